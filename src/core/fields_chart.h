@@ -1,0 +1,81 @@
+// Chart display state: reading point and its quantities, cursor, grid layers,
+// marks, circles, saved screen areas and the small XOR images.
+#pragma once
+
+#include "core/state_types.h"
+
+namespace vtr {
+
+// Quantities derived from the reading point, printed by the readouts.
+struct PointQuantities {
+  double r = 0, x = 0;        // ohm
+  double g = 0, b = 0;        // siemens
+  double q = 0;
+  double gammaMag = 0;
+  double swr = 0;
+  double phaseDeg = 0;        // 0 <= angle < 360
+  double rp = 0, xp = 0;      // ohm
+  double zMag = 0;            // ohm
+  double omega = 0;           // 1e6 rad/s
+  double lp = 0, ls = 0;      // uH
+  double cp = 0, cs = 0;      // pF
+
+  template <class V>
+  void visitFields(V&& v) {
+    v("r", r); v("x", x); v("g", g); v("b", b); v("q", q); v("gammaMag", gammaMag);
+    v("swr", swr); v("phaseDeg", phaseDeg); v("rp", rp); v("xp", xp); v("zMag", zMag);
+    v("omega", omega); v("lp", lp); v("ls", ls); v("cp", cp); v("cs", cs);
+  }
+};
+
+struct ChartFields {
+  // --- reading point and cursor ---
+  double gammaRe = 0, gammaIm = 0;
+  PointQuantities pointQuantities{};
+  double cursorX = 234, cursorY = 173;
+  int16 cursorMoved = 0;
+  double markX = 234, markY = 173;      // current mark position (unrounded chart coordinates)
+
+  // --- readout modes (not reset by a new network) ---
+  double zReadoutMode = 0;              // 0 X/B, 1 Cs/Cp, 2 Ls/Lp
+  double gammaReadoutMode = 0;          // 0 |r|/phi, 1 Rer/Imr, 2 dB/phi
+
+  // --- grid layers ---
+  int16 palGridZ = 1, palGridY = 2, palGridR = 4, palGridQ = 56;
+  Table<int16, 10701, 3> gridPicture{}; // column k = layer k
+  Column<int16, 3> gridWords{};         // 10257, 10238, 6052
+  Table<int16, 235, 4> qCurveY{};
+
+  // --- marks and circles ---
+  Table<int16, 5051, 2> markList{};
+  double markCount = 0;
+  double circleState = 0;
+  double circCenRe = 0, circCenIm = 0;
+  double circCenX = 0, circCenY = 0;
+  double circRadius = 0;
+  double circPoints = 0;
+
+  // --- saved screen areas ---
+  SavedRect statusSave, schemSave, screenSave1, screenSave2, screenSave3;
+  double promptSaved = 0;
+
+  // --- small images placed by XOR ---
+  SavedRect legendZ, legendY, legendR, legendQ;
+  SavedRect labelQ05, labelQ1, labelQ2, labelQ5;
+  SavedRect dotGreen, dotWhite, dotYellow, dotLightGreen, boxMarker;
+
+  template <class V>
+  void visitFields(V&& v) {
+    v("gammaRe", gammaRe); v("gammaIm", gammaIm); v("PointQuantities", pointQuantities);
+    v("cursorX", cursorX); v("cursorY", cursorY); v("cursorMoved", cursorMoved);
+    v("markX", markX); v("markY", markY); v("zReadoutMode", zReadoutMode);
+    v("gammaReadoutMode", gammaReadoutMode); v("palGridZ", palGridZ); v("palGridY", palGridY);
+    v("palGridR", palGridR); v("palGridQ", palGridQ); v("gridWords", gridWords);
+    v("qCurveY", qCurveY); v("markCount", markCount); v("markList", markList);
+    v("circleState", circleState); v("circCenRe", circCenRe); v("circCenIm", circCenIm);
+    v("circCenX", circCenX); v("circCenY", circCenY); v("circRadius", circRadius);
+    v("circPoints", circPoints); v("promptSaved", promptSaved);
+  }
+};
+
+}  // namespace vtr

@@ -1,0 +1,34 @@
+// The one record of the whole run. Created per run (a test builds a fresh
+// one) and passed by reference; functions take the smallest part they need.
+// Field names are the program's own (elemCount, nodeGamma, f0Mhz, ...), so
+// every subsystem reads them flat: st.elemCount, st.cursorX.
+#pragma once
+
+#include "core/fields_chart.h"
+#include "core/fields_editing.h"
+#include "core/fields_network.h"
+#include "core/fields_settings.h"
+
+namespace vtr {
+
+// Pi as the program stores it: every formula uses this rounded value.
+inline constexpr double piConst = 3.1415927;
+
+struct ProgramState : NetworkFields, ChartFields, EditingFields, SettingsFields {
+  // Visits every field with its name, for the state dump.
+  template <class V>
+  void visitFields(V&& v) {
+    NetworkFields::visitFields(v);
+    ChartFields::visitFields(v);
+    EditingFields::visitFields(v);
+    SettingsFields::visitFields(v);
+  }
+};
+
+// Applies the new-network values (at start and after a confirmed "r"):
+// circle idle, f0 = 1, no prompt saved, empty chain, no start point, drawn
+// flags cleared, cursor at the chart centre. Element tables, the start
+// impedance form, the calculator, the tuning step and points per arc stay.
+void resetForNewNetwork(ProgramState& st);
+
+}  // namespace vtr

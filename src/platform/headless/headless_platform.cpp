@@ -1,0 +1,103 @@
+#include "platform/headless/headless_platform.h"
+
+#include <utility>
+
+namespace vtr {
+
+void HeadlessPlatform::queueKey(std::string key) {
+  queue_.push_back(Event{Kind::Key, kPollsBeforeKey, std::move(key), {}, 0, 0, 0});
+}
+
+void HeadlessPlatform::queueKeys(std::string_view chars) {
+  for (char ch : chars) queueKey(std::string(1, ch));
+}
+
+void HeadlessPlatform::queueFunctionKey(int n) {
+  queue_.push_back(Event{Kind::FunctionKey, kPollsBeforeKey, {}, {}, n, 0, 0});
+}
+
+void HeadlessPlatform::queueRepeat(std::string key, int count) {
+  for (int i = 0; i < count; ++i)
+    queue_.push_back(Event{Kind::Key, i == 0 ? kPollsBeforeKey : 0, key, {}, 0, 0, 0});
+}
+
+void HeadlessPlatform::queueFunctionKeyRepeat(int n, int count) {
+  for (int i = 0; i < count; ++i)
+    queue_.push_back(Event{Kind::FunctionKey, i == 0 ? kPollsBeforeKey : 0, {}, {}, n, 0, 0});
+}
+
+void HeadlessPlatform::queueIdle(int polls) {
+  if (polls > 0) queue_.push_back(Event{Kind::Idle, polls, {}, {}, 0, 0, 0});
+}
+
+void HeadlessPlatform::queueMouse(int dx, int dy, int buttons) {
+  queue_.push_back(Event{Kind::Mouse, 0, {}, {}, dx, dy, buttons});
+}
+
+void HeadlessPlatform::queueSnapshot(std::string kind, std::string file) {
+  queue_.push_back(Event{Kind::Snapshot, 0, std::move(kind), std::move(file), 0, 0, 0});
+}
+
+std::string HeadlessPlatform::pollKey() {
+  ++polls_;
+  for (;;) {
+    if (queue_.empty()) throw ScriptEnded();
+    Event& head = queue_.front();
+    if (!headStarted_) {
+      pendingEmpty_ = head.emptyPollsBefore;
+      headStarted_ = true;
+    }
+    if (pendingEmpty_ > 0) {
+      --pendingEmpty_;
+      clock_ += kSecondsPerPoll;
+      return "";
+    }
+    Event ev = std::move(head);
+    queue_.pop_front();
+    headStarted_ = false;
+    switch (ev.kind) {
+      case Kind::Key:
+        return ev.text;
+      case Kind::FunctionKey:
+        // The press only marks the key; this poll finds nothing in the buffer.
+        markFunctionKey(ev.a);
+        clock_ += kSecondsPerPoll;
+        return "";
+      case Kind::Idle:
+        continue;  // its empty polls have been served
+      case Kind::Mouse:
+        mouseDx_ += ev.a;
+        mouseDy_ += ev.b;
+        buttons_ = ev.c;
+        continue;
+      case Kind::Snapshot:
+        if (onSnapshot) onSnapshot(ev.text, ev.file);
+        continue;
+    }
+  }
+}
+
+std::string HeadlessPlatform::waitKey() {
+  for (;;) {
+    std::string k = pollKey();
+    if (!k.empty()) return k;
+  }
+}
+
+MouseMotion HeadlessPlatform::readMouseMotion() {
+  MouseMotion m{mouseDx_, mouseDy_};
+  mouseDx_ = 0;
+  mouseDy_ = 0;
+  return m;
+}
+
+void HeadlessPlatform::printerText(std::string_view line) {
+  printer_.append(line);
+  printer_.append("\r\n");
+}
+
+bool HeadlessPlatform::takeCloseRequest() {
+  return std::exchange(closeRequested_, false);
+}
+
+}  // namespace vtr

@@ -1,0 +1,25 @@
+// Parser of key scripts for the headless backend. Every character is one
+// typed key, except: line ends are ignored; a line starting with '#' is a
+// comment; {Name} is a named key ({Enter} {Esc} {Bksp} {Tab} {Space} {Up}
+// {Down} {Left} {Right} {F1}..{F10} {ctrl-P} {ctrl-R} {ctrl-S} {LBrace}
+// {RBrace}); directives {mouse DX DY BUTTONS}, {idle N}, {repeat KEY N},
+// {png FILE}, {state FILE}.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/headless/headless_platform.h"
+
+namespace vtr {
+
+struct ScriptError {
+  int line = 0;          // 1-based line of the fault, 0 = none
+  std::string message;   // empty = no error
+};
+
+// Queues the script's input on `io`; on a fault nothing after it is queued
+// and the error names the line.
+ScriptError queueKeyScript(HeadlessPlatform& io, std::string_view script);
+
+}  // namespace vtr

@@ -1,0 +1,78 @@
+// The one interface between the program and its surroundings: display,
+// keyboard, function-key events, mouse, printer, sound and time. The window
+// backend (platform/sdl2) and the headless backend (platform/headless) fill
+// it; the program knows nothing else of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+
+namespace vtr {
+
+struct MouseMotion {
+  int dx = 0;  // horizontal mickeys since the last read
+  int dy = 0;  // vertical mickeys since the last read, positive downwards
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  Framebuffer& display() { return fb_; }
+  const Framebuffer& display() const { return fb_; }
+
+  // --- keyboard ---
+  // One poll without waiting: "" (no key), one character, or NUL followed by
+  // the scan code of an extended key (arrows 72 80 77 75). A poll that finds
+  // nothing yields briefly, so polling loops stay nearly idle. Function keys
+  // never arrive here: they only set their mark.
+  virtual std::string pollKey() = 0;
+  // Waits for one key (function keys only mark, as above).
+  virtual std::string waitKey() = 0;
+  // Keyboard repeat code 0..31 (0 fastest); 32 leaves the keyboard alone.
+  virtual void setKeyRepeat(int code) = 0;
+
+  // --- function keys F1..F10 as events ---
+  // A press sets the key's pending mark (one mark per key) while the keys
+  // are enabled; the program services and clears the marks.
+  void enableFunctionKeys(bool on) { fkeysEnabled_ = on; }
+  bool functionKeysEnabled() const { return fkeysEnabled_; }
+  void markFunctionKey(int n) {  // n = 1..10
+    if (fkeysEnabled_ && n >= 1 && n <= 10) fkeyMarks_ |= static_cast<std::uint16_t>(1u << (n - 1));
+  }
+  bool functionKeyMarked(int n) const { return n >= 1 && n <= 10 && (fkeyMarks_ >> (n - 1)) & 1u; }
+  void clearFunctionKeyMark(int n) {
+    if (n >= 1 && n <= 10) fkeyMarks_ &= static_cast<std::uint16_t>(~(1u << (n - 1)));
+  }
+  std::uint16_t functionKeyMarks() const { return fkeyMarks_; }
+
+  // --- mouse (no mouse: no motion, no buttons) ---
+  virtual MouseMotion readMouseMotion() = 0;
+  virtual int readMouseButtons() = 0;  // bit 0 left, bit 1 right
+
+  // --- printer ---
+  virtual void printerText(std::string_view line) = 0;  // one line, line end added
+  virtual void printerByte(std::uint8_t b) = 0;         // raw byte
+
+  // --- sound and time ---
+  virtual void beep() = 0;
+  virtual void pauseSeconds(int seconds) = 0;
+  // Monotonic seconds since start (virtual time when headless).
+  virtual double clockSeconds() = 0;
+
+  // A request to close the window: the main loop treats it as "q".
+  virtual bool takeCloseRequest() { return false; }
+
+  // Shows the picture if it changed (at most once per display frame).
+  virtual void present() {}
+
+ private:
+  Framebuffer fb_;
+  std::uint16_t fkeyMarks_ = 0;
+  bool fkeysEnabled_ = false;
+};
+
+}  // namespace vtr
