@@ -13,6 +13,16 @@ struct EditingFields {
   std::string entryText;
   double entryValue = 0;
 
+  // --- element editor: answer texts kept for the whole run ---
+  std::string auxText0;                 // last reactance or line-impedance text
+  std::string auxText1;                 // last velocity-factor text
+  std::string auxText2;                 // last attenuation text
+
+  // --- start impedance ---
+  double loadRows = 0;                  // rows 1..loadRows of loadTable came from the last load file
+  double startReactance = 0;            // ohm, last reactance computed for the start point
+  double startSusceptance = 0;          // siemens, likewise for the admittance form
+
   // --- tuning ---
   int16 tuneStep = 100;
   int16 tuneStepSaved = 100;
@@ -31,6 +41,9 @@ struct EditingFields {
     v("tuneStepSaved", tuneStepSaved); v("keyText", keyText); v("keyScan", keyScan);
     v("mouseDx", mouseDx); v("mouseDy", mouseDy); v("mouseButtons", mouseButtons);
     v("answerKey", answerKey);
+    v("auxText0", auxText0); v("auxText1", auxText1); v("auxText2", auxText2);
+    v("loadRows", loadRows); v("startReactance", startReactance);
+    v("startSusceptance", startSusceptance);
   }
 };
 

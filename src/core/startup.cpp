@@ -1,0 +1,176 @@
+#include "core/startup.h"
+
+#include "chart/cursor.h"
+#include "chart/grid_layers.h"
+#include "core/config_file.h"
+#include "core/help_screen.h"
+#include "core/main_loop.h"
+#include "core/message_table.h"
+#include "editing/element_editor.h"
+#include "editing/start_impedance.h"
+
+namespace vtr {
+
+namespace {
+
+std::string joinPath(const std::string& dir, const char* name) {
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// Prints `text` at row 1, column 1 in `colour` and keeps the pixels of the
+// rectangle as an image for XOR placement.
+SavedRect captureText(Framebuffer& fb, const char* text, int colour, int x1, int y1) {
+  fb.printText(1, 1, text, colour);
+  return fb.saveRect(0, 1, x1, y1);
+}
+
+// Sets a palette register from a configured colour; a colour outside
+// 0..63 cannot be set and leaves the register as it was.
+void setPaletteChecked(Framebuffer& fb, int attribute, int colour) {
+  if (colour >= 0 && colour <= 63) fb.setPalette(attribute, colour);
+}
+
+void makeLegendImages(ProgramState& st, Framebuffer& fb) {
+  st.legendZ = captureText(fb, "Z", 1, 15, 15);
+  st.legendY = captureText(fb, "Y", 2, 15, 15);
+  st.legendR = captureText(fb, "R", 4, 15, 15);
+  st.legendQ = captureText(fb, "Q", 8, 15, 15);
+  st.labelQ05 = captureText(fb, ".5", 8, 15, 30);
+  st.labelQ1 = captureText(fb, "1 ", 8, 15, 30);
+  st.labelQ2 = captureText(fb, "2 ", 8, 15, 30);
+  st.labelQ5 = captureText(fb, "5 ", 8, 15, 30);
+  fb.printText(1, 1, "  ", 15);
+  fb.setTextColour(15);
+}
+
+// One-pixel images and the box marker, drawn in the chart viewport and
+// captured from there; the viewport is cleared after each.
+void makeMarkerImages(ProgramState& st, Framebuffer& fb) {
+  SavedRect* dots[] = {&st.dotGreen, &st.dotWhite, &st.dotYellow, &st.dotLightGreen};
+  const int colours[] = {2, 15, 14, 10};
+  for (int i = 0; i < 4; ++i) {
+    fb.setPixel(10, 10, colours[i]);
+    *dots[i] = fb.saveRect(10, 10, 10, 10);
+    fb.clearViewport();
+  }
+  fb.rectOutline(10, 10, 12, 12, 12);
+  st.boxMarker = fb.saveRect(10, 10, 12, 12);
+  fb.clearViewport();
+}
+
+}  // namespace
+
+void setChartViewport(Framebuffer& fb) { fb.setViewport(1, 1, 470, 348); }
+
+void drawChartFrame(Framebuffer& fb) {
+  fb.resetViewport();
+  fb.rectOutline(0, 0, 471, 349, 14);
+  setChartViewport(fb);
+}
+
+std::string chooseLanguage(Platform& io) {
+  Framebuffer& fb = io.display();
+  fb.printText(1, 21, "VANTIRO", 15);
+  // The notice line (52 characters) covers the title.
+  fb.printText(1, 12, "        VANTIRO  -  Smith chart matching workbench  ", 15);
+  fb.printText(15, 14, "Language/Linguaggio   I=Italiano E=English", 15);
+  for (;;) {
+    const std::string k = io.waitKey();
+    if (k == "I" || k == "i") return "I";
+    if (k == "E" || k == "e") return "E";
+  }
+}
+
+void startUp(ProgramState& st, Platform& io, const std::string& dir) {
+  Framebuffer& fb = io.display();
+  // 1..3: tables and constants (the record starts zeroed with its start values).
+  for (int i = 0; i < 8; ++i) st.bitWeight[static_cast<std::size_t>(i)] = static_cast<int16>(1 << i);
+  st.lnToDb = 20 * 0.4342944819;
+  // 4..6: screen, constant-Q curves, legend images.
+  fb.setMode();
+  buildQCurves(st);
+  makeLegendImages(st, fb);
+  // 7..9: start values.
+  st.palGridZ = 1;
+  st.palGridY = 2;
+  st.palGridR = 4;
+  st.palGridQ = 56;
+  st.calcOp = "+";
+  st.entryColMax = 79;
+  st.radToDeg = 57.29578;
+  st.piConst = 3.1415927;
+  st.twoPi = 2 * st.piConst;
+  st.ptsPerArcSet = 20;
+  st.tuneStep = st.tuneStepSaved = 100;
+  st.typematicStart = st.typematicExit = 32;
+  st.lightSpeed = 299.792;
+  st.dataPath.clear();
+  // 10, 11: configuration and keyboard repeat.
+  readConfigFile(st, joinPath(dir, "vtr.cfg"));
+  if (st.typematicStart < 32) io.setKeyRepeat(st.typematicStart);
+  // 12: language and message strings.
+  const std::string& lc = st.langCode;
+  if (lc != "i" && lc != "I" && lc != "e" && lc != "E") st.langCode = chooseLanguage(io);
+  fb.clearScreen();
+  if (st.langCode == "i") st.langCode = "I";
+  if (st.langCode == "e") st.langCode = "E";
+  fillMessages(st.messages, st.langCode);
+  // 13..15: points per arc, chart frame, net signature.
+  st.ptsPerArcNew = st.ptsPerArcSet;
+  st.ptsPerArcDrawn = st.ptsPerArcNew;
+  drawChartFrame(fb);
+  st.netSignature = kNetSignature;
+  // 16..19: title screen, grid picture, wait for a key.
+  showHelpText(st, fb);
+  fb.printText(24, 2, st.messages.msgPleaseWait, 15);
+  st.gridWords = {10257, 10238, 6052};
+  loadGridPicture(st, joinPath(dir, "vtr.pic"));
+  io.beep();
+  fb.printText(24, 2, st.messages.msgPressKey, 15);
+  io.waitKey();
+}
+
+void startNewNetwork(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  // 1, 2: new-network values, cleared screen with the chart frame.
+  resetForNewNetwork(st);
+  fb.resetViewport();
+  const int pal7 = fb.palette(7);
+  fb.setMode();
+  fb.setPalette(7, pal7);  // display colour of attribute 7 survives (help text)
+  drawChartFrame(fb);
+  // 3..5: Z0 and f0, list header, key legend and no selection.
+  enterZ0(st, io);
+  enterF0(st, io);
+  fb.printText(12, 60, st.messages.msgListHeader, 14);
+  fb.setTextColour(15);
+  showKeyLegend(st, fb);
+  deselectElement(st, fb);
+  // 6..8: marker images, Z grid with its legend, cursor.
+  makeMarkerImages(st, fb);
+  toggleGridLayer(st, fb, 0);
+  drawInitialCursor(st, fb);
+  // 9..12: function keys, bottom line, automatic-tuning exclusions, palette.
+  io.enableFunctionKeys(true);
+  fb.printText(25, 61, st.messages.msgQuitHelp, 14);
+  fb.setTextColour(15);
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  setPaletteChecked(fb, 1, st.palGridZ);
+  setPaletteChecked(fb, 2, st.palGridY);
+  setPaletteChecked(fb, 4, st.palGridR);
+  setPaletteChecked(fb, 8, st.palGridQ);
+}
+
+int runProgram(ProgramState& st, Platform& io, const std::string& dir) {
+  startUp(st, io, dir);
+  for (;;) {
+    startNewNetwork(st, io);
+    if (runMainLoop(st, io) == LoopExit::Quit) break;
+  }
+  if (st.typematicExit < 32) io.setKeyRepeat(st.typematicExit);
+  return 0;
+}
+
+}  // namespace vtr

@@ -1,0 +1,39 @@
+// Start-up: constant tables, small images, configuration, language, title
+// screen and grid picture; then the new-network sequence, which a confirmed
+// "r" enters again, and the main loop.
+#pragma once
+
+#include <string>
+
+#include "core/program_state.h"
+#include "platform/platform.h"
+
+namespace vtr {
+
+inline constexpr const char* kVersionLine = "version 1.0   2026      ";  // 24 characters
+inline constexpr const char* kNoticeLine = "Smith chart impedance matching workbench";
+inline constexpr const char* kNetSignature = "VTRNET-01";                 // 9 characters
+
+// Graphics restricted to the chart: (1,1)-(470,348), coordinates relative
+// to its corner.
+void setChartViewport(Framebuffer& fb);
+
+// Draws the chart frame (0,0)-(471,349) in colour 14 with the whole screen
+// as viewport, then restricts graphics to the chart viewport.
+void drawChartFrame(Framebuffer& fb);
+
+// Steps 1..19 of start-up: everything before the first new network.
+// `dir` is where vtr.cfg and vtr.pic are found.
+void startUp(ProgramState& st, Platform& io, const std::string& dir);
+
+// The language screen: waits for "I" or "E" (lower case counts) and returns it.
+std::string chooseLanguage(Platform& io);
+
+// The new-network sequence up to (not including) the main loop.
+void startNewNetwork(ProgramState& st, Platform& io);
+
+// The whole run: start-up, then new networks and the main loop until a
+// confirmed "q". Returns the exit code.
+int runProgram(ProgramState& st, Platform& io, const std::string& dir);
+
+}  // namespace vtr

@@ -1,0 +1,65 @@
+// Evaluation of the element chain at f0: the driver that walks the elements
+// from evalFrom to evalTo, the sample loop shared by every element
+// computation, the conversions between reflection coefficient and normalised
+// impedance or admittance, and the Q penalty read by the automatic tuning.
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/framebuffer.h"
+
+namespace vtr {
+
+// Largest number of points an arc can hold: arcPixels rows 2p and 2p+1 for
+// p = 1..104 (rows 0..210).
+inline constexpr int kMaxArcPoints = 104;
+
+// --- conversions (normalised to Z0) ---
+// Each result part is one computation: where it fails (a division by zero,
+// an overflow) that part keeps its value from `previous`.
+
+// Gamma to z:  d = Gi^2 + (1 - Gr)^2;  r = ((1 - Gr^2) - Gi^2)/d;  x = 2*Gi/d.
+Complex gammaToZ(Complex gamma, Complex previous = {});
+// z to y and y to z (the same rule):  g = r/(r^2 + x^2);  b = -x/(r^2 + x^2).
+Complex zToY(Complex z, Complex previous = {});
+inline Complex yToZ(Complex y, Complex previous = {}) { return zToY(y, previous); }
+// z to Gamma:  e = (1 + r)^2 + x^2;  Gr = ((x^2 + r^2) - 1)/e;  Gi = 2*x/e.
+Complex zToGamma(Complex z, Complex previous = {});
+// y to Gamma:  e = (1 + g)^2 + b^2;  Gr = -((b^2 + g^2) - 1)/e;  Gi = -2*b/e.
+Complex yToGamma(Complex y, Complex previous = {});
+
+// Q penalty term of one node, (B/G)^2 * qWeight, from the node's Gamma in a
+// Z0 system. A term that cannot be formed (G = 0 on the rim of the chart)
+// leaves `previous`, the term of the node before.
+double qPenaltyTerm(Complex gamma, double z0Ohm, double qWeight, double previous);
+
+// The input Gamma of element k: nodeGamma(k - 1), with a real part of
+// exactly +1 or -1 moved 1E-12 inwards (keeps the open and the short circuit
+// off the singular points of the conversions).
+Complex elementInputGamma(const NetworkFields& net, int k);
+
+// Stores sample i of element k: outGamma and nodeGamma(k) = gamma, then
+// plots it at gammaToChart(gamma) and keeps that point as the path end.
+void storeSample(ProgramState& st, Framebuffer& fb, int k, int i, Complex gamma);
+
+// The sample loop of element k: for i = 1..N (N = ptsPerArcNew), t = i/N,
+// gamma = sampleGamma(t, i, N, gamma) where the last argument is the Gamma of
+// the previous sample (the element input before the first), then the sample
+// is stored and plotted. Each sample is computed afresh from the element
+// input and t, so the t = 1 sample is the exact result of the whole element.
+template <class SampleFn>
+void runSampleLoop(ProgramState& st, Framebuffer& fb, int k, Complex inGamma,
+                   SampleFn&& sampleGamma) {
+  Complex gamma = inGamma;
+  const double n = st.ptsPerArcNew;
+  for (double i = 1; i <= n && i <= kMaxArcPoints; i += 1) {
+    const double t = i / n;  // n >= i >= 1 here
+    gamma = sampleGamma(t, i, n, gamma);
+    storeSample(st, fb, k, static_cast<int>(i), gamma);
+  }
+}
+
+// Recomputes and redraws elements evalFrom..evalTo (all of them while
+// fullEvalFlag is 1), moves the end-of-path marker and sets qPenalty.
+void evaluateNetwork(ProgramState& st, Framebuffer& fb);
+
+}  // namespace vtr
