@@ -1,0 +1,32 @@
+// The chart cursor: one pixel inverted by exclusive-or, moved one pixel per
+// arrow key or per mickey of mouse motion (left button held) inside the box
+// of the unit circle, 2 <= x <= 466, 1 <= y <= 345.
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/framebuffer.h"
+#include "platform/platform.h"
+
+namespace vtr {
+
+// One-pixel steps; each sets the mark position to the cursor, moved or not.
+void cursorUp(ProgramState& st, Framebuffer& fb);
+void cursorDown(ProgramState& st, Framebuffer& fb);
+void cursorLeft(ProgramState& st, Framebuffer& fb);
+void cursorRight(ProgramState& st, Framebuffer& fb);
+
+// Applies mouseDx (horizontal first) then mouseDy (positive upwards) as
+// single steps, servicing marked function keys between the steps.
+void moveCursorByMouse(ProgramState& st, Platform& io);
+
+// Draws the cursor at its position and reads it out.
+void drawInitialCursor(ProgramState& st, Framebuffer& fb);
+
+// The cursor part of one main-loop pass: reads the key (no waiting) into
+// keyText/keyScan and the mouse into mouseDx/mouseDy/mouseButtons, then
+// moves the cursor, sets the start point on the right button, or refreshes
+// the read-out once movement has stopped. Returns true when the pass ends
+// here; false when keyText is to go on to the command-key dispatch.
+bool runCursorPass(ProgramState& st, Platform& io);
+
+}  // namespace vtr

@@ -1,0 +1,29 @@
+// The quantities derived from the reading point (impedance, admittance, Q,
+// SWR, phase, equivalent series and parallel parts) and the cursor read-out.
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/framebuffer.h"
+
+namespace vtr {
+
+// Computes the quantities of reflection coefficient (gammaRe, gammaIm) for
+// reference impedance z0Ohm and frequency f0Mhz. A field whose computation
+// fails (a division the steps do not guard) keeps its value from `previous`.
+PointQuantities computeQuantities(const PointQuantities& previous, double gammaRe, double gammaIm,
+                                  double z0Ohm, double f0Mhz);
+
+// Stores the quantities of (st.gammaRe, st.gammaIm) in st.pointQuantities
+// and shows the impedance readout.
+void computePointQuantities(ProgramState& st, Framebuffer& fb);
+
+// Puts the element-selection star on the cursor line (row 21) if it stands
+// on an element, and sets selElem to 9.
+void moveSelectionToCursorLine(ProgramState& st, Framebuffer& fb);
+
+// The cursor read-out: blanks the status cell at row 25, column 60, moves the
+// selection star to the cursor line, reads the cursor's gamma and computes
+// its quantities.
+void showCursorPoint(ProgramState& st, Framebuffer& fb);
+
+}  // namespace vtr
