@@ -1,21 +1,179 @@
-// Path display, circles and marks.
+// Path display, circles and marks. Every overlay is toggled by exclusive-or;
+// what is needed to toggle it again (arc points, circle centre, radius and
+// point count, marked points) is kept in the state.
 #include "chart/path_display.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "chart/coordinate_map.h"
+#include "chart/point_quantities.h"
 #include "chart/xor_primitives.h"
+#include "core/error_policy.h"
+#include "core/startup.h"
+#include "editing/element_editor.h"
+#include "editing/number_field.h"
+#include "editing/start_impedance.h"
+#include "network/network_evaluation.h"
 
 namespace vtr {
 
-void plotArcPoint(ProgramState& st, Framebuffer& fb, int k, int i, double x, double y) {
-  (void)st; (void)fb; (void)k; (void)i; (void)x; (void)y;
+namespace {
+
+// Rows of arcPixels: point p of an arc sits in rows 2p and 2p + 1.
+constexpr int kArcRows = 211;
+constexpr int kArcColumns = 11;
+constexpr int kMaxPoints = (kArcRows - 2) / 2;  // 104
+constexpr int kMarkRows = 5051;
+
+// Circle sampling: 900 points per unit of radius in gamma. The count is
+// bounded so that an absurd reading point (far off the chart) cannot make
+// the drawing run for hours; at the bound the points of even a radius of
+// 1000 lie about 1.5 pixels apart.
+constexpr double kCirclePointsPerUnit = 900;
+constexpr double kMaxCirclePoints = 1000000;
+
+// The status box under the prompt rows 22..23, columns 60..80.
+constexpr int kStatusX0 = 472, kStatusY0 = 294;
+
+bool arcSlot(int k, int p) { return k >= 0 && k < kArcColumns && p >= 1 && p <= kMaxPoints; }
+
+// Places dotGreen at every point of the circle of `radius` around
+// (cu, cv): angle = 2 k pi / n for k = 1..n.
+void drawCircle(ProgramState& st, Framebuffer& fb, double cu, double cv, double radius, double n) {
+  for (double k = 1; k <= n; k += 1) {
+    const double angle = 2 * k * piConst / n;
+    const ChartPoint p = gammaToChart(cu + radius * std::cos(angle), cv + radius * std::sin(angle));
+    placeSprite(fb, st.dotGreen, p.x, p.y);
+  }
 }
-void eraseElementArc(ProgramState& st, Framebuffer& fb, int k) { (void)st; (void)fb; (void)k; }
-void toggleEndMarker(ProgramState& st, Framebuffer& fb) { (void)st; (void)fb; }
-void redrawPath(ProgramState& st, Platform& io) { (void)st; (void)io; }
-void redrawPath(ProgramState& st, Framebuffer& fb) { (void)st; (void)fb; }
-void setPointsPerArc(ProgramState& st, Platform& io) { (void)st; (void)io; }
-void startOrFinishCircle(ProgramState& st, Framebuffer& fb) { (void)st; (void)fb; }
-void toggleLastCircle(ProgramState& st, Framebuffer& fb) { (void)st; (void)fb; }
-void markCurrentPoint(ProgramState& st, Framebuffer& fb) { (void)st; (void)fb; }
-void toggleMarkedPoints(ProgramState& st, Framebuffer& fb) { (void)st; (void)fb; }
+
+// Steps 2 and 3 of redrawPath (f0 is not 0 here).
+void redrawAtF0(ProgramState& st, Framebuffer& fb) {
+  if (st.zsMode == 0 || st.zsMode == 1) {
+    if (st.elemCount >= 1) {
+      st.evalFrom = 1;
+      st.evalTo = st.elemCount;
+      evaluateNetwork(st, fb);
+    }
+    st.gammaRe = st.nodeGamma[0][0];
+    st.gammaIm = st.nodeGamma[0][1];
+    if (st.selElem != 9) deselectElement(st, fb);
+    computePointQuantities(st, fb);
+  } else {
+    recomputeStartAtF0(st, fb);
+  }
+}
+
+}  // namespace
+
+void plotArcPoint(ProgramState& st, Framebuffer& fb, int k, int i, double x, double y) {
+  if (!arcSlot(k, i)) return;
+  xorPixel(fb, x, y, 15);
+  // Kept unrounded: the erase rounds them again the same way.
+  const auto col = static_cast<std::size_t>(k);
+  st.arcPixels[static_cast<std::size_t>(2 * i)][col] = x;
+  st.arcPixels[static_cast<std::size_t>(2 * i + 1)][col] = y;
+}
+
+void eraseElementArc(ProgramState& st, Framebuffer& fb, int k) {
+  if (k >= 0 && k < kArcColumns) {
+    const auto col = static_cast<std::size_t>(k);
+    for (int p = 1; p <= st.ptsPerArcDrawn && p <= kMaxPoints; ++p)
+      xorPixel(fb, st.arcPixels[static_cast<std::size_t>(2 * p)][col],
+               st.arcPixels[static_cast<std::size_t>(2 * p + 1)][col], 15);
+  }
+  if (k == st.evalTo) st.ptsPerArcDrawn = st.ptsPerArcNew;
+}
+
+void toggleEndMarker(ProgramState& st, Framebuffer& fb) {
+  const double x = st.endPixX, y = st.endPixY;
+  placeSprite(fb, st.dotYellow, x - 1, y - 1);
+  placeSprite(fb, st.dotYellow, x + 1, y + 1);
+  placeSprite(fb, st.dotYellow, x - 1, y + 1);
+  placeSprite(fb, st.dotYellow, x + 1, y - 1);
+}
+
+void redrawPath(ProgramState& st, Platform& io) {
+  // enterF0 asks for f0 and ends by calling redrawPath again.
+  if (st.f0Mhz == 0) {
+    enterF0(st, io);
+    return;
+  }
+  redrawAtF0(st, io.display());
+}
+
+void redrawPath(ProgramState& st, Framebuffer& fb) {
+  if (st.f0Mhz == 0) return;  // f0 can only be asked for with the keyboard
+  redrawAtF0(st, fb);
+}
+
+void setPointsPerArc(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  savePromptArea(st, fb);
+  for (;;) {
+    clearPrompt(st, fb);
+    fb.printText(22, 60, st.messages.msgPointsPerArc, 15);
+    fb.printText(23, 60, std::string(19, ' '), 15);
+    fb.printText(23, 60, "P=", 15);
+    st.entryRow = 23;
+    st.entryCol0 = 62;
+    readNumber(st, io);
+    const double v = st.entryValue;
+    if (v == 0) break;                          // 0 keeps the setting
+    if (!(v >= 1 && v <= 100)) continue;        // out of range: ask again
+    // A fraction is rounded to whole points (ties to even), so every arc
+    // reaches its element's full value.
+    const double n = roundHalfEven(v);
+    st.ptsPerArcSet = n;
+    st.ptsPerArcNew = n;
+    if (st.elemCount == 0) st.ptsPerArcDrawn = n;
+    break;
+  }
+  // The status box goes back whatever it held before the prompt.
+  fb.resetViewport();
+  fb.putRect(kStatusX0, kStatusY0, st.statusSave);
+  setChartViewport(fb);
+  if (st.elemCount >= 1) redrawPath(st, io);
+}
+
+void startOrFinishCircle(ProgramState& st, Framebuffer& fb) {
+  if (st.circleState == 0) {
+    st.circleState = 1;
+    st.circCenRe = st.gammaRe;
+    st.circCenIm = st.gammaIm;
+    const ChartPoint c = gammaToChart(st.circCenRe, st.circCenIm);
+    st.circCenX = c.x;
+    st.circCenY = c.y;
+    placeSprite(fb, st.dotGreen, st.circCenX, st.circCenY);
+    return;
+  }
+  st.circleState = 0;
+  const double u = st.gammaRe, v = st.gammaIm;
+  if (u == st.circCenRe && v == st.circCenIm) {
+    placeSprite(fb, st.dotGreen, st.circCenX, st.circCenY);  // removes the centre mark
+    return;
+  }
+  const double du = st.circCenRe - u, dv = st.circCenIm - v;
+  if (!assignIfFinite(st.circRadius, std::sqrt(du * du + dv * dv))) return;
+  // circPoints = floor(900 radius), bounded (see kMaxCirclePoints).
+  st.circPoints = std::min(std::floor(kCirclePointsPerUnit * st.circRadius), kMaxCirclePoints);
+  drawCircle(st, fb, st.circCenRe, st.circCenIm, st.circRadius, st.circPoints);
+}
+
+void toggleLastCircle(ProgramState& st, Framebuffer& fb) {
+  if (st.circPoints == 0) return;
+  drawCircle(st, fb, st.circCenRe, st.circCenIm, st.circRadius, st.circPoints);
+}
+
+void markCurrentPoint(ProgramState& st, Framebuffer& fb) { placeSprite(fb, st.dotLightGreen, st.markX, st.markY); }
+
+void toggleMarkedPoints(ProgramState& st, Framebuffer& fb) {
+  for (int k = 0; k < st.markCount && k < kMarkRows; ++k) {
+    const auto& m = st.markList[static_cast<std::size_t>(k)];
+    xorPixel(fb, m[0], m[1], 10);
+  }
+}
 
 }  // namespace vtr

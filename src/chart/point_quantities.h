@@ -17,10 +17,6 @@ PointQuantities computeQuantities(const PointQuantities& previous, double gammaR
 // and shows the impedance readout.
 void computePointQuantities(ProgramState& st, Framebuffer& fb);
 
-// Puts the element-selection star on the cursor line (row 21) if it stands
-// on an element, and sets selElem to 9.
-void moveSelectionToCursorLine(ProgramState& st, Framebuffer& fb);
-
 // The cursor read-out: blanks the status cell at row 25, column 60, moves the
 // selection star to the cursor line, reads the cursor's gamma and computes
 // its quantities.

@@ -5,8 +5,6 @@
 
 namespace vtr {
 
-void setChartViewport(Framebuffer& fb) { fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom); }
-
 void xorPixel(Framebuffer& fb, double x, double y, int mask) {
   const auto p = chartPixel(x, y);
   if (!p) return;

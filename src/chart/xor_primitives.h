@@ -16,9 +16,6 @@ inline constexpr int kChartLeft = 1, kChartTop = 1, kChartRight = 470, kChartBot
 inline constexpr int kChartWidth = kChartRight - kChartLeft + 1;    // 470
 inline constexpr int kChartHeight = kChartBottom - kChartTop + 1;  // 348
 
-// Makes the chart viewport the current one.
-void setChartViewport(Framebuffer& fb);
-
 // Exclusive-or `mask` into chart pixel (x, y), rounded to nearest (ties to
 // even). Points off the screen (or not finite) are skipped.
 void xorPixel(Framebuffer& fb, double x, double y, int mask);

@@ -34,7 +34,8 @@ struct ChartFields {
   PointQuantities pointQuantities{};
   double cursorX = 234, cursorY = 173;
   int16 cursorMoved = 0;
-  double markX = 234, markY = 173;      // current mark position (unrounded chart coordinates)
+  double markX = 0, markY = 0;          // current mark position (unrounded chart coordinates);
+                                        // (0, 0) until the cursor steps or a path end is marked
 
   // --- readout modes (not reset by a new network) ---
   double zReadoutMode = 0;              // 0 X/B, 1 Cs/Cp, 2 Ls/Lp
@@ -43,7 +44,7 @@ struct ChartFields {
   // --- grid layers ---
   int16 palGridZ = 1, palGridY = 2, palGridR = 4, palGridQ = 56;
   Table<int16, 10701, 3> gridPicture{}; // column k = layer k
-  Column<int16, 3> gridWords{};         // 10257, 10238, 6052
+  Column<int16, 3> gridWords{10257, 10238, 6052};  // last word used in each layer
   Table<int16, 235, 4> qCurveY{};
 
   // --- marks and circles ---

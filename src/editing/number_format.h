@@ -71,12 +71,13 @@ inline constexpr double kDecibelOfZero = -1E23;
 // Impedance readout, in place: shown conductance and susceptance, then r, x,
 // q, zMag, swr, lp, cp, ls, cs (factor 1.00002 each).
 void nudgeImpedanceReadout(PointQuantities& pq, double& shownG, double& shownB);
-// Reflection readout, in place: computes dB = lnToDb * ln(gammaMag)
-// (kDecibelOfZero when gammaMag = 0), nudges dB (factor 1.0002; the sentinel
-// is left round), then gammaMag, phaseDeg, gammaRe and gammaIm (1.00002).
-// gammaRe/gammaIm are the reading point itself. Returns dB.
-double nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm,
-                              double lnToDb);
+// Reflection readout, in place: dB = lnToDb * ln(gammaMag) (kDecibelOfZero
+// when gammaMag = 0), nudged with factor 1.0002 (the sentinel is left round
+// so that it prints as -10.000E+22); then gammaMag, phaseDeg, gammaRe and
+// gammaIm with 1.00002. gammaRe/gammaIm are the reading point itself. dB is
+// the readout's working value: a logarithm that fails leaves it unchanged.
+void nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm,
+                            double lnToDb, double& dB);
 // zsShow1/zsShow2 = zsValue1/zsValue2, then both nudged.
 void nudgeStartImpedance(NetworkFields& st);
 // zsGammaMag/zsGammaDeg = the typed magnitude and phase, then both nudged.

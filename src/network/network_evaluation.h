@@ -9,9 +9,9 @@
 
 namespace vtr {
 
-// Largest number of points an arc can hold: arcPixels rows 2p and 2p+1 for
-// p = 1..104 (rows 0..210).
-inline constexpr int kMaxArcPoints = 104;
+// Largest number of points per arc (the setting's upper bound; arcPixels
+// keeps rows 2p and 2p+1 for each point p).
+inline constexpr int kMaxArcPoints = 100;
 
 // --- conversions (normalised to Z0) ---
 // Each result part is one computation: where it fails (a division by zero,

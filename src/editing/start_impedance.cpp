@@ -1,0 +1,350 @@
+// Entry of Z0 and f0, and the start point of the chain: at the cursor (F9,
+// right mouse button) or typed with "I" as a reflection coefficient, an
+// impedance, an admittance or a load file; recomputed when f0 changes for
+// the start impedances that depend on it.
+#include "editing/start_impedance.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "chart/coordinate_map.h"
+#include "chart/path_display.h"
+#include "chart/point_quantities.h"
+#include "chart/xor_primitives.h"
+#include "core/error_policy.h"
+#include "editing/element_editor.h"
+#include "editing/load_file.h"
+#include "editing/number_field.h"
+#include "editing/number_format.h"
+#include "network/network_evaluation.h"
+
+namespace vtr {
+
+namespace {
+
+constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;
+
+void print(Framebuffer& fb, int row, int col, std::string_view text) {
+  fb.printText(row, col, text, fb.textColour());
+}
+
+void readNumberAt(ProgramState& st, Platform& io, int row, int col) {
+  st.entryRow = row;
+  st.entryCol0 = col;
+  readNumber(st, io);
+}
+
+// Reactance in ohm of the second value of the impedance form, by its unit
+// letter: X as typed; C (pF) x = -1 / (2 pi f0 C 1E-6); L (uH) x = 2 pi f0 L.
+// A failing computation (C = 0, f0 = 0) leaves the last reactance.
+void seriesReactance(ProgramState& st) {
+  const double v = st.zsValue2;
+  if (st.zsUnit == "X") assignIfFinite(st.startReactance, v);
+  if (st.zsUnit == "C") assignIfFinite(st.startReactance, -1 / (2 * piConst * st.f0Mhz * v * 1E-6));
+  if (st.zsUnit == "L") assignIfFinite(st.startReactance, 2 * piConst * st.f0Mhz * v);
+}
+
+// Susceptance in siemens of the second value of the admittance form: B as
+// typed; C (pF) b = 2 pi f0 C 1E-6; L (uH) b = -1 / (2 pi f0 L).
+void parallelSusceptance(ProgramState& st) {
+  const double v = st.zsValue2;
+  if (st.zsUnit == "B") assignIfFinite(st.startSusceptance, v);
+  if (st.zsUnit == "C") assignIfFinite(st.startSusceptance, 2 * piConst * st.f0Mhz * v * 1E-6);
+  if (st.zsUnit == "L") assignIfFinite(st.startSusceptance, -1 / (2 * piConst * st.f0Mhz * v));
+}
+
+// Gamma of the typed impedance (zsValue1 and the last reactance) into the
+// reading point.
+void impedanceGamma(ProgramState& st) {
+  double r = 0, x = 0;
+  assignIfFinite(r, st.zsValue1 / st.z0Ohm);
+  assignIfFinite(x, st.startReactance / st.z0Ohm);
+  normalisedImpedanceToGamma(r, x, st.gammaRe, st.gammaIm);
+}
+
+// Gamma of the typed admittance (zsValue1 and the last susceptance),
+// normalised by multiplying with Z0.
+void admittanceGamma(ProgramState& st) {
+  double g = 0, b = 0;
+  assignIfFinite(g, st.zsValue1 * st.z0Ohm);
+  assignIfFinite(b, st.startSusceptance * st.z0Ohm);
+  normalisedAdmittanceToGamma(g, b, st.gammaRe, st.gammaIm);
+}
+
+// Gamma of the load-table impedance R = zsValue1, X = zsTableX.
+void tableGamma(ProgramState& st) {
+  double r = 0, x = 0;
+  assignIfFinite(r, st.zsValue1 / st.z0Ohm);
+  assignIfFinite(x, st.zsTableX / st.z0Ohm);
+  normalisedImpedanceToGamma(r, x, st.gammaRe, st.gammaIm);
+}
+
+// The two-value forms (impedance and admittance) differ only in their texts,
+// unit letters, modes and the conversion to gamma.
+struct TwoValueForm {
+  std::string_view firstLabel;   // "  R=" or "  G="
+  std::string_view unitMenu;     // the unit keys offered
+  std::string_view units;        // accepted unit letters, in mode order
+  int firstMode;                 // zsMode of the first unit letter
+  std::string_view shownFirst;   // "  R= " or "  G= "
+  bool admittance;
+};
+
+void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form) {
+  Framebuffer& fb = io.display();
+  // 1..3. The first value, then the unit key; a wrong key asks both again.
+  std::size_t unit = 0;
+  for (;;) {
+    clearPrompt(st, fb);
+    print(fb, kPromptRow1, kPromptCol, form.firstLabel);
+    readNumberAt(st, io, kPromptRow1, 64);
+    st.zsValue1 = st.entryValue;
+    print(fb, kPromptRow2, kPromptCol, form.unitMenu);
+    st.zsUnit = io.waitKey();
+    print(fb, kPromptRow2, kPromptCol, std::string(20, ' '));
+    if (st.zsUnit.size() == 1) unit = form.units.find(st.zsUnit[0]);
+    if (st.zsUnit.size() == 1 && unit != std::string_view::npos) break;
+    io.beep();
+  }
+  // 4. The mode of the unit and the second value. Impedance: X 1, C 2, L 3;
+  // admittance: B 1, C 4, L 5.
+  st.zsMode = unit == 0 ? 1 : form.firstMode + static_cast<int>(unit) - 1;
+  print(fb, kPromptRow2, kPromptCol, "  " + st.zsUnit + "=");
+  readSecondValue(st, io);
+  // 5..6. The reactance or susceptance, then the status texts.
+  if (form.admittance) {
+    parallelSusceptance(st);
+  } else {
+    seriesReactance(st);
+  }
+  nudgeStartImpedance(st);
+  print(fb, kPromptRow1, kPromptCol,
+        std::string(form.shownFirst) + formatPicture("+#.####^^^^", st.zsShow1));
+  print(fb, kPromptRow2, kPromptCol,
+        "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2));
+  // 7. The normalised value to gamma.
+  if (form.admittance) {
+    admittanceGamma(st);
+  } else {
+    impedanceGamma(st);
+  }
+}
+
+}  // namespace
+
+void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm) {
+  // Gamma = (z - 1)/(z + 1):  D = (1 + r)^2 + x^2;  Re = (r^2 + x^2 - 1)/D;  Im = 2x/D.
+  const double d = (1 + r) * (1 + r) + x * x;
+  assignIfFinite(gammaRe, (r * r + x * x - 1) / d);
+  assignIfFinite(gammaIm, 2 * x / d);
+}
+
+void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm) {
+  // Gamma = (1 - y)/(1 + y):  D = (1 + g)^2 + b^2;  Re = (1 - g^2 - b^2)/D;  Im = -2b/D.
+  const double d = (1 + g) * (1 + g) + b * b;
+  assignIfFinite(gammaRe, (1 - g * g - b * b) / d);
+  assignIfFinite(gammaIm, -2 * b / d);
+}
+
+void enterZ0(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  // Z0 is never 0: the prompt repeats until another value is typed.
+  do {
+    print(fb, 1, 65, std::string(14, ' '));
+    print(fb, 1, 65, "Z0=");
+    readNumberAt(st, io, 1, 68);
+    assignIfFinite(st.z0Ohm, st.entryValue);
+  } while (st.z0Ohm == 0);
+  showCursorPoint(st, fb);
+  if (st.elemCount > 0) {
+    st.evalFrom = 1;
+    st.evalTo = st.elemCount;
+    evaluateNetwork(st, fb);
+  }
+  // A selected node reads out at the old Z0: back to the cursor (the star
+  // goes from the last row through selectNextElement to row 21).
+  if (st.selPointMode == 1) {
+    if (const auto row = toWhole(st.selElem + 12, 13, 21)) print(fb, *row, 80, " ");
+    st.selElem = 8;
+    selectNextElement(st, fb);
+  }
+}
+
+void enterF0(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  // f0 = 0 asks again (the path cannot be drawn at 0 MHz). Asking here until
+  // the value is usable keeps redrawPath from calling back into this prompt.
+  do {
+    print(fb, 2, 60, std::string(19, ' '));
+    print(fb, 2, 60, "f0(MHz)=");
+    readNumberAt(st, io, 2, 68);
+    assignIfFinite(st.f0Mhz, st.entryValue);
+  } while (st.f0Mhz == 0);
+  redrawPath(st, io);
+}
+
+void setStartAtCursor(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  st.promptSaved = 1;
+  showCursorPoint(st, fb);
+  if (st.nodeGamma[0][2] == 0) {
+    st.nodeGamma[0][2] = 1;
+  } else {
+    xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
+  }
+  st.nodeGamma[0][0] = st.gammaRe;
+  st.nodeGamma[0][1] = st.gammaIm;
+  st.arcPixels[0][0] = st.cursorX;
+  st.arcPixels[1][0] = st.cursorY;
+  xorBoxMarker(fb, st.cursorX, st.cursorY);
+  st.evalFrom = 1;
+  st.evalTo = st.elemCount;
+  evaluateNetwork(st, fb);
+  deselectElement(st, fb);
+  computePointQuantities(st, fb);
+  const PointQuantities& pq = st.pointQuantities;
+  clearPrompt(st, fb);
+  print(fb, kPromptRow1, kPromptCol, "|r|= " + formatPicture("+#.######^^^^", pq.gammaMag));
+  print(fb, kPromptRow2, kPromptCol, "phi= " + formatPicture("+###.####", pq.phaseDeg));
+  st.zsGammaMag = pq.gammaMag;
+  st.zsGammaDeg = pq.phaseDeg;
+  st.zsMode = 0;
+}
+
+void enterStartImpedance(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  savePromptArea(st, fb);
+  st.promptSaved = 1;
+  // The menu has no way out other than one of its four letters.
+  for (;;) {
+    clearPrompt(st, fb);
+    print(fb, kPromptRow1, kPromptCol, st.messages.msgZsFormMenu);
+    const std::string key = io.waitKey();
+    print(fb, kPromptRow2, kPromptCol, "     ->" + key);
+    io.pauseSeconds(1);
+    st.zsForm = key;
+    if (key == "C") {
+      enterReflectionForm(st, io);
+    } else if (key == "I") {
+      enterImpedanceForm(st, io);
+    } else if (key == "A") {
+      enterAdmittanceForm(st, io);
+    } else if (key == "F") {
+      loadStartTable(st, io);
+    } else {
+      io.beep();
+      continue;
+    }
+    break;
+  }
+  // The prompt area is not restored: the values shown stay as the status.
+  placeStartPoint(st, fb);
+}
+
+void enterReflectionForm(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  clearPrompt(st, fb);
+  print(fb, kPromptRow1, kPromptCol, st.messages.msgReflCoeff);
+  io.pauseSeconds(1);
+  double mag = 0, deg = 0;
+  // Magnitudes from 0 up to (not including) 10; points outside the chart
+  // circle are allowed.
+  for (;;) {
+    clearPrompt(st, fb);
+    print(fb, kPromptRow1, kPromptCol, "|r|=");
+    readNumberAt(st, io, kPromptRow1, 64);
+    mag = st.entryValue;
+    print(fb, kPromptRow2, kPromptCol, "phi=");
+    readNumberAt(st, io, kPromptRow2, 64);
+    deg = st.entryValue;
+    if (mag >= 0 && mag < 10) break;
+    io.beep();
+  }
+  nudgeStartGamma(st, mag, deg);
+  print(fb, kPromptRow1, kPromptCol, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag));
+  print(fb, kPromptRow2, kPromptCol, "phi= " + formatPicture("+###.##", st.zsGammaDeg));
+  // From the typed values, not the nudged copies.
+  assignIfFinite(st.gammaRe, mag * std::cos(deg / st.radToDeg));
+  assignIfFinite(st.gammaIm, mag * std::sin(deg / st.radToDeg));
+  st.zsMode = 0;
+}
+
+void enterImpedanceForm(ProgramState& st, Platform& io) {
+  enterTwoValueForm(st, io, TwoValueForm{"  R=", "X)ohm  C)pF  L)uH", "XCL", 2, "  R= ", false});
+}
+
+void enterAdmittanceForm(ProgramState& st, Platform& io) {
+  enterTwoValueForm(st, io, TwoValueForm{"  G=", "B)Sie. C)pF  L)uH", "BCL", 4, "  G= ", true});
+}
+
+void loadStartTable(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  for (;;) {
+    clearPrompt(st, fb);
+    print(fb, kPromptRow2, 61, "File=");
+    readNumberAt(st, io, kPromptRow2, 67);
+    // 0: the prompt area as it was before "I"; out of range: left as typed.
+    // Either way the start point goes to the reading point, zsMode unchanged.
+    if (st.entryValue == 0) {
+      fb.resetViewport();
+      fb.putRect(472, 294, st.statusSave);
+      fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
+      return;
+    }
+    if (st.entryValue < 1 || st.entryValue > 999999) return;
+    // The typed text names the file as it stands (12 and 12.0 are two
+    // files). The entry field admits only digits, ".", "-", "E" and "e", so
+    // the name cannot leave the dataPath directory.
+    const std::string path = st.dataPath + st.entryText + ".inp";
+    if (readLoadFile(path, st.loadTable, st.loadRows)) break;
+    io.beep();
+    print(fb, kPromptRow1, kPromptCol, st.messages.msgFileNotFound);
+    io.pauseSeconds(3);
+  }
+  st.zsMode = 6;
+  interpolateLoad(st);
+  tableGamma(st);
+  placeStartPoint(st, fb);
+}
+
+void placeStartPoint(ProgramState& st, Framebuffer& fb) {
+  if (st.nodeGamma[0][2] == 0) {
+    st.nodeGamma[0][2] = 1;
+  } else {
+    xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
+  }
+  const ChartPoint p = gammaToChart(st.gammaRe, st.gammaIm);
+  computePointQuantities(st, fb);
+  st.nodeGamma[0][0] = st.gammaRe;
+  st.nodeGamma[0][1] = st.gammaIm;
+  st.arcPixels[0][0] = p.x;
+  st.arcPixels[1][0] = p.y;
+  xorBoxMarker(fb, p.x, p.y);
+  st.evalFrom = 1;
+  st.evalTo = st.elemCount;
+  evaluateNetwork(st, fb);
+  // The readouts may have nudged the reading point: back to the start point.
+  st.gammaRe = st.nodeGamma[0][0];
+  st.gammaIm = st.nodeGamma[0][1];
+  deselectElement(st, fb);
+}
+
+void recomputeStartAtF0(ProgramState& st, Framebuffer& fb) {
+  const double mode = st.zsMode;
+  if (mode == 2 || mode == 3) {
+    seriesReactance(st);
+    impedanceGamma(st);
+  } else if (mode == 4 || mode == 5) {
+    parallelSusceptance(st);
+    admittanceGamma(st);
+  } else if (mode == 6) {
+    interpolateLoad(st);
+    tableGamma(st);
+  } else {
+    return;  // a fixed start point does not follow f0
+  }
+  placeStartPoint(st, fb);
+}
+
+}  // namespace vtr

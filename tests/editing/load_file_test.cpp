@@ -1,0 +1,188 @@
+// Load file reader and the interpolation of the load at f0.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editing/load_file.h"
+
+namespace vtr {
+namespace {
+
+// A table whose every entry holds a marker value, so that untouched entries
+// can be told from entries the reader wrote.
+LoadTable markedTable() {
+  LoadTable t{};
+  for (auto& row : t) row = {-7, -7, -7};
+  return t;
+}
+
+double readInto(const std::string& text, LoadTable& table, double rowsBefore = -1) {
+  std::istringstream in(text);
+  double rows = rowsBefore;
+  readLoadTable(in, table, rows);
+  return rows;
+}
+
+TEST(LoadFileRead, RowsAndSeparators) {
+  // Commas, blanks, tabs and both kinds of line end separate items.
+  LoadTable t = markedTable();
+  const double n = readInto("3\r\n10, 50, -5\n20 60\t-10\r\n30,70,  -20\n", t);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(t[1][0], 10); EXPECT_EQ(t[1][1], 50); EXPECT_EQ(t[1][2], -5);
+  EXPECT_EQ(t[2][0], 20); EXPECT_EQ(t[2][1], 60); EXPECT_EQ(t[2][2], -10);
+  EXPECT_EQ(t[3][0], 30); EXPECT_EQ(t[3][1], 70); EXPECT_EQ(t[3][2], -20);
+  EXPECT_EQ(t[4][0], -7);  // beyond n: untouched
+  EXPECT_EQ(t[0][0], -7);  // row 0 is not used
+}
+
+TEST(LoadFileRead, EmptyItemBetweenCommasIsZero) {
+  LoadTable t = markedTable();
+  readInto("1\n10,,5\n", t);
+  EXPECT_EQ(t[1][0], 10);
+  EXPECT_EQ(t[1][1], 0);
+  EXPECT_EQ(t[1][2], 5);
+}
+
+TEST(LoadFileRead, CountAbove200ReadsOnly200Rows) {
+  std::string text = "500\n";
+  for (int i = 1; i <= 250; ++i) {
+    text += std::to_string(i) + " " + std::to_string(1000 + i) + " " + std::to_string(-i) + "\n";
+  }
+  LoadTable t = markedTable();
+  EXPECT_EQ(readInto(text, t), 200);
+  EXPECT_EQ(t[200][0], 200);
+  EXPECT_EQ(t[200][1], 1200);
+  EXPECT_EQ(t[200][2], -200);
+  // An absurd count is capped the same way.
+  LoadTable t2 = markedTable();
+  EXPECT_EQ(readInto("1E300 1 2 3", t2), 200);
+  EXPECT_EQ(t2[1][1], 2);
+}
+
+TEST(LoadFileRead, CountIsRoundedAndNegativeReadsNothing) {
+  struct Case {
+    const char* count;
+    double rows;
+  } cases[] = {{"2.5", 2}, {"3.5", 4}, {"1.4", 1}, {"-3", 0}, {"-0.4", 0}, {"abc", 0}};
+  for (const auto& c : cases) {
+    LoadTable t = markedTable();
+    const std::string text = std::string(c.count) + " 10 1 2 20 3 4 30 5 6 40 7 8";
+    EXPECT_EQ(readInto(text, t), c.rows) << c.count;
+    const int n = static_cast<int>(c.rows);
+    if (n >= 1) EXPECT_EQ(t[static_cast<std::size_t>(n)][0], 10.0 * n) << c.count;
+    EXPECT_EQ(t[static_cast<std::size_t>(n + 1)][0], -7) << c.count;
+  }
+}
+
+TEST(LoadFileRead, ShortFileLeavesMissingEntries) {
+  // Three rows announced, seven numbers present: row 3 gets its frequency only.
+  LoadTable t = markedTable();
+  EXPECT_EQ(readInto("3  10 1 2  20 3 4  30", t), 3);
+  EXPECT_EQ(t[2][2], 4);
+  EXPECT_EQ(t[3][0], 30);
+  EXPECT_EQ(t[3][1], -7);
+  EXPECT_EQ(t[3][2], -7);
+}
+
+TEST(LoadFileRead, EmptyFileKeepsCountAndTable) {
+  LoadTable t = markedTable();
+  EXPECT_EQ(readInto("  \r\n", t, 12), 12);
+  EXPECT_EQ(t[1][0], -7);
+}
+
+TEST(LoadFileRead, NonNumericItemsAndEndMark) {
+  // Items that are not numbers read by the file rule (no digit: 0); the DOS
+  // end-of-file mark ends the data.
+  LoadTable t = markedTable();
+  EXPECT_EQ(readInto("2 NaN x 1D1 20 5 6\x1a 99", t), 2);
+  EXPECT_EQ(t[1][0], 0);
+  EXPECT_EQ(t[1][1], 0);
+  EXPECT_EQ(t[1][2], 10);
+  EXPECT_EQ(t[2][2], 6);
+  EXPECT_EQ(t[3][0], -7);
+}
+
+TEST(LoadFileRead, EndlessItemDoesNotExhaustMemory) {
+  LoadTable t = markedTable();
+  std::string text = "1 " + std::string(1 << 20, '5') + " 2 3";
+  EXPECT_EQ(readInto(text, t), 1);
+  EXPECT_TRUE(std::isfinite(t[1][0]));
+  EXPECT_EQ(t[1][1], 2);
+}
+
+TEST(LoadFileRead, FileOpenAndMissingFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "vtr_load_file_test";
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "12.inp").string();
+  { std::ofstream(path) << "1\n10 50 0\n"; }
+  LoadTable t = markedTable();
+  double rows = 0;
+  EXPECT_TRUE(readLoadFile(path, t, rows));
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(t[1][1], 50);
+  LoadTable t2 = markedTable();
+  double rows2 = 5;
+  EXPECT_FALSE(readLoadFile((dir / "13.inp").string(), t2, rows2));
+  EXPECT_EQ(rows2, 5);
+  EXPECT_EQ(t2[1][0], -7);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LoadInterpolation, TableOfCases) {
+  LoadTable t = markedTable();
+  t[1] = {10, 50, -10};
+  t[2] = {20, 60, -20};
+  t[3] = {30, 80, 40};
+  struct Case {
+    double f, r, x;
+  } cases[] = {
+      {25, 70, 10},     // midpoint of rows 2 and 3
+      {5, 50, -10},     // below every row: row 1
+      {40, 80, 40},     // above every row: row 3, no extrapolation
+      {20, 60, -20},    // exact row
+      {10, 50, -10},    // exact first row
+      {30, 80, 40},     // exact last row
+      {12.5, 52.5, -12.5},
+  };
+  for (const auto& c : cases) {
+    double r = 0, x = 0;
+    interpolateLoadTable(t, 3, c.f, r, x);
+    EXPECT_NEAR(r, c.r, 1e-12) << c.f;
+    EXPECT_NEAR(x, c.x, 1e-12) << c.f;
+  }
+}
+
+TEST(LoadInterpolation, LaterEqualRowWins) {
+  LoadTable t = markedTable();
+  t[1] = {10, 1, 2};
+  t[2] = {10, 3, 4};
+  double r = 0, x = 0;
+  interpolateLoadTable(t, 2, 10, r, x);
+  EXPECT_EQ(r, 3);
+  EXPECT_EQ(x, 4);
+}
+
+TEST(LoadInterpolation, DegenerateTablesStayFinite) {
+  // No rows: row 1 as it stands. Unsorted rows with two equal frequencies
+  // around f0: no interpolation factor can be formed; the lower row is used.
+  LoadTable t = markedTable();
+  double r = 0, x = 0;
+  interpolateLoadTable(t, 0, 15, r, x);
+  EXPECT_EQ(r, -7);
+  t[1] = {20, 1, 2};
+  t[2] = {10, 3, 4};
+  t[3] = {10, 5, 6};
+  interpolateLoadTable(t, 3, 15, r, x);
+  EXPECT_EQ(r, 3);
+  EXPECT_EQ(x, 4);
+  // A row count that is not a whole usable number reads as no rows.
+  interpolateLoadTable(t, std::nan(""), 15, r, x);
+  EXPECT_EQ(r, 1);
+}
+
+}  // namespace
+}  // namespace vtr

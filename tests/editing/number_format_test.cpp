@@ -1,0 +1,309 @@
+// The value of a text, plain decimal text, the print pictures and the
+// display nudges.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "core/program_state.h"
+#include "editing/number_format.h"
+
+namespace vtr {
+namespace {
+
+struct TextCase {
+  const char* text;
+  double value;
+};
+
+TEST(ValueOfText, ReadsTheEntryRule) {
+  const TextCase cases[] = {
+      {"47", 47},        {"4.7E3", 4700},   {"1e-6", 0.000001}, {"-.5", -0.5},
+      {"5-3", 5},        {"1.2.3", 1.2},    {"", 0},            {"-", 0},
+      {"E5", 0},         {".", 0},          {"-.E5", 0},        {"007", 7},
+      {"0.000", 0},      {"1E", 1},         {"1E-", 1},         {"2E-3x", 0.002},
+      {"1E5E3", 100000}, {"--5", 0},        {"1e22", 1e22},     {"123456789012345678", 123456789012345678.0},
+      // Forms other readers take but the entry rule does not.
+      {"+5", 0},         {"1E+3", 1},       {"inf", 0},         {"nan", 0},
+      {"0x10", 0},       {" 5", 0},         {"1D3", 1},
+      // Out of the double range: no usable number, never an infinity.
+      {"1E999", 0},      {"-1E999", 0},     {"1E-999", 0},      {"9E99999999999999", 0},
+      {"1.7976931348623157E308", std::numeric_limits<double>::max()},
+      {"1.7976931348623159E308", 0},  // rounds past the largest double
+      {"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
+      {"2.4703282292062328E-324", std::numeric_limits<double>::denorm_min()},  // just above half
+      {"2.4703282292062327E-324", 0},                                          // just below half
+      // Ties to even and a digit far beyond the tie.
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740993.00000000000000000001", 9007199254740994.0},
+      {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(valueOfText(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ValueOfText, NeverGivesNegativeZero) {
+  for (const char* t : {"-0", "-0.0", "-1E-999", "-0E5"}) {
+    EXPECT_FALSE(std::signbit(valueOfText(t))) << t;
+  }
+}
+
+TEST(ValueOfText, ManyDigitsAreReadExactly) {
+  // 900 digits: beyond the digits kept, only "is anything left" matters.
+  std::string t = "0." + std::string(899, '3');
+  EXPECT_EQ(valueOfText(t), 1.0 / 3.0);
+  std::string big = "1" + std::string(300, '0');
+  EXPECT_EQ(valueOfText(big), 1e300);
+}
+
+TEST(ValueOfFileItem, ReadsFileNumbers) {
+  const TextCase cases[] = {
+      {" 1E+020", 1e20},  {"1.5D3", 1500}, {"-2.5d-2", -0.025}, {"1 2", 12},
+      {"+7", 7},          {"\t3", 3},      {" .5 ", 0.5},       {" 4.699999809265137", 4.699999809265137},
+      {"-9.999999999999999E+022", -9.999999999999999e22},        {"x1", 0},
+      {"1E999", 0},       {"", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(valueOfFileItem(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ValueOfFileItem, RoundTripsEveryDouble) {
+  // Shortest and 17-digit texts of random doubles read back bit for bit.
+  std::mt19937_64 rng(12345);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::bit_cast<double>(rng());
+    if (!std::isfinite(v) || v == 0) continue;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    ASSERT_EQ(valueOfFileItem(std::string(buf, r.ptr)), v) << std::string(buf, r.ptr);
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 16);
+    ASSERT_EQ(valueOfFileItem(std::string(buf, r.ptr)), v) << std::string(buf, r.ptr);
+  }
+}
+
+struct PlainCase {
+  double value;
+  const char* text;
+};
+
+TEST(PlainDecimal, WritesThePlainText) {
+  const PlainCase cases[] = {
+      {47, " 47"},
+      {-5, "-5"},
+      {0, " 0"},
+      {-0.0, " 0"},
+      {0.5, " .5"},
+      {-0.25, "-.25"},
+      {0.1, " .1"},
+      {2.5, " 2.5"},
+      {123.456, " 123.456"},
+      {9.99996, " 9.99996"},
+      {0.05, " 5E-002"},
+      {0.0123, " 1.23E-002"},
+      {1e20, " 1E+020"},
+      {1e-300, " 1E-300"},
+      {-1e23, "-9.999999999999999E+022"},
+      {4503599627370495.0, " 4503599627370495"},       // whole, below 2^52
+      {4503599627370496.0, " 4.503599627370496E+015"}, // 2^52
+      {1.0 / 3.0, " .3333333333333333"},
+      {2.0 / 3.0, " .6666666666666666"},
+      {0.09999999999999999, " 9.999999999999999E-002"},
+      {std::numeric_limits<double>::denorm_min(), " 4.940656458412465E-324"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plainDecimal(c.value), c.text) << c.value;
+  }
+}
+
+TEST(PlainDecimal, SinglePrecisionShowsTheStoredValue) {
+  EXPECT_EQ(plainDecimalSingle(4.7f), " 4.699999809265137");
+  EXPECT_EQ(plainDecimalSingle(0.1f), " .1000000014901161");
+  EXPECT_EQ(plainDecimalSingle(4.99f), " 4.989999771118164");
+  EXPECT_EQ(plainDecimalSingle(999.0f), " 999");
+  EXPECT_EQ(plainDecimalSingle(-0.5f), "-.5");
+  EXPECT_EQ(plainDecimalSingle(1e20f), " 1.000000020040877E+020");
+}
+
+struct PictureCase {
+  const char* picture;
+  double value;
+  const char* text;
+};
+
+TEST(FormatPicture, PrintsThePictures) {
+  const PictureCase cases[] = {
+      // Readouts
+      {"+#.####^^^^", 50, "+5.0000E+01"},
+      {"+#.####^^^^", -0.02, "-2.0000E-02"},
+      {"+#.####^^^^", 0, "+0.0000E+00"},
+      {"+#.####^^^^", -0.0, "+0.0000E+00"},
+      {"+#.####^^^^", 1e23, "+1.0000E+23"},
+      {"+#.####^^^^", 9.9999999e22, "+1.0000E+23"},
+      {"+#.####^^^^", 9.99999e24, "+1.0000E+25"},
+      {"+#.####^^^^", 9.99996, "+1.0000E+01"},  // rounding carries into the exponent
+      {"+#.####^^^^", 0.123456, "+1.2346E-01"},
+      {"+###.##", 270, "+270.00"},
+      {"+###.##", 45, " +45.00"},
+      {"+###.##", 0, "  +0.00"},
+      {"+###.##", 359.999, "+360.00"},
+      {"+###.##", 0.125, "  +0.13"},  // half away from zero
+      {"+###.##", -0.125, "  -0.13"},
+      {"+###.##", 0.285, "  +0.29"},  // on the 16-digit value .2850000000000000
+      {"+###.##", -0.001, "  -0.00"},
+      {"+##.###^^^^", -20, "-20.000E+00"},
+      {"+##.###^^^^", -6.0206, "-60.206E-01"},
+      {"+##.###^^^^", -1e23, "-10.000E+22"},
+      {"+##.###^^^^", 0, " +0.000E+00"},
+      {"+##.###^^^^", -0.00123, "-12.300E-04"},
+      // Element list, schematic, printout, start point
+      {"+#.##^^^^", 47, "+4.70E+01"},
+      {"+#.##^^^^", 0.1, "+1.00E-01"},
+      {"+#.###^^^^", 47, "+4.700E+01"},
+      {"+#.###^^^^", 999.99 * 1.0002, "+1.000E+03"},
+      {"+#.###^^^^", 4.80095989, "+4.801E+00"},
+      {"+#.######^^^^", 0.5, "+5.000000E-01"},
+      {"+###.####", 123.45678, "+123.4568"},
+      {"+###.####", 7.5, "  +7.5000"},
+      // f0 and Z0
+      {"#######.####", 14.5, "     14.5000"},
+      {"#######.####", 0.5, "      0.5000"},
+      {"#######.####", -5, "     -5.0000"},
+      {"#######.####", 1234567.0, "1234567.0000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatPicture(c.picture, c.value), c.text) << c.picture << " " << c.value;
+  }
+}
+
+TEST(FormatPicture, ValuesTooLargeKeepTheWidth) {
+  const PictureCase cases[] = {
+      // Fixed pictures drop decimals, then switch to exponent form.
+      {"+###.##", 1234.5, "+1234.5"},
+      {"+###.##", 123456, "+123456"},
+      {"+###.##", 1234567, " +1E+06"},
+      {"+###.##", -99999.9, "-100000"},
+      {"#######.####", 12345678.25, "12345678.250"},
+      {"#######.####", 1234567890123.0, "1.234568E+12"},
+      {"#######.####", -1e300, "-1.0000E+300"},
+      // A three-digit exponent takes the place of the last decimal.
+      {"+#.####^^^^", 1e150, "+1.000E+150"},
+      {"+#.####^^^^", -1e-300, "-1.000E-300"},
+      {"+#.####^^^^", 9.99996e99, "+1.000E+100"},
+      {"+#.##^^^^", 1e300, "+1.0E+300"},
+      {"+##.###^^^^", -1e200, "-10.00E+199"},
+  };
+  for (const auto& c : cases) {
+    const std::string s = formatPicture(c.picture, c.value);
+    EXPECT_EQ(s, c.text) << c.picture << " " << c.value;
+    EXPECT_EQ(s.size(), std::string(c.picture).size()) << c.picture << " " << c.value;
+  }
+}
+
+TEST(FormatPicture, NonFiniteValuesDoNotBreakTheField) {
+  EXPECT_EQ(formatPicture("+#.####^^^^", std::numeric_limits<double>::infinity()), "       +Inf");
+  EXPECT_EQ(formatPicture("+###.##", std::nan("")), "    NaN");
+}
+
+TEST(FormatPicture, ThePictureFieldsCombine) {
+  // Pictures not used by the program follow the same language.
+  EXPECT_EQ(formatPicture("##.##", 3.14159), " 3.14");
+  EXPECT_EQ(formatPicture("+.##", 0.5), "+.50");
+  EXPECT_EQ(formatPicture("###", 42), " 42");
+  EXPECT_EQ(formatPicture("##.##^^^^", 47), " 4.70E+01");   // first position for the sign
+  EXPECT_EQ(formatPicture("##.##^^^^", -47), "-4.70E+01");
+}
+
+TEST(ListNudge, AdjustsThreeDigitValues) {
+  EXPECT_EQ(listNudge(999.0f), 999.0f * 0.999f);
+  EXPECT_EQ(formatPicture("+#.##^^^^", listNudge(999.0f)), "+9.98E+02");
+  const float n = listNudge(4.99f);
+  EXPECT_NEAR(n, 4.98501, 1e-5);
+  EXPECT_EQ(formatPicture("+#.##^^^^", n), "+4.99E+00");
+  for (float unchanged : {100.0f, 47.0f, 0.1f, -5.0f}) {
+    EXPECT_EQ(listNudge(unchanged), unchanged) << unchanged;
+  }
+  EXPECT_EQ(listNudge(4.7f), 4.7f * 0.999f);  // " 4.699999809265137": position 5 is 9
+  EXPECT_EQ(listNudge(-9.9f), -9.9f * 0.999f);  // "-9.899999618530273": position 5 is 9
+}
+
+TEST(ReadoutNudge, AdjustsFiveDigitValues) {
+  const double n = readoutNudge(9.99996);
+  EXPECT_DOUBLE_EQ(n, 9.99996 * 1.00002);
+  EXPECT_EQ(formatPicture("+#.####^^^^", n), "+1.0000E+01");
+  EXPECT_EQ(readoutNudge(0.25), 0.25);
+  EXPECT_EQ(readoutNudge(123456.0), 123456.0);          // text " 123456": position 7 is 6
+  EXPECT_EQ(readoutNudge(123459.0, kDecibelFactor), 123459.0 * 1.0002);
+  // A product beyond the double range leaves the value alone.
+  EXPECT_EQ(readoutNudge(1.599999e308, 2.0), 1.599999e308);
+}
+
+TEST(ReadoutNudge, ImpedanceReadoutInPlace) {
+  PointQuantities pq;
+  pq.r = 9.99996;
+  pq.x = 0.25;
+  pq.q = 1.99999;
+  pq.cs = 9.9999999e22;  // " 9.9999999E+022": position 7 is 9
+  pq.rp = 99.9999;       // not a shown value: untouched
+  double g = 0.0199999, b = 0;
+  nudgeImpedanceReadout(pq, g, b);
+  EXPECT_EQ(pq.r, 9.99996 * 1.00002);
+  EXPECT_EQ(pq.x, 0.25);
+  EXPECT_EQ(pq.q, 1.99999 * 1.00002);
+  EXPECT_EQ(pq.cs, 9.9999999e22 * 1.00002);
+  EXPECT_EQ(pq.rp, 99.9999);
+  EXPECT_EQ(g, 0.0199999 * 1.00002);  // " 1.99999E-002": position 7 is 9
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(formatPicture("+#.####^^^^", pq.cs), "+1.0000E+23");
+}
+
+TEST(ReadoutNudge, ReflectionReadoutComputesDecibels) {
+  const double lnToDb = 20 * 0.4342944819;
+  PointQuantities pq;
+  double re = 0, im = 0, dB = 7;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(dB, -1E23);
+  EXPECT_EQ(formatPicture("+##.###^^^^", dB), "-10.000E+22");
+
+  pq.gammaMag = 0.5;
+  pq.phaseDeg = 179.999;
+  re = 0.4999999;  // " .4999999": position 7 is 9, the reading point moves
+  im = 0.25;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(formatPicture("+##.###^^^^", dB), "-60.206E-01");
+  EXPECT_EQ(pq.phaseDeg, 179.999 * 1.00002);
+  EXPECT_EQ(re, 0.4999999 * 1.00002);
+  EXPECT_EQ(im, 0.25);
+
+  // |gamma| = 1 gives 0 dB; a reflection readout that cannot take the
+  // logarithm keeps the previous decibel value.
+  pq.gammaMag = 1;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(dB, 0);
+  pq.gammaMag = -1;
+  dB = -3.5;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(dB, -3.5);
+}
+
+TEST(ReadoutNudge, StartPointCopiesThenNudges) {
+  ProgramState st;
+  st.zsValue1 = 49.99999;
+  st.zsValue2 = 25;
+  nudgeStartImpedance(st);
+  EXPECT_EQ(st.zsValue1, 49.99999);  // the entered values stay
+  EXPECT_EQ(st.zsShow1, 49.99999 * 1.00002);
+  EXPECT_EQ(st.zsShow2, 25);
+  nudgeStartGamma(st, 0.999999, 90);
+  EXPECT_EQ(st.zsGammaMag, 0.999999 * 1.00002);
+  EXPECT_EQ(st.zsGammaDeg, 90);
+}
+
+}  // namespace
+}  // namespace vtr
