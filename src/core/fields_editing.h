@@ -26,6 +26,7 @@ struct EditingFields {
   // --- tuning ---
   int16 tuneStep = 100;
   int16 tuneStepSaved = 100;
+  double tuneLowest = 0;                // lowest element tuned since the last deferred evaluation (0 = none)
 
   // --- main loop pass ---
   std::string keyText;                  // "", one character, or NUL + scan code
@@ -33,14 +34,16 @@ struct EditingFields {
   int16 mouseDx = 0, mouseDy = 0;       // mouseDy positive upwards
   int16 mouseButtons = 0;
   std::string answerKey;
+  int16 fkeyBusy = 0;                   // bit n-1 set while the command of F n runs
 
   template <class V>
   void visitFields(V&& v) {
     v("entryRow", entryRow); v("entryCol0", entryCol0); v("entryColMax", entryColMax);
     v("entryText", entryText); v("entryValue", entryValue); v("tuneStep", tuneStep);
-    v("tuneStepSaved", tuneStepSaved); v("keyText", keyText); v("keyScan", keyScan);
+    v("tuneStepSaved", tuneStepSaved);
+    v("tuneLowest", tuneLowest); v("keyText", keyText); v("keyScan", keyScan);
     v("mouseDx", mouseDx); v("mouseDy", mouseDy); v("mouseButtons", mouseButtons);
-    v("answerKey", answerKey);
+    v("answerKey", answerKey); v("fkeyBusy", fkeyBusy);
     v("auxText0", auxText0); v("auxText1", auxText1); v("auxText2", auxText2);
     v("loadRows", loadRows); v("startReactance", startReactance);
     v("startSusceptance", startSusceptance);

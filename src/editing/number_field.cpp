@@ -2,6 +2,9 @@
 #include "editing/number_field.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/error_policy.h"

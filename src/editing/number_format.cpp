@@ -182,9 +182,11 @@ double roundToDouble(const BigUint& q, int k, bool sticky) {
 // infinity when it is beyond the double range.
 double decimalToDouble(const std::string& digits, int exp10, bool sticky) {
   // Fast path: both operands exact, one correctly rounded operation.
-  if (!sticky && digits.size() <= 15 && exp10 >= -22 && exp10 <= 22) {
-    std::uint64_t m = 0;
+  std::uint64_t m = 0;
+  if (digits.size() <= 19)
     for (char ch : digits) m = m * 10 + static_cast<std::uint64_t>(ch - '0');
+  if (!sticky && digits.size() <= 19 && m <= (std::uint64_t{1} << 53) && exp10 >= -22 &&
+      exp10 <= 22) {
     static constexpr std::array<double, 23> pow10{
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -295,9 +297,8 @@ namespace {
 
 // [SECTION] Decimal digits
 
-// A non-negative finite value as decimal digits: value = 0.d1 d2 d3 ... is
-// not used; instead value = d1.d2d3... * 10^exp10 (exp10 of the first digit).
-// Zero has digits "0" and exp10 0.
+// A non-negative finite value as decimal digits: value = d1.d2d3... * 10^exp10
+// (exp10 is the place of the first digit). Zero has digits "0", exp10 0.
 struct DecimalDigits {
   std::string digits;
   int exp10 = 0;
@@ -589,12 +590,14 @@ float listNudge(float v) {
   return v;
 }
 
-double readoutNudge(double v, double factor) {
+double digitNudge(double v, std::size_t position, double factor) {
   const std::string t = plainDecimal(v);
   double r = v;
-  if (t.size() >= 7 && t[6] == '9') assignIfFinite(r, v * factor);
+  if (position >= 1 && t.size() >= position && t[position - 1] == '9') assignIfFinite(r, v * factor);
   return r;
 }
+
+double readoutNudge(double v, double factor) { return digitNudge(v, 7, factor); }
 
 void nudgeImpedanceReadout(PointQuantities& pq, double& shownG, double& shownB) {
   for (double* p : {&shownG, &shownB, &pq.r, &pq.x, &pq.q, &pq.zMag, &pq.swr, &pq.lp, &pq.cp,

@@ -5,6 +5,7 @@
 // fixed number of significant digits.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ std::string formatPicture(std::string_view picture, double v);
 // Element list (3 digits): if character 5, or else character 4, of the plain
 // text of v is "9", v * 0.999 (single precision arithmetic).
 float listNudge(float v);
+// If character `position` (from 1) of the plain text of v is "9",
+// v * factor; a product that is not finite leaves v as it is. The schematic
+// views and the printout use position 6 with factor 1.0002.
+double digitNudge(double v, std::size_t position, double factor);
 // Readouts (5 digits): if character 7 of the plain text of v is "9",
 // v * factor (1.00002; 1.0002 for the decibel value). A product that is not
 // finite leaves v as it is.

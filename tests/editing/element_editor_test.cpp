@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/message_table.h"
 #include "core/program_state.h"
@@ -52,6 +53,14 @@ class ElementEditorTest : public ::testing::Test {
     std::string s;
     for (int c = col; c < col + len; ++c) s += static_cast<char>(fb().cellChar(row, c));
     return s;
+  }
+
+  // The pixels of the prompt area (472,294)-(639,322).
+  std::vector<int> promptPixels() {
+    std::vector<int> px;
+    for (int y = 294; y <= 322; ++y)
+      for (int x = 472; x <= 639; ++x) px.push_back(fb().screenPixel(x, y));
+    return px;
   }
 
   int starRow() {
@@ -233,10 +242,13 @@ TEST_F(ElementEditorTest, LineWithEmptySpeedFactorAndPicturesRestored) {
 
 TEST_F(ElementEditorTest, PromptAreaRestoredAfterEdit) {
   startAtCentre();  // the start-impedance status stays in the prompt area
-  const std::string status22 = text(22, 60, 21);
+  const std::vector<int> status = promptPixels();
   edit("C100{Enter}S");
-  edit("L1{Enter}P");  // promptSaved = 1 from the second element on
-  EXPECT_EQ(text(22, 60, 21), status22);
+  EXPECT_EQ(promptPixels(), status);
+  edit("Z50{Enter}10{Enter}s{Enter}S");  // with a refused connection
+  EXPECT_EQ(promptPixels(), status);
+  edit("q");  // a refused kind
+  EXPECT_EQ(promptPixels(), status);
 }
 
 TEST_F(ElementEditorTest, KeyLegendAndSelectionCycle) {

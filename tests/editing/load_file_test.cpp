@@ -1,7 +1,7 @@
 // Load file reader and the interpolation of the load at f0.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,7 +73,9 @@ TEST(LoadFileRead, CountIsRoundedAndNegativeReadsNothing) {
     const std::string text = std::string(c.count) + " 10 1 2 20 3 4 30 5 6 40 7 8";
     EXPECT_EQ(readInto(text, t), c.rows) << c.count;
     const int n = static_cast<int>(c.rows);
-    if (n >= 1) EXPECT_EQ(t[static_cast<std::size_t>(n)][0], 10.0 * n) << c.count;
+    if (n >= 1) {
+      EXPECT_EQ(t[static_cast<std::size_t>(n)][0], 10.0 * n) << c.count;
+    }
     EXPECT_EQ(t[static_cast<std::size_t>(n + 1)][0], -7) << c.count;
   }
 }

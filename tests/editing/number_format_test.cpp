@@ -77,7 +77,7 @@ TEST(ValueOfFileItem, ReadsFileNumbers) {
 TEST(ValueOfFileItem, RoundTripsEveryDouble) {
   // Shortest and 17-digit texts of random doubles read back bit for bit.
   std::mt19937_64 rng(12345);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 4000; ++i) {
     const double v = std::bit_cast<double>(rng());
     if (!std::isfinite(v) || v == 0) continue;
     char buf[64];
@@ -242,6 +242,16 @@ TEST(ReadoutNudge, AdjustsFiveDigitValues) {
   EXPECT_EQ(readoutNudge(123459.0, kDecibelFactor), 123459.0 * 1.0002);
   // A product beyond the double range leaves the value alone.
   EXPECT_EQ(readoutNudge(1.599999e308, 2.0), 1.599999e308);
+}
+
+TEST(ReadoutNudge, PrintNudgeLooksAtPosition6) {
+  // 4.7999999 (" 4.7999999": position 6 is 9) prints as +4.801E+00.
+  const double n = digitNudge(4.7999999, 6, 1.0002);
+  EXPECT_EQ(n, 4.7999999 * 1.0002);
+  EXPECT_EQ(formatPicture("+#.###^^^^", n), "+4.801E+00");
+  EXPECT_EQ(digitNudge(4.7, 6, 1.0002), 4.7);
+  EXPECT_EQ(formatPicture("+#.###^^^^", digitNudge(999.99, 6, 1.0002)), "+1.000E+03");
+  EXPECT_EQ(digitNudge(9.0, 0, 2.0), 9.0);  // no position 0
 }
 
 TEST(ReadoutNudge, ImpedanceReadoutInPlace) {

@@ -67,6 +67,14 @@ class StartImpedanceTest : public ::testing::Test {
     return s;
   }
 
+  // The pixels of the prompt area (472,294)-(639,322).
+  std::vector<int> promptPixels() {
+    std::vector<int> px;
+    for (int y = 294; y <= 322; ++y)
+      for (int x = 472; x <= 639; ++x) px.push_back(fb().screenPixel(x, y));
+    return px;
+  }
+
   // True when the 3 x 3 box marker (colour 12 outline) is centred on chart
   // pixel (x, y).
   bool boxAt(int x, int y) {
@@ -330,10 +338,10 @@ TEST_F(LoadFileFormTest, MissingFileBeepsShowsMessageAndAsksAgain) {
 
 TEST_F(LoadFileFormTest, FileNumberZeroRestoresPromptAreaAndKeepsMode) {
   startImpedance("I50{Enter}C100{Enter}");
-  const std::string status = text(22, 60, 21);
+  const std::vector<int> status = promptPixels();
   startImpedance("F0{Enter}");
   EXPECT_EQ(st.zsMode, 2);
-  EXPECT_EQ(text(22, 60, 21), status);
+  EXPECT_EQ(promptPixels(), status);
   EXPECT_EQ(st.nodeGamma[0][2], 1);
 }
 

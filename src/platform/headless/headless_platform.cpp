@@ -1,5 +1,8 @@
+// The headless backend: queued input served poll by poll under a virtual
+// clock, counted beeps, captured printer bytes.
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vtr {
@@ -16,14 +19,14 @@ void HeadlessPlatform::queueFunctionKey(int n) {
   queue_.push_back(Event{Kind::FunctionKey, kPollsBeforeKey, {}, {}, n, 0, 0});
 }
 
+// A repeat is one event served `count` times (so a large count costs no
+// memory); only the first copy waits for the empty polls of a typed key.
 void HeadlessPlatform::queueRepeat(std::string key, int count) {
-  for (int i = 0; i < count; ++i)
-    queue_.push_back(Event{Kind::Key, i == 0 ? kPollsBeforeKey : 0, key, {}, 0, 0, 0});
+  if (count > 0) queue_.push_back(Event{Kind::Key, kPollsBeforeKey, std::move(key), {}, 0, 0, 0, count});
 }
 
 void HeadlessPlatform::queueFunctionKeyRepeat(int n, int count) {
-  for (int i = 0; i < count; ++i)
-    queue_.push_back(Event{Kind::FunctionKey, i == 0 ? kPollsBeforeKey : 0, {}, {}, n, 0, 0});
+  if (count > 0) queue_.push_back(Event{Kind::FunctionKey, kPollsBeforeKey, {}, {}, n, 0, 0, count});
 }
 
 void HeadlessPlatform::queueIdle(int polls) {
@@ -31,7 +34,8 @@ void HeadlessPlatform::queueIdle(int polls) {
 }
 
 void HeadlessPlatform::queueMouse(int dx, int dy, int buttons) {
-  queue_.push_back(Event{Kind::Mouse, 0, {}, {}, dx, dy, buttons});
+  queue_.push_back(Event{Kind::Mouse, 0, {}, {}, std::clamp(dx, -32768, 32767),
+                         std::clamp(dy, -32768, 32767), buttons});
 }
 
 void HeadlessPlatform::queueSnapshot(std::string kind, std::string file) {
@@ -52,6 +56,16 @@ std::string HeadlessPlatform::pollKey() {
       clock_ += kSecondsPerPoll;
       return "";
     }
+    if (head.copies > 1) {
+      // Further copies of a repeated key follow back to back.
+      --head.copies;
+      head.emptyPollsBefore = 0;
+      headStarted_ = false;
+      if (head.kind == Kind::Key) return head.text;
+      markFunctionKey(head.a);
+      clock_ += kSecondsPerPoll;
+      return "";
+    }
     Event ev = std::move(head);
     queue_.pop_front();
     headStarted_ = false;
@@ -66,8 +80,8 @@ std::string HeadlessPlatform::pollKey() {
       case Kind::Idle:
         continue;  // its empty polls have been served
       case Kind::Mouse:
-        mouseDx_ += ev.a;
-        mouseDy_ += ev.b;
+        mouseDx_ = std::clamp(mouseDx_ + ev.a, -32768, 32767);
+        mouseDy_ = std::clamp(mouseDy_ + ev.b, -32768, 32767);
         buttons_ = ev.c;
         continue;
       case Kind::Snapshot:

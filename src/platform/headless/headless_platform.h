@@ -69,6 +69,7 @@ class HeadlessPlatform : public Platform {
     std::string text;   // key, or snapshot kind
     std::string file;   // snapshot file
     int a = 0, b = 0, c = 0;
+    long copies = 1;    // a repeated key is one event delivered this many times
   };
   std::deque<Event> queue_;
   int pendingEmpty_ = 0;  // empty polls still owed before the head event
@@ -78,6 +79,8 @@ class HeadlessPlatform : public Platform {
   int beeps_ = 0;
   int keyRepeatCalls_ = 0;
   int lastKeyRepeat_ = 32;
+  // Motion counters since the last read; they saturate at the 16-bit range
+  // of the mouse driver's counters.
   int mouseDx_ = 0, mouseDy_ = 0, buttons_ = 0;
   bool closeRequested_ = false;
   std::string printer_;

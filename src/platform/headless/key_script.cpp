@@ -1,7 +1,9 @@
+// Key scripts: turns the text of a script into queued keys, function-key
+// presses, mouse motion, idle polls and snapshots on the headless backend.
 #include "platform/headless/key_script.h"
 
 #include <charconv>
-#include <sstream>
+#include <utility>
 #include <vector>
 
 namespace vtr {
@@ -25,20 +27,101 @@ bool lookupKey(std::string_view name, NamedKey& out) {
       out = NamedKey{k, 0};
       return true;
     }
-  if (name.size() >= 2 && name[0] == 'F') {
-    int n = 0;
-    auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-    if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 10) {
-      out = NamedKey{"", n};
+  static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",
+                                              "F6", "F7", "F8", "F9", "F10"};
+  for (int n = 0; n < 10; ++n)
+    if (name == kFunctionKeys[n]) {
+      out = NamedKey{"", n + 1};
       return true;
     }
-  }
   return false;
 }
 
-bool parseInt(const std::string& s, int& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size();
+// A whole decimal number in lo..hi, optionally with a leading '-'.
+bool parseInt(std::string_view s, int lo, int hi, int& v) {
+  int parsed = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+  if (ec != std::errc() || p != s.data() + s.size() || parsed < lo || parsed > hi) return false;
+  v = parsed;
+  return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> splitWords(std::string_view body) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < body.size()) {
+    while (i < body.size() && isBlank(body[i])) ++i;
+    const std::size_t start = i;
+    while (i < body.size() && !isBlank(body[i])) ++i;
+    if (i > start) words.push_back(body.substr(start, i - start));
+  }
+  return words;
+}
+
+// The text after the first word, without surrounding blanks (a file name
+// may contain blanks).
+std::string_view restAfterFirstWord(std::string_view body) {
+  std::size_t i = 0;
+  while (i < body.size() && isBlank(body[i])) ++i;
+  while (i < body.size() && !isBlank(body[i])) ++i;
+  while (i < body.size() && isBlank(body[i])) ++i;
+  std::size_t end = body.size();
+  while (end > i && isBlank(body[end - 1])) --end;
+  return body.substr(i, end - i);
+}
+
+void queueNamed(HeadlessPlatform& io, const NamedKey& nk) {
+  if (nk.fkey) io.queueFunctionKey(nk.fkey);
+  else io.queueKey(nk.key);
+}
+
+// Queues one {...} item; returns an error text without the line, or "".
+std::string queueBraced(HeadlessPlatform& io, std::string_view body) {
+  const std::vector<std::string_view> w = splitWords(body);
+  const std::string shown = "{" + std::string(body) + "}";
+  if (w.empty()) return "empty " + shown;
+  NamedKey nk;
+  if (w.size() == 1 && lookupKey(w[0], nk)) {
+    queueNamed(io, nk);
+    return "";
+  }
+  if (w[0] == "mouse") {
+    int dx = 0, dy = 0, buttons = 0;
+    // The mouse driver's counters are 16 bits; buttons are bit 0 left, bit 1 right.
+    if (w.size() != 4 || !parseInt(w[1], -32767, 32767, dx) || !parseInt(w[2], -32767, 32767, dy) ||
+        !parseInt(w[3], 0, 3, buttons))
+      return "bad " + shown + " (want {mouse DX DY BUTTONS}, BUTTONS 0..3)";
+    io.queueMouse(dx, dy, buttons);
+    return "";
+  }
+  if (w[0] == "idle") {
+    int n = 0;
+    if (w.size() != 2 || !parseInt(w[1], 0, 1 << 30, n)) return "bad " + shown + " (want {idle N})";
+    io.queueIdle(n);
+    return "";
+  }
+  if (w[0] == "repeat") {
+    int n = 0;
+    if (w.size() != 3 || !parseInt(w[2], 0, 1 << 30, n)) return "bad " + shown + " (want {repeat KEY N})";
+    if (w[1].size() == 1) {
+      io.queueRepeat(std::string(w[1]), n);
+    } else if (lookupKey(w[1], nk)) {
+      if (nk.fkey) io.queueFunctionKeyRepeat(nk.fkey, n);
+      else io.queueRepeat(nk.key, n);
+    } else {
+      return "unknown key " + std::string(w[1]) + " in " + shown;
+    }
+    return "";
+  }
+  if (w[0] == "png" || w[0] == "state") {
+    const std::string_view file = restAfterFirstWord(body);
+    if (file.empty()) return "bad " + shown + " (want {" + std::string(w[0]) + " FILE})";
+    io.queueSnapshot(std::string(w[0]), std::string(file));
+    return "";
+  }
+  return "unknown " + shown;
 }
 
 }  // namespace
@@ -46,7 +129,7 @@ bool parseInt(const std::string& s, int& v) {
 ScriptError queueKeyScript(HeadlessPlatform& io, std::string_view script) {
   int lineNo = 0;
   std::size_t pos = 0;
-  while (pos <= script.size()) {
+  while (pos < script.size()) {
     std::size_t end = script.find('\n', pos);
     if (end == std::string_view::npos) end = script.size();
     std::string_view line = script.substr(pos, end - pos);
@@ -54,50 +137,25 @@ ScriptError queueKeyScript(HeadlessPlatform& io, std::string_view script) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty() && line[0] == '#') continue;
+    auto fault = [lineNo](const std::string& what) {
+      return ScriptError{lineNo, "line " + std::to_string(lineNo) + ": " + what};
+    };
     for (std::size_t i = 0; i < line.size(); ++i) {
       const char ch = line[i];
+      if (ch == '\0') return fault("NUL byte (not a key)");
+      if (ch == '}') return fault("'}' outside a key name (type it as {RBrace})");
       if (ch != '{') {
         io.queueKey(std::string(1, ch));
         continue;
       }
       const std::size_t close = line.find('}', i);
-      if (close == std::string_view::npos)
-        return {lineNo, "unclosed '{' on line " + std::to_string(lineNo)};
-      const std::string body(line.substr(i + 1, close - i - 1));
+      if (close == std::string_view::npos) return fault("unclosed '{' (type '{' as {LBrace})");
+      const std::string_view body = line.substr(i + 1, close - i - 1);
       i = close;
-      std::istringstream in(body);
-      std::vector<std::string> words;
-      for (std::string w; in >> w;) words.push_back(w);
-      const std::string err = "bad {" + body + "} on line " + std::to_string(lineNo);
-      if (words.empty()) return {lineNo, err};
-      NamedKey nk;
-      if (words.size() == 1 && lookupKey(words[0], nk)) {
-        if (nk.fkey) io.queueFunctionKey(nk.fkey);
-        else io.queueKey(nk.key);
-      } else if (words[0] == "mouse" && words.size() == 4) {
-        int dx, dy, b;
-        if (!parseInt(words[1], dx) || !parseInt(words[2], dy) || !parseInt(words[3], b))
-          return {lineNo, err};
-        io.queueMouse(dx, dy, b);
-      } else if (words[0] == "idle" && words.size() == 2) {
-        int n;
-        if (!parseInt(words[1], n) || n < 0) return {lineNo, err};
-        io.queueIdle(n);
-      } else if (words[0] == "repeat" && words.size() == 3) {
-        int n;
-        if (!parseInt(words[2], n) || n < 0) return {lineNo, err};
-        if (words[1].size() == 1) io.queueRepeat(words[1], n);
-        else if (lookupKey(words[1], nk)) {
-          if (nk.fkey) io.queueFunctionKeyRepeat(nk.fkey, n);
-          else io.queueRepeat(nk.key, n);
-        } else return {lineNo, "unknown key {" + words[1] + "} on line " + std::to_string(lineNo)};
-      } else if ((words[0] == "png" || words[0] == "state") && words.size() == 2) {
-        io.queueSnapshot(words[0], words[1]);
-      } else {
-        return {lineNo, "unknown {" + body + "} on line " + std::to_string(lineNo)};
-      }
+      if (body.find('{') != std::string_view::npos || body.find('\0') != std::string_view::npos)
+        return fault("bad {" + std::string(body) + "}");
+      if (std::string err = queueBraced(io, body); !err.empty()) return fault(err);
     }
-    if (end == script.size()) break;
   }
   return {};
 }

@@ -1,0 +1,169 @@
+// vtr-replay: runs the program on the headless backend from a key script
+// and writes the screen as a PNG, the state as JSON and the printer bytes.
+//
+//   vtr-replay [--dir DIR] [--png FILE] [--state FILE] [--printer FILE] SCRIPT
+//
+// DIR is the working directory of the run (vtr.cfg, vtr.pic, net and load
+// files). Output files, the script and the files of {png}/{state} snapshots
+// given as relative paths are relative to the directory vtr-replay was
+// started in. Exit codes: 0 when the script is exhausted (or the program's
+// own code when the user quits), 1 when an output cannot be written or the
+// program fails, 2 for a bad command line, an unreadable script or a fault
+// in the script.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/state_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: vtr-replay [--dir DIR] [--png FILE] [--state FILE] [--printer FILE] SCRIPT\n";
+
+struct Options {
+  std::string dir = ".";
+  std::string png, state, printer, script;
+};
+
+int usage(const std::string& problem) {
+  std::fprintf(stderr, "vtr-replay: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+// Parses the command line; returns 0 or the exit code for a bad one.
+int parseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    std::string* target = nullptr;
+    if (a == "--dir") target = &o.dir;
+    else if (a == "--png") target = &o.png;
+    else if (a == "--state") target = &o.state;
+    else if (a == "--printer") target = &o.printer;
+    else if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (target) {
+      if (i + 1 >= argc) return usage(a + " needs a value");
+      *target = argv[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage("unknown option " + a);
+    } else if (o.script.empty()) {
+      o.script = a;
+    } else {
+      return usage("more than one script given");
+    }
+  }
+  if (o.script.empty()) return usage("no script given");
+  return 0;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes the files that are asked for; returns false if one failed.
+struct Outputs {
+  fs::path startDir;  // where relative output paths point
+
+  std::string resolve(const std::string& p) const {
+    const fs::path path(p);
+    return (path.is_absolute() ? path : startDir / path).string();
+  }
+
+  bool png(const vtr::HeadlessPlatform& io, const std::string& file) const {
+    std::string error;
+    if (vtr::writePng(io.display(), resolve(file), &error)) return true;
+    std::fprintf(stderr, "vtr-replay: %s\n", error.c_str());
+    return false;
+  }
+
+  bool state(vtr::ProgramState& st, const vtr::HeadlessPlatform& io, const std::string& file) const {
+    std::string error;
+    if (vtr::writeStateFile(st, io, resolve(file), &error)) return true;
+    std::fprintf(stderr, "vtr-replay: %s\n", error.c_str());
+    return false;
+  }
+
+  bool printer(const vtr::HeadlessPlatform& io, const std::string& file) const {
+    std::ofstream out(resolve(file), std::ios::binary);
+    const std::string& bytes = io.printerBytes();
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (out) return true;
+    std::fprintf(stderr, "vtr-replay: cannot write %s\n", resolve(file).c_str());
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (const int bad = parseArgs(argc, argv, opt)) return bad;
+
+  std::error_code ec;
+  Outputs out{fs::current_path(ec)};
+  if (ec) {
+    std::fprintf(stderr, "vtr-replay: cannot read the current directory\n");
+    return 2;
+  }
+
+  std::string scriptText;
+  if (!readWholeFile(out.resolve(opt.script), scriptText)) {
+    std::fprintf(stderr, "vtr-replay: %s: cannot read the script\n", opt.script.c_str());
+    return 2;
+  }
+
+  vtr::ProgramState st;
+  vtr::HeadlessPlatform io;
+  if (const vtr::ScriptError err = vtr::queueKeyScript(io, scriptText); !err.message.empty()) {
+    std::fprintf(stderr, "vtr-replay: %s: %s\n", opt.script.c_str(), err.message.c_str());
+    return 2;
+  }
+
+  bool outputsOk = true;
+  io.onSnapshot = [&](const std::string& kind, const std::string& file) {
+    if (kind == "png") outputsOk = out.png(io, file) && outputsOk;
+    else if (kind == "state") outputsOk = out.state(st, io, file) && outputsOk;
+  };
+
+  fs::current_path(opt.dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "vtr-replay: cannot enter directory %s: %s\n", opt.dir.c_str(),
+                 ec.message().c_str());
+    return 2;
+  }
+
+  int code = 0;
+  try {
+    code = vtr::runProgram(st, io, ".");
+  } catch (const vtr::ScriptEnded&) {
+    code = 0;
+  } catch (const std::exception& e) {
+    // Not a way the program ends: report it, still leave the files behind.
+    std::fprintf(stderr, "vtr-replay: the program failed: %s\n", e.what());
+    code = 1;
+  }
+
+  if (!opt.png.empty()) outputsOk = out.png(io, opt.png) && outputsOk;
+  if (!opt.state.empty()) outputsOk = out.state(st, io, opt.state) && outputsOk;
+  if (!opt.printer.empty()) outputsOk = out.printer(io, opt.printer) && outputsOk;
+  if (!outputsOk && code == 0) code = 1;
+  return code;
+}

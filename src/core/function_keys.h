@@ -1,0 +1,20 @@
+// The function keys F1..F10 as events: a press only marks the key (in the
+// platform); the marked commands run here, between two steps of the main
+// loop (and between the steps of the mouse-drag cursor move and of the
+// constant-Q grid toggle).
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/platform.h"
+
+namespace vtr {
+
+// Runs the command of every marked function key, F1 first, clearing each
+// mark just before its command runs (a press during the command marks the
+// key again for the next service).
+void serviceFunctionKeys(ProgramState& st, Platform& io);
+
+// The command of one function key, n = 1..10 (F10 has none yet).
+void runFunctionKeyCommand(ProgramState& st, Platform& io, int n);
+
+}  // namespace vtr

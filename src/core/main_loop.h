@@ -1,0 +1,25 @@
+// The main loop: one pass polls the keyboard without waiting and the mouse,
+// moves the cursor, dispatches at most one command key, and runs the network
+// evaluation deferred by key tuning once no key is waiting. Marked function
+// keys are serviced between every two steps of a pass.
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/platform.h"
+
+namespace vtr {
+
+// How the main loop was left: a confirmed "r" or a confirmed "q".
+enum class LoopExit { NewNetwork, Quit };
+
+// Runs passes until "r" or "q" is confirmed. A close request of the window
+// is taken as a "q" (with its confirmation).
+LoopExit runMainLoop(ProgramState& st, Platform& io);
+
+// What one pass asks of the loop.
+enum class PassResult { Continue, NewNetwork, Quit };
+
+// One pass of the main loop.
+PassResult runMainLoopPass(ProgramState& st, Platform& io);
+
+}  // namespace vtr

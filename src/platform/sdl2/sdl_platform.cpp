@@ -1,0 +1,477 @@
+// The SDL2 window backend (see sdl_platform.h).
+#include "platform/sdl2/sdl_platform.h"
+
+#include "core/error_policy.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace vtr {
+
+namespace {
+
+constexpr int kPictureAspectW = 4;  // the 640 x 350 picture is shown at 4:3
+constexpr int kPictureAspectH = 3;
+// Keys a repeat may leave waiting, as the keyboard buffer holds: a held key
+// never runs far ahead of the program.
+constexpr std::size_t kRepeatBufferLimit = 15;
+constexpr std::size_t kKeyBufferLimit = 256;
+constexpr std::int64_t kMouseUnit = 65536;  // motion is kept in 1/65536 pixel
+constexpr std::int64_t kMouseLimit = 32767 * kMouseUnit;
+// An empty keyboard poll waits this long for a window event.
+constexpr double kPollWaitSeconds = 0.001;
+
+// The beep: a short tone with soft edges.
+constexpr int kBeepRate = 22050;
+constexpr double kBeepHz = 800;
+constexpr double kBeepSeconds = 0.2;
+
+// The key an extended key gives: NUL and the keyboard's scan code.
+std::string extendedKey(char scan) { return std::string{'\0', scan}; }
+
+// The key text of a key that types no character of its own (control keys,
+// cursor keys); "" for keys whose character comes as text.
+std::string directKey(SDL_Keycode sym, Uint16 mod) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_UP: return extendedKey(72);
+    case SDLK_DOWN: return extendedKey(80);
+    case SDLK_RIGHT: return extendedKey(77);
+    case SDLK_LEFT: return extendedKey(75);
+    case SDLK_HOME: return extendedKey(71);
+    case SDLK_END: return extendedKey(79);
+    case SDLK_PAGEUP: return extendedKey(73);
+    case SDLK_PAGEDOWN: return extendedKey(81);
+    case SDLK_INSERT: return extendedKey(82);
+    case SDLK_DELETE: return extendedKey(83);
+    default: break;
+  }
+  // Ctrl + letter: the control character 1..26 (ctrl-P 16, ctrl-R 18, ctrl-S 19).
+  if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z)
+    return std::string(1, static_cast<char>(sym - SDLK_a + 1));
+  return {};
+}
+
+int functionKeyNumber(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_F1: return 1;
+    case SDLK_F2: return 2;
+    case SDLK_F3: return 3;
+    case SDLK_F4: return 4;
+    case SDLK_F5: return 5;
+    case SDLK_F6: return 6;
+    case SDLK_F7: return 7;
+    case SDLK_F8: return 8;
+    case SDLK_F9: return 9;
+    case SDLK_F10: return 10;
+    default: return 0;
+  }
+}
+
+bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
+  return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT));
+}
+
+}  // namespace
+
+// --- opening and closing ---
+
+SdlPlatform::SdlPlatform(std::string printerFile) : printerFile_(std::move(printerFile)) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& error, std::string printerFile) {
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(printerFile)));
+  if (!p->init(error)) return nullptr;
+  return p;
+}
+
+bool SdlPlatform::init(std::string& error) {
+  clockStart_ = SDL_GetPerformanceCounter();
+  clockFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  // Ctrl-C and termination signals end the program as usual.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  videoInit_ = true;
+
+  // The window: 1.5 times 640 x 480 where the screen has room, else 640 x 480.
+  int w = 960, h = 720;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
+    w = 640;
+    h = 480;
+  }
+  window_ = SDL_CreateWindow("VANTIRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    frameSeconds_ = 1.0 / mode.refresh_rate;
+
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = SDL_GetError();
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (!texture_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (printer_) std::fclose(printer_);
+  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_Quit();
+}
+
+// --- time ---
+
+double SdlPlatform::now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;
+}
+
+double SdlPlatform::clockSeconds() { return now(); }
+
+// --- events ---
+
+void SdlPlatform::drainEvents() {
+  SDL_PumpEvents();
+  SDL_Event ev;
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(ev);
+  timedWork();
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequested_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          repeater_.cancel();
+          buttons_ = 0;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          redrawWanted_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      keyDown(ev.key);
+      break;
+    case SDL_KEYUP:
+      repeater_.release(ev.key.keysym.scancode);
+      break;
+    case SDL_TEXTINPUT:
+      textInput(ev.text.text);
+      break;
+    case SDL_MOUSEMOTION: {
+      // Window pixels to screen pixels of the 640 x 350 picture.
+      int ow = 0, oh = 0, px = 0, py = 0, pw = 0, ph = 0;
+      SDL_GetWindowSize(window_, &ow, &oh);
+      pictureRect(ow, oh, px, py, pw, ph);
+      if (pw > 0 && ph > 0) {
+        mouseFracX_ += static_cast<std::int64_t>(ev.motion.xrel) * kScreenWidth * kMouseUnit / pw;
+        mouseFracY_ += static_cast<std::int64_t>(ev.motion.yrel) * kScreenHeight * kMouseUnit / ph;
+        mouseFracX_ = std::clamp(mouseFracX_, -kMouseLimit, kMouseLimit);
+        mouseFracY_ = std::clamp(mouseFracY_, -kMouseLimit, kMouseLimit);
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = 0;
+      if (ev.button.button == SDL_BUTTON_LEFT) bit = 1;
+      if (ev.button.button == SDL_BUTTON_RIGHT) bit = 2;
+      if (ev.type == SDL_MOUSEBUTTONDOWN)
+        buttons_ |= bit;
+      else
+        buttons_ &= ~bit;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::keyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const Uint16 mod = key.keysym.mod;
+  const bool repeated = key.repeat != 0;
+  dropText_ = false;
+  expectText_ = false;
+  textRepeated_ = false;
+  if (isWindowKey(sym, mod)) {
+    if (!repeated) toggleFullScreen();
+    return;
+  }
+  const int fkey = functionKeyNumber(sym);
+  std::string text = directKey(sym, mod);
+  if (repeated) {
+    if (repeater_.active()) {
+      dropText_ = true;  // the program's own repeat replaces the system's
+      return;
+    }
+    textRepeated_ = true;
+  } else {
+    repeater_.press(key.keysym.scancode, text, fkey, now());
+    expectText_ = text.empty() && fkey == 0;
+  }
+  // Function keys only set their mark; they never reach the key buffer.
+  if (fkey != 0)
+    markFunctionKey(fkey);
+  else if (!text.empty())
+    pushKey(std::move(text), repeated);
+}
+
+void SdlPlatform::textInput(const char* utf8) {
+  if (dropText_) {
+    dropText_ = false;
+    return;
+  }
+  const std::string bytes = cp437FromUtf8(utf8);
+  for (char c : bytes) pushKey(std::string(1, c), textRepeated_);
+  if (expectText_ && !bytes.empty()) repeater_.setText(bytes.substr(0, 1));
+  expectText_ = false;
+  textRepeated_ = false;
+}
+
+void SdlPlatform::pushKey(std::string key, bool repeated) {
+  if (keys_.size() >= (repeated ? kRepeatBufferLimit : kKeyBufferLimit)) return;
+  keys_.push_back(std::move(key));
+}
+
+void SdlPlatform::timedWork() {
+  repeater_.emitDue(now(), [this](const std::string& text, int fkey) {
+    if (fkey != 0)
+      markFunctionKey(fkey);
+    else
+      pushKey(text, true);
+  });
+  present();
+  closeAudioWhenDone();
+  if (printer_) std::fflush(printer_);
+}
+
+void SdlPlatform::waitForEvent(double maxSeconds) {
+  const double t = now();
+  double until = t + maxSeconds;
+  if (repeater_.pending()) until = std::min(until, repeater_.nextDue());
+  if (redrawWanted_ || display().version() != shownVersion_) until = std::min(until, lastPresent_ + frameSeconds_);
+  // Whole milliseconds, 1..100.
+  const double ms = std::ceil((until - t) * 1000);
+  const int waitMs = toWhole(ms, 1, 100).value_or(ms > 100 ? 100 : 1);
+  SDL_Event ev;
+  if (SDL_WaitEventTimeout(&ev, waitMs) == 1) handleEvent(ev);
+}
+
+// --- keyboard ---
+
+std::string SdlPlatform::pollKey() {
+  drainEvents();
+  if (keys_.empty()) {
+    // Nothing waiting: give the processor back for a moment.
+    waitForEvent(kPollWaitSeconds);
+    drainEvents();
+  }
+  if (keys_.empty()) return {};
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+std::string SdlPlatform::waitKey() {
+  for (;;) {
+    drainEvents();
+    if (!keys_.empty()) {
+      std::string k = std::move(keys_.front());
+      keys_.pop_front();
+      return k;
+    }
+    waitForEvent(0.1);
+  }
+}
+
+void SdlPlatform::setKeyRepeat(int code) { repeater_.setCode(code); }
+
+bool SdlPlatform::takeCloseRequest() { return std::exchange(closeRequested_, false); }
+
+// --- mouse ---
+
+MouseMotion SdlPlatform::readMouseMotion() {
+  // Whole pixels go out; the fraction stays for the next read.
+  const std::int64_t dx = mouseFracX_ / kMouseUnit;
+  const std::int64_t dy = mouseFracY_ / kMouseUnit;
+  mouseFracX_ -= dx * kMouseUnit;
+  mouseFracY_ -= dy * kMouseUnit;
+  return MouseMotion{static_cast<int>(dx), static_cast<int>(dy)};
+}
+
+// --- time ---
+
+void SdlPlatform::pauseSeconds(int seconds) {
+  if (seconds <= 0) return;
+  const double end = now() + seconds;
+  for (;;) {
+    drainEvents();
+    const double left = end - now();
+    if (left <= 0) break;
+    waitForEvent(left);
+  }
+}
+
+// --- picture ---
+
+void SdlPlatform::pictureRect(int outW, int outH, int& x, int& y, int& w, int& h) const {
+  // The largest 4:3 rectangle inside the window, centred.
+  if (static_cast<long>(outW) * kPictureAspectH > static_cast<long>(outH) * kPictureAspectW) {
+    h = outH;
+    w = outH * kPictureAspectW / kPictureAspectH;
+  } else {
+    w = outW;
+    h = outW * kPictureAspectH / kPictureAspectW;
+  }
+  x = (outW - w) / 2;
+  y = (outH - h) / 2;
+}
+
+void SdlPlatform::present() {
+  const Framebuffer& fb = display();
+  if (!redrawWanted_ && shownOnce_ && fb.version() == shownVersion_) return;
+  const double t = now();
+  if (shownOnce_ && t - lastPresent_ < frameSeconds_) return;
+  render();
+  shownVersion_ = fb.version();
+  shownOnce_ = true;
+  redrawWanted_ = false;
+  lastPresent_ = t;
+}
+
+void SdlPlatform::render() {
+  const Framebuffer& fb = display();
+  // Attribute -> palette display colour -> RGB.
+  std::array<Uint32, 16> argb{};
+  for (int a = 0; a < 16; ++a) {
+    const Rgb c = displayColourRgb(fb.palette(a));
+    argb[static_cast<std::size_t>(a)] = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    const std::uint8_t* src = fb.attributes();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[s[x] & 15u];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_Rect dst;
+  pictureRect(ow, oh, dst.x, dst.y, dst.w, dst.h);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redrawWanted_ = true;
+}
+
+// --- sound ---
+
+void SdlPlatform::beep() {
+  if (audioFailed_) return;
+  if (audioDevice_ == 0) {
+    // Opened for each beep and closed when it has sounded, so the idle
+    // program keeps no audio stream running. No audio: the beep is silent.
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioFailed_ = true;
+      return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kBeepRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audioDevice_ == 0) {
+      audioFailed_ = true;
+      return;
+    }
+  }
+  if (SDL_GetQueuedAudioSize(audioDevice_) > 0) return;  // one tone at a time
+  const int n = static_cast<int>(kBeepRate * kBeepSeconds);
+  const int edge = kBeepRate / 200;  // 5 ms fade in and out
+  std::vector<Sint16> samples(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double env = std::min({1.0, static_cast<double>(i) / edge, static_cast<double>(n - i) / edge});
+    const double s = 8000.0 * env * std::sin(2 * 3.14159265358979 * kBeepHz * i / kBeepRate);
+    samples[static_cast<std::size_t>(i)] = static_cast<Sint16>(std::lround(s));
+  }
+  SDL_QueueAudio(audioDevice_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+  SDL_PauseAudioDevice(audioDevice_, 0);
+  beepEnd_ = now() + kBeepSeconds + 0.1;
+}
+
+void SdlPlatform::closeAudioWhenDone() {
+  if (audioDevice_ == 0 || now() < beepEnd_ || SDL_GetQueuedAudioSize(audioDevice_) > 0) return;
+  SDL_CloseAudioDevice(audioDevice_);
+  audioDevice_ = 0;
+}
+
+// --- printer ---
+
+void SdlPlatform::printerText(std::string_view line) {
+  for (char c : line) printerByte(static_cast<std::uint8_t>(c));
+  printerByte('\r');
+  printerByte('\n');
+}
+
+void SdlPlatform::printerByte(std::uint8_t b) {
+  if (!printer_ && !printerFailed_) {
+    printer_ = std::fopen(printerFile_.c_str(), "ab");
+    printerFailed_ = printer_ == nullptr;
+  }
+  if (printer_) std::fputc(b, printer_);
+}
+
+}  // namespace vtr

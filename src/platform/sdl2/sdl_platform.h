@@ -1,0 +1,108 @@
+// The window backend: the shared framebuffer shown in a resizable SDL2
+// window at 4:3 (nearest-neighbour scaling, full screen on F11 or Alt+Enter),
+// keys from the window with the program's own repeat, the mouse in mickeys
+// of one screen pixel, the beep as a short tone, printer output appended to
+// a file. The picture is presented from the keyboard polls and pauses, when
+// it changed, at most once per display frame.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/sdl2/key_input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+
+namespace vtr {
+
+class SdlPlatform : public Platform {
+ public:
+  // Opens the window. Without a display it returns nullptr and says why in
+  // `error`. Printer output is appended to `printerFile`.
+  static std::unique_ptr<SdlPlatform> open(std::string& error, std::string printerFile = "vtr.prn");
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // --- Platform ---
+  std::string pollKey() override;
+  std::string waitKey() override;
+  void setKeyRepeat(int code) override;
+  MouseMotion readMouseMotion() override;
+  int readMouseButtons() override { return buttons_; }
+  void printerText(std::string_view line) override;
+  void printerByte(std::uint8_t b) override;
+  void beep() override;
+  void pauseSeconds(int seconds) override;
+  double clockSeconds() override;
+  bool takeCloseRequest() override;
+  void present() override;
+
+ private:
+  explicit SdlPlatform(std::string printerFile);
+  bool init(std::string& error);
+
+  double now() const;
+  // Takes every waiting window event, then does the timed work (repeats,
+  // the picture, the end of a beep).
+  void drainEvents();
+  void handleEvent(const SDL_Event& ev);
+  void keyDown(const SDL_KeyboardEvent& key);
+  void textInput(const char* utf8);
+  void pushKey(std::string key, bool repeated);
+  void timedWork();
+  // Waits up to `maxSeconds` for a window event, less if timed work falls due.
+  void waitForEvent(double maxSeconds);
+  void render();
+  void toggleFullScreen();
+  void closeAudioWhenDone();
+  // The picture's rectangle in the window: the largest 4:3 area, centred.
+  void pictureRect(int outW, int outH, int& x, int& y, int& w, int& h) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool videoInit_ = false;
+  std::uint64_t clockStart_ = 0;
+  double clockFrequency_ = 1;
+
+  // picture
+  std::uint64_t shownVersion_ = 0;
+  bool shownOnce_ = false;
+  bool redrawWanted_ = true;  // the window needs painting even if the picture did not change
+  double lastPresent_ = -1;
+  double frameSeconds_ = 1.0 / 60;
+
+  // keyboard
+  std::deque<std::string> keys_;
+  KeyRepeater repeater_;
+  bool dropText_ = false;    // the next text event belongs to a dropped system repeat
+  bool expectText_ = false;  // the next text event is the product of the key just pressed
+  bool textRepeated_ = false;
+  bool closeRequested_ = false;
+
+  // mouse: motion in 1/65536 of a screen pixel, not yet read
+  std::int64_t mouseFracX_ = 0, mouseFracY_ = 0;
+  int buttons_ = 0;
+
+  // sound
+  std::uint32_t audioDevice_ = 0;
+  bool audioFailed_ = false;
+  double beepEnd_ = 0;
+
+  // printer
+  std::string printerFile_;
+  std::FILE* printer_ = nullptr;
+  bool printerFailed_ = false;
+};
+
+}  // namespace vtr
