@@ -37,6 +37,16 @@ bool looksNumeric(std::string_view s) {
   return i == s.size();
 }
 
+// The reader gives 0 for a number too large for a double; such an item
+// (non-zero digits with a positive exponent that read as 0) was not read.
+bool overflowedToZero(std::string_view s, double v) {
+  if (v != 0) return false;
+  const std::size_t e = s.find_first_of("EeDd");
+  const std::string_view mantissa = s.substr(0, e);
+  if (mantissa.find_first_of("123456789") == std::string_view::npos) return false;
+  return e != std::string_view::npos && e + 1 < s.size() && s[e + 1] != '-';
+}
+
 std::optional<double> numberItem(const std::vector<std::string>& items, std::size_t n) {
   if (n >= items.size() || !looksNumeric(items[n])) return std::nullopt;
   std::string_view s = items[n];
@@ -44,7 +54,7 @@ std::optional<double> numberItem(const std::vector<std::string>& items, std::siz
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);  // the reader takes no "+"
   if (!s.empty() && s[0] == '-') { negative = true; s.remove_prefix(1); }
   const double v = valueOfFileItem(s);
-  if (!isUsable(v)) return std::nullopt;
+  if (!isUsable(v) || overflowedToZero(s, v)) return std::nullopt;
   return negative ? -v : v;
 }
 

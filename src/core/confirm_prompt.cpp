@@ -1,11 +1,50 @@
-// The confirmation prompt.
+// The confirmation prompt: the prompt area is saved, msgConfirmY shown with
+// a mark (code 254) under it that blinks between colours 14 and 12, and the
+// first key read within kConfirmSeconds is the answer.
 #include "core/confirm_prompt.h"
+
+#include <string>
+
+#include "editing/number_field.h"
 
 namespace vtr {
 
-bool confirmPrompt(ProgramState& st, Platform&) {
+namespace {
+
+// Eight blanks, the mark, nine blanks.
+std::string markLine() {
+  std::string s(18, ' ');
+  s[8] = static_cast<char>(254);
+  return s;
+}
+
+}  // namespace
+
+bool confirmPrompt(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  savePromptArea(st, fb);
+  clearPrompt(st, fb);
+  fb.printText(22, 60, st.messages.msgConfirmY, 15);
+
+  // Half-periods of the blink, each ending at a fixed time after the start.
+  const std::string line = markLine();
+  const double start = io.clockSeconds();
+  const int halves = static_cast<int>(kConfirmSeconds / kConfirmBlinkSeconds);
   st.answerKey.clear();
-  return false;
+  for (int h = 0; h < halves && st.answerKey.empty(); ++h) {
+    fb.printText(23, 60, line, h % 2 == 0 ? 14 : 12);
+    const double end = start + (h + 1) * kConfirmBlinkSeconds;
+    do {
+      st.answerKey = io.pollKey();
+    } while (st.answerKey.empty() && io.clockSeconds() < end);
+  }
+
+  fb.setTextColour(15);
+  // The prompt area goes back whatever promptSaved says.
+  fb.resetViewport();
+  fb.putRect(472, 294, st.statusSave);
+  fb.setViewport(1, 1, 470, 348);
+  return st.answerKey == "y" || st.answerKey == "Y";
 }
 
 }  // namespace vtr

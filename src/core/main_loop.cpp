@@ -1,15 +1,123 @@
-// The main loop.
+// The main loop. One pass, in this order:
+//   1. poll a key without waiting (keyText, keyScan)
+//   2. read the mouse (mouseDx, mouseDy positive upwards, mouseButtons)
+//   3. motion with the left button: move the cursor, end the pass
+//   4. right button: set the start point at the cursor, go on
+//   5. arrow key: one cursor step, end the pass
+//   6. the cursor has stopped: read it out, end the pass (the key is dropped)
+//   7. command key: run it and end the pass ("?" goes on)
+//   8. (the help screen of "?" has run in step 7)
+//   9. deferred evaluation after key tuning
+// Marked function keys are serviced before the pass and between its steps.
 #include "core/main_loop.h"
+
+#include <algorithm>
+
+#include "chart/cursor.h"
+#include "chart/point_quantities.h"
+#include "core/command_table.h"
+#include "core/function_keys.h"
+#include "editing/start_impedance.h"
+#include "network/network_evaluation.h"
 
 namespace vtr {
 
-PassResult runMainLoopPass(ProgramState&, Platform&) { return PassResult::Quit; }
+namespace {
+
+constexpr int kKeyUp = 72, kKeyDown = 80, kKeyRight = 77, kKeyLeft = 75;
+
+int16 clampInt16(long v) { return static_cast<int16>(std::clamp(v, -32768L, 32767L)); }
+
+PassResult resultOf(CommandOutcome o) {
+  if (o == CommandOutcome::NewNetwork) return PassResult::NewNetwork;
+  if (o == CommandOutcome::Quit) return PassResult::Quit;
+  return PassResult::Continue;
+}
+
+}  // namespace
+
+PassResult runMainLoopPass(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  auto between = [&] { serviceFunctionKeys(st, io); };
+  between();
+
+  // A request to close the window is the "q" command.
+  if (io.takeCloseRequest()) return resultOf(quitCommand(st, io, 0));
+
+  // 1. Key.
+  st.keyText = io.pollKey();
+  st.keyScan = st.keyText.size() == 2 ? static_cast<unsigned char>(st.keyText[1]) : 0;
+  between();
+
+  // 2. Mouse.
+  const MouseMotion m = io.readMouseMotion();
+  st.mouseDx = clampInt16(m.dx);
+  st.mouseDy = clampInt16(-static_cast<long>(m.dy));
+  st.mouseButtons = clampInt16(io.readMouseButtons());
+  between();
+
+  // 3. Dragging with the left button moves the cursor; a key of this pass is lost.
+  if ((st.mouseDx != 0 || st.mouseDy != 0) && (st.mouseButtons & 1) != 0) {
+    moveCursorByMouse(st, io);
+    st.cursorMoved = 1;
+    return PassResult::Continue;
+  }
+  between();
+
+  // 4. The right button sets the start point, on every pass while it is held.
+  if ((st.mouseButtons & 2) != 0) {
+    setStartAtCursor(st, io);
+    between();
+  }
+
+  // 5. Arrow keys.
+  const int scan = static_cast<int>(st.keyScan);
+  if (scan == kKeyUp || scan == kKeyDown || scan == kKeyRight || scan == kKeyLeft) {
+    if (scan == kKeyUp) cursorUp(st, fb);
+    if (scan == kKeyDown) cursorDown(st, fb);
+    if (scan == kKeyRight) cursorRight(st, fb);
+    if (scan == kKeyLeft) cursorLeft(st, fb);
+    st.cursorMoved = 1;
+    return PassResult::Continue;
+  }
+  between();
+
+  // 6. The first pass after the cursor stopped reads it out and does nothing else.
+  if (st.cursorMoved == 1) {
+    st.cursorMoved = 0;
+    showCursorPoint(st, fb);
+    return PassResult::Continue;
+  }
+  between();
+
+  // 7, 8. Command keys.
+  if (const CommandEntry* cmd = findCommand(st.keyText)) {
+    const CommandOutcome outcome = cmd->run(st, io, cmd->arg);
+    if (outcome != CommandOutcome::GoOn) return resultOf(outcome);
+    between();
+  }
+
+  // 9. The evaluation that key tuning deferred, from the lowest element
+  // changed since the last one.
+  if (st.reevalPending == 1) {
+    st.reevalPending = 0;
+    if (st.tuneLowest >= 1 && st.tuneLowest < st.evalFrom) st.evalFrom = st.tuneLowest;
+    st.tuneLowest = 0;
+    evaluateNetwork(st, fb);
+  }
+  return PassResult::Continue;
+}
 
 LoopExit runMainLoop(ProgramState& st, Platform& io) {
   for (;;) {
     const PassResult r = runMainLoopPass(st, io);
-    if (r == PassResult::NewNetwork) return LoopExit::NewNetwork;
     if (r == PassResult::Quit) return LoopExit::Quit;
+    if (r == PassResult::NewNetwork) {
+      // Nothing of the old network stays pending for the new one.
+      st.reevalPending = 0;
+      st.tuneLowest = 0;
+      return LoopExit::NewNetwork;
+    }
   }
 }
 

@@ -193,8 +193,13 @@ void setStartAtCursor(ProgramState& st, Platform& io) {
   } else {
     xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
   }
-  st.nodeGamma[0][0] = st.gammaRe;
-  st.nodeGamma[0][1] = st.gammaIm;
+  // The cursor's own gamma: the readouts run by showCursorPoint may have
+  // nudged the reading point for printing.
+  const Complex start = chartToGamma(st.cursorX, st.cursorY);
+  st.gammaRe = start.re;
+  st.gammaIm = start.im;
+  st.nodeGamma[0][0] = start.re;
+  st.nodeGamma[0][1] = start.im;
   st.arcPixels[0][0] = st.cursorX;
   st.arcPixels[1][0] = st.cursorY;
   xorBoxMarker(fb, st.cursorX, st.cursorY);
@@ -314,10 +319,13 @@ void placeStartPoint(ProgramState& st, Framebuffer& fb) {
   } else {
     xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
   }
-  const ChartPoint p = gammaToChart(st.gammaRe, st.gammaIm);
+  // The start point is the value given, taken before the readouts run: the
+  // reflection readout nudges the reading point for printing.
+  const Complex start{st.gammaRe, st.gammaIm};
+  const ChartPoint p = gammaToChart(start.re, start.im);
   computePointQuantities(st, fb);
-  st.nodeGamma[0][0] = st.gammaRe;
-  st.nodeGamma[0][1] = st.gammaIm;
+  st.nodeGamma[0][0] = start.re;
+  st.nodeGamma[0][1] = start.im;
   st.arcPixels[0][0] = p.x;
   st.arcPixels[1][0] = p.y;
   xorBoxMarker(fb, p.x, p.y);

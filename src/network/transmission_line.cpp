@@ -44,10 +44,11 @@ LineConstants lineConstants(const ElementValues& e, double f0Mhz, double lightSp
 void lineTanh(const LineConstants& c, double le, LineWork& w) {
   const double a = 2 * c.alpha * le;
   const double b = 2 * c.beta * le;
+  const double ePlus = std::exp(a), eMinus = std::exp(-a);
   // D = cosh a + cos b; zero on a lossless line an odd number of quarter
   // wavelengths long, where Tr and Ti cannot be formed and keep their values.
-  assignIfFinite(w.d, (std::exp(-a) + std::exp(a)) / 2 + std::cos(b));
-  assignIfFinite(w.tr, (std::exp(a) - std::exp(-a)) / (2 * w.d));
+  assignIfFinite(w.d, (eMinus + ePlus) / 2 + std::cos(b));
+  assignIfFinite(w.tr, (ePlus - eMinus) / (2 * w.d));
   assignIfFinite(w.ti, std::sin(b) / w.d);
 }
 

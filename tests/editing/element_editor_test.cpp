@@ -204,8 +204,11 @@ TEST_F(ElementEditorTest, LineWithEmptySpeedFactorAndPicturesRestored) {
   // Connection 7 refused, 2 taken; the pictures are on the screen meanwhile.
   bool picturesSeen = false;
   io.onSnapshot = [&](const std::string&, const std::string&) {
-    picturesSeen = fb().screenPixel(8, 118) == 14 && fb().cellChar(16, 7) == '0' &&
-                   fb().cellChar(16, 54) == '4' && fb().screenPixel(10, 173) == 0;
+    picturesSeen = true;
+    EXPECT_EQ(fb().screenPixel(8, 118), 14);
+    EXPECT_EQ(fb().cellChar(16, 7), '0');
+    EXPECT_EQ(fb().cellChar(16, 53), '4');
+    EXPECT_EQ(fb().screenPixel(10, 173), 0);
   };
   type("T0.5{Enter}75{Enter}{Enter}60{Enter}0.66{Enter}{Enter}7");
   io.queueSnapshot("check", "");

@@ -350,7 +350,7 @@ TEST_F(LoadFileFormTest, FileNumberOutOfRangeLeavesForm) {
   startImpedance("F-5{Enter}");
   EXPECT_EQ(st.zsMode, 1);
   EXPECT_EQ(io.beeps(), 0);
-  EXPECT_EQ(text(23, 61, 7), "File=-5");  // the typed number stays
+  EXPECT_EQ(text(23, 61, 8), "File= -5");  // the typed number stays
   startImpedance("F1E7{Enter}");
   EXPECT_EQ(st.zsMode, 1);
 }

@@ -535,13 +535,16 @@ def main():
     for src, name in copies:
         shutil.copyfile(os.path.join(script_dir, src), os.path.join(work, name))
 
-    cmd = [args.replay, "--dir", work, "--state", FINAL_STATE, "--png", FINAL_PNG,
+    cmd = [os.path.abspath(args.replay), "--dir", work, "--state", FINAL_STATE, "--png", FINAL_PNG,
            "--printer", PRINTER, script]
     try:
         proc = subprocess.run(cmd, cwd=work, capture_output=True, timeout=timeout)
         code, stdout, stderr = proc.returncode, proc.stdout, proc.stderr
     except subprocess.TimeoutExpired as e:
         code, stdout, stderr = None, e.stdout or b"", e.stderr or b""
+    except OSError as e:
+        print(f"{args.script}: FAIL cannot start {cmd[0]}: {e}")
+        return 1
     stderr_text = stderr.decode("utf-8", "replace")
     printer_path = os.path.join(work, PRINTER)
     run = {

@@ -1,0 +1,121 @@
+// The command-key table of the main loop.
+#include "core/command_table.h"
+
+#include <array>
+
+#include "chart/grid_layers.h"
+#include "chart/path_display.h"
+#include "chart/schematic_view.h"
+#include "core/confirm_prompt.h"
+#include "core/help_screen.h"
+#include "editing/element_editor.h"
+#include "editing/key_tuning.h"
+#include "editing/start_impedance.h"
+#include "network/readouts.h"
+
+namespace vtr {
+
+namespace {
+
+using Outcome = CommandOutcome;
+
+// Adapters from the commands' own signatures to the table's.
+template <void (*F)(ProgramState&, Platform&, int)>
+Outcome withElement(ProgramState& st, Platform& io, int k) {
+  F(st, io, k);
+  return Outcome::EndPass;
+}
+
+template <void (*F)(ProgramState&, Platform&)>
+Outcome withPlatform(ProgramState& st, Platform& io, int) {
+  F(st, io);
+  return Outcome::EndPass;
+}
+
+template <void (*F)(ProgramState&, Framebuffer&)>
+Outcome withScreen(ProgramState& st, Platform& io, int) {
+  F(st, io.display());
+  return Outcome::EndPass;
+}
+
+// "+" and "-" recompute everything themselves: nothing is left pending.
+template <void (*F)(ProgramState&, Platform&, int)>
+Outcome f0Stroke(ProgramState& st, Platform& io, int) {
+  F(st, io, 0);
+  st.reevalPending = 0;
+  return Outcome::EndPass;
+}
+
+// "?" lets the pass go on to the deferred evaluation.
+Outcome help(ProgramState& st, Platform& io, int) {
+  helpCommand(st, io);
+  return Outcome::GoOn;
+}
+
+constexpr char kCtrlP[] = {16, 0};
+
+// Commands still to come join this table under their keys: "#" automatic
+// tuning, "!" frequency sweep, "$" calculator, ctrl-S / ctrl-R (characters
+// 19 and 18) net file save and load, "W" screen hardcopy. Until then those
+// keys are ignored like every key not listed.
+constexpr auto kTable = std::to_array<CommandEntry>({
+    // Value up / down of elements 1..8.
+    {"A", withElement<tuneUp>, 1}, {"S", withElement<tuneUp>, 2},
+    {"D", withElement<tuneUp>, 3}, {"F", withElement<tuneUp>, 4},
+    {"G", withElement<tuneUp>, 5}, {"H", withElement<tuneUp>, 6},
+    {"J", withElement<tuneUp>, 7}, {"K", withElement<tuneUp>, 8},
+    {"Z", withElement<tuneDown>, 1}, {"X", withElement<tuneDown>, 2},
+    {"C", withElement<tuneDown>, 3}, {"V", withElement<tuneDown>, 4},
+    {"B", withElement<tuneDown>, 5}, {"N", withElement<tuneDown>, 6},
+    {"M", withElement<tuneDown>, 7}, {",", withElement<tuneDown>, 8},
+    // First auxiliary parameter up / down of elements 1..8.
+    {"a", withElement<tuneAuxUp>, 1}, {"s", withElement<tuneAuxUp>, 2},
+    {"d", withElement<tuneAuxUp>, 3}, {"f", withElement<tuneAuxUp>, 4},
+    {"g", withElement<tuneAuxUp>, 5}, {"h", withElement<tuneAuxUp>, 6},
+    {"j", withElement<tuneAuxUp>, 7}, {"k", withElement<tuneAuxUp>, 8},
+    {"z", withElement<tuneAuxDown>, 1}, {"x", withElement<tuneAuxDown>, 2},
+    {"c", withElement<tuneAuxDown>, 3}, {"v", withElement<tuneAuxDown>, 4},
+    {"b", withElement<tuneAuxDown>, 5}, {"n", withElement<tuneAuxDown>, 6},
+    {"m", withElement<tuneAuxDown>, 7}, {";", withElement<tuneAuxDown>, 8},
+    // f0.
+    {"+", f0Stroke<tuneUp>, 0}, {"-", f0Stroke<tuneDown>, 0},
+    // Start impedance, readout modes.
+    {"I", withPlatform<enterStartImpedance>, 0},
+    {"P", withScreen<cycleReflectionReadout>, 0},
+    {"O", withScreen<cycleImpedanceReadout>, 0},
+    // Circles and marks, points per arc.
+    {"T", withScreen<startOrFinishCircle>, 0},
+    {"t", withScreen<toggleLastCircle>, 0},
+    {"Y", withScreen<markCurrentPoint>, 0},
+    {"^", withScreen<toggleMarkedPoints>, 0},
+    {std::string_view(kCtrlP, 1), withPlatform<setPointsPerArc>, 0},
+    // Views of the network, automatic-tuning exclusion.
+    {"U", withPlatform<showElementParameters>, 0},
+    {"=", withPlatform<showSchematic>, 0},
+    {"/", withScreen<toggleNoAuto>, 0},
+    // Help, new network, quit.
+    {"?", help, 0},
+    {"r", newNetworkCommand, 0},
+    {"q", quitCommand, 0},
+});
+
+}  // namespace
+
+CommandOutcome newNetworkCommand(ProgramState& st, Platform& io, int) {
+  return confirmPrompt(st, io) ? Outcome::NewNetwork : Outcome::EndPass;
+}
+
+CommandOutcome quitCommand(ProgramState& st, Platform& io, int) {
+  return confirmPrompt(st, io) ? Outcome::Quit : Outcome::EndPass;
+}
+
+std::span<const CommandEntry> commandTable() { return kTable; }
+
+const CommandEntry* findCommand(std::string_view key) {
+  for (const CommandEntry& e : kTable) {
+    if (e.key == key) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace vtr
