@@ -3,6 +3,8 @@
 //
 //   layer 0, impedance grid:  circles r = 0 (the rim), 0.2, 0.5, 1, 2, 5;
 //                             arcs x = +-0.2, +-0.5, +-1, +-2, +-5; the real axis
+//                             (near G = 1 the r circles stop at |x| = 5 and
+//                             the x arcs at r = 5, see impedanceGrid)
 //   layer 1, admittance grid: the same for g and b (layer 0 mirrored about
 //                             the imaginary axis)
 //   layer 2, reflection grid: circles |G| = 0.2, 0.4, 0.6, 0.8 and radial
@@ -70,10 +72,10 @@ using Keep = std::function<bool(double, double)>;
 bool always(double, double) { return true; }
 
 // Adds one curve G(t), t in [0, 1], keeping only the parts with |G| <= 1
-// for which keep(G) holds.
-// The samples lie far closer than a pixel, so consecutive pixels touch; a
-// pixel whose neighbours in the sequence touch each other is a corner of
-// the staircase and is dropped, which leaves a one-pixel line.
+// for which keep(G) holds. The samples lie far closer than a pixel, so
+// consecutive pixels touch; a pixel whose neighbours in the sequence touch
+// each other is a corner of the staircase and is dropped, which leaves a
+// one-pixel line.
 void addCurve(Layer& layer, const std::function<std::pair<double, double>(double)>& gamma,
               const Keep& keep = always) {
   constexpr int kSamples = 40000;

@@ -209,6 +209,8 @@ TEST_F(ElementEditorTest, LineWithEmptySpeedFactorAndPicturesRestored) {
     EXPECT_EQ(fb().cellChar(16, 7), '0');
     EXPECT_EQ(fb().cellChar(16, 53), '4');
     EXPECT_EQ(fb().screenPixel(10, 173), 0);
+    EXPECT_EQ(fb().screenPixel(20, 139), 15);            // rail of connection 0
+    EXPECT_EQ(fb().screenPixel(388 + 44, 129 + 45), 15);  // short of connection 4
   };
   type("T0.5{Enter}75{Enter}{Enter}60{Enter}0.66{Enter}{Enter}7");
   io.queueSnapshot("check", "");
