@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "chart/coordinate_map.h"
@@ -336,6 +337,52 @@ TEST(Evaluation, AbsurdRangesStayInsideTheTables) {
   st.evalTo = 1E9;  // no such elements: the loop stops at the last table row
   evaluateNetwork(st, fb);
   EXPECT_TRUE(std::isfinite(st.qPenalty));
+}
+
+}  // namespace
+}  // namespace vtr
+
+namespace vtr {
+namespace {
+
+// Zero, negative, tiny and huge values of every kind and connection: the
+// evaluation runs to its end and nothing that is not a number reaches the
+// nodes, the stored arcs, the path end or the penalty.
+TEST(Evaluation, ExtremeValuesNeverProduceNonNumbers) {
+  const test::Elem shapes[] = {{'Z', 0, 'S'}, {'Z', 0, 'P'}, {'L', 0, 'S'}, {'L', 0, 'P'},
+                               {'C', 0, 'S'}, {'C', 0, 'P'}, {'T', 0, '0'}, {'T', 0, '1'},
+                               {'T', 0, '2'}, {'T', 0, '3'}, {'T', 0, '4'}, {'M', 0, ' '}};
+  const double values[] = {0, -1, 1E-300, 1E300, -1E300, 0.25};
+  for (double f0 : {0.0, 100.0}) {
+    for (const test::Elem& shape : shapes) {
+      for (double value : values) {
+        for (double aux : values) {
+          ProgramState st;
+          Framebuffer fb;
+          giveEndMarkerSprite(st);
+          test::Elem e = shape;
+          e.value = value;
+          e.aux0 = e.aux1 = e.aux2 = aux;
+          test::setUpChain(st, {20, -30}, {e, {'L', 0.05, 'S'}}, 7);
+          st.f0Mhz = f0;
+          st.qWeight = 1;
+          evaluateNetwork(st, fb);
+          evaluateNetwork(st, fb);  // erase and redraw
+          const auto where = [&] {
+            return std::string(1, e.kind) + e.connection + " v=" + std::to_string(value) +
+                   " aux=" + std::to_string(aux) + " f0=" + std::to_string(f0);
+          };
+          for (int k = 1; k <= 2; ++k)
+            for (int j = 0; j < 2; ++j) ASSERT_TRUE(std::isfinite(st.nodeGamma[k][j])) << where();
+          for (const auto& row : st.arcPixels)
+            for (double v : row) ASSERT_TRUE(std::isfinite(v)) << where();
+          ASSERT_TRUE(std::isfinite(st.endPixX) && std::isfinite(st.endPixY)) << where();
+          ASSERT_TRUE(std::isfinite(st.qPenalty)) << where();
+          ASSERT_TRUE(std::isfinite(st.outGamma.re) && std::isfinite(st.outGamma.im)) << where();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

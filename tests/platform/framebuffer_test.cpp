@@ -154,7 +154,7 @@ TEST(Framebuffer, TextCellsPaintGlyphAndBackground) {
 
 TEST(Framebuffer, SpecialCharactersHaveGlyphs) {
   // Italian letters, box and list symbols the program prints.
-  for (int ch : {133, 170, 196, 224, 241, 254, 'Z', '0', '*'}) {
+  for (int ch : {133, 170, 196, 224, 241, 254, int{'Z'}, int{'0'}, int{'*'}}) {
     const auto& g = glyphRows(static_cast<std::uint8_t>(ch));
     const int bits = std::accumulate(g.begin(), g.end(), 0,
                                      [](int n, std::uint8_t row) { return n + __builtin_popcount(row); });

@@ -128,7 +128,7 @@ TEST(KeyScript, SnapshotsComeAtThePollAfterTheKeyBeforeThem) {
     seen.push_back(kind + ":" + file + "@" + std::to_string(io.polls()));
   };
   ASSERT_EQ(queueKeyScript(io, "a{png one.png}{state two.json}\nb{png  my file.png }").message, "");
-  EXPECT_EQ(trace(io), ". . a . . . b");
+  EXPECT_EQ(trace(io), ". . a . . b");
   // Polls 1, 2 empty, 3 = "a"; poll 4 serves both snapshots and is the first
   // empty poll before "b" (poll 6); poll 7 serves the last and ends the run.
   const std::vector<std::string> want = {"png:one.png@4", "state:two.json@4", "png:my file.png@7"};

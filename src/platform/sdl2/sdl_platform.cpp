@@ -77,6 +77,31 @@ int functionKeyNumber(SDL_Keycode sym) {
   }
 }
 
+// Starts SDL's video with a driver that shows a window. The drivers that
+// draw into memory only (offscreen, dummy) do not count as a display unless
+// SDL_VIDEODRIVER names one of them; Wayland is tried only in a Wayland
+// session, so that a missing compositor does not print its own complaint.
+bool startVideo(std::string& error) {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen && *chosen) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  error.clear();
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    // The first driver's complaint says most (X11: no X server).
+    if (error.empty()) error = SDL_GetError();
+  }
+  if (error.empty()) error = "no video driver";
+  return false;
+}
+
 bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
   return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT));
 }
@@ -100,10 +125,7 @@ bool SdlPlatform::init(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!startVideo(error)) return false;
   videoInit_ = true;
 
   // The window: 1.5 times 640 x 480 where the screen has room, else 640 x 480.
