@@ -96,13 +96,18 @@ inline std::optional<LoopExit> runLoop(ProgramState& st, Platform& io) {
   }
 }
 
-// Start-up in English (configuration written to a temporary folder, no grid
-// picture), then a new network: Z0 = 50, f0 = 100.
-inline void startProgram(ProgramState& st, ExactPlatform& io) {
+// A folder with an English configuration and no grid picture.
+inline std::string configDir() {
   const std::string dir = ::testing::TempDir() + "vtr_main_loop";
   const std::string mk = "mkdir -p '" + dir + "'";
-  ASSERT_EQ(std::system(mk.c_str()), 0);
+  EXPECT_EQ(std::system(mk.c_str()), 0);
   std::ofstream(dir + "/vtr.cfg") << "299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56\n";
+  return dir;
+}
+
+// Start-up from configDir(), then a new network: Z0 = 50, f0 = 100.
+inline void startProgram(ProgramState& st, ExactPlatform& io) {
+  const std::string dir = configDir();
   io.keys({" "});
   io.typed("50\r100\r");
   startUp(st, io, dir);
@@ -131,6 +136,13 @@ inline std::string cells(const Framebuffer& fb, int row, int col, int len) {
 inline std::vector<std::uint8_t> screenPixels(const Framebuffer& fb) {
   const std::uint8_t* p = fb.attributes();
   return {p, p + kScreenWidth * kScreenHeight};
+}
+
+// Number of screen pixels in which two pictures differ.
+inline int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
 }
 
 }  // namespace vtr::test

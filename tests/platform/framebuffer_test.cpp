@@ -11,9 +11,9 @@ namespace {
 
 // A checksum of every pixel on the screen, to see that an operation
 // changed nothing else.
-long screenSum(const Framebuffer& fb) {
-  long s = 0;
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) s = s * 31 + fb.attributes()[i] + i % 7;
+std::uint64_t screenSum(const Framebuffer& fb) {
+  std::uint64_t s = 0;  // wraps around, as a checksum may
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) s = s * 31 + fb.attributes()[i] + static_cast<unsigned>(i % 7);
   return s;
 }
 
@@ -21,7 +21,7 @@ TEST(Framebuffer, XorTwiceRestoresEveryPixel) {
   Framebuffer fb;
   fb.line(0, 0, 639, 349, 5);
   fb.printText(3, 3, "Smith", 14);
-  const long before = screenSum(fb);
+  const std::uint64_t before = screenSum(fb);
   for (int mask : {1, 8, 15}) {
     fb.xorPixelClipped(10, 10, mask);
     fb.xorScreenPixel(600, 300, mask);
@@ -36,7 +36,7 @@ TEST(Framebuffer, XorTwiceRestoresEveryPixel) {
   EXPECT_EQ(fb.pixel(20, 20), 6);
   // A saved rectangle put back by XOR twice leaves the screen as it was.
   const SavedRect r = fb.saveRect(0, 0, 40, 40);
-  const long now = screenSum(fb);
+  const std::uint64_t now = screenSum(fb);
   fb.putRectXor(100, 100, r);
   EXPECT_NE(screenSum(fb), now);
   fb.putRectXor(100, 100, r);
@@ -104,7 +104,7 @@ TEST(Framebuffer, SaveAndPutBack) {
   fb.putRect(99, 99, v);
   EXPECT_EQ(fb.pixel(100, 101), 0);
   // An empty saved rectangle puts nothing.
-  const long before = screenSum(fb);
+  const std::uint64_t before = screenSum(fb);
   fb.putRect(0, 0, SavedRect{});
   fb.putRectXor(0, 0, SavedRect{});
   EXPECT_EQ(screenSum(fb), before);

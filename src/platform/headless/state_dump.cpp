@@ -23,7 +23,7 @@ template <class T>
 concept HasFieldList = requires(T& t) { t.visitFields([](const char*, auto&) {}); };
 
 template <class>
-inline constexpr bool kNoJsonForm = false;
+struct NoJsonForm : std::false_type {};
 
 template <class T>
 json toJson(T& v);
@@ -56,7 +56,7 @@ json toJson(T& v) {
     v.visitFields(ObjectFiller{&o});
     return o;
   } else {
-    static_assert(kNoJsonForm<T>, "a field of this type has no JSON form in the state dump");
+    static_assert(NoJsonForm<T>::value, "a field of this type has no JSON form in the state dump");
   }
 }
 

@@ -4,12 +4,16 @@
 #include "core/error_policy.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
+
+#include "platform/sdl2/x11_connection.h"
 
 namespace vtr {
 
@@ -23,8 +27,12 @@ constexpr std::size_t kRepeatBufferLimit = 15;
 constexpr std::size_t kKeyBufferLimit = 256;
 constexpr std::int64_t kMouseUnit = 65536;  // motion is kept in 1/65536 pixel
 constexpr std::int64_t kMouseLimit = 32767 * kMouseUnit;
-// An empty keyboard poll waits this long for a window event.
-constexpr double kPollWaitSeconds = 0.001;
+// An empty keyboard poll waits this long for a window event: two
+// milliseconds keep a polling loop at well under one percent of a core.
+constexpr double kPollWaitSeconds = 0.002;
+// While sleeping on the X connection, SDL is still asked for events this
+// often (Xlib may have read some while drawing).
+constexpr double kPumpSeconds = 0.016;
 
 // The beep: a short tone with soft edges.
 constexpr int kBeepRate = 22050;
@@ -102,6 +110,38 @@ bool startVideo(std::string& error) {
   return false;
 }
 
+// True when the machine has a sound card device node (ALSA and sndio
+// complain on the terminal when asked to open a card that is not there).
+bool hasSoundCard() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
+
+// Opens an audio output for the beep, trying the drivers that play sound
+// (never the file writer or the silent one) unless SDL_AUDIODRIVER chose.
+// Returns 0 when none opens.
+SDL_AudioDeviceID openAudio(const SDL_AudioSpec& want) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  if (chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  }
+  const bool card = hasSoundCard();
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string name = SDL_GetAudioDriver(i);
+    if (name == "disk" || name == "dummy") continue;
+    if (!card && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    if (const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0)) return dev;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  return 0;
+}
+
 bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
   return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT));
 }
@@ -159,6 +199,7 @@ bool SdlPlatform::init(std::string& error) {
     return false;
   }
   SDL_StartTextInput();
+  xFd_ = x11ConnectionFd(window_);
   return true;
 }
 
@@ -181,8 +222,7 @@ double SdlPlatform::clockSeconds() { return now(); }
 
 // --- events ---
 
-void SdlPlatform::drainEvents() {
-  SDL_PumpEvents();
+void SdlPlatform::takeQueuedEvents() {
   SDL_Event ev;
   while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(ev);
   timedWork();
@@ -315,20 +355,38 @@ void SdlPlatform::waitForEvent(double maxSeconds) {
   if (repeater_.pending()) until = std::min(until, repeater_.nextDue());
   if (redrawWanted_ || display().version() != shownVersion_) until = std::min(until, lastPresent_ + frameSeconds_);
   // Whole milliseconds, 1..100.
-  const double ms = std::ceil((until - t) * 1000);
+  const double ms = std::round((until - t) * 1000);
   const int waitMs = toWhole(ms, 1, 100).value_or(ms > 100 ? 100 : 1);
-  SDL_Event ev;
-  if (SDL_WaitEventTimeout(&ev, waitMs) == 1) handleEvent(ev);
+  if (xFd_ >= 0) {
+    // Sleep on the X connection: input wakes the wait at once, and SDL is
+    // asked for events only when something came (or now and then).
+    pollfd p{xFd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, waitMs);
+    const double after = now();
+    if (ready != 0 || pumpWanted_ || after - lastPump_ >= kPumpSeconds) {
+      SDL_PumpEvents();
+      lastPump_ = after;
+      pumpWanted_ = false;
+    }
+  } else {
+    // Other window systems: SDL's own wait (it fetches the events first and
+    // returns at once when one is there).
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, waitMs) == 1) handleEvent(ev);
+  }
+  takeQueuedEvents();
 }
 
 // --- keyboard ---
 
 std::string SdlPlatform::pollKey() {
-  drainEvents();
   if (keys_.empty()) {
-    // Nothing waiting: give the processor back for a moment.
+    // Nothing waiting: look at the window's events, giving the processor
+    // back for a moment if there are none.
+    timedWork();
     waitForEvent(kPollWaitSeconds);
-    drainEvents();
+  } else {
+    timedWork();
   }
   if (keys_.empty()) return {};
   std::string k = std::move(keys_.front());
@@ -338,7 +396,7 @@ std::string SdlPlatform::pollKey() {
 
 std::string SdlPlatform::waitKey() {
   for (;;) {
-    drainEvents();
+    timedWork();
     if (!keys_.empty()) {
       std::string k = std::move(keys_.front());
       keys_.pop_front();
@@ -368,12 +426,7 @@ MouseMotion SdlPlatform::readMouseMotion() {
 void SdlPlatform::pauseSeconds(int seconds) {
   if (seconds <= 0) return;
   const double end = now() + seconds;
-  for (;;) {
-    drainEvents();
-    const double left = end - now();
-    if (left <= 0) break;
-    waitForEvent(left);
-  }
+  for (double left = seconds; left > 0; left = end - now()) waitForEvent(left);
 }
 
 // --- picture ---
@@ -430,6 +483,7 @@ void SdlPlatform::render() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+  pumpWanted_ = true;  // drawing may have read events into Xlib's queue
 }
 
 void SdlPlatform::toggleFullScreen() {
@@ -445,16 +499,12 @@ void SdlPlatform::beep() {
   if (audioDevice_ == 0) {
     // Opened for each beep and closed when it has sounded, so the idle
     // program keeps no audio stream running. No audio: the beep is silent.
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      audioFailed_ = true;
-      return;
-    }
     SDL_AudioSpec want{};
     want.freq = kBeepRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    audioDevice_ = openAudio(want);
     if (audioDevice_ == 0) {
       audioFailed_ = true;
       return;

@@ -52,9 +52,9 @@ class SdlPlatform : public Platform {
   bool init(std::string& error);
 
   double now() const;
-  // Takes every waiting window event, then does the timed work (repeats,
-  // the picture, the end of a beep).
-  void drainEvents();
+  // Handles the events already fetched from the window, then does the
+  // timed work (repeats, the picture, the end of a beep, the printer file).
+  void takeQueuedEvents();
   void handleEvent(const SDL_Event& ev);
   void keyDown(const SDL_KeyboardEvent& key);
   void textInput(const char* utf8);
@@ -72,6 +72,9 @@ class SdlPlatform : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool videoInit_ = false;
+  int xFd_ = -1;  // X connection to sleep on, -1 when not on X11
+  double lastPump_ = 0;
+  bool pumpWanted_ = true;
   std::uint64_t clockStart_ = 0;
   double clockFrequency_ = 1;
 

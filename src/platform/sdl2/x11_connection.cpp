@@ -1,0 +1,23 @@
+// The X connection of an SDL window (kept apart: the X11 headers define many
+// macros that no other file should see).
+#include "platform/sdl2/x11_connection.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace vtr {
+
+int x11ConnectionFd(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+      info.info.x11.display)
+    return ConnectionNumber(info.info.x11.display);
+#else
+  (void)window;
+#endif
+  return -1;
+}
+
+}  // namespace vtr

@@ -1,0 +1,496 @@
+// The main loop driven pass by pass: deferral of cursor read-outs and of the
+// evaluation after key tuning, the command table, function-key events, the
+// confirmation prompt, and one complete design.
+#include "core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/confirm_prompt.h"
+#include "core/startup.h"
+#include "main_loop_fixture.h"
+
+namespace vtr::test {
+namespace {
+
+struct Program {
+  std::unique_ptr<ProgramState> owned = std::make_unique<ProgramState>();
+  ProgramState& st = *owned;
+  ExactPlatform io;
+  Framebuffer& fb = io.display();
+  Program() { startProgram(st, io); }
+  std::optional<LoopExit> run() { return runLoop(st, io); }
+};
+
+// Start point at the chart centre (F9), then the elements.
+void centreStart(ExactPlatform& io) {
+  io.idle(2);
+  io.fkey(9);
+  io.idle(2);
+}
+
+// Highest attribute in the glyph cell (row, col): the ink of what is printed there.
+int cellInk(const Framebuffer& fb, int row, int col) {
+  int ink = 0;
+  for (int y = 14 * (row - 1); y < 14 * row; ++y)
+    for (int x = 8 * (col - 1); x < 8 * col; ++x) ink = std::max(ink, fb.screenPixel(x, y));
+  return ink;
+}
+
+TEST(MainLoop, HoldingATuningKeyChangesEveryRepeatAndRedrawsOnceAfterTheLast) {
+  Program p;
+  centreStart(p.io);
+  addElement(p.io, 'C', "100", 'S');
+  Complex before{};
+  std::vector<std::uint8_t> screenBefore;
+  p.io.check([&] {
+    before = {p.st.nodeGamma[1][0], p.st.nodeGamma[1][1]};
+    screenBefore = screenPixels(p.fb);
+  });
+  double expected = 100;
+  for (int i = 0; i < 5; ++i) {
+    p.io.typed("A");
+    expected *= 1.01;
+    // Every repeat has changed the value and its list line, nothing else.
+    p.io.check([&, e = expected] {
+      EXPECT_DOUBLE_EQ(p.st.elemData[1][1], e);
+      EXPECT_EQ(p.st.reevalPending, 1);
+      EXPECT_EQ(p.st.nodeGamma[1][0], before.re);
+      EXPECT_EQ(p.st.nodeGamma[1][1], before.im);
+    });
+  }
+  p.io.idle(1);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.reevalPending, 0);
+    EXPECT_NE(p.st.nodeGamma[1][1], before.im);  // the arc follows at once
+    EXPECT_GT(differingPixels(screenBefore, screenPixels(p.fb)), 0);
+  });
+  EXPECT_FALSE(p.run().has_value());
+  EXPECT_EQ(cells(p.fb, 13, 60, 13), "C +1.05E+02 S");
+}
+
+// Strokes on elements 1 and then 2 before the deferred evaluation: the path
+// must come out as if each had been evaluated on its own.
+TEST(MainLoop, TwoElementsTunedBeforeTheEvaluationLeaveNoStaleArc) {
+  auto build = [](Program& p) {
+    centreStart(p.io);
+    addElement(p.io, 'C', "100", 'S');
+    addElement(p.io, 'L', "0.1", 'P');
+  };
+  Program backToBack, apart;
+  build(backToBack);
+  build(apart);
+  backToBack.io.typed("AAS");
+  backToBack.io.check([&] { EXPECT_EQ(backToBack.st.evalFrom, 1); });
+  backToBack.io.idle(2);
+  apart.io.typed("AA");
+  apart.io.idle(2);
+  apart.io.typed("S");
+  apart.io.idle(2);
+  backToBack.run();
+  apart.run();
+  for (int k = 0; k <= 2; ++k) {
+    EXPECT_EQ(backToBack.st.nodeGamma[static_cast<std::size_t>(k)], apart.st.nodeGamma[static_cast<std::size_t>(k)]);
+  }
+  EXPECT_EQ(differingPixels(screenPixels(backToBack.fb), screenPixels(apart.fb)), 0);
+}
+
+TEST(MainLoop, CommandKeyRightAfterACursorKeyIsConsumedByTheRefreshingPass) {
+  Program p;
+  p.io.keys({kUp, "T"});  // back to back
+  p.io.idle(2);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.cursorY, 172);
+    EXPECT_EQ(p.st.circleState, 0);
+    EXPECT_EQ(p.st.cursorMoved, 0);
+  });
+  // With an empty pass between, the same key acts.
+  p.io.keys({kUp, "", "T"});
+  p.io.idle(2);
+  p.run();
+  EXPECT_EQ(p.st.cursorY, 171);
+  EXPECT_EQ(p.st.circleState, 1);
+}
+
+TEST(MainLoop, ReadoutsFollowTheCursorOnlyAfterItStops) {
+  Program p;
+  const double swr0 = p.st.pointQuantities.swr;
+  p.io.keys({kRight, kRight, kRight});
+  p.io.check([&] {
+    EXPECT_EQ(p.st.cursorX, 237);
+    EXPECT_EQ(p.st.pointQuantities.swr, swr0);  // not yet read out
+  });
+  p.io.idle(1);
+  p.run();
+  EXPECT_GT(p.st.pointQuantities.swr, swr0);
+}
+
+TEST(MainLoop, LettersAreCaseSensitiveAndOtherKeysAreIgnored) {
+  Program p;
+  centreStart(p.io);
+  addElement(p.io, 'Z', "50", 0);
+  p.io.typed("20\rS");  // reactance, connection
+  p.io.idle(2);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.elemData[1][1], 50);
+    EXPECT_EQ(p.st.elemAux[1][0], 20);
+  });
+  p.io.typed("a");
+  p.io.idle(2);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.elemData[1][1], 50);
+    EXPECT_DOUBLE_EQ(p.st.elemAux[1][0], 20 * 1.01);
+    EXPECT_EQ(cells(p.fb, 13, 60, 13), "Z +2.02E+01 S");  // the reactance shown
+  });
+  p.io.typed("A");
+  p.io.idle(2);
+  p.io.check([&] { EXPECT_EQ(cells(p.fb, 13, 60, 13), "Z +5.05E+01 S"); });
+  // "t" does not start a circle; an extended key whose scan code is "G" is
+  // no "G"; "S" (element 2) does nothing with one element; "Q" is no command.
+  std::vector<std::uint8_t> screen;
+  ProgramState* copy = nullptr;
+  auto saved = std::make_unique<ProgramState>();
+  p.io.check([&] {
+    *saved = p.st;
+    copy = saved.get();
+    screen = screenPixels(p.fb);
+  });
+  p.io.keys({"t", "", std::string{'\0', 'G'}, "", "S", "", "Q", "", "w", ""});
+  p.io.idle(2);
+  p.run();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(p.st.circleState, 0);
+  EXPECT_EQ(p.st.elemData, copy->elemData);
+  EXPECT_EQ(p.st.elemAux, copy->elemAux);
+  EXPECT_EQ(p.st.nodeGamma, copy->nodeGamma);
+  EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0);
+}
+
+TEST(MainLoop, HelpLetsThePassGoOnToTheDeferredEvaluation) {
+  Program p;
+  centreStart(p.io);
+  addElement(p.io, 'C', "100", 'S');
+  double im0 = 0;
+  p.io.check([&] { im0 = p.st.nodeGamma[1][1]; });
+  p.io.keys({"A", "?", "x"});  // "x" ends the help screen
+  p.io.check([&] {
+    EXPECT_EQ(p.st.reevalPending, 0);
+    EXPECT_NE(p.st.nodeGamma[1][1], im0);
+  });
+  p.run();
+}
+
+// --- confirmation prompt ---
+
+struct ConfirmCase {
+  const char* command;
+  std::vector<std::string> answer;  // polls after the command key
+  std::optional<LoopExit> exit;
+};
+
+TEST(MainLoop, ConfirmationAcceptsOnlyYesAndLeavesEverythingAsItWas) {
+  const ConfirmCase cases[] = {
+      {"q", {"y"}, LoopExit::Quit},
+      {"q", {"Y"}, LoopExit::Quit},
+      {"r", {"y"}, LoopExit::NewNetwork},
+      {"r", {"", "", "Y"}, LoopExit::NewNetwork},
+      {"q", {"n"}, std::nullopt},
+      {"q", {"q"}, std::nullopt},
+      {"r", {"\r"}, std::nullopt},
+      {"r", {kUp}, std::nullopt},
+  };
+  for (const ConfirmCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + (c.answer.back().empty() ? "-" : c.answer.back()));
+    Program p;
+    centreStart(p.io);
+    addElement(p.io, 'C', "100", 'S');
+    std::vector<std::uint8_t> screen;
+    auto saved = std::make_unique<ProgramState>();
+    p.io.check([&] {
+      screen = screenPixels(p.fb);
+      *saved = p.st;
+    });
+    p.io.keys({c.command});
+    p.io.check([&] { EXPECT_EQ(cells(p.fb, 22, 60, 20), "Press <Y> to confirm"); });
+    for (const auto& k : c.answer) p.io.keys({k});
+    p.io.idle(2);
+    EXPECT_EQ(p.run(), c.exit);
+    EXPECT_EQ(p.st.answerKey, c.answer.back());
+    EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0);
+    EXPECT_EQ(p.st.elemCount, saved->elemCount);
+    EXPECT_EQ(p.st.cursorY, saved->cursorY);  // an arrow answer is no cursor move
+    EXPECT_EQ(p.fb.viewportX0(), 1);
+  }
+}
+
+TEST(MainLoop, ConfirmationTimesOutAfterFiveSecondsBlinkingTheMark) {
+  Program p;
+  std::vector<std::uint8_t> screen;
+  double t0 = 0;
+  p.io.check([&] {
+    screen = screenPixels(p.fb);
+    t0 = p.io.clockSeconds();
+  });
+  p.io.keys({"q"});
+  p.io.idle(100);
+  p.io.check([&] {
+    EXPECT_EQ(p.fb.cellChar(23, 68), 254);
+    EXPECT_EQ(cellInk(p.fb, 23, 68), 14);
+  });
+  p.io.idle(250);
+  p.io.check([&] { EXPECT_EQ(cellInk(p.fb, 23, 68), 12); });
+  p.io.idle(4500);
+  p.io.check([&] {
+    EXPECT_LT(p.io.clockSeconds() - t0, kConfirmSeconds);
+    EXPECT_EQ(p.fb.cellChar(22, 60), 'P');  // still asking
+  });
+  p.io.idle(200);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.answerKey, "");
+    EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0);
+  });
+  p.io.typed("Y");  // too late: no prompt is waiting, "Y" marks a point
+  p.io.idle(2);
+  EXPECT_FALSE(p.run().has_value());
+}
+
+TEST(MainLoop, WindowCloseRequestIsTheQuitCommand) {
+  {
+    Program p;
+    p.io.requestClose();
+    p.io.keys({"y"});
+    EXPECT_EQ(p.run(), LoopExit::Quit);
+  }
+  {
+    Program p;
+    const std::vector<std::uint8_t> screen = screenPixels(p.fb);
+    p.io.requestClose();
+    p.io.keys({"n"});
+    p.io.idle(3);
+    // Asked once only: the prompt area is back as it was.
+    p.io.check([&] { EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0); });
+    EXPECT_FALSE(p.run().has_value());
+  }
+}
+
+// "r" confirmed starts the new-network sequence again; "q" confirmed ends
+// the program with exit code 0.
+TEST(MainLoop, NewNetworkAndQuitThroughTheWholeProgram) {
+  const std::string dir = configDir();
+  auto owned = std::make_unique<ProgramState>();
+  ProgramState& fresh = *owned;
+  ExactPlatform io2;
+  io2.keys({" "});
+  io2.typed("50\r100\r");
+  centreStart(io2);
+  addElement(io2, 'C', "100", 'S');
+  io2.typed("r");
+  io2.typed("y");
+  io2.typed("75\r200\r");
+  io2.check([&] {
+    EXPECT_EQ(fresh.elemCount, 0);
+    EXPECT_EQ(fresh.z0Ohm, 75);
+    EXPECT_EQ(fresh.f0Mhz, 200);
+    EXPECT_EQ(fresh.nodeGamma[0][2], 0);
+  });
+  io2.idle(2);
+  io2.typed("qy");
+  EXPECT_EQ(runProgram(fresh, io2, dir), 0);
+  EXPECT_TRUE(io2.listEmpty());
+}
+
+// --- function keys ---
+
+TEST(MainLoop, FunctionKeysDuringAnEntryRunOnceAfterIt) {
+  Program p;
+  p.io.idle(2);
+  p.io.typed("II");  // start impedance, impedance form
+  p.io.fkey(5);
+  p.io.fkey(5);
+  p.io.typed("25\r");
+  p.io.fkey(7);
+  p.io.fkey(5);
+  p.io.fkey(7);
+  p.io.typed("X-30\r");
+  // Now, back in the main loop, f0 is asked once and the step cycled once.
+  p.io.typed("150\r");
+  p.io.idle(2);
+  p.io.typed("O");
+  p.io.idle(2);
+  p.run();
+  EXPECT_EQ(p.st.zsValue1, 25);
+  EXPECT_EQ(p.st.zsValue2, -30);
+  EXPECT_EQ(p.st.f0Mhz, 150);
+  EXPECT_EQ(p.st.tuneStep, 10);
+  EXPECT_EQ(p.st.zReadoutMode, 1);  // "O" reached the loop: no second f0 prompt
+}
+
+TEST(MainLoop, FunctionKeyCommands) {
+  Program p;
+  // F8 before a start point only beeps.
+  const int beeps0 = p.io.beeps();
+  p.io.idle(1);
+  p.io.fkey(8);
+  p.io.idle(2);
+  p.io.check([&] {
+    EXPECT_EQ(p.io.beeps(), beeps0 + 1);
+    EXPECT_EQ(p.st.elemCount, 0);
+  });
+  // F1 removes the Z legend and puts it back.
+  std::vector<std::uint8_t> screen;
+  p.io.check([&] { screen = screenPixels(p.fb); });
+  p.io.fkey(1);
+  p.io.idle(1);
+  p.io.check([&] { EXPECT_GT(differingPixels(screen, screenPixels(p.fb)), 0); });
+  p.io.fkey(1);
+  p.io.idle(1);
+  p.io.check([&] { EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0); });
+  // F7 three times: 10, 1000, back to 100, a beep each.
+  p.io.check([&] { screen = screenPixels(p.fb); });
+  for (int step : {10, 1000, 100}) {
+    p.io.fkey(7);
+    p.io.idle(1);
+    p.io.check([&, step] { EXPECT_EQ(p.st.tuneStep, step); });
+  }
+  p.io.check([&] { EXPECT_EQ(p.io.beeps(), beeps0 + 4); });
+  // F10 has no command yet: nothing changes.
+  p.io.fkey(10);
+  p.io.idle(2);
+  p.io.check([&] { EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0); });
+  // F9, three elements, then F6 visits rows 13, 14, 15, 21.
+  centreStart(p.io);
+  addElement(p.io, 'C', "100", 'S');
+  addElement(p.io, 'L', "0.1", 'S');
+  addElement(p.io, 'C', "10", 'P');
+  for (int row : {13, 14, 15, 21, 13}) {
+    p.io.fkey(6);
+    p.io.idle(1);
+    p.io.check([&, row] {
+      EXPECT_EQ(p.fb.cellChar(row, 80), '*');
+      for (int r = 13; r <= 21; ++r) {
+        if (r != row) {
+          EXPECT_EQ(p.fb.cellChar(r, 80), ' ') << r;
+        }
+      }
+    });
+  }
+  p.run();
+  EXPECT_EQ(p.st.elemCount, 3);
+}
+
+TEST(MainLoop, TuningKeyAfterF6BringsTheReadoutsBackToTheCursor) {
+  Program p;
+  centreStart(p.io);
+  addElement(p.io, 'C', "100", 'S');
+  addElement(p.io, 'L', "0.1", 'S');
+  p.io.fkey(6);
+  p.io.idle(1);
+  p.io.fkey(6);
+  p.io.idle(1);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.selElem, 2);
+    EXPECT_EQ(p.st.selPointMode, 1);
+  });
+  p.io.typed("A");
+  p.io.idle(2);
+  p.run();
+  EXPECT_EQ(p.st.selElem, 9);
+  EXPECT_EQ(p.st.selPointMode, 0);
+  EXPECT_EQ(p.fb.cellChar(14, 80), ' ');
+  EXPECT_EQ(p.fb.cellChar(21, 80), '*');
+  EXPECT_DOUBLE_EQ(p.st.elemData[1][1], 101);
+}
+
+TEST(MainLoop, F0KeysRedrawAtOnceAndZeroAsksForF0) {
+  Program p;
+  p.io.fkey(7);
+  p.io.idle(1);
+  p.io.fkey(7);  // step 1000: 10 MHz per stroke
+  p.io.idle(1);
+  for (int i = 0; i < 9; ++i) p.io.keys({"-", ""});
+  p.io.check([&] {
+    EXPECT_EQ(p.st.f0Mhz, 10);
+    EXPECT_EQ(p.st.reevalPending, 0);
+    EXPECT_EQ(cells(p.fb, 2, 60, 16), "     10.0000 MHz");
+  });
+  p.io.keys({"-"});
+  p.io.check([&] { EXPECT_EQ(cells(p.fb, 2, 60, 8), "f0(MHz)="); });
+  p.io.typed("25\r");
+  p.io.keys({"+", ""});
+  p.io.idle(1);
+  p.run();
+  EXPECT_EQ(p.st.f0Mhz, 35);
+  EXPECT_EQ(p.st.reevalPending, 0);
+}
+
+// --- mouse ---
+
+TEST(MainLoop, MouseDragMovesTheCursorAndDropsTheKeyOfThatPass) {
+  Program p;
+  p.io.mouse(5, 3, 1);  // right 5, down 3, left button held
+  p.io.keys({"T"});
+  p.io.check([&] {
+    EXPECT_EQ(p.st.cursorX, 239);
+    EXPECT_EQ(p.st.cursorY, 176);
+    EXPECT_EQ(p.st.cursorMoved, 1);
+  });
+  p.io.mouse(0, 0, 0);
+  p.io.idle(2);
+  // Motion without a button moves nothing.
+  p.io.mouse(-20, 0, 0);
+  p.io.idle(2);
+  p.run();
+  EXPECT_EQ(p.st.circleState, 0);
+  EXPECT_EQ(p.st.cursorX, 239);
+  EXPECT_EQ(p.st.cursorMoved, 0);
+}
+
+TEST(MainLoop, RightButtonSetsTheStartPointOnEveryPassWhileHeld) {
+  Program p;
+  p.io.idle(1);
+  p.io.mouse(0, 0, 2);
+  p.io.idle(1);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.nodeGamma[0][2], 1);
+    EXPECT_EQ(p.st.arcPixels[0][0], 234);
+  });
+  // The cursor moves while the button is held: the start point follows.
+  p.io.keys({kRight, kRight});
+  p.io.idle(1);
+  p.io.mouse(0, 0, 0);
+  p.io.idle(1);
+  p.run();
+  EXPECT_EQ(p.st.arcPixels[0][0], 236);
+  EXPECT_EQ(p.st.nodeGamma[0][2], 1);
+}
+
+// --- one complete design ---
+
+// Z0 = 50 ohm, f0 = 100 MHz, load 25 - j30 ohm. A series inductor turns the
+// load into 25 + j25 (admittance 0.02 - j0.02 S, conductance 1/Z0), then a
+// parallel capacitor cancels the -j0.02 S:
+//   series X = 25 - (-30) = 55 ohm,  L = 55 / (2 pi 100) = 0.0875352 uH
+//   parallel B = 0.02 S,             C = 0.02 / (2 pi 100e-6) = 31.831 pF
+// F6 twice puts the readouts on the output of the capacitor.
+TEST(MainLoop, LNetworkMatchesTheLoadToZ0) {
+  Program p;
+  p.io.idle(2);
+  p.io.typed("II25\rX-30\r");
+  addElement(p.io, 'L', "0.0875352", 'S');
+  addElement(p.io, 'C', "31.831", 'P');
+  p.io.fkey(6);
+  p.io.idle(1);
+  p.io.fkey(6);
+  p.io.idle(2);
+  p.run();
+  EXPECT_EQ(p.st.elemCount, 2);
+  EXPECT_EQ(p.st.selElem, 2);
+  EXPECT_NEAR(p.st.pointQuantities.swr, 1, 1e-3);
+  EXPECT_NEAR(std::hypot(p.st.nodeGamma[2][0], p.st.nodeGamma[2][1]), 0, 1e-4);
+  EXPECT_EQ(cells(p.fb, 11, 60, 8), "SWR= +1.");
+}
+
+}  // namespace
+}  // namespace vtr::test
