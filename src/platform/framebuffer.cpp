@@ -150,6 +150,13 @@ SavedRect Framebuffer::saveRect(int x0, int y0, int x1, int y1) const {
   r.pixels.reserve(static_cast<std::size_t>(r.width * r.height));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) r.pixels.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+  const int sx0 = x0 + vx0_, sy0 = y0 + vy0_, sx1 = x1 + vx0_, sy1 = y1 + vy0_;
+  for (int row = 0; row < kTextRows; ++row)
+    for (int col = 0; col < kTextCols; ++col) {
+      const int cx = col * kCellWidth, cy = row * kCellHeight;
+      if (cx >= sx0 && cy >= sy0 && cx + kCellWidth - 1 <= sx1 && cy + kCellHeight - 1 <= sy1)
+        r.cells.push_back({cx - sx0, cy - sy0, cells_[static_cast<std::size_t>(row * kTextCols + col)]});
+    }
   return r;
 }
 
@@ -160,6 +167,12 @@ void Framebuffer::putRect(int x, int y, const SavedRect& r) {
   for (int dy = 0; dy < r.height; ++dy)
     for (int dx = 0; dx < r.width; ++dx)
       pixels_[static_cast<std::size_t>((y + dy + vy0_) * kScreenWidth + x + dx + vx0_)] = r.pixels[i++];
+  // Cells land on the text grid only when the rectangle goes back aligned.
+  for (const auto& c : r.cells) {
+    const int cx = x + vx0_ + c.dx, cy = y + vy0_ + c.dy;
+    if (cx % kCellWidth == 0 && cy % kCellHeight == 0)
+      cells_[static_cast<std::size_t>((cy / kCellHeight) * kTextCols + cx / kCellWidth)] = c.ch;
+  }
   touch();
 }
 

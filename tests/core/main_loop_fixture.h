@@ -96,9 +96,12 @@ inline std::optional<LoopExit> runLoop(ProgramState& st, Platform& io) {
   }
 }
 
-// A folder with an English configuration and no grid picture.
+// A folder of this test's own (CTest runs tests in parallel) with an English
+// configuration and no grid picture.
 inline std::string configDir() {
-  const std::string dir = ::testing::TempDir() + "vtr_main_loop";
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string dir = ::testing::TempDir() + "vtr_main_loop_" +
+                          (info ? std::string(info->test_suite_name()) + "_" + info->name() : "");
   const std::string mk = "mkdir -p '" + dir + "'";
   EXPECT_EQ(std::system(mk.c_str()), 0);
   std::ofstream(dir + "/vtr.cfg") << "299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56\n";

@@ -194,3 +194,26 @@ TEST(Framebuffer, DisplayColoursAndPalette) {
 
 }  // namespace
 }  // namespace vtr
+
+namespace vtr {
+namespace {
+
+// Putting a saved rectangle back restores the record of the characters its
+// whole cells showed, as well as the pixels.
+TEST(FramebufferTextRecord, PutBackRestoresCoveredCells) {
+  Framebuffer fb;
+  fb.printText(22, 60, "R= 50", 15);
+  const SavedRect saved = fb.saveRect(472, 294, 639, 322);  // rows 22..23, columns 60..80
+  fb.printText(22, 60, "     ", 15);
+  EXPECT_EQ(fb.cellChar(22, 60), ' ');
+  fb.putRect(472, 294, saved);
+  EXPECT_EQ(fb.cellChar(22, 60), 'R');
+  EXPECT_EQ(fb.cellChar(22, 64), '0');
+  // A rectangle put back off the text grid changes no record.
+  fb.printText(22, 60, "xxxxx", 15);
+  fb.putRect(473, 294, fb.saveRect(472, 294, 600, 322));
+  EXPECT_EQ(fb.cellChar(22, 60), 'x');
+}
+
+}  // namespace
+}  // namespace vtr
