@@ -13,11 +13,6 @@ namespace vtr {
 
 namespace {
 
-std::string joinPath(const std::string& dir, const char* name) {
-  if (dir.empty() || dir == ".") return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 // Prints `text` at row 1, column 1 in `colour` and keeps the pixels of the
 // rectangle as an image for XOR placement.
 SavedRect captureText(Framebuffer& fb, const char* text, int colour, int x1, int y1) {
@@ -30,6 +25,13 @@ SavedRect captureText(Framebuffer& fb, const char* text, int colour, int x1, int
 void setPaletteChecked(Framebuffer& fb, int attribute, int colour) {
   if (colour >= 0 && colour <= 63) fb.setPalette(attribute, colour);
 }
+
+std::string joinPath(const std::string& dir, const char* name) {
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
 
 void makeLegendImages(ProgramState& st, Framebuffer& fb) {
   st.legendZ = captureText(fb, "Z", 1, 15, 15);
@@ -58,8 +60,6 @@ void makeMarkerImages(ProgramState& st, Framebuffer& fb) {
   st.boxMarker = fb.saveRect(10, 10, 12, 12);
   fb.clearViewport();
 }
-
-}  // namespace
 
 void setChartViewport(Framebuffer& fb) { fb.setViewport(1, 1, 470, 348); }
 

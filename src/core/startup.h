@@ -22,6 +22,13 @@ void setChartViewport(Framebuffer& fb);
 // as viewport, then restricts graphics to the chart viewport.
 void drawChartFrame(Framebuffer& fb);
 
+// The legend and Q-label images, printed at row 1, column 1 and captured
+// with the whole screen as viewport.
+void makeLegendImages(ProgramState& st, Framebuffer& fb);
+
+// The one-pixel images and the box marker, captured in the chart viewport.
+void makeMarkerImages(ProgramState& st, Framebuffer& fb);
+
 // Steps 1..19 of start-up: everything before the first new network.
 // `dir` is where vtr.cfg and vtr.pic are found.
 void startUp(ProgramState& st, Platform& io, const std::string& dir);

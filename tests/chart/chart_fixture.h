@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/startup.h"
 #include "platform/framebuffer.h"
 #include "platform/headless/headless_platform.h"
 
@@ -33,33 +34,10 @@ struct ChartFixture {
   Framebuffer& fb = io.display();
 
   ChartFixture() {
-    // Legends and Q labels: text at row 1, column 1, captured from (0,1).
-    auto text = [&](const char* s, int colour, int y1) {
-      fb.printText(1, 1, s, colour);
-      return fb.saveRect(0, 1, 15, y1);
-    };
-    st.legendZ = text("Z", 1, 15);
-    st.legendY = text("Y", 2, 15);
-    st.legendR = text("R", 4, 15);
-    st.legendQ = text("Q", 8, 15);
-    st.labelQ05 = text(".5", 8, 30);
-    st.labelQ1 = text("1 ", 8, 30);
-    st.labelQ2 = text("2 ", 8, 30);
-    st.labelQ5 = text("5 ", 8, 30);
+    makeLegendImages(st, fb);
     fb.clearScreen();
-    fb.rectOutline(0, 0, 471, 349, 14);
-    fb.setViewport(1, 1, 470, 348);
-    // One-pixel images and the box marker, captured in the chart viewport.
-    SavedRect* dots[] = {&st.dotGreen, &st.dotWhite, &st.dotYellow, &st.dotLightGreen};
-    const int colours[] = {2, 15, 14, 10};
-    for (int i = 0; i < 4; ++i) {
-      fb.setPixel(10, 10, colours[i]);
-      *dots[i] = fb.saveRect(10, 10, 10, 10);
-      fb.clearViewport();
-    }
-    fb.rectOutline(10, 10, 12, 12, 12);
-    st.boxMarker = fb.saveRect(10, 10, 12, 12);
-    fb.clearViewport();
+    drawChartFrame(fb);
+    makeMarkerImages(st, fb);
   }
 };
 

@@ -37,7 +37,7 @@ Cx arcGamma(const ProgramState& st, int k, int p) {
   return {g.re, g.im};
 }
 
-void giveEndMarkerSprite(ProgramState& st) { st.dotYellow = SavedRect{1, 1, {14}}; }
+void giveEndMarkerSprite(ProgramState& st) { st.dotYellow = SavedRect{1, 1, {14}, {}}; }
 
 const std::initializer_list<test::Elem> kFiveElements = {
     {'L', 0.05, 'S'}, {'C', 30, 'P'}, {'T', 0.2, '0', 75, 0.66, 0.3}, {'Z', 20, 'S', -10}, {'M', 1.3, ' '}};

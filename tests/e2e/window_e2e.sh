@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# End-to-end test of the window program under a virtual X server: the real
+# program started in a copy of the run directory, keys typed and the mouse
+# moved through the X server, the window read back from screenshots (text
+# matched cell by cell against the console font, the chart frame by colour).
+#
+#   window_e2e.sh VTR RUN-DIR WORK-DIR
+#
+# Needs Xvfb, xdotool, ImageMagick (import, convert) and python3.
+set -u
+
+if [ "${VTR_E2E_BOUNDED:-}" != 1 ]; then
+  # The whole test is time-bound.
+  VTR_E2E_BOUNDED=1 exec timeout -k 5 60 bash "$0" "$@"
+fi
+
+VTR=$(realpath "$1")
+RUN=$2
+WORK=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+CHECK="python3 $HERE/screen_check.py"
+MSG_PRESS_KEY="                  press a key to continue  "
+WHITE=255,255,255
+YELLOW=255,255,85
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+for tool in Xvfb xdotool import convert python3; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -x "$VTR" ] || fail "no program at $VTR"
+[ -f "$RUN/vtr.cfg" ] || fail "no vtr.cfg in $RUN"
+
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+XVFB_PID=
+VTR_PID=
+cleanup() {
+  [ -n "$VTR_PID" ] && kill "$VTR_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+trap 'echo "FAIL: time limit"; exit 124' TERM
+
+# --- without a display: one line, exit code 1 ---
+mkdir -p "$WORK/nodisplay"
+out=$(cd "$WORK/nodisplay" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$VTR" 2>&1)
+rc=$?
+[ "$rc" = 1 ] || fail "without a display the exit code is $rc, not 1"
+[ "$(printf '%s\n' "$out" | wc -l)" = 1 ] || fail "without a display the message is not one line: $out"
+case "$out" in "vtr: no display available"*) ;; *) fail "unexpected message: $out" ;; esac
+echo "ok: no display -> '$out', exit code 1"
+
+# --- the virtual X server, on a display number it chooses itself ---
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY
+
+WID=
+SHOT="$WORK/shot.png"
+
+# start_vtr DIR: the program in DIR, its window found and given the keyboard.
+start_vtr() {
+  (cd "$1" && exec "$VTR") >"$1/vtr.log" 2>&1 &
+  VTR_PID=$!
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^VANTIRO$' | head -n1)
+  [ -n "$WID" ] || fail "no window appeared ($(cat "$1/vtr.log"))"
+  timeout 5 xdotool windowfocus --sync "$WID" || fail "the window cannot take the keyboard"
+}
+
+# shot: a screenshot of the window's area of the screen.
+shot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT" || fail "screenshot failed"
+}
+
+# wait_text ROW COL TEXT [COLOUR]: until the cells read TEXT (10 s at most).
+wait_text() {
+  local deadline=$((SECONDS + 10))
+  while :; do
+    shot
+    $CHECK text "$SHOT" "$@" >"$WORK/check.out" && { echo "ok: $(cat "$WORK/check.out")"; return 0; }
+    [ $SECONDS -ge $deadline ] && fail "expected '$3' at row $1 col $2: $(cat "$WORK/check.out")"
+    sleep 0.1
+  done
+}
+
+# read_cells ROW COL LEN: the text of LEN cells in the last screenshot.
+read_cells() {
+  $CHECK read "$SHOT" "$1" "$2" "$3" | sed -E "s/^row [0-9]+ col [0-9]+: '(.*)' colours.*$/\1/"
+}
+
+# wait_change ROW COL LEN OLD: until the cells no longer read OLD.
+wait_change() {
+  local deadline=$((SECONDS + 10)) now
+  while :; do
+    shot
+    now=$(read_cells "$1" "$2" "$3")
+    [ "$now" != "$4" ] && { echo "ok: row $1 now reads '$now'"; return 0; }
+    [ $SECONDS -ge $deadline ] && fail "row $1 still reads '$4'"
+    sleep 0.1
+  done
+}
+
+# --- run 1: the run directory's configuration (no language named) ---
+mkdir -p "$WORK/run1"
+cp "$RUN/vtr.cfg" "$WORK/run1/"
+[ -f "$RUN/vtr.pic" ] && cp "$RUN/vtr.pic" "$WORK/run1/"
+start_vtr "$WORK/run1"
+
+wait_text 15 14 "Language/Linguaggio   I=Italiano E=English" $WHITE
+xdotool key e
+wait_text 24 2 "$MSG_PRESS_KEY" $WHITE
+$CHECK frame "$SHOT" || fail "the chart frame is not yellow on the title screen"
+xdotool key space
+wait_text 1 65 "Z0="
+xdotool type --delay 30 50
+xdotool key Return
+wait_text 2 60 "f0(MHz)="
+xdotool type --delay 30 100
+xdotool key Return
+wait_text 25 61 "q=quit r=new ?=help" $YELLOW
+$CHECK frame "$SHOT" || fail "the chart frame is not yellow"
+wait_text 1 65 "Z0=50" $WHITE
+wait_text 2 60 "f0(MHz)=100" $WHITE
+
+# An arrow key moves the cursor: the readouts follow it.
+before=$(read_cells 3 60 21)
+xdotool key Right
+wait_change 3 60 21 "$before"
+
+# A drag with the left button moves the cursor too.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+before=$(read_cells 3 60 21)
+xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 2)) mousedown 1
+sleep 0.1
+xdotool mousemove $((X + WIDTH / 3 - 60)) $((Y + HEIGHT / 2 - 40))
+sleep 0.1
+xdotool mouseup 1
+wait_change 3 60 21 "$before"
+
+# Closing the window asks for confirmation like "q"; "y" ends the program.
+$CHECK close "$WID" || fail "cannot send the close request"
+wait_text 22 60 "Press <Y> to confirm"
+xdotool key y
+for _ in $(seq 100); do kill -0 "$VTR_PID" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$VTR_PID" 2>/dev/null && fail "the program did not end after the confirmed close"
+wait "$VTR_PID"
+rc=$?
+VTR_PID=
+[ "$rc" = 0 ] || fail "exit code $rc after the confirmed close"
+echo "ok: close request, confirmed, exit code 0"
+
+# --- run 2: English named in vtr.cfg, the fastest key repeat (code 0) ---
+mkdir -p "$WORK/run2"
+echo '299.792, 20, "", "E", 0, 32, 1, 2, 4, 56' >"$WORK/run2/vtr.cfg"
+[ -f "$RUN/vtr.pic" ] && cp "$RUN/vtr.pic" "$WORK/run2/"
+start_vtr "$WORK/run2"
+wait_text 24 2 "$MSG_PRESS_KEY" $WHITE
+xdotool key space
+wait_text 1 65 "Z0="
+
+# Held half a second, a key repeats after a quarter of a second at 30 per
+# second: about 8 characters (the server's own repeat would start later).
+xdotool keydown 5
+sleep 0.5
+xdotool keyup 5
+sleep 0.3
+shot
+typed=$(read_cells 1 68 12)
+fives=$(printf '%s' "$typed" | tr -cd 5 | wc -c)
+echo "held key typed '$typed' ($fives repeats of 5)"
+[ "$fives" -ge 4 ] && [ "$fives" -le 12 ] || fail "the held key typed $fives characters, expected about 8"
+
+# A wider window: the picture keeps its 4:3 shape, centred between black
+# bars, and is drawn again at the new size.
+xdotool windowsize "$WID" 1200 600
+for _ in $(seq 100); do
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  [ "$WIDTH" = 1200 ] && [ "$HEIGHT" = 600 ] && break
+  sleep 0.05
+done
+[ "$WIDTH" = 1200 ] && [ "$HEIGHT" = 600 ] || fail "the window did not take the new size (${WIDTH}x${HEIGHT})"
+FIVES=$(printf '%*s' "$fives" '' | tr ' ' 5)
+wait_text 1 65 "Z0=$FIVES" $WHITE
+$CHECK frame "$SHOT" || fail "the chart frame is not in place in the wider window"
+# F11 switches full screen (a window manager's work: under a bare X server
+# the size stays) and types nothing.
+xdotool key F11
+sleep 0.2
+xdotool key F11
+wait_text 1 65 "Z0=$FIVES " $WHITE
+
+# A termination signal ends the program at once.
+kill "$VTR_PID"
+for _ in $(seq 40); do kill -0 "$VTR_PID" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$VTR_PID" 2>/dev/null && fail "the program ignored SIGTERM"
+VTR_PID=
+
+echo "PASS"
