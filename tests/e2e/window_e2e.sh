@@ -34,6 +34,12 @@ done
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
+# Built with the leak checker, the program would report a small leak inside
+# the system's D-Bus library (SDL talks to it for input methods) at exit:
+# not the program's, so it does not fail the run.
+echo "leak:libdbus-1.so" >"$WORK/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp:print_suppressions=0"
+
 XVFB_PID=
 VTR_PID=
 cleanup() {

@@ -60,7 +60,9 @@ TEST(KeyRepeater, RepeatsTheHeldKeyAfterTheDelayAtTheRate) {
   EXPECT_TRUE(e.texts.empty());  // still in the delay
   e.take(r, 100.25);
   EXPECT_EQ(e.texts.size(), 1u);
-  // One second held: the first repeat at 0.25 s, then 30 a second.
+  // One second held, looked at every few milliseconds as polls do: the
+  // first repeat at 0.25 s, then 30 a second.
+  for (int ms = 250; ms <= 1000; ms += 3) e.take(r, 100.0 + ms / 1000.0);
   e.take(r, 101.0);
   EXPECT_EQ(e.texts.size(), 23u);
   r.release(11);  // another key let go: the held one goes on

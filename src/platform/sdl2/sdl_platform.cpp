@@ -1,8 +1,6 @@
 // The SDL2 window backend (see sdl_platform.h).
 #include "platform/sdl2/sdl_platform.h"
 
-#include "core/error_policy.h"
-
 #include <SDL.h>
 #include <poll.h>
 
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/error_policy.h"
 #include "platform/sdl2/x11_connection.h"
 
 namespace vtr {
@@ -62,6 +61,22 @@ std::string directKey(SDL_Keycode sym, Uint16 mod) {
     case SDLK_INSERT: return extendedKey(82);
     case SDLK_DELETE: return extendedKey(83);
     default: break;
+  }
+  // The keypad without Num Lock: its cursor keys, as the keyboard sends them.
+  if (!(mod & KMOD_NUM)) {
+    switch (sym) {
+      case SDLK_KP_8: return extendedKey(72);
+      case SDLK_KP_2: return extendedKey(80);
+      case SDLK_KP_6: return extendedKey(77);
+      case SDLK_KP_4: return extendedKey(75);
+      case SDLK_KP_7: return extendedKey(71);
+      case SDLK_KP_1: return extendedKey(79);
+      case SDLK_KP_9: return extendedKey(73);
+      case SDLK_KP_3: return extendedKey(81);
+      case SDLK_KP_0: return extendedKey(82);
+      case SDLK_KP_PERIOD: return extendedKey(83);
+      default: break;
+    }
   }
   // Ctrl + letter: the control character 1..26 (ctrl-P 16, ctrl-R 18, ctrl-S 19).
   if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z)
@@ -186,8 +201,16 @@ bool SdlPlatform::init(std::string& error) {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     frameSeconds_ = 1.0 / mode.refresh_rate;
 
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // The picture is small and changes seldom: on X11, SDL's software
+  // renderer on the window's own X framebuffer draws it in a millisecond or
+  // two and needs no OpenGL, whose loading (a software OpenGL takes about a
+  // tenth of a second) would hold back the first picture.
+  const bool onX11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (onX11) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
     error = SDL_GetError();
     return false;
@@ -299,6 +322,7 @@ void SdlPlatform::keyDown(const SDL_KeyboardEvent& key) {
   textRepeated_ = false;
   if (isWindowKey(sym, mod)) {
     if (!repeated) toggleFullScreen();
+    repeater_.cancel();
     return;
   }
   const int fkey = functionKeyNumber(sym);
@@ -358,15 +382,19 @@ void SdlPlatform::waitForEvent(double maxSeconds) {
   const double ms = std::round((until - t) * 1000);
   const int waitMs = toWhole(ms, 1, 100).value_or(ms > 100 ? 100 : 1);
   if (xFd_ >= 0) {
+    // Events fetched already (while drawing) would not wake the sleep.
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      takeQueuedEvents();
+      return;
+    }
     // Sleep on the X connection: input wakes the wait at once, and SDL is
     // asked for events only when something came (or now and then).
     pollfd p{xFd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, waitMs);
     const double after = now();
-    if (ready != 0 || pumpWanted_ || after - lastPump_ >= kPumpSeconds) {
+    if (ready != 0 || after - lastPump_ >= kPumpSeconds) {
       SDL_PumpEvents();
       lastPump_ = after;
-      pumpWanted_ = false;
     }
   } else {
     // Other window systems: SDL's own wait (it fetches the events first and
@@ -483,7 +511,13 @@ void SdlPlatform::render() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  pumpWanted_ = true;  // drawing may have read events into Xlib's queue
+  if (xFd_ >= 0) {
+    // Fetching the events sends the drawing, which may still sit in the X
+    // connection's buffer, to the server; events read while drawing are
+    // kept in SDL's queue.
+    SDL_PumpEvents();
+    lastPump_ = now();
+  }
 }
 
 void SdlPlatform::toggleFullScreen() {

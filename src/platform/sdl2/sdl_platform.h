@@ -74,7 +74,6 @@ class SdlPlatform : public Platform {
   bool videoInit_ = false;
   int xFd_ = -1;  // X connection to sleep on, -1 when not on X11
   double lastPump_ = 0;
-  bool pumpWanted_ = true;
   std::uint64_t clockStart_ = 0;
   double clockFrequency_ = 1;
 
