@@ -34,7 +34,7 @@ void setUpMixedChain(vtr::ProgramState& st, double pointsPerArc) {
   st.evalFrom = 1;
   st.evalTo = k;
   st.ptsPerArcSet = st.ptsPerArcNew = st.ptsPerArcDrawn = pointsPerArc;
-  st.dotYellow = vtr::SavedRect{1, 1, {14}};
+  st.dotYellow = vtr::SavedRect{1, 1, {14}, {}};
 }
 
 void BM_EvaluateMixedChain(benchmark::State& state) {

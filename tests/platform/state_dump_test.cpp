@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/cp437_text.h"
+#include "platform/cp437_text.h"
 #include "platform/headless/png_writer.h"
 
 namespace vtr {

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "core/error_policy.h"
-#include "platform/headless/cp437_text.h"
+#include "platform/cp437_text.h"
 
 namespace vtr {
 

@@ -1,5 +1,5 @@
 // Code page 437 to Unicode, and UTF-8 encoding.
-#include "platform/headless/cp437_text.h"
+#include "platform/cp437_text.h"
 
 #include <array>
 
@@ -59,6 +59,13 @@ void appendUtf8(std::string& out, char32_t cp) {
 }  // namespace
 
 char32_t cp437Glyph(std::uint8_t ch) { return kCp437[ch]; }
+
+int cp437FromCodePoint(char32_t cp) {
+  if (cp >= 32 && cp < 127) return static_cast<int>(cp);
+  for (std::size_t i = 128; i < kCp437.size(); ++i)
+    if (kCp437[i] == cp) return static_cast<int>(i);
+  return -1;
+}
 
 std::string cp437ToUtf8(std::string_view bytes, bool controlsAsSymbols) {
   std::string out;
