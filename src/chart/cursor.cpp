@@ -1,7 +1,6 @@
 // Cursor steps, mouse movement and the cursor part of a main-loop pass.
 #include "chart/cursor.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "chart/point_quantities.h"
@@ -12,9 +11,6 @@
 namespace vtr {
 
 namespace {
-
-// Scan codes of the arrow keys.
-constexpr int kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77;
 
 // Moves the cursor by (dx, dy) if `allowed`: the cursor pixel is removed at
 // the old place and drawn at the new one. The mark position follows the
@@ -30,7 +26,6 @@ void step(ProgramState& st, Framebuffer& fb, bool allowed, double dx, double dy)
   st.markY = st.cursorY;
 }
 
-int16 toInt16(int v) { return static_cast<int16>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
 
@@ -58,44 +53,6 @@ void moveCursorByMouse(ProgramState& st, Platform& io) {
 void drawInitialCursor(ProgramState& st, Framebuffer& fb) {
   xorPixel(fb, st.cursorX, st.cursorY, 15);
   showCursorPoint(st, fb);
-}
-
-bool runCursorPass(ProgramState& st, Platform& io) {
-  // 1. The key, if any; an extended key is NUL + scan code.
-  st.keyText = io.pollKey();
-  st.keyScan = st.keyText.size() == 2 ? static_cast<unsigned char>(st.keyText[1]) : 0;
-  // 2. The mouse; vertical motion is made positive upwards.
-  const MouseMotion m = io.readMouseMotion();
-  st.mouseDx = toInt16(m.dx);
-  st.mouseDy = toInt16(-m.dy);
-  st.mouseButtons = toInt16(io.readMouseButtons());
-  // 3. Motion with the left button down moves the cursor; other motion is lost.
-  if ((st.mouseDx != 0 || st.mouseDy != 0) && (st.mouseButtons & 1) != 0) {
-    moveCursorByMouse(st, io);
-    st.cursorMoved = 1;
-    return true;
-  }
-  // 4. The right button sets the start point at the cursor (every pass it is held).
-  if ((st.mouseButtons & 2) != 0) setStartAtCursor(st, io);
-  // 5. Arrow keys.
-  Framebuffer& fb = io.display();
-  const int code = static_cast<int>(st.keyScan);
-  if (code == kKeyUp || code == kKeyDown || code == kKeyLeft || code == kKeyRight) {
-    if (code == kKeyUp) cursorUp(st, fb);
-    if (code == kKeyDown) cursorDown(st, fb);
-    if (code == kKeyLeft) cursorLeft(st, fb);
-    if (code == kKeyRight) cursorRight(st, fb);
-    st.cursorMoved = 1;
-    return true;
-  }
-  // 6. Movement has stopped: read out once; a key of this pass is dropped.
-  if (st.cursorMoved == 1) {
-    st.cursorMoved = 0;
-    showCursorPoint(st, fb);
-    return true;
-  }
-  // 7. The key goes on to the command dispatch.
-  return false;
 }
 
 }  // namespace vtr

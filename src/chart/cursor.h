@@ -22,11 +22,4 @@ void moveCursorByMouse(ProgramState& st, Platform& io);
 // Draws the cursor at its position and reads it out.
 void drawInitialCursor(ProgramState& st, Framebuffer& fb);
 
-// The cursor part of one main-loop pass: reads the key (no waiting) into
-// keyText/keyScan and the mouse into mouseDx/mouseDy/mouseButtons, then
-// moves the cursor, sets the start point on the right button, or refreshes
-// the read-out once movement has stopped. Returns true when the pass ends
-// here; false when keyText is to go on to the command-key dispatch.
-bool runCursorPass(ProgramState& st, Platform& io);
-
 }  // namespace vtr

@@ -1,6 +1,7 @@
 // The cursor: one-pixel steps inside the box of the unit circle, mouse
 // motion applied step by step, and the cursor part of a main-loop pass.
 #include "chart/cursor.h"
+#include "core/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,12 @@ TEST(Cursor, MovesLeaveNoTrace) {
   EXPECT_EQ(screenOf(f.fb), background);
 }
 
-// Runs cursor passes until the queued input is used up.
-int passesUntilEnd(test::ChartFixture& f) {
-  int ended = 0;
+// Runs main-loop passes until the queued input is used up.
+void passesUntilEnd(test::ChartFixture& f) {
   try {
-    for (;;) ended += runCursorPass(f.st, f.io) ? 1 : 0;
+    for (;;) runMainLoopPass(f.st, f.io);
   } catch (const ScriptEnded&) {
   }
-  return ended;
 }
 
 TEST(Cursor, MouseDragSlidesAlongTheEdge) {
@@ -122,32 +121,6 @@ TEST(Cursor, ReadOutOnceMovementStops) {
 
 // A platform whose polls return exactly the given keys, with no empty
 // polls between them (keys typed faster than the loop runs).
-class BackToBack : public HeadlessPlatform {
- public:
-  std::deque<std::string> keys;
-  std::string pollKey() override {
-    if (keys.empty()) throw ScriptEnded();
-    std::string k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-};
-
-TEST(Cursor, KeyRightAfterAMoveIsDropped) {
-  ProgramState st;
-  BackToBack io;
-  io.keys = {kRight, "q", "q"};
-  EXPECT_TRUE(runCursorPass(st, io));   // the step
-  EXPECT_EQ(st.cursorMoved, 1);
-  EXPECT_TRUE(runCursorPass(st, io));   // read-out; "q" not acted upon
-  EXPECT_EQ(st.keyText, "q");
-  EXPECT_EQ(st.cursorMoved, 0);
-  EXPECT_DOUBLE_EQ(st.gammaRe, 1.0 / 232);
-  EXPECT_FALSE(runCursorPass(st, io));  // the next "q" goes on to the commands
-  EXPECT_EQ(st.keyText, "q");
-  EXPECT_EQ(st.keyScan, 0);
-}
-
 TEST(Cursor, RightButtonSetsTheStartPointAtTheCursor) {
   test::ChartFixture f;
   f.st.z0Ohm = 50;
