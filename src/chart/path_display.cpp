@@ -156,9 +156,12 @@ void startOrFinishCircle(ProgramState& st, Framebuffer& fb) {
     return;
   }
   const double du = st.circCenRe - u, dv = st.circCenIm - v;
-  if (!assignIfFinite(st.circRadius, std::sqrt(du * du + dv * dv))) return;
+  // A radius that cannot be formed (a reading point that is not a number,
+  // or so far off that the squares overflow) is not taken: the circle is
+  // drawn with the previous radius, like any other failed assignment.
+  assignIfFinite(st.circRadius, std::sqrt(du * du + dv * dv));
   // circPoints = floor(900 radius), bounded (see kMaxCirclePoints).
-  st.circPoints = std::min(std::floor(kCirclePointsPerUnit * st.circRadius), kMaxCirclePoints);
+  assignIfFinite(st.circPoints, std::min(std::floor(kCirclePointsPerUnit * st.circRadius), kMaxCirclePoints));
   drawCircle(st, fb, st.circCenRe, st.circCenIm, st.circRadius, st.circPoints);
 }
 

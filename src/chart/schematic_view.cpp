@@ -97,16 +97,11 @@ char kindLetter(double code) {
   return c ? static_cast<char>(static_cast<unsigned char>(*c)) : ' ';
 }
 
-// Parameter-box nudge: when character 6 of the plain decimal text is "9",
-// the value is multiplied by 1.0002 (so 4.7999999 prints as 4.801).
-double boxNudge(double v) {
-  const std::string text = plainDecimal(v);
-  if (text.size() >= 6 && text[5] == '9') assignIfFinite(v, v * 1.0002);
-  return v;
-}
-
+// Each value is nudged before it is printed: when character 6 of its plain
+// decimal text is "9" it is multiplied by 1.0002 (so 4.7999999 prints as
+// 4.801, not 4.800).
 void printValue(Framebuffer& fb, int col, double v) {
-  fb.printText(23, col, formatPicture("+#.###^^^^", boxNudge(v)), fb.textColour());
+  fb.printText(23, col, formatPicture("+#.###^^^^", digitNudge(v, 6, 1.0002)), fb.textColour());
 }
 
 void setChartViewport(Framebuffer& fb) { fb.setViewport(1, 1, 470, 348); }

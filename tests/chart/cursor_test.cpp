@@ -119,8 +119,6 @@ TEST(Cursor, ReadOutOnceMovementStops) {
   EXPECT_NEAR(f.st.pointQuantities.r, 50 * (1 + 5.0 / 232) / (1 - 5.0 / 232), 1e-9);
 }
 
-// A platform whose polls return exactly the given keys, with no empty
-// polls between them (keys typed faster than the loop runs).
 TEST(Cursor, RightButtonSetsTheStartPointAtTheCursor) {
   test::ChartFixture f;
   f.st.z0Ohm = 50;

@@ -73,6 +73,57 @@ TEST(QCurves, ToggleDrawsTheMirroredArcsAndTwiceRestores) {
   EXPECT_EQ(screenOf(f.fb), before);
 }
 
+TEST(QCurves, LabelsAndLegendStandAtTheirPlaces) {
+  // Everything F4 draws besides the mirrored curve pixels lies in the boxes
+  // of the four labels and the legend, and each of them draws something.
+  test::ChartFixture f;
+  buildQCurves(f.st);
+  test::ChartFixture curvesOnly;
+  for (int c = 2; c <= 234; ++c)
+    for (std::size_t k = 0; k < 4; ++k) xorQuadPixels(curvesOnly.fb, c, f.st.qCurveY[static_cast<std::size_t>(c)][k]);
+  toggleQGrid(f.st, f.io);
+  struct Box {
+    const char* name;
+    int x, y, w, h;  // chart coordinates
+  } boxes[] = {{".5", 240, 120, 16, 30}, {"1", 248, 90, 16, 30}, {"2", 248, 55, 16, 30},
+               {"5", 248, 20, 16, 30},  {"Q", 408, 18, 16, 15}};
+  int inBox[5] = {};
+  for (int y = 0; y < 348; ++y)
+    for (int x = 0; x < 470; ++x) {
+      const int extra = chartAttr(f.fb, x, y) ^ chartAttr(curvesOnly.fb, x, y);
+      if (extra == 0) continue;
+      EXPECT_EQ(extra, 8) << x << "," << y;
+      bool placed = false;
+      for (int b = 0; b < 5; ++b) {
+        const Box& box = boxes[b];
+        if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) {
+          ++inBox[b];
+          placed = true;
+          break;
+        }
+      }
+      EXPECT_TRUE(placed) << "stray pixel " << x << "," << y;
+    }
+  for (int b = 0; b < 5; ++b) EXPECT_GT(inBox[b], 0) << boxes[b].name;
+}
+
+TEST(QCurves, ToggleServicesMarkedFunctionKeys) {
+  // F4 is one of the two commands between whose steps another function
+  // key's command runs: a mark set before it is served by it, not left for
+  // the main loop.
+  test::ChartFixture f;
+  buildQCurves(f.st);
+  test::ChartFixture ref;
+  buildQCurves(ref.st);
+  toggleGridLayer(ref.st, ref.fb, 0);  // an empty picture: only the "Z" legend
+  toggleQGrid(ref.st, ref.io);
+  f.io.enableFunctionKeys(true);
+  f.io.markFunctionKey(1);
+  toggleQGrid(f.st, f.io);
+  EXPECT_FALSE(f.io.functionKeyMarked(1));
+  EXPECT_EQ(screenOf(f.fb), screenOf(ref.fb));
+}
+
 TEST(GridPicture, LoaderFillsTheThreeLayersInOrder) {
   ProgramState st;
   std::vector<std::uint16_t> words(3 * kGridLayerWords, 1000);

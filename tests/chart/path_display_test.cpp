@@ -11,6 +11,7 @@
 #include "chart/coordinate_map.h"
 #include "chart/xor_primitives.h"
 #include "chart_fixture.h"
+#include "core/message_table.h"
 
 namespace vtr {
 namespace {
@@ -161,12 +162,34 @@ TEST(Circles, NoCircleYetAndAbsurdRadiiAreHarmless) {
   readAt(f.st, 1e12, 0);
   startOrFinishCircle(f.st, f.fb);
   EXPECT_LE(f.st.circPoints, 1000000);
+}
+
+TEST(Circles, RadiusThatCannotBeFormedKeepsThePreviousOne) {
+  // A circle of radius 0.1, removed again; then a new centre and a second
+  // press at a point that is not a number: the radius is not taken, and the
+  // circle is drawn with the previous radius around the new centre.
+  test::ChartFixture f;
   readAt(f.st, 0, 0);
   startOrFinishCircle(f.st, f.fb);
-  readAt(f.st, std::numeric_limits<double>::quiet_NaN(), 0);
-  const double radius = f.st.circRadius;
+  readAt(f.st, 0.1, 0);
   startOrFinishCircle(f.st, f.fb);
-  EXPECT_EQ(f.st.circRadius, radius);  // a radius that is not a number is not taken
+  toggleLastCircle(f.st, f.fb);
+  readAt(f.st, 0.3, 0.2);
+  startOrFinishCircle(f.st, f.fb);
+  readAt(f.st, std::numeric_limits<double>::quiet_NaN(), 0);
+  startOrFinishCircle(f.st, f.fb);
+  EXPECT_EQ(f.st.circleState, 0);
+  EXPECT_DOUBLE_EQ(f.st.circRadius, 0.1);
+  EXPECT_EQ(f.st.circPoints, 90);
+  const ChartPoint p = gammaToChart(0.4, 0.2);
+  EXPECT_EQ(chartAttr(f.fb, static_cast<int>(std::nearbyint(p.x)), static_cast<int>(std::nearbyint(p.y))), 2);
+  // t removes exactly that circle: only the two centre marks are left.
+  toggleLastCircle(f.st, f.fb);
+  EXPECT_EQ(chartAttr(f.fb, static_cast<int>(std::nearbyint(p.x)), static_cast<int>(std::nearbyint(p.y))), 0);
+  int marks = 0;
+  for (int y = 0; y < 348; ++y)
+    for (int x = 0; x < 470; ++x) marks += chartAttr(f.fb, x, y) == 2;
+  EXPECT_EQ(marks, 2);
 }
 
 TEST(Marks, YBeforeAnyMovementMarksTheCorner) {
@@ -200,6 +223,12 @@ TEST(Marks, MarkedPointsTwiceRestore) {
 }
 
 // --- points per arc (ctrl-P) and the whole-path redraw ---
+
+std::string cellsOf(const Framebuffer& fb, int row, int col, int len) {
+  std::string s;
+  for (int i = 0; i < len; ++i) s += static_cast<char>(fb.cellChar(row, col + i));
+  return s;
+}
 
 // A start point and one series inductor, evaluated with `points` per arc.
 void buildPath(test::ChartFixture& f, double points) {
@@ -254,6 +283,28 @@ TEST(PointsPerArc, EntryTable) {
     // The prompt area is put back as it was, and the chart viewport set.
     EXPECT_EQ(screenOf(f.fb), before);
     EXPECT_EQ(f.fb.viewportX0(), 1);
+  }
+}
+
+TEST(PointsPerArc, PromptIsPrintedAgainAfterAnEntryOutOfRange) {
+  // The prompt in both languages; 150 is refused and the prompt comes back
+  // with an empty field (the run ends while the field waits).
+  for (const char* lang : {"E", "I"}) {
+    SCOPED_TRACE(lang);
+    test::ChartFixture f;
+    fillMessages(f.st.messages, lang);
+    f.fb.resetViewport();
+    f.fb.printText(22, 60, std::string(21, 'x'), 15);
+    f.fb.printText(23, 60, std::string(21, 'x'), 15);
+    f.fb.setViewport(1, 1, 470, 348);
+    f.io.queueKeys("150\r");
+    EXPECT_THROW(setPointsPerArc(f.st, f.io), ScriptEnded);
+    const std::string message = std::string(lang) == "E" ? "  Points per arc   " : "Impostazione di Ppa";
+    EXPECT_EQ(cellsOf(f.fb, 22, 60, 21), message + "  ");
+    EXPECT_EQ(cellsOf(f.fb, 23, 60, 2), "P=");
+    EXPECT_EQ(f.fb.cellChar(23, 62), 254);  // the field's cursor glyph
+    EXPECT_EQ(cellsOf(f.fb, 23, 63, 18), std::string(18, ' '));
+    EXPECT_EQ(f.st.ptsPerArcSet, 20);  // nothing taken yet
   }
 }
 
