@@ -110,6 +110,10 @@ void readConfigText(ProgramState& st, std::string_view text) {
 
   // Checks after reading.
   if (st.lightSpeed == 0) st.lightSpeed = 299.792;
+  // Points per arc are whole points (ties to even, as ctrl-P takes them):
+  // with a fraction the last sample of an arc would fall short of t = 1 and
+  // no node would show its element's full value.
+  st.ptsPerArcSet = roundHalfEven(st.ptsPerArcSet);
   if (st.ptsPerArcSet < 1) st.ptsPerArcSet = 1;
   if (st.ptsPerArcSet > 100) st.ptsPerArcSet = 100;
   auto clampRepeat = [](int16& code) {

@@ -76,6 +76,14 @@ struct ChartFields {
     v("circleState", circleState); v("circCenRe", circCenRe); v("circCenIm", circCenIm);
     v("circCenX", circCenX); v("circCenY", circCenY); v("circRadius", circRadius);
     v("circPoints", circPoints); v("promptSaved", promptSaved);
+    v("gridPicture", gridPicture);
+    // Saved areas and images: the dump shows their size (0 x 0 = nothing saved).
+    v("statusSave", statusSave); v("schemSave", schemSave); v("screenSave1", screenSave1);
+    v("screenSave2", screenSave2); v("screenSave3", screenSave3);
+    v("legendZ", legendZ); v("legendY", legendY); v("legendR", legendR); v("legendQ", legendQ);
+    v("labelQ05", labelQ05); v("labelQ1", labelQ1); v("labelQ2", labelQ2); v("labelQ5", labelQ5);
+    v("dotGreen", dotGreen); v("dotWhite", dotWhite); v("dotYellow", dotYellow);
+    v("dotLightGreen", dotLightGreen); v("boxMarker", boxMarker);
   }
 };
 

@@ -31,8 +31,8 @@ struct SavedRect {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // attribute values 0..15, row by row
-  // Text cells lying wholly inside the rectangle, so that putting the
-  // pixels back also puts back the record of the characters they show.
+  // Text cells whose top-left pixel lies inside the rectangle, so that
+  // putting the pixels back also puts back the record of their characters.
   struct Cell {
     int dx, dy;          // offset of the cell's corner from the rectangle's corner
     std::uint8_t ch;

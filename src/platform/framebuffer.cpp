@@ -154,7 +154,9 @@ SavedRect Framebuffer::saveRect(int x0, int y0, int x1, int y1) const {
   for (int row = 0; row < kTextRows; ++row)
     for (int col = 0; col < kTextCols; ++col) {
       const int cx = col * kCellWidth, cy = row * kCellHeight;
-      if (cx >= sx0 && cy >= sy0 && cx + kCellWidth - 1 <= sx1 && cy + kCellHeight - 1 <= sy1)
+      // A cell belongs to the rectangle that holds its top-left pixel, so
+      // strips that tile an area (the help screen's three) keep every cell once.
+      if (cx >= sx0 && cy >= sy0 && cx <= sx1 && cy <= sy1)
         r.cells.push_back({cx - sx0, cy - sy0, cells_[static_cast<std::size_t>(row * kTextCols + col)]});
     }
   return r;

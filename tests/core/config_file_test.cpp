@@ -36,6 +36,9 @@ const ConfigCase kCases[] = {
      "", "E", 32, 32, 1, 2, 4, 56},
     {"unclosed quote ends at the line", "1, 2, \"abc\n E", 1, 2, "abc", "E", 32, 32, 1, 2, 4, 56},
     {"D exponent accepted", "2.99792D2, 5", 299.792, 5, "", "", 32, 32, 1, 2, 4, 56},
+    {"fractional points per arc rounded", "299.792, 20.5", 299.792, 20, "", "", 32, 32, 1, 2, 4, 56},
+    {"fraction rounded before the clamp", "299.792, 0.4", 299.792, 1, "", "", 32, 32, 1, 2, 4, 56},
+    {"fraction 99.7 rounds to 100", "299.792, 99.7", 299.792, 100, "", "", 32, 32, 1, 2, 4, 56},
 };
 
 TEST(ConfigFile, TableOfCases) {

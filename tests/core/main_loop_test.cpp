@@ -182,6 +182,38 @@ TEST(MainLoop, HelpLetsThePassGoOnToTheDeferredEvaluation) {
   p.run();
 }
 
+// "?" over a path, a circle and a mark: the status column stays as it is
+// while the help is up, and the chart comes back pixel for pixel.
+TEST(MainLoop, HelpOverTheChartRestoresItExactly) {
+  Program p;
+  centreStart(p.io);
+  addElement(p.io, 'C', "10", 'S');
+  addElement(p.io, 'L', "0.1", 'P');
+  p.io.keys({"T", "", "", kUp, kUp, kUp, "", "", "T", "", "", "Y", "", ""});
+  std::vector<std::uint8_t> screen;
+  p.io.check([&] { screen = screenPixels(p.fb); });
+  p.io.keys({"?", "", ""});
+  p.io.check([&] {
+    const std::vector<std::uint8_t> now = screenPixels(p.fb);
+    int chartChanged = 0, statusChanged = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == screen[i]) continue;
+      (i % kScreenWidth < 471 ? chartChanged : statusChanged)++;
+    }
+    EXPECT_GT(chartChanged, 5000);
+    EXPECT_EQ(statusChanged, 0);
+    EXPECT_EQ(p.fb.palette(7), 31);
+  });
+  p.io.keys({"w", "", ""});
+  p.io.check([&] {
+    EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0);
+    EXPECT_EQ(p.fb.viewportX0(), 1);
+    EXPECT_EQ(p.fb.viewportY0(), 1);
+  });
+  p.run();
+  EXPECT_EQ(p.st.elemCount, 2);
+}
+
 // --- confirmation prompt ---
 
 struct ConfirmCase {
@@ -299,6 +331,40 @@ TEST(MainLoop, NewNetworkAndQuitThroughTheWholeProgram) {
   io2.typed("qy");
   EXPECT_EQ(runProgram(fresh, io2, dir), 0);
   EXPECT_TRUE(io2.listEmpty());
+}
+
+// The exit repeat code is applied once, by a confirmed "q", and only when
+// it is below 32; an unconfirmed "q" makes no keyboard call.
+TEST(MainLoop, ConfirmedQuitAppliesTheExitRepeatCode) {
+  struct Case {
+    const char* cfg;
+    int callsAtStart, callsAtEnd, last;
+  };
+  const Case cases[] = {
+      {"299.792, 20, \"\", \"E\", 5, 7", 1, 2, 7},
+      {"299.792, 20, \"\", \"E\", 5, 32", 1, 1, 5},
+      {"299.792, 20, \"\", \"E\", 32, 0", 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cfg);
+    const std::string dir = configDir();
+    std::ofstream(dir + "/vtr.cfg") << c.cfg << "\n";
+    auto owned = std::make_unique<ProgramState>();
+    ExactPlatform io;
+    io.keys({" "});
+    io.typed("50\r100\r");
+    io.idle(2);
+    io.typed("q");
+    io.idle(2);
+    io.typed("n");
+    io.idle(2);
+    io.check([&] { EXPECT_EQ(io.keyRepeatCalls(), c.callsAtStart); });
+    io.typed("qy");
+    EXPECT_EQ(runProgram(*owned, io, dir), 0);
+    EXPECT_TRUE(io.listEmpty());
+    EXPECT_EQ(io.keyRepeatCalls(), c.callsAtEnd);
+    EXPECT_EQ(io.lastKeyRepeat(), c.last);
+  }
 }
 
 // --- function keys ---

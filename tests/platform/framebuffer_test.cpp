@@ -217,3 +217,23 @@ TEST(FramebufferTextRecord, PutBackRestoresCoveredCells) {
 
 }  // namespace
 }  // namespace vtr
+
+namespace vtr {
+namespace {
+
+// Strips that tile an area keep every cell once, also a row that straddles
+// the seam between two strips.
+TEST(FramebufferTextRecord, StripsAcrossARowKeepItsCells) {
+  Framebuffer fb;
+  fb.printText(9, 5, "seam", 15);  // row 9 covers y 112..125, across y = 116/117
+  const SavedRect top = fb.saveRect(0, 0, 470, 116);
+  const SavedRect middle = fb.saveRect(0, 117, 470, 232);
+  fb.printText(9, 5, "help", 7);
+  fb.putRect(0, 0, top);
+  fb.putRect(0, 117, middle);
+  EXPECT_EQ(fb.cellChar(9, 5), 's');
+  EXPECT_EQ(fb.cellChar(9, 8), 'm');
+}
+
+}  // namespace
+}  // namespace vtr
