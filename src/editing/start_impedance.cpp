@@ -29,6 +29,13 @@ void print(Framebuffer& fb, int row, int col, std::string_view text) {
   fb.printText(row, col, text, fb.textColour());
 }
 
+// A status line of the prompt area: the text, then blanks to column 80, so
+// nothing of a longer typed answer is left beside the value printed over it.
+void printStatus(Framebuffer& fb, int row, std::string text) {
+  if (text.size() < 21) text.resize(21, ' ');
+  print(fb, row, kPromptCol, text);
+}
+
 void readNumberAt(ProgramState& st, Platform& io, int row, int col) {
   st.entryRow = row;
   st.entryCol0 = col;
@@ -119,10 +126,8 @@ void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form)
     seriesReactance(st);
   }
   nudgeStartImpedance(st);
-  print(fb, kPromptRow1, kPromptCol,
-        std::string(form.shownFirst) + formatPicture("+#.####^^^^", st.zsShow1));
-  print(fb, kPromptRow2, kPromptCol,
-        "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2));
+  printStatus(fb, kPromptRow1, std::string(form.shownFirst) + formatPicture("+#.####^^^^", st.zsShow1));
+  printStatus(fb, kPromptRow2, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2));
   // 7. The normalised value to gamma.
   if (form.admittance) {
     admittanceGamma(st);
@@ -267,8 +272,8 @@ void enterReflectionForm(ProgramState& st, Platform& io) {
     io.beep();
   }
   nudgeStartGamma(st, mag, deg);
-  print(fb, kPromptRow1, kPromptCol, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag));
-  print(fb, kPromptRow2, kPromptCol, "phi= " + formatPicture("+###.##", st.zsGammaDeg));
+  printStatus(fb, kPromptRow1, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag));
+  printStatus(fb, kPromptRow2, "phi= " + formatPicture("+###.##", st.zsGammaDeg));
   // From the typed values, not the nudged copies.
   assignIfFinite(st.gammaRe, mag * std::cos(deg / st.radToDeg));
   assignIfFinite(st.gammaIm, mag * std::sin(deg / st.radToDeg));

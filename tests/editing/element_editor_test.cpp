@@ -79,6 +79,54 @@ class ElementEditorTest : public ::testing::Test {
   HeadlessPlatform io;
 };
 
+// Keeps the prompt area (rows 22 and 23, columns 60..80) at every pause,
+// that is while a single-key answer is echoed.
+class PromptRecorder : public HeadlessPlatform {
+ public:
+  void pauseSeconds(int seconds) override {
+    std::string rows;
+    for (int row : {22, 23}) {
+      for (int c = 60; c <= 80; ++c) rows += static_cast<char>(display().cellChar(row, c));
+      if (row == 22) rows += '|';
+    }
+    shown.push_back(rows);
+    HeadlessPlatform::pauseSeconds(seconds);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST(ElementEditorPrompts, SingleKeyAnswersAreEchoedAfterTheirPrompts) {
+  auto state = std::make_unique<ProgramState>();
+  ProgramState& st = *state;
+  PromptRecorder io;
+  fillMessages(st.messages, "E");
+  io.display().setMode();
+  io.display().setViewport(1, 1, 470, 348);
+  st.z0Ohm = 50;
+  st.f0Mhz = 10;
+  st.nodeGamma[0][2] = 1;  // a start point at the centre
+  const std::string blank21(21, ' ');
+  struct Case {
+    const char* keys;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"Z50{Enter}10{Enter}S",
+       {"Comp.type(Z-L-C-T-M)Z|" + blank21, "Conn. (Ser.-Para)S   |" + blank21}},
+      {"T0.5{Enter}60{Enter}0.66{Enter}{Enter}92",
+       {"Comp.type(Z-L-C-T-M)T|" + blank21,
+        "Attenuation  (dB/m)  |  Conn.(0 1 2 3 4)9  ",
+        "Attenuation  (dB/m)  |  Conn.(0 1 2 3 4)2  "}},
+      {"z", {"Comp.type(Z-L-C-T-M)z|" + blank21}},
+  };
+  for (const auto& c : cases) {
+    io.shown.clear();
+    ASSERT_TRUE(queueKeyScript(io, c.keys).message.empty());
+    editElement(st, io);
+    EXPECT_TRUE(io.inputExhausted()) << c.keys;
+    EXPECT_EQ(io.shown, c.shown) << c.keys;
+  }
+}
+
 TEST_F(ElementEditorTest, NoStartPointOnlyBeeps) {
   editElement(st, io);  // no key queued: a prompt would end the script
   EXPECT_EQ(io.beeps(), 1);

@@ -14,6 +14,7 @@
 #include "core/message_table.h"
 #include "core/program_state.h"
 #include "editing/element_editor.h"
+#include "editing/number_field.h"
 #include "editing/start_impedance.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -265,6 +266,37 @@ TEST_F(StartImpedanceTest, ReflectionForm) {
   // A magnitude above 1 (outside the chart circle) is taken.
   startImpedance("C2{Enter}0{Enter}");
   EXPECT_EQ(st.nodeGamma[0][0], 2);
+}
+
+TEST_F(StartImpedanceTest, StatusLinesOfTheForms) {
+  // What each form leaves in the prompt area as the start-impedance status.
+  struct Case {
+    const char* keys;
+    const char* row22;
+    const char* row23;
+  } cases[] = {
+      {"I100{Enter}X-25{Enter}", "  R= +1.0000E+02     ", "  X= -2.5000E+01     "},
+      {"I50{Enter}L0.125{Enter}", "  R= +5.0000E+01     ", "  L= +1.2500E-01     "},
+      {"A0.02{Enter}C99.99999{Enter}", "  G= +2.0000E-02     ", "  C= +1.0000E+02     "},
+      {"A-0.001{Enter}B0{Enter}", "  G= -1.0000E-03     ", "  B= +0.0000E+00     "},
+      {"C0.5{Enter}90{Enter}", "|r|= +5.0000E-01     ", "phi=  +90.00         "},
+      {"C0{Enter}-135.5{Enter}", "|r|= +0.0000E+00     ", "phi= -135.50         "},
+      // A long answer leaves nothing beside the value printed over it.
+      {"C0.5{Enter}-45.999999{Enter}", "|r|= +5.0000E-01     ", "phi=  -46.00         "},
+      {"I12.345678901{Enter}X-1.2345678901{Enter}", "  R= +1.2346E+01     ", "  X= -1.2346E+00     "},
+  };
+  for (const auto& c : cases) {
+    clearPrompt(st, fb());
+    startImpedance(c.keys);
+    EXPECT_EQ(text(22, 60, 21), c.row22) << c.keys;
+    EXPECT_EQ(text(23, 60, 21), c.row23) << c.keys;
+  }
+  // F9 shows the magnitude with seven digits and the phase with four decimals.
+  st.cursorX = 234 + 116;
+  st.cursorY = 173;
+  setStartAtCursor(st, io);
+  EXPECT_EQ(text(22, 60, 21), "|r|= +5.000000E-01   ");
+  EXPECT_EQ(text(23, 60, 21), "phi=   +0.0000       ");
 }
 
 class LoadFileFormTest : public StartImpedanceTest {
