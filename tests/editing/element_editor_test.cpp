@@ -9,6 +9,7 @@
 
 #include "core/message_table.h"
 #include "core/program_state.h"
+#include "editing_fixture.h"
 #include "editing/element_editor.h"
 #include "editing/start_impedance.h"
 #include "network/network_evaluation.h"
@@ -18,23 +19,8 @@
 namespace vtr {
 namespace {
 
-class ElementEditorTest : public ::testing::Test {
+class ElementEditorTest : public test::EditingFixture<> {
  protected:
-  void SetUp() override {
-    fillMessages(st.messages, "E");
-    fb().setMode();
-    fb().setViewport(1, 1, 470, 348);
-    st.z0Ohm = 50;
-    st.f0Mhz = 10;
-  }
-
-  Framebuffer& fb() { return io.display(); }
-
-  void type(std::string_view script) {
-    const ScriptError e = queueKeyScript(io, script);
-    ASSERT_TRUE(e.message.empty()) << e.message;
-  }
-
   // F8 with the keys of one answer sequence; all keys must be used up.
   void edit(std::string_view script) {
     type(script);
@@ -49,20 +35,6 @@ class ElementEditorTest : public ::testing::Test {
     setStartAtCursor(st, io);
   }
 
-  std::string text(int row, int col, int len) {
-    std::string s;
-    for (int c = col; c < col + len; ++c) s += static_cast<char>(fb().cellChar(row, c));
-    return s;
-  }
-
-  // The pixels of the prompt area (472,294)-(639,322).
-  std::vector<int> promptPixels() {
-    std::vector<int> px;
-    for (int y = 294; y <= 322; ++y)
-      for (int x = 472; x <= 639; ++x) px.push_back(fb().screenPixel(x, y));
-    return px;
-  }
-
   int starRow() {
     int found = 0;
     for (int row = 13; row <= 21; ++row) {
@@ -73,10 +45,6 @@ class ElementEditorTest : public ::testing::Test {
     }
     return found;
   }
-
-  std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-  ProgramState& st = *state;
-  HeadlessPlatform io;
 };
 
 // Keeps the prompt area (rows 22 and 23, columns 60..80) at every pause,

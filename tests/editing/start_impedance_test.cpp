@@ -13,6 +13,7 @@
 #include "chart/coordinate_map.h"
 #include "core/message_table.h"
 #include "core/program_state.h"
+#include "editing_fixture.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
 #include "editing/start_impedance.h"
@@ -38,42 +39,13 @@ class RecordingPlatform : public HeadlessPlatform {
   std::vector<Pause> pauses;
 };
 
-class StartImpedanceTest : public ::testing::Test {
+class StartImpedanceTest : public test::EditingFixture<RecordingPlatform> {
  protected:
-  void SetUp() override {
-    fillMessages(st.messages, "E");
-    fb().setMode();
-    fb().setViewport(1, 1, 470, 348);
-    st.z0Ohm = 50;
-    st.f0Mhz = 10;
-  }
-
-  Framebuffer& fb() { return io.display(); }
-
-  void type(std::string_view script) {
-    const ScriptError e = queueKeyScript(io, script);
-    ASSERT_TRUE(e.message.empty()) << e.message;
-  }
-
   // "I" with the keys of one answer sequence; all keys must be used up.
   void startImpedance(std::string_view script) {
     type(script);
     enterStartImpedance(st, io);
     EXPECT_TRUE(io.inputExhausted()) << script;
-  }
-
-  std::string text(int row, int col, int len) {
-    std::string s;
-    for (int c = col; c < col + len; ++c) s += static_cast<char>(fb().cellChar(row, c));
-    return s;
-  }
-
-  // The pixels of the prompt area (472,294)-(639,322).
-  std::vector<int> promptPixels() {
-    std::vector<int> px;
-    for (int y = 294; y <= 322; ++y)
-      for (int x = 472; x <= 639; ++x) px.push_back(fb().screenPixel(x, y));
-    return px;
   }
 
   // True when the 3 x 3 box marker (colour 12 outline) is centred on chart
@@ -86,10 +58,6 @@ class StartImpedanceTest : public ::testing::Test {
       }
     return true;
   }
-
-  std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-  ProgramState& st = *state;
-  RecordingPlatform io;
 };
 
 TEST_F(StartImpedanceTest, Z0ZeroAsksAgain) {
