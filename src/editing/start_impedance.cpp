@@ -42,6 +42,24 @@ void readNumberAt(ProgramState& st, Platform& io, int row, int col) {
   readNumber(st, io);
 }
 
+// A status-line prompt whose value must not be 0: the field (blanked over
+// `width` columns) is asked again until a non-zero value is typed; the entry
+// starts at column 68.
+struct NonZeroPrompt {
+  int row, col, width;
+  const char* label;
+};
+
+void askUntilNonZero(ProgramState& st, Platform& io, const NonZeroPrompt& p, double& target) {
+  Framebuffer& fb = io.display();
+  do {
+    print(fb, p.row, p.col, std::string(static_cast<std::size_t>(p.width), ' '));
+    print(fb, p.row, p.col, p.label);
+    readNumberAt(st, io, p.row, 68);
+    assignIfFinite(target, st.entryValue);
+  } while (target == 0);
+}
+
 // Reactance in ohm of the second value of the impedance form, by its unit
 // letter: X as typed; C (pF) x = -1 / (2 pi f0 C 1E-6); L (uH) x = 2 pi f0 L.
 // A failing computation (C = 0, f0 = 0) leaves the last reactance.
@@ -155,12 +173,7 @@ void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& ga
 void enterZ0(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   // Z0 is never 0: the prompt repeats until another value is typed.
-  do {
-    print(fb, 1, 65, std::string(14, ' '));
-    print(fb, 1, 65, "Z0=");
-    readNumberAt(st, io, 1, 68);
-    assignIfFinite(st.z0Ohm, st.entryValue);
-  } while (st.z0Ohm == 0);
+  askUntilNonZero(st, io, NonZeroPrompt{1, 65, 14, "Z0="}, st.z0Ohm);
   showCursorPoint(st, fb);
   if (st.elemCount > 0) {
     st.evalFrom = 1;
@@ -177,15 +190,9 @@ void enterZ0(ProgramState& st, Platform& io) {
 }
 
 void enterF0(ProgramState& st, Platform& io) {
-  Framebuffer& fb = io.display();
   // f0 = 0 asks again (the path cannot be drawn at 0 MHz). Asking here until
   // the value is usable keeps redrawPath from calling back into this prompt.
-  do {
-    print(fb, 2, 60, std::string(19, ' '));
-    print(fb, 2, 60, "f0(MHz)=");
-    readNumberAt(st, io, 2, 68);
-    assignIfFinite(st.f0Mhz, st.entryValue);
-  } while (st.f0Mhz == 0);
+  askUntilNonZero(st, io, NonZeroPrompt{2, 60, 19, "f0(MHz)="}, st.f0Mhz);
   redrawPath(st, io);
 }
 

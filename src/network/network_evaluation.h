@@ -21,7 +21,6 @@ inline constexpr int kMaxArcPoints = 100;
 Complex gammaToZ(Complex gamma, Complex previous = {});
 // z to y and y to z (the same rule):  g = r/(r^2 + x^2);  b = -x/(r^2 + x^2).
 Complex zToY(Complex z, Complex previous = {});
-inline Complex yToZ(Complex y, Complex previous = {}) { return zToY(y, previous); }
 // z to Gamma:  e = (1 + r)^2 + x^2;  Gr = ((x^2 + r^2) - 1)/e;  Gi = 2*x/e.
 Complex zToGamma(Complex z, Complex previous = {});
 // y to Gamma:  e = (1 + g)^2 + b^2;  Gr = -((b^2 + g^2) - 1)/e;  Gi = -2*b/e.

@@ -39,7 +39,6 @@ class Platform {
   // A press sets the key's pending mark (one mark per key) while the keys
   // are enabled; the program services and clears the marks.
   void enableFunctionKeys(bool on) { fkeysEnabled_ = on; }
-  bool functionKeysEnabled() const { return fkeysEnabled_; }
   void markFunctionKey(int n) {  // n = 1..10
     if (fkeysEnabled_ && n >= 1 && n <= 10) fkeyMarks_ |= static_cast<std::uint16_t>(1u << (n - 1));
   }
