@@ -3,10 +3,10 @@
 // previous arcs and end marker by exclusive-or and draws the new ones.
 #include <benchmark/benchmark.h>
 
+#include "../tests/network/network_test_support.h"
 #include "core/program_state.h"
 #include "network/network_evaluation.h"
 #include "platform/framebuffer.h"
-#include "../tests/network/network_test_support.h"
 
 namespace {
 

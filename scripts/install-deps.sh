@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev            # window, keyboard, mouse, sound
   console-setup-linux    # the 8x14 code page 437 console font
   libpng-dev zlib1g-dev  # PNG snapshots of the screen
+  libcairo2-dev          # plots and PDF pages
   nlohmann-json3-dev     # JSON state dumps
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev  # libFuzzer targets

@@ -18,12 +18,12 @@
 #include <iterator>
 #include <string>
 
+#include "app/startup.h"
+#include "app/state_dump.h"
 #include "core/program_state.h"
-#include "core/startup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/png_writer.h"
-#include "platform/headless/state_dump.h"
 
 namespace {
 

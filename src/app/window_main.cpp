@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/startup.h"
 #include "core/program_state.h"
-#include "core/startup.h"
 #include "platform/sdl2/sdl_platform.h"
 
 int main() {

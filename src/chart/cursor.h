@@ -5,7 +5,6 @@
 
 #include "core/program_state.h"
 #include "platform/framebuffer.h"
-#include "platform/platform.h"
 
 namespace vtr {
 
@@ -14,12 +13,5 @@ void cursorUp(ProgramState& st, Framebuffer& fb);
 void cursorDown(ProgramState& st, Framebuffer& fb);
 void cursorLeft(ProgramState& st, Framebuffer& fb);
 void cursorRight(ProgramState& st, Framebuffer& fb);
-
-// Applies mouseDx (horizontal first) then mouseDy (positive upwards) as
-// single steps, servicing marked function keys between the steps.
-void moveCursorByMouse(ProgramState& st, Platform& io);
-
-// Draws the cursor at its position and reads it out.
-void drawInitialCursor(ProgramState& st, Framebuffer& fb);
 
 }  // namespace vtr

@@ -12,7 +12,6 @@
 
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
-#include "core/function_keys.h"
 
 namespace vtr {
 
@@ -29,7 +28,6 @@ struct QArc {
 };
 constexpr std::array<QArc, 4> kQArcs = {{{522, 513}, {330, 343}, {260, 257}, {237, 205}}};
 constexpr double kQCompression = 0.729;
-constexpr int kQFirstColumn = 2, kQLastColumn = 234;
 
 // A word of a layer: >= 1000 selects a chart row, below that it is a
 // screen column whose pixel in the current row is toggled.
@@ -91,15 +89,13 @@ void toggleGridLayer(ProgramState& st, Framebuffer& fb, int layer) {
   placeSprite(fb, st.*kLegends[k].sprite, kLegends[k].x, kLegends[k].y);
 }
 
-void toggleQGrid(ProgramState& st, Platform& io) {
-  for (int c = kQFirstColumn; c <= kQLastColumn; ++c) {
-    for (std::size_t k = 0; k < kQArcs.size(); ++k)
-      xorQuadPixels(io.display(), c, st.qCurveY[static_cast<std::size_t>(c)][k]);
-    // Each curve plane is separate, so a grid key serviced here gives the
-    // same picture whatever the interleaving.
-    serviceFunctionKeys(st, io);
-  }
-  Framebuffer& fb = io.display();
+void toggleQColumn(ProgramState& st, Framebuffer& fb, int c) {
+  if (c < kQFirstColumn || c > kQLastColumn) return;
+  for (std::size_t k = 0; k < kQArcs.size(); ++k)
+    xorQuadPixels(fb, c, st.qCurveY[static_cast<std::size_t>(c)][k]);
+}
+
+void toggleQLabels(ProgramState& st, Framebuffer& fb) {
   placeSprite(fb, st.labelQ05, 240, 120);
   placeSprite(fb, st.labelQ1, 248, 90);
   placeSprite(fb, st.labelQ2, 248, 55);

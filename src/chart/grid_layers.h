@@ -8,13 +8,15 @@
 
 #include "core/program_state.h"
 #include "platform/framebuffer.h"
-#include "platform/platform.h"
 
 namespace vtr {
 
 // Layout of the grid picture: three layers of this many words each.
 inline constexpr int kGridLayerWords = 10701;
 inline constexpr int kGridPictureBytes = 3 * kGridLayerWords * 2;  // 64206
+
+// Chart columns that hold constant-Q curve points.
+inline constexpr int kQFirstColumn = 2, kQLastColumn = 234;
 
 // Fills qCurveY: curve k at column c = C - 0.729 sqrt(R^2 - (c - 235)^2).
 void buildQCurves(ProgramState& st);
@@ -26,8 +28,11 @@ void loadGridPicture(ProgramState& st, const std::string& path);
 // Toggles picture layer 0, 1 or 2 in its colour plane and its legend.
 void toggleGridLayer(ProgramState& st, Framebuffer& fb, int layer);
 
-// Toggles the constant-Q curves, their labels and the "Q" legend. Marked
-// function keys are serviced between the columns.
-void toggleQGrid(ProgramState& st, Platform& io);
+// Toggles the four constant-Q curves in column c (kQFirstColumn..
+// kQLastColumn) of the curve plane.
+void toggleQColumn(ProgramState& st, Framebuffer& fb, int c);
+
+// Toggles the Q-curve labels and the "Q" legend.
+void toggleQLabels(ProgramState& st, Framebuffer& fb);
 
 }  // namespace vtr

@@ -8,14 +8,8 @@
 #include <string>
 
 #include "chart/coordinate_map.h"
-#include "chart/point_quantities.h"
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
-#include "core/startup.h"
-#include "editing/element_editor.h"
-#include "editing/number_field.h"
-#include "editing/start_impedance.h"
-#include "network/network_evaluation.h"
 
 namespace vtr {
 
@@ -34,9 +28,6 @@ constexpr int kMarkRows = 5051;
 constexpr double kCirclePointsPerUnit = 900;
 constexpr double kMaxCirclePoints = 1000000;
 
-// The status box under the prompt rows 22..23, columns 60..80.
-constexpr int kStatusX0 = 472, kStatusY0 = 294;
-
 bool arcSlot(int k, int p) { return k >= 0 && k < kArcColumns && p >= 1 && p <= kMaxPoints; }
 
 // Places dotGreen at every point of the circle of `radius` around
@@ -46,23 +37,6 @@ void drawCircle(ProgramState& st, Framebuffer& fb, double cu, double cv, double 
     const double angle = 2 * k * piConst / n;
     const ChartPoint p = gammaToChart(cu + radius * std::cos(angle), cv + radius * std::sin(angle));
     placeSprite(fb, st.dotGreen, p.x, p.y);
-  }
-}
-
-// Steps 2 and 3 of redrawPath (f0 is not 0 here).
-void redrawAtF0(ProgramState& st, Framebuffer& fb) {
-  if (st.zsMode == 0 || st.zsMode == 1) {
-    if (st.elemCount >= 1) {
-      st.evalFrom = 1;
-      st.evalTo = st.elemCount;
-      evaluateNetwork(st, fb);
-    }
-    st.gammaRe = st.nodeGamma[0][0];
-    st.gammaIm = st.nodeGamma[0][1];
-    if (st.selElem != 9) deselectElement(st, fb);
-    computePointQuantities(st, fb);
-  } else {
-    recomputeStartAtF0(st, fb);
   }
 }
 
@@ -93,49 +67,6 @@ void toggleEndMarker(ProgramState& st, Framebuffer& fb) {
   placeSprite(fb, st.dotYellow, x + 1, y + 1);
   placeSprite(fb, st.dotYellow, x - 1, y + 1);
   placeSprite(fb, st.dotYellow, x + 1, y - 1);
-}
-
-void redrawPath(ProgramState& st, Platform& io) {
-  // enterF0 asks for f0 and ends by calling redrawPath again.
-  if (st.f0Mhz == 0) {
-    enterF0(st, io);
-    return;
-  }
-  redrawAtF0(st, io.display());
-}
-
-void redrawPath(ProgramState& st, Framebuffer& fb) {
-  if (st.f0Mhz == 0) return;  // f0 can only be asked for with the keyboard
-  redrawAtF0(st, fb);
-}
-
-void setPointsPerArc(ProgramState& st, Platform& io) {
-  Framebuffer& fb = io.display();
-  savePromptArea(st, fb);
-  for (;;) {
-    clearPrompt(st, fb);
-    fb.printText(22, 60, st.messages.msgPointsPerArc, 15);
-    fb.printText(23, 60, std::string(19, ' '), 15);
-    fb.printText(23, 60, "P=", 15);
-    st.entryRow = 23;
-    st.entryCol0 = 62;
-    readNumber(st, io);
-    const double v = st.entryValue;
-    if (v == 0) break;                          // 0 keeps the setting
-    if (!(v >= 1 && v <= 100)) continue;        // out of range: ask again
-    // A fraction is rounded to whole points (ties to even), so every arc
-    // reaches its element's full value.
-    const double n = roundHalfEven(v);
-    st.ptsPerArcSet = n;
-    st.ptsPerArcNew = n;
-    if (st.elemCount == 0) st.ptsPerArcDrawn = n;
-    break;
-  }
-  // The status box goes back whatever it held before the prompt.
-  fb.resetViewport();
-  fb.putRect(kStatusX0, kStatusY0, st.statusSave);
-  setChartViewport(fb);
-  if (st.elemCount >= 1) redrawPath(st, io);
 }
 
 void startOrFinishCircle(ProgramState& st, Framebuffer& fb) {

@@ -7,9 +7,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "chart/chart_frame.h"
 #include "core/error_policy.h"
 #include "core/fields_network.h"
-#include "editing/number_format.h"
+#include "core/number_format.h"
 
 namespace vtr {
 
@@ -103,8 +104,6 @@ char kindLetter(double code) {
 void printValue(Framebuffer& fb, int col, double v) {
   fb.printText(23, col, formatPicture("+#.###^^^^", digitNudge(v, 6, 1.0002)), fb.textColour());
 }
-
-void setChartViewport(Framebuffer& fb) { fb.setViewport(1, 1, 470, 348); }
 
 }  // namespace
 

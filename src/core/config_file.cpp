@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/error_policy.h"
-#include "editing/number_format.h"
+#include "core/number_format.h"
 
 namespace vtr {
 

@@ -4,8 +4,11 @@
 // every subsystem reads them flat: st.elemCount, st.cursorX.
 #pragma once
 
+#include "core/fields_analysis.h"
+#include "core/fields_calculator.h"
 #include "core/fields_chart.h"
 #include "core/fields_editing.h"
+#include "core/fields_io.h"
 #include "core/fields_network.h"
 #include "core/fields_settings.h"
 
@@ -14,7 +17,8 @@ namespace vtr {
 // Pi as the program stores it: every formula uses this rounded value.
 inline constexpr double piConst = 3.1415927;
 
-struct ProgramState : NetworkFields, ChartFields, EditingFields, SettingsFields {
+struct ProgramState : NetworkFields, ChartFields, EditingFields, SettingsFields, AnalysisFields,
+                      CalculatorFields, IoFields {
   // Visits every field with its name, for the state dump.
   template <class V>
   void visitFields(V&& v) {
@@ -22,6 +26,9 @@ struct ProgramState : NetworkFields, ChartFields, EditingFields, SettingsFields 
     ChartFields::visitFields(v);
     EditingFields::visitFields(v);
     SettingsFields::visitFields(v);
+    AnalysisFields::visitFields(v);
+    CalculatorFields::visitFields(v);
+    IoFields::visitFields(v);
   }
 };
 

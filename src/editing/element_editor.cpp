@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "chart/point_quantities.h"
 #include "chart/schematic_view.h"
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
+#include "core/number_format.h"
+#include "editing/cursor_point.h"
 #include "editing/number_field.h"
-#include "editing/number_format.h"
 #include "network/network_evaluation.h"
+#include "network/point_quantities.h"
 
 namespace vtr {
 

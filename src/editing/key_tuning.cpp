@@ -10,9 +10,10 @@
 
 #include "chart/path_display.h"
 #include "core/error_policy.h"
+#include "core/number_format.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
-#include "editing/number_format.h"
+#include "editing/path_redraw.h"
 
 namespace vtr {
 

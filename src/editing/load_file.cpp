@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "core/error_policy.h"
-#include "editing/number_format.h"
+#include "core/number_format.h"
 
 namespace vtr {
 

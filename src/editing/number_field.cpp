@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/error_policy.h"
-#include "editing/number_format.h"
+#include "core/number_format.h"
 
 namespace vtr {
 

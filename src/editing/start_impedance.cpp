@@ -10,14 +10,16 @@
 
 #include "chart/coordinate_map.h"
 #include "chart/path_display.h"
-#include "chart/point_quantities.h"
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
+#include "core/number_format.h"
+#include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/load_file.h"
 #include "editing/number_field.h"
-#include "editing/number_format.h"
+#include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
+#include "network/point_quantities.h"
 
 namespace vtr {
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/startup.h"
+#include "chart/chart_frame.h"
 #include "core/program_state.h"
-#include "core/startup.h"
 #include "platform/framebuffer.h"
 #include "platform/headless/headless_platform.h"
 

@@ -1,7 +1,7 @@
 // The cursor: one-pixel steps inside the box of the unit circle, mouse
 // motion applied step by step, and the cursor part of a main-loop pass.
+#include "app/main_loop.h"
 #include "chart/cursor.h"
-#include "core/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "chart/coordinate_map.h"
 #include "chart/xor_primitives.h"
 #include "chart_fixture.h"
+#include "editing/cursor_point.h"
 
 namespace vtr {
 namespace {

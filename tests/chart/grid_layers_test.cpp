@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/function_keys.h"
 #include "chart/coordinate_map.h"
 #include "chart/xor_primitives.h"
 #include "chart_fixture.h"

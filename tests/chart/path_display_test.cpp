@@ -12,6 +12,7 @@
 #include "chart/xor_primitives.h"
 #include "chart_fixture.h"
 #include "core/message_table.h"
+#include "editing/path_redraw.h"
 
 namespace vtr {
 namespace {

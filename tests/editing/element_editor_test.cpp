@@ -9,9 +9,9 @@
 
 #include "core/message_table.h"
 #include "core/program_state.h"
-#include "editing_fixture.h"
 #include "editing/element_editor.h"
 #include "editing/start_impedance.h"
+#include "editing_fixture.h"
 #include "network/network_evaluation.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"

@@ -13,10 +13,10 @@
 #include "chart/coordinate_map.h"
 #include "core/message_table.h"
 #include "core/program_state.h"
-#include "editing_fixture.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
 #include "editing/start_impedance.h"
+#include "editing_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 

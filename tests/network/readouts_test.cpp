@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "chart/point_quantities.h"
+#include "network/point_quantities.h"
 
 namespace vtr {
 namespace {

@@ -1,5 +1,7 @@
 // The quantities derived from the reading point (impedance, admittance, Q,
-// SWR, phase, equivalent series and parallel parts) and the cursor read-out.
+// SWR, phase, equivalent series and parallel parts), computed from the
+// reading point and shown in the impedance readout. The cursor read-out that
+// also moves the selection star is editing/cursor_point.h.
 #pragma once
 
 #include "core/program_state.h"
@@ -16,10 +18,5 @@ PointQuantities computeQuantities(const PointQuantities& previous, double gammaR
 // Stores the quantities of (st.gammaRe, st.gammaIm) in st.pointQuantities
 // and shows the impedance readout.
 void computePointQuantities(ProgramState& st, Framebuffer& fb);
-
-// The cursor read-out: blanks the status cell at row 25, column 60, moves the
-// selection star to the cursor line, reads the cursor's gamma and computes
-// its quantities.
-void showCursorPoint(ProgramState& st, Framebuffer& fb);
 
 }  // namespace vtr

@@ -1,15 +1,16 @@
 // The command-key table of the main loop.
-#include "core/command_table.h"
+#include "app/command_table.h"
 
 #include <array>
 
+#include "app/confirm_prompt.h"
+#include "app/help_screen.h"
 #include "chart/grid_layers.h"
 #include "chart/path_display.h"
 #include "chart/schematic_view.h"
-#include "core/confirm_prompt.h"
-#include "core/help_screen.h"
 #include "editing/element_editor.h"
 #include "editing/key_tuning.h"
+#include "editing/path_redraw.h"
 #include "editing/start_impedance.h"
 #include "network/readouts.h"
 

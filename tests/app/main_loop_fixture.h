@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
-#include "core/startup.h"
+#include "app/main_loop.h"
+#include "app/startup.h"
 #include "platform/headless/headless_platform.h"
 
 namespace vtr::test {

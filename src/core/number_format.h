@@ -2,7 +2,8 @@
 // (and of a number item in a net or load file), the plain decimal text of a
 // value, the print pictures ("+#.####^^^^", "+###.##", "#######.####", ...)
 // and the small nudges applied to a value just before it is printed with a
-// fixed number of significant digits.
+// fixed number of significant digits. It sits in core/ because every
+// level above (network readouts, chart pictures, editing, files) uses it.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/headless/headless_platform.h"
 
 namespace vtr {

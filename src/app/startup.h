@@ -1,6 +1,7 @@
 // Start-up: constant tables, small images, configuration, language, title
 // screen and grid picture; then the new-network sequence, which a confirmed
-// "r" enters again, and the main loop.
+// "r" enters again, and the main loop. The chart frame and the small XOR
+// images it makes are chart/chart_frame.h.
 #pragma once
 
 #include <string>
@@ -13,21 +14,6 @@ namespace vtr {
 inline constexpr const char* kVersionLine = "version 1.0   2026      ";  // 24 characters
 inline constexpr const char* kNoticeLine = "Smith chart impedance matching workbench";
 inline constexpr const char* kNetSignature = "VTRNET-01";                 // 9 characters
-
-// Graphics restricted to the chart: (1,1)-(470,348), coordinates relative
-// to its corner.
-void setChartViewport(Framebuffer& fb);
-
-// Draws the chart frame (0,0)-(471,349) in colour 14 with the whole screen
-// as viewport, then restricts graphics to the chart viewport.
-void drawChartFrame(Framebuffer& fb);
-
-// The legend and Q-label images, printed at row 1, column 1 and captured
-// with the whole screen as viewport.
-void makeLegendImages(ProgramState& st, Framebuffer& fb);
-
-// The one-pixel images and the box marker, captured in the chart viewport.
-void makeMarkerImages(ProgramState& st, Framebuffer& fb);
 
 // Steps 1..19 of start-up: everything before the first new network.
 // `dir` is where vtr.cfg and vtr.pic are found.

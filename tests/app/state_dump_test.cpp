@@ -1,5 +1,5 @@
 // The JSON state dump and the PNG of the screen written by vtr-replay.
-#include "platform/headless/state_dump.h"
+#include "app/state_dump.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -14,6 +14,10 @@ namespace vtr {
 // key again for the next service).
 void serviceFunctionKeys(ProgramState& st, Platform& io);
 
+// F4: toggles the constant-Q curves, their labels and the "Q" legend,
+// servicing marked function keys between the columns.
+void toggleQGrid(ProgramState& st, Platform& io);
+
 // The command of one function key, n = 1..10 (F10 has none yet).
 void runFunctionKeyCommand(ProgramState& st, Platform& io, int n);
 

@@ -1,24 +1,19 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
+#include "app/help_screen.h"
+#include "app/main_loop.h"
+#include "chart/chart_frame.h"
 #include "chart/cursor.h"
 #include "chart/grid_layers.h"
 #include "core/config_file.h"
-#include "core/help_screen.h"
-#include "core/main_loop.h"
 #include "core/message_table.h"
+#include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/start_impedance.h"
 
 namespace vtr {
 
 namespace {
-
-// Prints `text` at row 1, column 1 in `colour` and keeps the pixels of the
-// rectangle as an image for XOR placement.
-SavedRect captureText(Framebuffer& fb, const char* text, int colour, int x1, int y1) {
-  fb.printText(1, 1, text, colour);
-  return fb.saveRect(0, 1, x1, y1);
-}
 
 // Sets a palette register from a configured colour; a colour outside
 // 0..63 cannot be set and leaves the register as it was.
@@ -32,42 +27,6 @@ std::string joinPath(const std::string& dir, const char* name) {
 }
 
 }  // namespace
-
-void makeLegendImages(ProgramState& st, Framebuffer& fb) {
-  st.legendZ = captureText(fb, "Z", 1, 15, 15);
-  st.legendY = captureText(fb, "Y", 2, 15, 15);
-  st.legendR = captureText(fb, "R", 4, 15, 15);
-  st.legendQ = captureText(fb, "Q", 8, 15, 15);
-  st.labelQ05 = captureText(fb, ".5", 8, 15, 30);
-  st.labelQ1 = captureText(fb, "1 ", 8, 15, 30);
-  st.labelQ2 = captureText(fb, "2 ", 8, 15, 30);
-  st.labelQ5 = captureText(fb, "5 ", 8, 15, 30);
-  fb.printText(1, 1, "  ", 15);
-  fb.setTextColour(15);
-}
-
-// One-pixel images and the box marker, drawn in the chart viewport and
-// captured from there; the viewport is cleared after each.
-void makeMarkerImages(ProgramState& st, Framebuffer& fb) {
-  SavedRect* dots[] = {&st.dotGreen, &st.dotWhite, &st.dotYellow, &st.dotLightGreen};
-  const int colours[] = {2, 15, 14, 10};
-  for (int i = 0; i < 4; ++i) {
-    fb.setPixel(10, 10, colours[i]);
-    *dots[i] = fb.saveRect(10, 10, 10, 10);
-    fb.clearViewport();
-  }
-  fb.rectOutline(10, 10, 12, 12, 12);
-  st.boxMarker = fb.saveRect(10, 10, 12, 12);
-  fb.clearViewport();
-}
-
-void setChartViewport(Framebuffer& fb) { fb.setViewport(1, 1, 470, 348); }
-
-void drawChartFrame(Framebuffer& fb) {
-  fb.resetViewport();
-  fb.rectOutline(0, 0, 471, 349, 14);
-  setChartViewport(fb);
-}
 
 std::string chooseLanguage(Platform& io) {
   Framebuffer& fb = io.display();

@@ -1,7 +1,7 @@
 // The confirmation prompt: the prompt area is saved, msgConfirmY shown with
 // a mark (code 254) under it that blinks between colours 14 and 12, and the
 // first key read within kConfirmSeconds is the answer.
-#include "core/confirm_prompt.h"
+#include "app/confirm_prompt.h"
 
 #include <string>
 

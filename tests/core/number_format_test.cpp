@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
+#include "core/number_format.h"
 #include "core/program_state.h"
-#include "editing/number_format.h"
 
 namespace vtr {
 namespace {

@@ -1,5 +1,5 @@
 // The JSON state dump, built from the fields' own visit lists.
-#include "platform/headless/state_dump.h"
+#include "app/state_dump.h"
 
 #include <array>
 #include <fstream>

@@ -9,18 +9,35 @@
 //   8. (the help screen of "?" has run in step 7)
 //   9. deferred evaluation after key tuning
 // Marked function keys are serviced before the pass and between its steps.
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <algorithm>
 
+#include "app/command_table.h"
+#include "app/function_keys.h"
 #include "chart/cursor.h"
-#include "chart/point_quantities.h"
-#include "core/command_table.h"
-#include "core/function_keys.h"
+#include "editing/cursor_point.h"
 #include "editing/start_impedance.h"
 #include "network/network_evaluation.h"
+#include "network/point_quantities.h"
 
 namespace vtr {
+
+void moveCursorByMouse(ProgramState& st, Platform& io) {
+  // One mickey is one pixel; horizontal first, then vertical (dy > 0 is up).
+  const int dx = st.mouseDx, dy = st.mouseDy;
+  auto steps = [&](int n, void (*move)(ProgramState&, Framebuffer&)) {
+    for (int i = 0; i < n; ++i) {
+      move(st, io.display());
+      serviceFunctionKeys(st, io);
+    }
+  };
+  if (dx < 0) steps(-dx, cursorLeft);
+  if (dx > 0) steps(dx, cursorRight);
+  if (dy < 0) steps(-dy, cursorDown);
+  if (dy > 0) steps(dy, cursorUp);
+}
+
 
 namespace {
 

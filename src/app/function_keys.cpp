@@ -2,7 +2,7 @@
 // of a key runs, a nested service (from the mouse-drag cursor move or the
 // constant-Q toggle) leaves that key's new mark alone, so a command never
 // starts again inside itself; the mark is served once it has returned.
-#include "core/function_keys.h"
+#include "app/function_keys.h"
 
 #include "chart/grid_layers.h"
 #include "editing/element_editor.h"
@@ -30,6 +30,16 @@ class BusyKey {
 };
 
 }  // namespace
+
+void toggleQGrid(ProgramState& st, Platform& io) {
+  for (int c = kQFirstColumn; c <= kQLastColumn; ++c) {
+    toggleQColumn(st, io.display(), c);
+    // Each curve plane is separate, so a grid key serviced here gives the
+    // same picture whatever the interleaving.
+    serviceFunctionKeys(st, io);
+  }
+  toggleQLabels(st, io.display());
+}
 
 void runFunctionKeyCommand(ProgramState& st, Platform& io, int n) {
   Framebuffer& fb = io.display();

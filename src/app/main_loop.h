@@ -22,4 +22,8 @@ enum class PassResult { Continue, NewNetwork, Quit };
 // One pass of the main loop.
 PassResult runMainLoopPass(ProgramState& st, Platform& io);
 
+// Applies mouseDx (horizontal first) then mouseDy (positive upwards) as
+// single steps, servicing marked function keys between the steps.
+void moveCursorByMouse(ProgramState& st, Platform& io);
+
 }  // namespace vtr

@@ -1,8 +1,9 @@
 // The main help screen, which also serves as the title screen, and the "?"
 // command that shows it over the chart and restores the chart afterwards.
-#include "core/help_screen.h"
+#include "app/help_screen.h"
 
-#include "core/startup.h"
+#include "app/startup.h"
+#include "chart/chart_frame.h"
 
 namespace vtr {
 

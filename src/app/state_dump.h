@@ -1,7 +1,8 @@
 // The JSON dump of the program state for key-script checks: every field
 // under its own name, tables as nested arrays [row][column], strings as
 // UTF-8 text, numbers that read back to the same double; plus the beeps so
-// far, the display palette and the screen text.
+// far, the display palette and the screen text. It reads the whole program
+// state, so it lives with the programs in app/, not in the headless backend.
 #pragma once
 
 #include <string>

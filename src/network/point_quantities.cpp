@@ -1,11 +1,9 @@
 // Quantities of the reading point and the cursor read-out.
-#include "chart/point_quantities.h"
+#include "network/point_quantities.h"
 
 #include <cmath>
 
-#include "chart/coordinate_map.h"
 #include "core/error_policy.h"
-#include "editing/element_editor.h"
 #include "network/readouts.h"
 
 namespace vtr {
@@ -106,15 +104,6 @@ PointQuantities computeQuantities(const PointQuantities& previous, double gammaR
 void computePointQuantities(ProgramState& st, Framebuffer& fb) {
   st.pointQuantities = computeQuantities(st.pointQuantities, st.gammaRe, st.gammaIm, st.z0Ohm, st.f0Mhz);
   showImpedanceReadout(st, fb);
-}
-
-void showCursorPoint(ProgramState& st, Framebuffer& fb) {
-  fb.printText(25, 60, " ", 15);
-  if (st.selElem != 9) deselectElement(st, fb);
-  const Complex g = chartToGamma(st.cursorX, st.cursorY);
-  st.gammaRe = g.re;
-  st.gammaIm = g.im;
-  computePointQuantities(st, fb);
 }
 
 }  // namespace vtr

@@ -1,15 +1,15 @@
 // The main loop driven pass by pass: deferral of cursor read-outs and of the
 // evaluation after key tuning, the command table, function-key events, the
 // confirmation prompt, and one complete design.
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "core/confirm_prompt.h"
-#include "core/startup.h"
+#include "app/confirm_prompt.h"
+#include "app/startup.h"
 #include "main_loop_fixture.h"
 
 namespace vtr::test {

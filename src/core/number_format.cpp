@@ -7,7 +7,7 @@
 // [SECTION] Plain decimal text - plainDecimal, plainDecimalSingle
 // [SECTION] Pictures           - formatPicture
 // [SECTION] Display nudges     - listNudge, readoutNudge and the readouts
-#include "editing/number_format.h"
+#include "core/number_format.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // special points, a general point against an independent complex-number
 // computation, and the fields that keep their old values when a division
 // fails.
-#include "chart/point_quantities.h"
+#include "network/point_quantities.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include <numbers>
 
 #include "chart/coordinate_map.h"
-#include "chart_fixture.h"
+#include "../chart/chart_fixture.h"
+#include "editing/cursor_point.h"
 
 namespace vtr {
 namespace {

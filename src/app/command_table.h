@@ -1,7 +1,7 @@
 // The command keys of the main loop: one table, compared exactly (case
 // matters; ctrl-P is the control character 16). The cursor keys and the
 // mouse have steps of their own in the main loop, and F1..F10 are events
-// (core/function_keys.h), so neither is listed here.
+// (app/function_keys.h), so neither is listed here.
 #pragma once
 
 #include <span>

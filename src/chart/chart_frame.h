@@ -1,0 +1,26 @@
+// The chart frame and viewport, and the small images made once at start
+// (grid legends, Q labels, one-pixel markers, the start-point box) that the
+// chart draws by exclusive-or.
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/framebuffer.h"
+
+namespace vtr {
+
+// Graphics restricted to the chart: (1,1)-(470,348), coordinates relative
+// to its corner.
+void setChartViewport(Framebuffer& fb);
+
+// Draws the chart frame (0,0)-(471,349) in colour 14 with the whole screen
+// as viewport, then restricts graphics to the chart viewport.
+void drawChartFrame(Framebuffer& fb);
+
+// The legend and Q-label images, printed at row 1, column 1 and captured
+// with the whole screen as viewport.
+void makeLegendImages(ProgramState& st, Framebuffer& fb);
+
+// The one-pixel images and the box marker, captured in the chart viewport.
+void makeMarkerImages(ProgramState& st, Framebuffer& fb);
+
+}  // namespace vtr
