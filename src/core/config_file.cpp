@@ -47,15 +47,23 @@ bool overflowedToZero(std::string_view s, double v) {
   return e != std::string_view::npos && e + 1 < s.size() && s[e + 1] != '-';
 }
 
-std::optional<double> numberItem(const std::vector<std::string>& items, std::size_t n) {
-  if (n >= items.size() || !looksNumeric(items[n])) return std::nullopt;
-  std::string_view s = items[n];
+}  // namespace
+
+std::optional<double> numberOfItem(std::string_view s) {
+  if (!looksNumeric(s)) return std::nullopt;
   bool negative = false;
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);  // the reader takes no "+"
   if (!s.empty() && s[0] == '-') { negative = true; s.remove_prefix(1); }
   const double v = valueOfFileItem(s);
   if (!isUsable(v) || overflowedToZero(s, v)) return std::nullopt;
   return negative ? -v : v;
+}
+
+namespace {
+
+std::optional<double> numberItem(const std::vector<std::string>& items, std::size_t n) {
+  if (n >= items.size()) return std::nullopt;
+  return numberOfItem(items[n]);
 }
 
 void readNumber(const std::vector<std::string>& items, std::size_t n, double& target) {
@@ -107,6 +115,7 @@ void readConfigText(ProgramState& st, std::string_view text) {
   readInt16(items, 7, st.palGridY);
   readInt16(items, 8, st.palGridR);
   readInt16(items, 9, st.palGridQ);
+  if (items.size() > 10) st.printerDestination = items[10];
 
   // Checks after reading.
   if (st.lightSpeed == 0) st.lightSpeed = 299.792;

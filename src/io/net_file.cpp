@@ -1,0 +1,409 @@
+// Net files: writing and reading the 127-line layout, and the ctrl-S / ctrl-R
+// commands with their file number prompt and the redraw after a load.
+//
+// [SECTION] Number text and line reading
+// [SECTION] Layout (one table of the lines 2..127)
+// [SECTION] formatNetFile / parseNetFile
+// [SECTION] File number prompt, saveNet, loadNet
+#include "io/net_file.h"
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "chart/chart_frame.h"
+#include "chart/grid_layers.h"
+#include "chart/xor_primitives.h"
+#include "core/config_file.h"
+#include "core/error_policy.h"
+#include "core/number_format.h"
+#include "editing/cursor_point.h"
+#include "editing/element_editor.h"
+#include "editing/number_field.h"
+#include "editing/path_redraw.h"
+#include "io/atomic_file.h"
+#include "io/io_messages.h"
+
+namespace vtr {
+
+namespace {
+
+// [SECTION] Number text and line reading
+
+// The number text of a net file line: the plain decimal text, or, where that
+// would take more than 17 characters (16 digits with a point between them),
+// the same digits in exponent form with a three-digit exponent; then one
+// blank.
+std::string numberText(double v) {
+  std::string s = plainDecimal(v);
+  if (s.size() > 17) {
+    // A long plain text is always positional here ("-1234.567890123456",
+    // " .1234567890123456"): whole numbers below 2^52 have at most 16
+    // digits and everything else already came in exponent form.
+    const char sign = s[0];
+    const std::string body = s.substr(1);
+    const std::size_t point = body.find('.');
+    std::string digits = body;
+    int exponent = static_cast<int>(body.size()) - 1;
+    if (point != std::string::npos) {
+      digits.erase(point, 1);
+      exponent = static_cast<int>(point) - 1;
+    }
+    const std::size_t firstDigit = digits.find_first_not_of('0');
+    if (firstDigit != std::string::npos && firstDigit > 0) {
+      digits.erase(0, firstDigit);
+      exponent -= static_cast<int>(firstDigit);
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    s.assign(1, sign);
+    s += digits[0];
+    if (digits.size() > 1) s += "." + digits.substr(1);
+    const int mag = exponent < 0 ? -exponent : exponent;
+    s += exponent < 0 ? "E-" : "E+";
+    s += static_cast<char>('0' + mag / 100);
+    s += static_cast<char>('0' + mag / 10 % 10);
+    s += static_cast<char>('0' + mag % 10);
+  }
+  return s + " ";
+}
+
+// The lines of a file's text: split at LF, a CR before it dropped.
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// A text line holds its string up to a comma or the line end.
+std::string textOfLine(std::string_view line) {
+  return std::string(line.substr(0, line.find(',')));
+}
+
+// A number line: blanks around the number are skipped; "E" or "D" is the
+// exponent letter. Nothing when the line is not a number (or its value is
+// not finite).
+std::optional<double> numberOfLine(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  return numberOfItem(line);
+}
+
+bool isWhole(double v, double lo, double hi) { return v >= lo && v <= hi && v == roundHalfEven(v); }
+
+// Values the tables can hold. A value that fails its check is read like a
+// line that is not a number: the field keeps its value.
+bool anyNumber(double) { return true; }
+bool elementCount(double v) { return isWhole(v, 0, 8); }
+bool drawnFlag(double v) { return v == 0 || v == 1; }
+bool nonZero(double v) { return v != 0; }
+// Kind column: an element kind, or 0 in a row that never held an element.
+bool kindCode(double v) {
+  return v == 0 || v == kKindZ || v == kKindL || v == kKindC || v == kKindT || v == kKindM;
+}
+// Connection column: series, parallel, the line types "0".."4", the blank of
+// a transformer, or 0 in an empty row.
+bool connectionCode(double v) {
+  return v == 0 || v == kConnSeries || v == kConnParallel || v == kConnBlank || isWhole(v, 48, 52);
+}
+
+// [SECTION] Layout
+
+// One line of the layout: a number field with the check of its values, or
+// a text field.
+struct Line {
+  std::function<double*(ProgramState&)> number;
+  bool (*valid)(double) = anyNumber;
+  std::function<std::string*(ProgramState&)> text;
+};
+
+template <double NetworkFields::*F>
+Line numberLine(bool (*valid)(double) = anyNumber) {
+  return Line{[](ProgramState& st) { return &(st.*F); }, valid, {}};
+}
+
+Line settingsNumber(double SettingsFields::*f) {
+  return Line{[f](ProgramState& st) { return &(st.*f); }, anyNumber, {}};
+}
+
+Line textLine(std::string NetworkFields::*f) {
+  return Line{{}, anyNumber, [f](ProgramState& st) { return &(st.*f); }};
+}
+
+// Lines 2..127 in order (line 1 is the signature).
+const std::vector<Line>& layout() {
+  static const std::vector<Line> lines = [] {
+    std::vector<Line> l;
+    // z0Ohm is never 0 and f0 0 cannot be drawn: a file holding either
+    // keeps the value the field had.
+    l.push_back(numberLine<&NetworkFields::f0Mhz>(nonZero));
+    l.push_back(numberLine<&NetworkFields::z0Ohm>(nonZero));
+    l.push_back(numberLine<&NetworkFields::elemCount>(elementCount));
+    l.push_back(numberLine<&NetworkFields::zsMode>());
+    l.push_back(numberLine<&NetworkFields::evalFrom>());
+    l.push_back(numberLine<&NetworkFields::evalTo>());
+    l.push_back(numberLine<&NetworkFields::selPointMode>());
+    l.push_back(textLine(&NetworkFields::zsUnit));
+    l.push_back(numberLine<&NetworkFields::zsValue2>());
+    l.push_back(numberLine<&NetworkFields::zsValue1>());
+    l.push_back(numberLine<&NetworkFields::zsGammaMag>());
+    l.push_back(numberLine<&NetworkFields::zsGammaDeg>());
+    l.push_back(textLine(&NetworkFields::zsForm));
+    l.push_back(numberLine<&NetworkFields::zsShow2>());
+    l.push_back(numberLine<&NetworkFields::zsShow1>());
+    for (std::size_t c = 0; c < 3; ++c) {
+      l.push_back(Line{[c](ProgramState& st) { return &st.nodeGamma[0][c]; },
+                       c == 2 ? drawnFlag : anyNumber, {}});
+    }
+    for (std::size_t r = 0; r < 2; ++r) {
+      l.push_back(Line{[r](ProgramState& st) { return &st.arcPixels[r][0]; }, anyNumber, {}});
+    }
+    l.push_back(settingsNumber(&SettingsFields::calcA1));
+    l.push_back(settingsNumber(&SettingsFields::calcA2));
+    l.push_back(settingsNumber(&SettingsFields::calcB1));
+    l.push_back(settingsNumber(&SettingsFields::calcB2));
+    l.push_back(settingsNumber(&SettingsFields::calcModeB));
+    l.push_back(settingsNumber(&SettingsFields::calcModeA));
+    l.push_back(Line{{}, anyNumber, [](ProgramState& st) { return &st.calcOp; }});
+    for (std::size_t r = 0; r < 11; ++r) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        l.push_back(Line{[r, c](ProgramState& st) { return &st.elemAux[r][c]; }, anyNumber, {}});
+      }
+    }
+    for (std::size_t r = 0; r < 11; ++r) {
+      for (std::size_t c = 0; c < 6; ++c) {
+        bool (*valid)(double) = c == 0 ? kindCode : c == 2 ? connectionCode : anyNumber;
+        l.push_back(Line{[r, c](ProgramState& st) { return &st.elemData[r][c]; }, valid, {}});
+      }
+    }
+    return l;
+  }();
+  return lines;
+}
+
+// The zsMode 6 start impedance as the fixed impedance at the current f0.
+void fixLoadFileStart(ProgramState& st) {
+  if (st.zsMode != 6) return;
+  st.zsMode = 1;
+  st.zsUnit = "X";
+  st.zsForm = "I";
+  st.zsShow1 = st.zsValue1;
+  st.zsShow2 = st.zsTableX;
+}
+
+}  // namespace
+
+// [SECTION] formatNetFile / parseNetFile
+
+std::string formatNetFile(const ProgramState& state) {
+  ProgramState st = state;  // the layout's accessors take a mutable state
+  fixLoadFileStart(st);
+  std::string out = st.netSignature + "\r\n";
+  for (const Line& line : layout()) {
+    out += line.number ? numberText(*line.number(st)) : *line.text(st);
+    out += "\r\n";
+  }
+  return out;
+}
+
+namespace {
+
+bool signatureMatches(const ProgramState& st, std::string_view bytes) {
+  if (st.netSignature.empty()) return false;
+  const std::vector<std::string_view> lines = splitLines(bytes.substr(0, 64));
+  return !lines.empty() && lines[0] == st.netSignature;
+}
+
+}  // namespace
+
+bool parseNetFile(std::string_view bytes, ProgramState& st) {
+  if (!signatureMatches(st, bytes)) return false;
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  // What a load clears before reading.
+  resetForNewNetwork(st);
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  const std::vector<Line>& fields = layout();
+  for (std::size_t i = 0; i < fields.size() && i + 1 < lines.size(); ++i) {
+    const Line& f = fields[i];
+    const std::string_view text = lines[i + 1];
+    if (f.text) {
+      *f.text(st) = textOfLine(text);
+    } else if (auto v = numberOfLine(text); v && f.valid(*v)) {
+      *f.number(st) = *v;
+    }
+  }
+  // No arc is drawn after the reset: new arcs are drawn with the current
+  // points per arc.
+  st.ptsPerArcDrawn = st.ptsPerArcNew;
+  return true;
+}
+
+// [SECTION] File number prompt, saveNet, loadNet
+
+namespace {
+
+constexpr int kStatusX0 = 472, kStatusY0 = 294, kStatusX1 = 639, kStatusY1 = 322;
+
+// Steps 1..6 of the prompt: the file name, or nothing when cancelled.
+std::optional<std::string> askNetFileName(ProgramState& st, Platform& io, double& keptColMax,
+                                          const std::string& title) {
+  Framebuffer& fb = io.display();
+  keptColMax = st.entryColMax;
+  st.entryColMax = 68;
+  savePromptArea(st, fb);
+  for (;;) {
+    clearPrompt(st, fb);
+    fb.printText(22, 60, title, fb.textColour());
+    fb.printText(23, 60, std::string(19, ' '), fb.textColour());
+    fb.printText(23, 60, "N=", fb.textColour());
+    st.entryRow = 23;
+    st.entryCol0 = 62;
+    readNumber(st, io);
+    const double v = st.entryValue;
+    if (v == 0) return std::nullopt;
+    if (v < 1 || v > 999999) continue;
+    // The typed text names the file as it stands. The entry field admits
+    // only digits, ".", "-", "E" and "e": the name stays in dataPath.
+    return st.dataPath + st.entryText + ".vtr";
+  }
+}
+
+// Step 7 of the prompt.
+void restoreAfterPrompt(ProgramState& st, Framebuffer& fb, double keptColMax) {
+  fb.resetViewport();
+  fb.putRect(kStatusX0, kStatusY0, st.statusSave);
+  setChartViewport(fb);
+  st.entryColMax = keptColMax;
+}
+
+void setGridPalette(const ProgramState& st, Framebuffer& fb) {
+  const int16 colours[4] = {st.palGridZ, st.palGridY, st.palGridR, st.palGridQ};
+  const int attributes[4] = {1, 2, 4, 8};
+  for (int i = 0; i < 4; ++i) {
+    if (colours[i] >= 0 && colours[i] <= 63) fb.setPalette(attributes[i], colours[i]);
+  }
+}
+
+// Reads a net file whole; a net file is some 3 KiB, so 64 KiB is ample and
+// anything longer is read only that far. Nothing when it cannot be read.
+std::optional<std::string> readNetFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(65536, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || (in.fail() && !in.eof())) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// The start impedance in the cleared status rectangle.
+void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb) {
+  fb.resetViewport();
+  for (int y = kStatusY0; y <= kStatusY1; ++y) {
+    for (int x = kStatusX0; x <= kStatusX1; ++x) fb.setPixel(x, y, 0);
+  }
+  const int c = fb.textColour();
+  if (st.zsMode == 0) {
+    fb.printText(22, 60, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag), c);
+    fb.printText(23, 60, "phi= " + formatPicture("+###.##", st.zsGammaDeg), c);
+  } else if (st.zsForm == "I" || st.zsForm == "A") {
+    fb.printText(22, 60, (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
+    fb.printText(23, 60, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2), c);
+  }
+  setChartViewport(fb);
+}
+
+}  // namespace
+
+void saveNet(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  double keptColMax = 0;
+  const std::optional<std::string> path = askNetFileName(st, io, keptColMax, st.messages.msgSaveNet);
+  if (path) {
+    std::string error;
+    if (writeFileAtomically(*path, formatNetFile(st), error)) {
+      fixLoadFileStart(st);  // the program goes on with what the file holds
+    } else {
+      showIoFailure(st, io, IoFailure::Save);
+    }
+  }
+  restoreAfterPrompt(st, fb, keptColMax);
+}
+
+void loadNet(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  // 1. Exclusions are cleared even when the prompt is cancelled.
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  double keptColMax = 0;
+  const std::optional<std::string> path = askNetFileName(st, io, keptColMax, st.messages.msgLoadNet);
+  if (!path) {
+    restoreAfterPrompt(st, fb, keptColMax);
+    return;
+  }
+  // 3, 4. A file that cannot be read, or one of another kind.
+  const std::optional<std::string> bytes = readNetFileBytes(*path);
+  if (!bytes) {
+    io.beep();
+    fb.printText(22, 60, st.messages.msgFileNotFound, fb.textColour());
+    io.pauseSeconds(3);
+  }
+  if (!bytes || !signatureMatches(st, *bytes)) {
+    restoreAfterPrompt(st, fb, keptColMax);
+    setGridPalette(st, fb);
+    return;
+  }
+  // 5. A new network on a cleared screen with the chart frame.
+  resetForNewNetwork(st);
+  fb.resetViewport();
+  const int pal7 = fb.palette(7);
+  fb.setMode();
+  fb.setPalette(7, pal7);
+  drawChartFrame(fb);
+  // 6. List header, bottom line, key legend, no selection, cursor readouts.
+  fb.printText(12, 60, st.messages.msgListHeader, 14);
+  fb.printText(25, 61, st.messages.msgQuitHelp, 14);
+  fb.setTextColour(15);
+  showKeyLegend(st, fb);
+  deselectElement(st, fb);
+  showCursorPoint(st, fb);
+  // 7, 8. The fields of lines 2..127.
+  parseNetFile(*bytes, st);
+  // 9. The Z grid only.
+  toggleGridLayer(st, fb, 0);
+  // 10. The start marker where the file puts the start point.
+  st.gammaRe = st.nodeGamma[0][0];
+  st.gammaIm = st.nodeGamma[0][1];
+  if (st.nodeGamma[0][2] == 1) {
+    xorBoxMarker(fb, 232 * st.gammaRe + 234, 173 - 172 * st.gammaIm);
+  }
+  // 11. The cursor at the centre.
+  st.cursorX = 234;
+  st.cursorY = 173;
+  drawInitialCursor(st, fb);
+  // 12. Z0 and f0.
+  fb.resetViewport();
+  fb.printText(1, 60, formatPicture("#######.####", st.z0Ohm) + " Ohm", fb.textColour());
+  fb.printText(2, 60, formatPicture("#######.####", st.f0Mhz) + " MHz", fb.textColour());
+  setChartViewport(fb);
+  // 13. The element list.
+  const auto count = toWhole(st.elemCount, 0, 8);
+  for (int k = 1; k <= count.value_or(0); ++k) showElementLine(st, fb, k);
+  // 14. The start impedance in the status rectangle.
+  showStartImpedanceStatus(st, fb);
+  // 15. The start point at f0 and every element drawn.
+  st.entryColMax = keptColMax;
+  redrawPath(st, fb);
+  // 16. The grid palette.
+  setGridPalette(st, fb);
+}
+
+}  // namespace vtr
