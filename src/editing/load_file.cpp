@@ -11,8 +11,10 @@
 #include <fstream>
 #include <optional>
 
+#include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "editing/number_field.h"
 
 namespace vtr {
 
@@ -83,37 +85,87 @@ bool readLoadFile(const std::string& path, LoadTable& table, double& rows) {
   return true;
 }
 
-void interpolateLoadTable(const LoadTable& table, double rows, double f, double& r, double& x) {
-  const int n = toWhole(rows, 0, kLoadRowsMax).value_or(0);
-  // e: the last row at exactly f; c: the number of rows below f.
-  int e = 0;
-  int c = 0;
-  for (int i = 1; i <= n; ++i) {
-    const auto& row = table[static_cast<std::size_t>(i)];
-    if (row[0] == f) e = i;
-    if (row[0] < f) ++c;
+bool tableFromTouchstone(const std::vector<TouchstonePoint>& points, LoadTable& table,
+                         double& rows) {
+  const std::size_t m = points.size();
+  const std::size_t n = m < kLoadRowsMax ? m : kLoadRowsMax;
+  for (std::size_t i = 0; i < n; ++i) {
+    // i*(m-1)/(n-1) rounded half up, in whole numbers: with m > n the picks
+    // rise strictly and run from the first point to the last.
+    const std::size_t pick = n < m ? (2 * i * (m - 1) + (n - 1)) / (2 * (n - 1)) : i;
+    const TouchstonePoint& p = points[pick];
+    table[i + 1] = {p.fMhz, p.r, p.x};
   }
-  const auto rowAt = [&](int i) -> const std::array<double, 3>& {
-    return table[static_cast<std::size_t>(i)];
-  };
-  if (e > 0) {
-    r = rowAt(e)[1];
-    x = rowAt(e)[2];
-  } else if (c == 0) {  // below every row (or no rows): the first row
-    r = rowAt(1)[1];
-    x = rowAt(1)[2];
-  } else if (c == n) {  // above every row: the last row
-    r = rowAt(n)[1];
-    x = rowAt(n)[2];
-  } else {
-    // t = (f - f_c) / (f_c+1 - f_c); R = t (R_c+1 - R_c) + R_c, X likewise.
-    const auto& lo = rowAt(c);
-    const auto& hi = rowAt(c + 1);
-    double t = 0;  // two rows at one frequency (an unsorted file) give no t
-    assignIfFinite(t, (f - lo[0]) / (hi[0] - lo[0]));
-    assignIfFinite(r, t * (hi[1] - lo[1]) + lo[1]);
-    assignIfFinite(x, t * (hi[2] - lo[2]) + lo[2]);
+  rows = static_cast<double>(n);
+  return n < m;
+}
+
+TouchstoneData readTouchstoneFile(const std::string& path, bool& found) {
+  constexpr std::streamoff kLargest = 64 << 20;
+  std::ifstream in(path, std::ios::binary);
+  found = in.is_open();
+  TouchstoneData refused;
+  if (!found) return refused;
+  std::string text;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (static_cast<std::streamoff>(text.size()) > kLargest) {
+      refused.error = "file too large";
+      return refused;
+    }
   }
+  if (in.bad()) {
+    refused.error = "read error";
+    return refused;
+  }
+  return parseTouchstone(text);
+}
+
+namespace {
+
+constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;
+
+// Two lines in the prompt area for `seconds`, then the area as it was.
+void showNote(ProgramState& st, Platform& io, const std::string& first, const std::string& second,
+              int seconds) {
+  Framebuffer& fb = io.display();
+  fb.resetViewport();
+  const SavedRect before = fb.saveRect(472, 294, 639, 322);
+  fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
+  clearPrompt(st, fb);
+  fb.printText(kPromptRow1, kPromptCol, first.substr(0, 21), fb.textColour());
+  fb.printText(kPromptRow2, kPromptCol, second.substr(0, 21), fb.textColour());
+  io.pauseSeconds(seconds);
+  fb.resetViewport();
+  fb.putRect(472, 294, before);
+  fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
+}
+
+}  // namespace
+
+StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string& base) {
+  if (readLoadFile(base + ".inp", st.loadTable, st.loadRows)) return StartTableRead::Read;
+  bool found = false;
+  const TouchstoneData data = readTouchstoneFile(base + ".s1p", found);
+  if (!found) return StartTableRead::NotFound;
+  const bool italian = st.langCode == "I";
+  if (!data.ok()) {
+    io.beep();
+    std::string where = italian ? "Errore Touchstone" : "Touchstone error";
+    std::string line = data.errorLine > 0
+                           ? (italian ? " riga " : " line ") + std::to_string(data.errorLine)
+                           : (italian ? " file non valido" : " file not valid");
+    showNote(st, io, where, line, 3);
+    return StartTableRead::Refused;
+  }
+  const std::size_t total = data.points.size();
+  if (tableFromTouchstone(data.points, st.loadTable, st.loadRows)) {
+    const std::string counts = std::to_string(kLoadRowsMax) + (italian ? " di " : " of ") +
+                               std::to_string(total) + (italian ? " punti" : " points");
+    showNote(st, io, italian ? "Touchstone ridotto:" : "Touchstone thinned:", " " + counts, 2);
+  }
+  return StartTableRead::Read;
 }
 
 void interpolateLoad(ProgramState& st) {

@@ -4,14 +4,14 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
+#include "editing/touchstone_file.h"
+#include "network/start_point.h"
+#include "platform/platform.h"
 
 namespace vtr {
-
-using LoadTable = Table<double, 201, 3>;
-
-inline constexpr int kLoadRowsMax = 200;
 
 // Reads the count and the rows from a load file's text into rows 1..n of
 // the table. A count above 200 reads 200 rows; a negative one reads none.
@@ -24,10 +24,25 @@ void readLoadTable(std::istream& in, LoadTable& table, double& rows);
 // cannot be opened.
 bool readLoadFile(const std::string& path, LoadTable& table, double& rows);
 
-// R and X at frequency f from rows 1..rows: an exact row, else the first or
-// last row outside the table, else linear interpolation between the rows
-// around f. A failing computation leaves r or x unchanged.
-void interpolateLoadTable(const LoadTable& table, double rows, double f, double& r, double& x);
+// Rows 1..n of the table from Touchstone points. More points than the table
+// holds keep the whole frequency range: n = 200 points evenly spaced over
+// the file's, both ends included (point i*(m-1)/199 rounded). Returns
+// whether points were left out.
+bool tableFromTouchstone(const std::vector<TouchstonePoint>& points, LoadTable& table, double& rows);
+
+// Reads a Touchstone file whole (a file larger than any measurement, 64 MiB,
+// is refused); the data's error says why when it cannot be read.
+// `found` is false when the file cannot be opened.
+TouchstoneData readTouchstoneFile(const std::string& path, bool& found);
+
+enum class StartTableRead { Read, NotFound, Refused };
+
+// The load file of the "I" "F" prompt, `base` + ".inp"; when there is none,
+// `base` + ".s1p" read as a Touchstone 1-port. A malformed Touchstone file
+// beeps, names its line in the prompt area for three seconds and changes
+// nothing (Refused); a thinned one says so for two seconds. NotFound: neither
+// file can be opened, nothing shown.
+StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string& base);
 
 // zsValue1 = R, zsTableX = X of the load table at f0Mhz.
 void interpolateLoad(ProgramState& st);

@@ -20,6 +20,7 @@
 #include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
+#include "network/start_point.h"
 
 namespace vtr {
 
@@ -62,49 +63,27 @@ void askUntilNonZero(ProgramState& st, Platform& io, const NonZeroPrompt& p, dou
   } while (target == 0);
 }
 
-// Reactance in ohm of the second value of the impedance form, by its unit
-// letter: X as typed; C (pF) x = -1 / (2 pi f0 C 1E-6); L (uH) x = 2 pi f0 L.
-// A failing computation (C = 0, f0 = 0) leaves the last reactance.
+// The reactance or susceptance of the typed second value at f0, and the
+// Gamma of the typed impedance, admittance or load-table value into the
+// reading point (network/start_point.h holds the arithmetic).
 void seriesReactance(ProgramState& st) {
-  const double v = st.zsValue2;
-  if (st.zsUnit == "X") assignIfFinite(st.startReactance, v);
-  if (st.zsUnit == "C") assignIfFinite(st.startReactance, -1 / (2 * piConst * st.f0Mhz * v * 1E-6));
-  if (st.zsUnit == "L") assignIfFinite(st.startReactance, 2 * piConst * st.f0Mhz * v);
+  seriesReactanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startReactance);
 }
 
-// Susceptance in siemens of the second value of the admittance form: B as
-// typed; C (pF) b = 2 pi f0 C 1E-6; L (uH) b = -1 / (2 pi f0 L).
 void parallelSusceptance(ProgramState& st) {
-  const double v = st.zsValue2;
-  if (st.zsUnit == "B") assignIfFinite(st.startSusceptance, v);
-  if (st.zsUnit == "C") assignIfFinite(st.startSusceptance, 2 * piConst * st.f0Mhz * v * 1E-6);
-  if (st.zsUnit == "L") assignIfFinite(st.startSusceptance, -1 / (2 * piConst * st.f0Mhz * v));
+  parallelSusceptanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startSusceptance);
 }
 
-// Gamma of the typed impedance (zsValue1 and the last reactance) into the
-// reading point.
 void impedanceGamma(ProgramState& st) {
-  double r = 0, x = 0;
-  assignIfFinite(r, st.zsValue1 / st.z0Ohm);
-  assignIfFinite(x, st.startReactance / st.z0Ohm);
-  normalisedImpedanceToGamma(r, x, st.gammaRe, st.gammaIm);
+  impedanceGammaOf(st.zsValue1, st.startReactance, st.z0Ohm, st.gammaRe, st.gammaIm);
 }
 
-// Gamma of the typed admittance (zsValue1 and the last susceptance),
-// normalised by multiplying with Z0.
 void admittanceGamma(ProgramState& st) {
-  double g = 0, b = 0;
-  assignIfFinite(g, st.zsValue1 * st.z0Ohm);
-  assignIfFinite(b, st.startSusceptance * st.z0Ohm);
-  normalisedAdmittanceToGamma(g, b, st.gammaRe, st.gammaIm);
+  admittanceGammaOf(st.zsValue1, st.startSusceptance, st.z0Ohm, st.gammaRe, st.gammaIm);
 }
 
-// Gamma of the load-table impedance R = zsValue1, X = zsTableX.
 void tableGamma(ProgramState& st) {
-  double r = 0, x = 0;
-  assignIfFinite(r, st.zsValue1 / st.z0Ohm);
-  assignIfFinite(x, st.zsTableX / st.z0Ohm);
-  normalisedImpedanceToGamma(r, x, st.gammaRe, st.gammaIm);
+  impedanceGammaOf(st.zsValue1, st.zsTableX, st.z0Ohm, st.gammaRe, st.gammaIm);
 }
 
 // The two-value forms (impedance and admittance) differ only in their texts,
@@ -157,20 +136,6 @@ void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form)
 }
 
 }  // namespace
-
-void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm) {
-  // Gamma = (z - 1)/(z + 1):  D = (1 + r)^2 + x^2;  Re = (r^2 + x^2 - 1)/D;  Im = 2x/D.
-  const double d = (1 + r) * (1 + r) + x * x;
-  assignIfFinite(gammaRe, (r * r + x * x - 1) / d);
-  assignIfFinite(gammaIm, 2 * x / d);
-}
-
-void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm) {
-  // Gamma = (1 - y)/(1 + y):  D = (1 + g)^2 + b^2;  Re = (1 - g^2 - b^2)/D;  Im = -2b/D.
-  const double d = (1 + g) * (1 + g) + b * b;
-  assignIfFinite(gammaRe, (1 - g * g - b * b) / d);
-  assignIfFinite(gammaIm, -2 * b / d);
-}
 
 void enterZ0(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
@@ -314,9 +279,11 @@ void loadStartTable(ProgramState& st, Platform& io) {
     if (st.entryValue < 1 || st.entryValue > 999999) return;
     // The typed text names the file as it stands (12 and 12.0 are two
     // files). The entry field admits only digits, ".", "-", "E" and "e", so
-    // the name cannot leave the dataPath directory.
-    const std::string path = st.dataPath + st.entryText + ".inp";
-    if (readLoadFile(path, st.loadTable, st.loadRows)) break;
+    // the name cannot leave the dataPath directory. N.s1p (Touchstone) is
+    // read when there is no N.inp; a malformed one has said so already.
+    const StartTableRead read = readStartTable(st, io, st.dataPath + st.entryText);
+    if (read == StartTableRead::Read) break;
+    if (read == StartTableRead::Refused) continue;
     io.beep();
     print(fb, kPromptRow1, kPromptCol, st.messages.msgFileNotFound);
     io.pauseSeconds(3);
@@ -353,19 +320,10 @@ void placeStartPoint(ProgramState& st, Framebuffer& fb) {
 }
 
 void recomputeStartAtF0(ProgramState& st, Framebuffer& fb) {
-  const double mode = st.zsMode;
-  if (mode == 2 || mode == 3) {
-    seriesReactance(st);
-    impedanceGamma(st);
-  } else if (mode == 4 || mode == 5) {
-    parallelSusceptance(st);
-    admittanceGamma(st);
-  } else if (mode == 6) {
-    interpolateLoad(st);
-    tableGamma(st);
-  } else {
-    return;  // a fixed start point does not follow f0
-  }
+  // A fixed start point does not follow f0.
+  StartPoint start = startPointOf(st);
+  if (!startPointAtF0(start, st.f0Mhz, st.z0Ohm)) return;
+  storeStartPoint(start, st);
   placeStartPoint(st, fb);
 }
 

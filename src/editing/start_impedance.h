@@ -35,9 +35,4 @@ void placeStartPoint(ProgramState& st, Framebuffer& fb);
 // For zsMode 2..6: the start point at the current f0, then placed.
 void recomputeStartAtF0(ProgramState& st, Framebuffer& fb);
 
-// Gamma of a normalised impedance r + jx, and of a normalised admittance
-// g + jb; a failing part (zero denominator) leaves its target unchanged.
-void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm);
-void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm);
-
 }  // namespace vtr

@@ -4,6 +4,7 @@
 #include "network/element_formulas.h"
 
 #include "core/error_policy.h"
+#include "network/element_samples.h"
 #include "network/network_evaluation.h"
 
 namespace vtr {
@@ -71,51 +72,34 @@ Complex transformerSample(double turnsRatio, Complex z, double t) {
   return Complex{s * z.re, s * z.im};
 }
 
-namespace {
-
-// z' = candidate, part by part, where it is a usable number; otherwise the
-// part keeps the value of the previous sample.
 Complex keepUsable(Complex candidate, Complex previous) {
   assignIfFinite(previous.re, candidate.re);
   assignIfFinite(previous.im, candidate.im);
   return previous;
 }
 
+namespace {
+
+// Stores and plots sample i of element k.
+auto drawingStore(ProgramState& st, Framebuffer& fb, int k) {
+  return [&st, &fb, k](int i, Complex gamma) { storeSample(st, fb, k, i, gamma); };
+}
+
 }  // namespace
 
 void seriesElement(ProgramState& st, Framebuffer& fb, int k) {
-  const ElementValues e = elementValues(st, k);
-  const double f0 = st.f0Mhz, z0 = st.z0Ohm;
-  const Complex inGamma = elementInputGamma(st, k);
-  const Complex z = gammaToZ(inGamma);
-  Complex zNew = z;
-  runSampleLoop(st, fb, k, inGamma, [&](double t, double, double, Complex gamma) {
-    zNew = keepUsable(seriesSample(e, z, t, f0, z0), zNew);
-    return zToGamma(zNew, gamma);
-  });
+  seriesSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st),
+                st.ptsPerArcNew, drawingStore(st, fb, k));
 }
 
 void parallelElement(ProgramState& st, Framebuffer& fb, int k) {
-  const ElementValues e = elementValues(st, k);
-  const double f0 = st.f0Mhz, z0 = st.z0Ohm;
-  const Complex inGamma = elementInputGamma(st, k);
-  const Complex y = zToY(gammaToZ(inGamma));
-  Complex yNew = y;
-  runSampleLoop(st, fb, k, inGamma, [&](double t, double, double, Complex gamma) {
-    yNew = keepUsable(parallelSample(e, y, t, f0, z0), yNew);
-    return yToGamma(yNew, gamma);
-  });
+  parallelSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st),
+                  st.ptsPerArcNew, drawingStore(st, fb, k));
 }
 
 void transformerElement(ProgramState& st, Framebuffer& fb, int k) {
-  const double n = st.elemData[static_cast<std::size_t>(k)][1];
-  const Complex inGamma = elementInputGamma(st, k);
-  const Complex z = gammaToZ(inGamma);
-  Complex zNew = z;
-  runSampleLoop(st, fb, k, inGamma, [&](double t, double, double, Complex gamma) {
-    zNew = keepUsable(transformerSample(n, z, t), zNew);
-    return zToGamma(zNew, gamma);
-  });
+  transformerSamples(elementValues(st, k), elementInputGamma(st, k), st.ptsPerArcNew,
+                     drawingStore(st, fb, k));
 }
 
 }  // namespace vtr

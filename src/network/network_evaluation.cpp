@@ -3,13 +3,10 @@
 // Q penalty of the evaluated nodes.
 #include "network/network_evaluation.h"
 
-#include <algorithm>
-
 #include "chart/coordinate_map.h"
 #include "chart/path_display.h"
 #include "core/error_policy.h"
-#include "network/element_formulas.h"
-#include "network/transmission_line.h"
+#include "network/element_samples.h"
 
 namespace vtr {
 
@@ -85,12 +82,15 @@ double qPenaltyTerm(Complex gamma, double z0Ohm, double qWeight, double previous
 
 // [SECTION] Sample loop
 
+Complex nudgedInputGamma(Complex node) {
+  if (node.re == 1) node.re = 1 - 1E-12;
+  if (node.re == -1) node.re = -1 + 1E-12;
+  return node;
+}
+
 Complex elementInputGamma(const NetworkFields& net, int k) {
   const auto& node = net.nodeGamma[static_cast<std::size_t>(k - 1)];
-  Complex in{node[0], node[1]};
-  if (in.re == 1) in.re = 1 - 1E-12;
-  if (in.re == -1) in.re = -1 + 1E-12;
-  return in;
+  return nudgedInputGamma(Complex{node[0], node[1]});
 }
 
 void storeSample(ProgramState& st, Framebuffer& fb, int k, int i, Complex gamma) {
@@ -110,24 +110,6 @@ void storeSample(ProgramState& st, Framebuffer& fb, int k, int i, Complex gamma)
 
 // [SECTION] Driver
 
-namespace {
-
-// Highest element row the tables hold (elemData and arcPixels have rows or
-// columns 0..10); elemCount itself never exceeds 8.
-constexpr double kLastElementRow = 10;
-
-void evaluateElement(ProgramState& st, Framebuffer& fb, int k) {
-  const auto& row = st.elemData[static_cast<std::size_t>(k)];
-  const double kind = row[0], connection = row[2];
-  // Every test that matches runs; the editor makes exactly one of them match.
-  if (connection == kConnSeries) seriesElement(st, fb, k);
-  if (connection == kConnParallel) parallelElement(st, fb, k);
-  if (kind == kKindT) lineElement(st, fb, k);
-  if (kind == kKindM) transformerElement(st, fb, k);
-}
-
-}  // namespace
-
 void evaluateNetwork(ProgramState& st, Framebuffer& fb) {
   // The end marker is on the chart exactly while element 1's arc is drawn.
   if (st.nodeGamma[1][2] == 1) toggleEndMarker(st, fb);
@@ -135,26 +117,21 @@ void evaluateNetwork(ProgramState& st, Framebuffer& fb) {
 
   st.qPenalty = 0;
   double sum = 0, term = 0, mean = 0;
-  // Element 0 is the start point, not an element; rows past the tables do
-  // not exist.
-  const double first = std::max(st.evalFrom, 1.0);
-  const double last = std::min(st.evalTo, kLastElementRow);
-  for (double kk = first; kk <= last; kk += 1) {
-    const auto whole = toWhole(kk, 1, static_cast<int>(kLastElementRow));
-    if (!whole) continue;
-    const int k = *whole;
+  const EvalConditions conditions = evalConditions(st);
+  forEachEvaluatedElement(st.evalFrom, st.evalTo, [&](int k) {
     auto& drawn = st.nodeGamma[static_cast<std::size_t>(k)][2];
     if (drawn == 0) {
       drawn = 1;  // nothing on the chart to erase
     } else {
       eraseElementArc(st, fb, k);
     }
-    evaluateElement(st, fb, k);
+    elementSamples(elementValues(st, k), elementInputGamma(st, k), conditions, st.ptsPerArcNew,
+                   [&](int i, Complex gamma) { storeSample(st, fb, k, i, gamma); });
 
     term = qPenaltyTerm(st.outGamma, st.z0Ohm, st.qWeight, term);
     if (st.qPenalty < term) st.qPenalty = term;
     assignIfFinite(sum, sum + term);
-  }
+  });
   // largest weighted Q^2 plus a third of the mean over evalTo nodes
   assignIfFinite(mean, sum / st.evalTo);
   assignIfFinite(st.qPenalty, mean / 3 + st.qPenalty);

@@ -31,31 +31,16 @@ Complex yToGamma(Complex y, Complex previous = {});
 // leaves `previous`, the term of the node before.
 double qPenaltyTerm(Complex gamma, double z0Ohm, double qWeight, double previous);
 
-// The input Gamma of element k: nodeGamma(k - 1), with a real part of
-// exactly +1 or -1 moved 1E-12 inwards (keeps the open and the short circuit
-// off the singular points of the conversions).
+// The input Gamma of an element from the node before it: a real part of
+// exactly +1 or -1 is moved 1E-12 inwards (keeps the open and the short
+// circuit off the singular points of the conversions).
+Complex nudgedInputGamma(Complex node);
+// The same for element k: nodeGamma(k - 1), nudged.
 Complex elementInputGamma(const NetworkFields& net, int k);
 
 // Stores sample i of element k: outGamma and nodeGamma(k) = gamma, then
 // plots it at gammaToChart(gamma) and keeps that point as the path end.
 void storeSample(ProgramState& st, Framebuffer& fb, int k, int i, Complex gamma);
-
-// The sample loop of element k: for i = 1..N (N = ptsPerArcNew), t = i/N,
-// gamma = sampleGamma(t, i, N, gamma) where the last argument is the Gamma of
-// the previous sample (the element input before the first), then the sample
-// is stored and plotted. Each sample is computed afresh from the element
-// input and t, so the t = 1 sample is the exact result of the whole element.
-template <class SampleFn>
-void runSampleLoop(ProgramState& st, Framebuffer& fb, int k, Complex inGamma,
-                   SampleFn&& sampleGamma) {
-  Complex gamma = inGamma;
-  const double n = st.ptsPerArcNew;
-  for (double i = 1; i <= n && i <= kMaxArcPoints; i += 1) {
-    const double t = i / n;  // n >= i >= 1 here
-    gamma = sampleGamma(t, i, n, gamma);
-    storeSample(st, fb, k, static_cast<int>(i), gamma);
-  }
-}
 
 // Recomputes and redraws elements evalFrom..evalTo (all of them while
 // fullEvalFlag is 1), moves the end-of-path marker and sets qPenalty.

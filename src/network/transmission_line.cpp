@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/error_policy.h"
+#include "network/element_samples.h"
 #include "network/network_evaluation.h"
 
 namespace vtr {
@@ -107,27 +108,16 @@ Complex lineSample(int connection, Complex z, double le, const LineConstants& c,
   return zToY(yNew, zNew);
 }
 
-void lineElement(ProgramState& st, Framebuffer& fb, int k) {
-  const ElementValues e = elementValues(st, k);
-  const LineConstants c = lineConstants(e, st.f0Mhz, st.lightSpeed, st.z0Ohm);
-  const int connection = lineConnection(e.connection);
-  const Complex inGamma = elementInputGamma(st, k);
-  const Complex z = gammaToZ(inGamma);
-
-  // Working values start as those of a line of length 0: tanh 0 = 0 and the
-  // input impedance equal to the termination.
+LineWork lineStartWork(int connection, Complex z) {
   LineWork w;
   w.d = 2;
   w.zin = connection == 0 ? z : gammaToZ(connection == 1 || connection == 3 ? kOpenEnd : kShortEnd);
-  Complex zNew = z;
+  return w;
+}
 
-  const double length = e.value, v = e.aux1;
-  runSampleLoop(st, fb, k, inGamma, [&](double, double i, double n, Complex gamma) {
-    // le = (length*i)/(N*v): the attenuation acts over le as the phase does
-    assignIfFinite(w.le, length * i / (n * v));
-    zNew = lineSample(connection, z, w.le, c, w, zNew);
-    return zToGamma(zNew, gamma);
-  });
+void lineElement(ProgramState& st, Framebuffer& fb, int k) {
+  lineSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st),
+              st.ptsPerArcNew, [&](int i, Complex gamma) { storeSample(st, fb, k, i, gamma); });
 }
 
 }  // namespace vtr

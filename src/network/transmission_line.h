@@ -48,6 +48,11 @@ int lineConnection(double connectionCode);
 Complex lineSample(int connection, Complex z, double le, const LineConstants& c, LineWork& w,
                    Complex previous);
 
+// Working values before the first sample: those of a line of length 0
+// (tanh 0 = 0, the input impedance equal to the termination: the network z
+// for connection 0, the stub's open or short end otherwise).
+LineWork lineStartWork(int connection, Complex z);
+
 // The line computation for element k: runs the sample loop with
 // le = (length*i)/(N*v), the attenuation applied over le as the phase is.
 void lineElement(ProgramState& st, Framebuffer& fb, int k);

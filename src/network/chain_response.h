@@ -1,0 +1,52 @@
+// The response of the chain at any frequency without a screen: the start
+// point at that frequency and the element computations, run through the same
+// sample loops as the interactive evaluation, keeping only the nodes. At a
+// frequency f the nodes are bit for bit those that evaluateNetwork leaves in
+// nodeGamma after f0 is set to f (the start point recomputed first where it
+// follows f0), because both run the same code.
+#pragma once
+
+#include <array>
+
+#include "core/program_state.h"
+#include "network/element_formulas.h"
+#include "network/start_point.h"
+
+namespace vtr {
+
+// Node rows of the chain: 0 (the start point) .. 10.
+inline constexpr int kChainRows = 11;
+
+// A copy of everything the evaluation of a design reads.
+struct ChainModel {
+  double evalTo = 0;                              // the last element row (elemCount)
+  std::array<ElementValues, kChainRows> elements{};  // row 0 unused
+  std::array<Complex, kChainRows> nodes{};        // nodeGamma(k) before the evaluation
+  Complex outGamma{};
+  double z0Ohm = 50;
+  double lightSpeed = 299.792;
+  double points = 1;                              // points per arc
+  StartPoint start;                               // for a start point that follows f0
+};
+
+// The model of the design in `st`, evaluated with `points` points per arc
+// (1, as the sweep does, or the user's ptsPerArcNew). The load table is
+// referred to, not copied: `st` must outlive the model.
+ChainModel chainModel(const ProgramState& st, double points = 1);
+
+// The nodes after one evaluation at f0Mhz.
+struct ChainNodes {
+  std::array<Complex, kChainRows> nodes{};
+  Complex outGamma{};
+  int last = 0;  // the last row evaluated (0: no element)
+};
+
+// Evaluates the whole chain (evalFrom = 1) at f0Mhz from the model's own
+// start point, recomputed at f0Mhz where it follows f0.
+void evaluateChain(const ChainModel& m, double f0Mhz, ChainNodes& out);
+
+// The input reflection coefficient at f0Mhz: the node of the last element
+// (the start point when the chain is empty).
+Complex chainInputGamma(const ChainModel& m, double f0Mhz);
+
+}  // namespace vtr

@@ -1,0 +1,134 @@
+// The start point at a frequency: reactance or susceptance of the typed
+// capacitance or inductance, the load table's interpolation, and the
+// normalisation to Gamma.
+#include "network/start_point.h"
+
+#include <array>
+
+#include "core/error_policy.h"
+
+namespace vtr {
+
+void interpolateLoadTable(const LoadTable& table, double rows, double f, double& r, double& x) {
+  const int n = toWhole(rows, 0, kLoadRowsMax).value_or(0);
+  // e: the last row at exactly f; c: the number of rows below f.
+  int e = 0;
+  int c = 0;
+  for (int i = 1; i <= n; ++i) {
+    const auto& row = table[static_cast<std::size_t>(i)];
+    if (row[0] == f) e = i;
+    if (row[0] < f) ++c;
+  }
+  const auto rowAt = [&](int i) -> const std::array<double, 3>& {
+    return table[static_cast<std::size_t>(i)];
+  };
+  if (e > 0) {
+    r = rowAt(e)[1];
+    x = rowAt(e)[2];
+  } else if (c == 0) {  // below every row (or no rows): the first row
+    r = rowAt(1)[1];
+    x = rowAt(1)[2];
+  } else if (c == n) {  // above every row: the last row
+    r = rowAt(n)[1];
+    x = rowAt(n)[2];
+  } else {
+    // t = (f - f_c) / (f_c+1 - f_c); R = t (R_c+1 - R_c) + R_c, X likewise.
+    const auto& lo = rowAt(c);
+    const auto& hi = rowAt(c + 1);
+    double t = 0;  // two rows at one frequency (an unsorted file) give no t
+    assignIfFinite(t, (f - lo[0]) / (hi[0] - lo[0]));
+    assignIfFinite(r, t * (hi[1] - lo[1]) + lo[1]);
+    assignIfFinite(x, t * (hi[2] - lo[2]) + lo[2]);
+  }
+}
+
+void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm) {
+  // Gamma = (z - 1)/(z + 1):  D = (1 + r)^2 + x^2;  Re = (r^2 + x^2 - 1)/D;  Im = 2x/D.
+  const double d = (1 + r) * (1 + r) + x * x;
+  assignIfFinite(gammaRe, (r * r + x * x - 1) / d);
+  assignIfFinite(gammaIm, 2 * x / d);
+}
+
+void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm) {
+  // Gamma = (1 - y)/(1 + y):  D = (1 + g)^2 + b^2;  Re = (1 - g^2 - b^2)/D;  Im = -2b/D.
+  const double d = (1 + g) * (1 + g) + b * b;
+  assignIfFinite(gammaRe, (1 - g * g - b * b) / d);
+  assignIfFinite(gammaIm, -2 * b / d);
+}
+
+void seriesReactanceOf(std::string_view unit, double value2, double f0Mhz, double& reactance) {
+  const double v = value2;
+  if (unit == "X") assignIfFinite(reactance, v);
+  if (unit == "C") assignIfFinite(reactance, -1 / (2 * piConst * f0Mhz * v * 1E-6));
+  if (unit == "L") assignIfFinite(reactance, 2 * piConst * f0Mhz * v);
+}
+
+void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz,
+                           double& susceptance) {
+  const double v = value2;
+  if (unit == "B") assignIfFinite(susceptance, v);
+  if (unit == "C") assignIfFinite(susceptance, 2 * piConst * f0Mhz * v * 1E-6);
+  if (unit == "L") assignIfFinite(susceptance, -1 / (2 * piConst * f0Mhz * v));
+}
+
+void impedanceGammaOf(double rOhm, double xOhm, double z0Ohm, double& gammaRe, double& gammaIm) {
+  double r = 0, x = 0;
+  assignIfFinite(r, rOhm / z0Ohm);
+  assignIfFinite(x, xOhm / z0Ohm);
+  normalisedImpedanceToGamma(r, x, gammaRe, gammaIm);
+}
+
+void admittanceGammaOf(double gS, double bS, double z0Ohm, double& gammaRe, double& gammaIm) {
+  double g = 0, b = 0;
+  assignIfFinite(g, gS * z0Ohm);
+  assignIfFinite(b, bS * z0Ohm);
+  normalisedAdmittanceToGamma(g, b, gammaRe, gammaIm);
+}
+
+StartPoint startPointOf(const ProgramState& st) {
+  StartPoint s;
+  s.mode = st.zsMode;
+  s.unit = st.zsUnit.size() == 1 ? st.zsUnit[0] : '\0';
+  s.value1 = st.zsValue1;
+  s.value2 = st.zsValue2;
+  s.tableX = st.zsTableX;
+  s.reactance = st.startReactance;
+  s.susceptance = st.startSusceptance;
+  s.gamma = Complex{st.gammaRe, st.gammaIm};
+  s.table = &st.loadTable;
+  s.rows = st.loadRows;
+  return s;
+}
+
+void storeStartPoint(const StartPoint& s, ProgramState& st) {
+  st.zsValue1 = s.value1;
+  st.zsTableX = s.tableX;
+  st.startReactance = s.reactance;
+  st.startSusceptance = s.susceptance;
+  st.gammaRe = s.gamma.re;
+  st.gammaIm = s.gamma.im;
+}
+
+bool followsFrequency(double zsMode) {
+  return zsMode == 2 || zsMode == 3 || zsMode == 4 || zsMode == 5 || zsMode == 6;
+}
+
+bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm) {
+  const double mode = s.mode;
+  const std::string_view unit(&s.unit, s.unit != 0 ? 1 : 0);
+  if (mode == 2 || mode == 3) {
+    seriesReactanceOf(unit, s.value2, f0Mhz, s.reactance);
+    impedanceGammaOf(s.value1, s.reactance, z0Ohm, s.gamma.re, s.gamma.im);
+  } else if (mode == 4 || mode == 5) {
+    parallelSusceptanceOf(unit, s.value2, f0Mhz, s.susceptance);
+    admittanceGammaOf(s.value1, s.susceptance, z0Ohm, s.gamma.re, s.gamma.im);
+  } else if (mode == 6) {
+    if (s.table) interpolateLoadTable(*s.table, s.rows, f0Mhz, s.value1, s.tableX);
+    impedanceGammaOf(s.value1, s.tableX, z0Ohm, s.gamma.re, s.gamma.im);
+  } else {
+    return false;  // a fixed start point does not follow f0
+  }
+  return true;
+}
+
+}  // namespace vtr

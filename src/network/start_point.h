@@ -1,0 +1,70 @@
+// The start point of the chain (node 0) as a pure computation: the
+// impedance and admittance forms with a capacitance or an inductance, and
+// the load table, at a given frequency. The editing level types the values
+// and places the point on the chart; the network level computes it, so the
+// interactive program and a sweep without a screen form it the same way.
+#pragma once
+
+#include <string_view>
+
+#include "core/program_state.h"
+
+namespace vtr {
+
+using LoadTable = Table<double, 201, 3>;
+
+inline constexpr int kLoadRowsMax = 200;
+
+// R and X at frequency f from rows 1..rows: an exact row, else the first or
+// last row outside the table, else linear interpolation between the rows
+// around f. A failing computation leaves r or x unchanged.
+void interpolateLoadTable(const LoadTable& table, double rows, double f, double& r, double& x);
+
+// Gamma of a normalised impedance r + jx, and of a normalised admittance
+// g + jb; a failing part (zero denominator) leaves its target unchanged.
+void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm);
+void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm);
+
+// Reactance in ohm of the impedance form's second value by its unit letter:
+// "X" as typed; "C" (pF) x = -1 / (2 pi f0 C 1E-6); "L" (uH) x = 2 pi f0 L.
+// A failing computation (C = 0, f0 = 0) leaves `reactance` as it was.
+void seriesReactanceOf(std::string_view unit, double value2, double f0Mhz, double& reactance);
+// Susceptance in siemens of the admittance form's second value: "B" as
+// typed; "C" (pF) b = 2 pi f0 C 1E-6; "L" (uH) b = -1 / (2 pi f0 L).
+void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz,
+                           double& susceptance);
+
+// Gamma of R + jX ohm (normalised by dividing by Z0) and of G + jB siemens
+// (normalised by multiplying with Z0). A part that cannot be normalised
+// counts as 0; a Gamma part that cannot be formed keeps its value.
+void impedanceGammaOf(double rOhm, double xOhm, double z0Ohm, double& gammaRe, double& gammaIm);
+void admittanceGammaOf(double gS, double bS, double z0Ohm, double& gammaRe, double& gammaIm);
+
+// Everything the start point reads at a new f0, and the values a
+// recomputation leaves behind (they are kept where a later one fails).
+struct StartPoint {
+  double mode = 0;                 // zsMode
+  char unit = 0;                   // the one letter of zsUnit, 0 for any other text
+  double value1 = 0, value2 = 0;   // zsValue1 (also the interpolated R), zsValue2
+  double tableX = 0;               // zsTableX, the interpolated X
+  double reactance = 0;            // startReactance
+  double susceptance = 0;          // startSusceptance
+  Complex gamma{};                 // the reading point (gammaRe, gammaIm)
+  const LoadTable* table = nullptr;
+  double rows = 0;                 // loadRows
+};
+
+// The start point's inputs as the state holds them (the table by pointer).
+StartPoint startPointOf(const ProgramState& st);
+// Writes the values a recomputation changed back into the state.
+void storeStartPoint(const StartPoint& s, ProgramState& st);
+
+// True when the start point follows f0 (zsMode 2..6).
+bool followsFrequency(double zsMode);
+
+// For zsMode 2..6: the start point at f0Mhz into s.gamma, with the carried
+// values updated as the program updates them; false, nothing changed, for a
+// start point that does not depend on f0.
+bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm);
+
+}  // namespace vtr
