@@ -3,15 +3,20 @@
 
 #include <array>
 
+#include "analysis/frequency_sweep.h"
 #include "app/confirm_prompt.h"
 #include "app/help_screen.h"
+#include "calculator/calculator_screen.h"
 #include "chart/grid_layers.h"
 #include "chart/path_display.h"
 #include "chart/schematic_view.h"
+#include "editing/auto_tune.h"
 #include "editing/element_editor.h"
 #include "editing/key_tuning.h"
 #include "editing/path_redraw.h"
 #include "editing/start_impedance.h"
+#include "io/hardcopy.h"
+#include "io/net_file.h"
 #include "network/readouts.h"
 
 namespace vtr {
@@ -54,10 +59,11 @@ Outcome help(ProgramState& st, Platform& io, int) {
 }
 
 constexpr char kCtrlP[] = {16, 0};
+constexpr char kCtrlR[] = {18, 0};
+constexpr char kCtrlS[] = {19, 0};
 
-// Commands still to come join this table under their keys: "#" automatic
-// tuning, "!" frequency sweep, "$" calculator, ctrl-S / ctrl-R (characters
-// 19 and 18) net file save and load, "W" screen hardcopy. Until then those
+// Commands still to come join this table under their keys: ctrl-S / ctrl-R
+// (characters 19 and 18) net file save and load, "W" screen hardcopy. Until then those
 // keys are ignored like every key not listed.
 constexpr auto kTable = std::to_array<CommandEntry>({
     // Value up / down of elements 1..8.
@@ -90,10 +96,19 @@ constexpr auto kTable = std::to_array<CommandEntry>({
     {"Y", withScreen<markCurrentPoint>, 0},
     {"^", withScreen<toggleMarkedPoints>, 0},
     {std::string_view(kCtrlP, 1), withPlatform<setPointsPerArc>, 0},
+    // Net files, screen hardcopy.
+    {std::string_view(kCtrlS, 1), withPlatform<saveNet>, 0},
+    {std::string_view(kCtrlR, 1), withPlatform<loadNet>, 0},
+    {"W", withPlatform<hardcopy>, 0},
     // Views of the network, automatic-tuning exclusion.
     {"U", withPlatform<showElementParameters>, 0},
     {"=", withPlatform<showSchematic>, 0},
     {"/", withScreen<toggleNoAuto>, 0},
+    // Automatic tuning, frequency sweep.
+    {"#", withPlatform<autoTune>, 0},
+    {"!", withPlatform<runSweep>, 0},
+    // Complex-number calculator.
+    {"$", withPlatform<openCalculator>, 0},
     // Help, new network, quit.
     {"?", help, 0},
     {"r", newNetworkCommand, 0},

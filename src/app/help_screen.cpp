@@ -75,18 +75,11 @@ void showHelpText(const ProgramState& st, Framebuffer& fb) {
 
 void helpCommand(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
-  fb.resetViewport();
-  st.screenSave1 = fb.saveRect(0, 0, 470, 116);
-  st.screenSave2 = fb.saveRect(0, 117, 470, 232);
-  st.screenSave3 = fb.saveRect(0, 233, 470, 348);
+  saveChartStrips(st, fb);
   showHelpText(st, fb);
   fb.printText(24, 15, st.messages.msgPressKeyExit, 15);
   io.waitKey();
-  fb.resetViewport();
-  fb.putRect(0, 0, st.screenSave1);
-  fb.putRect(0, 117, st.screenSave2);
-  fb.putRect(0, 233, st.screenSave3);
-  setChartViewport(fb);
+  restoreChartStrips(st, fb);
 }
 
 }  // namespace vtr

@@ -14,6 +14,21 @@ SavedRect captureText(Framebuffer& fb, const char* text, int colour, int x1, int
 
 }  // namespace
 
+void saveChartStrips(ProgramState& st, Framebuffer& fb) {
+  fb.resetViewport();
+  st.screenSave1 = fb.saveRect(0, 0, 470, 116);
+  st.screenSave2 = fb.saveRect(0, 117, 470, 232);
+  st.screenSave3 = fb.saveRect(0, 233, 470, 348);
+}
+
+void restoreChartStrips(const ProgramState& st, Framebuffer& fb) {
+  fb.resetViewport();
+  fb.putRect(0, 0, st.screenSave1);
+  fb.putRect(0, 117, st.screenSave2);
+  fb.putRect(0, 233, st.screenSave3);
+  setChartViewport(fb);
+}
+
 void makeLegendImages(ProgramState& st, Framebuffer& fb) {
   st.legendZ = captureText(fb, "Z", 1, 15, 15);
   st.legendY = captureText(fb, "Y", 2, 15, 15);

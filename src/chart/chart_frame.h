@@ -12,6 +12,14 @@ namespace vtr {
 // to its corner.
 void setChartViewport(Framebuffer& fb);
 
+// Saves the chart area in its three strips, screenSave1 (0,0)-(470,116),
+// screenSave2 (0,117)-(470,232) and screenSave3 (0,233)-(470,348), with the
+// whole screen as viewport (it stays so), for a view that covers the chart.
+void saveChartStrips(ProgramState& st, Framebuffer& fb);
+// Puts the three strips back (replacing the pixels) and sets the chart
+// viewport again.
+void restoreChartStrips(const ProgramState& st, Framebuffer& fb);
+
 // Draws the chart frame (0,0)-(471,349) in colour 14 with the whole screen
 // as viewport, then restricts graphics to the chart viewport.
 void drawChartFrame(Framebuffer& fb);
