@@ -1,0 +1,512 @@
+// Matching synthesis. Index:
+//   [SECTION] Element values   reactance, susceptance and line angle in the program's units
+//   [SECTION] L-sections       the two-element closed-form matches
+//   [SECTION] Stubs            line section plus open or short stub
+//   [SECTION] Quarter-wave     sqrt(Z0 R) section, directly or after a line
+//   [SECTION] Program state    the load and chain as the program holds them
+//   [SECTION] Sweep            band edges, worst SWR and nodal Q by evaluation
+//   [SECTION] Texts            kinds, connections, units
+//
+// The closed forms work in normalised quantities with std::complex; every
+// element value is then converted to the unit the element table holds with
+// the program's own constants, so the program's formulas give back the
+// reactance, susceptance or electrical angle that the closed form asked for.
+#include "analysis/matching_synthesis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+#include "core/error_policy.h"
+#include "core/number_format.h"
+#include "editing/path_redraw.h"
+#include "editing/start_impedance.h"
+#include "network/network_evaluation.h"
+#include "network/transmission_line.h"
+
+namespace vtr {
+
+namespace {
+
+using Cx = std::complex<double>;
+
+// A normalised reactance or susceptance below this is no element at all.
+constexpr double kNothing = 1e-12;
+
+// Character codes of the line connections "0".."4".
+constexpr double kLineCascade = '0', kOpenSeries = '1', kShortSeries = '2',
+                 kOpenParallel = '3', kShortParallel = '4';
+
+bool allFinite(const ElementValues& e) {
+  return isUsable(e.value) && isUsable(e.aux0) && isUsable(e.aux1) && isUsable(e.aux2);
+}
+
+// [SECTION] Element values
+
+// omega in the program's units: 2*pi*f0 with f0 in MHz (so omega*L is ohm
+// for L in uH, omega*C*1E-6 is siemens for C in pF).
+double omegaOf(const MatchProblem& p) { return 2 * piConst * p.f0Mhz; }
+
+// Series reactance x (normalised to Z0):
+//   x > 0: L = X/(2 pi f0)            (series L adds 2 pi f0 L / Z0)
+//   x < 0: C = -1/(2 pi f0 X 1E-6)    (series C adds -1/(2 pi f0 C 1E-6 Z0))
+ElementValues seriesReactance(const MatchProblem& p, double x) {
+  const double ohm = x * p.z0Ohm;
+  if (x > 0) return {kKindL, ohm / omegaOf(p), kConnSeries, 0, 0, 0};
+  return {kKindC, -1 / (omegaOf(p) * ohm * 1E-6), kConnSeries, 0, 0, 0};
+}
+
+// Shunt susceptance b (normalised to 1/Z0):
+//   b > 0: C = B/(2 pi f0 1E-6)       (parallel C adds 2 pi f0 C 1E-6 Z0)
+//   b < 0: L = -1/(2 pi f0 B)         (parallel L adds -Z0/(2 pi f0 L))
+ElementValues shuntSusceptance(const MatchProblem& p, double b) {
+  const double siemens = b / p.z0Ohm;
+  if (b > 0) return {kKindC, siemens / (omegaOf(p) * 1E-6), kConnParallel, 0, 0, 0};
+  return {kKindL, -1 / (omegaOf(p) * siemens), kConnParallel, 0, 0, 0};
+}
+
+// A line element of electrical angle theta (radians, beta*le) on a line of
+// impedance zlOhm. The program takes le = length/v and beta = (pi*2)/lambda
+// with its own pi, so the length is theta*v/beta with that same beta.
+ElementValues lineOfAngle(const MatchProblem& p, double zlOhm, double theta, double connection) {
+  ElementValues e{kKindT, 0, connection, zlOhm, p.velocityFactor, 0};
+  const LineConstants c = lineConstants(e, p.f0Mhz, p.lightSpeed, p.z0Ohm);
+  e.value = theta * p.velocityFactor / c.beta;
+  return e;
+}
+
+// Lossless line of angle theta, impedances normalised to the line:
+//   zin = (z cos(theta) + j sin(theta)) / (cos(theta) + j z sin(theta)).
+Cx losslessLine(Cx z, double theta) {
+  const double c = std::cos(theta), s = std::sin(theta);
+  return (z * c + Cx(0, s)) / (c + Cx(0, 1) * z * s);
+}
+
+// An angle brought into [0, pi): the line repeats every half wavelength.
+double halfTurn(double theta) {
+  double t = std::fmod(theta, std::numbers::pi);
+  if (t < 0) t += std::numbers::pi;
+  if (t >= std::numbers::pi) t -= std::numbers::pi;
+  return t;
+}
+
+// A line section in cascade. Within 1e-3 of an odd quarter wave it is
+// written as two halves: there the program's lossless tanh divides
+// 1 + cos(2 theta), which is near 0, and loses the digits the match needs.
+void appendCascade(std::vector<ElementValues>& chain, const MatchProblem& p, double zlOhm,
+                   double theta) {
+  if (theta < kNothing) return;  // no line at all
+  if (std::abs(std::cos(theta)) < 1e-3) {
+    chain.push_back(lineOfAngle(p, zlOhm, theta / 2, kLineCascade));
+    chain.push_back(lineOfAngle(p, zlOhm, theta / 2, kLineCascade));
+  } else {
+    chain.push_back(lineOfAngle(p, zlOhm, theta, kLineCascade));
+  }
+}
+
+bool sameChain(const std::vector<ElementValues>& a, const std::vector<ElementValues>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const ElementValues &x = a[i], &y = b[i];
+    if (x.kind != y.kind || x.connection != y.connection) return false;
+    if (std::abs(x.value - y.value) > 1e-9 * std::max(std::abs(x.value), std::abs(y.value))) return false;
+  }
+  return true;
+}
+
+// Adds the solution unless it is empty, holds a value that is not finite or
+// not above 0, or equals one already listed.
+void addSolution(std::vector<MatchSolution>& out, MatchFamily family,
+                 std::vector<ElementValues> chain) {
+  if (chain.empty()) return;
+  for (const ElementValues& e : chain) {
+    if (!allFinite(e) || !(e.value > 0)) return;
+  }
+  for (const MatchSolution& s : out) {
+    if (sameChain(s.chain, chain)) return;
+  }
+  out.push_back({family, std::move(chain)});
+}
+
+Cx normalisedLoad(const MatchProblem& p) { return Cx(p.loadOhm.re, p.loadOhm.im) / p.z0Ohm; }
+
+}  // namespace
+
+bool loadIsMatched(const MatchProblem& p) {
+  const Cx z = normalisedLoad(p);
+  return std::abs((z - 1.0) / (z + 1.0)) < 1e-9;
+}
+
+// [SECTION] L-sections
+
+namespace {
+
+// One order of the L-section. The first element moves the load's value w
+// (z when the series element comes first, y when the shunt one does) to
+// w1 = Re(w) + j(Im(w) + a) on the circle where 1/w1 has real part 1:
+// (Im(w) + a)^2 = Re(w)(1 - Re(w)), which needs Re(w) <= 1. The second
+// element cancels Im(1/w1).
+void addLSections(std::vector<MatchSolution>& out, const MatchProblem& p, Cx w, bool seriesFirst) {
+  const double re = w.real(), im = w.imag();
+  if (!(re <= 1)) return;
+  const double root = std::sqrt(re * (1 - re));
+  for (double sign : {1.0, -1.0}) {
+    const double a = -im + sign * root;
+    const double second = -(1.0 / Cx(re, im + a)).imag();
+    std::vector<ElementValues> chain;
+    if (std::abs(a) >= kNothing) {
+      chain.push_back(seriesFirst ? seriesReactance(p, a) : shuntSusceptance(p, a));
+    }
+    if (std::abs(second) >= kNothing) {
+      chain.push_back(seriesFirst ? shuntSusceptance(p, second) : seriesReactance(p, second));
+    }
+    addSolution(out, MatchFamily::LSection, std::move(chain));
+  }
+}
+
+}  // namespace
+
+std::vector<MatchSolution> lSectionMatches(const MatchProblem& p) {
+  std::vector<MatchSolution> out;
+  const Cx z = normalisedLoad(p);
+  if (!(z.real() > 0) || !isUsable(z.real()) || !isUsable(z.imag())) return out;
+  addLSections(out, p, z, true);         // series x, then shunt b
+  addLSections(out, p, 1.0 / z, false);  // shunt b, then series x
+  return out;
+}
+
+// [SECTION] Stubs
+
+namespace {
+
+// Angles theta in [0, pi) at which a lossless line turns w (normalised to
+// the line) into a value of real part k:
+//   Re((w + j t)/(1 + j w t)) = p(1 + t^2)/((1 - q t)^2 + p^2 t^2) = k, t = tan(theta),
+//   A t^2 + B t + C = 0 with A = p - k|w|^2, B = 2kq, C = p - k;
+// with t = tan(theta) and phi = 2 theta this is
+//   (C - A) cos(phi) + B sin(phi) = -(A + C),
+// which has no singular point at a quarter wave (t infinite).
+std::vector<double> anglesToRealPart(Cx w, double k) {
+  const double p = w.real(), q = w.imag();
+  const double a = p - k * std::norm(w), b = 2 * k * q, c = p - k;
+  const double amp = std::hypot(c - a, b);
+  std::vector<double> out;
+  if (!(amp > 0) || !isUsable(amp)) return out;  // w = 1: the line changes nothing
+  double ratio = -(a + c) / amp;
+  if (std::abs(ratio) > 1 + 1e-12 || !isUsable(ratio)) return out;  // circle not reached
+  ratio = std::clamp(ratio, -1.0, 1.0);
+  const double psi = std::atan2(b, c - a), spread = std::acos(ratio);
+  for (double phi : {psi + spread, psi - spread}) {
+    const double theta = halfTurn(phi / 2);
+    bool seen = false;
+    for (double t : out) seen = seen || std::abs(t - theta) < 1e-12;
+    if (!seen) out.push_back(theta);
+  }
+  return out;
+}
+
+// Shortest stub angle (0, pi) whose normalised admittance (parallel) or
+// impedance (series) is j*v, for an open or a short stub:
+//   open:  j tan(theta) in the parallel case, -j cot(theta) in series;
+//   short: -j cot(theta) in the parallel case, j tan(theta) in series.
+double stubAngle(double v, bool tangent) {
+  if (tangent) return halfTurn(std::atan(v));  // tan(theta) = v
+  return std::atan2(1.0, -v);                  // cot(theta) = -v
+}
+
+}  // namespace
+
+std::vector<MatchSolution> stubMatches(const MatchProblem& p) {
+  std::vector<MatchSolution> out;
+  const double zl = p.lineOhm;
+  const Cx zLoad = Cx(p.loadOhm.re, p.loadOhm.im) / zl;  // normalised to the line
+  if (!(zLoad.real() > 0) || !isUsable(std::abs(zLoad))) return out;
+
+  for (bool parallel : {true, false}) {
+    // Parallel: the admittance after the line needs Re(Y) Z0 = 1, that is a
+    // line-normalised Re(y) = Zl/Z0. Series: Re(Z)/Z0 = 1, Re(z) = Z0/Zl.
+    const Cx w = parallel ? 1.0 / zLoad : zLoad;
+    const double k = parallel ? zl / p.z0Ohm : p.z0Ohm / zl;
+    for (double theta : anglesToRealPart(w, k)) {
+      const Cx w1 = losslessLine(w, theta);
+      // What is left to cancel, normalised to the line: -Im of the node.
+      const double cancel = -w1.imag();
+      if (std::abs(cancel) < kNothing) continue;  // the line alone matches
+      for (bool open : {true, false}) {
+        // Parallel open stub and series short stub give j tan(theta).
+        const bool tangent = (parallel == open);
+        const double stub = stubAngle(cancel, tangent);
+        const double conn = parallel ? (open ? kOpenParallel : kShortParallel)
+                                     : (open ? kOpenSeries : kShortSeries);
+        std::vector<ElementValues> chain;
+        appendCascade(chain, p, zl, theta);
+        chain.push_back(lineOfAngle(p, zl, stub, conn));
+        addSolution(out, MatchFamily::Stub, std::move(chain));
+      }
+    }
+  }
+  return out;
+}
+
+// [SECTION] Quarter-wave
+
+std::vector<MatchSolution> quarterWaveMatches(const MatchProblem& p) {
+  std::vector<MatchSolution> out;
+  const Cx zLoad(p.loadOhm.re, p.loadOhm.im);
+  if (!(zLoad.real() > 0) || !isUsable(std::abs(zLoad))) return out;
+
+  // The quarter-wave section of impedance sqrt(Z0 R) at the real R, as two
+  // eighth-wave halves.
+  auto add = [&](const std::vector<ElementValues>& before, double rOhm) {
+    const double zq = std::sqrt(p.z0Ohm * rOhm);
+    std::vector<ElementValues> chain = before;
+    chain.push_back(lineOfAngle(p, zq, std::numbers::pi / 4, kLineCascade));
+    chain.push_back(lineOfAngle(p, zq, std::numbers::pi / 4, kLineCascade));
+    addSolution(out, MatchFamily::QuarterWave, std::move(chain));
+  };
+
+  if (std::abs(zLoad.imag()) < kNothing * p.z0Ohm) {
+    add({}, zLoad.real());
+    return out;
+  }
+  // Gamma on the line turns by -2 theta: real and largest where its angle
+  // is 0, real and smallest where it is pi.
+  const double zl = p.lineOhm;
+  const Cx zn = zLoad / zl;
+  const double angle = std::arg((zn - 1.0) / (zn + 1.0));
+  for (double target : {0.0, std::numbers::pi}) {
+    const double theta = halfTurn((angle - target) / 2);
+    std::vector<ElementValues> line;
+    appendCascade(line, p, zl, theta);
+    const double rOhm = losslessLine(zn, theta).real() * zl;
+    if (rOhm > 0 && isUsable(rOhm)) add(line, rOhm);
+  }
+  return out;
+}
+
+std::vector<MatchSolution> allMatches(const MatchProblem& p) {
+  std::vector<MatchSolution> out = lSectionMatches(p);
+  for (auto* family : {&stubMatches, &quarterWaveMatches}) {
+    for (MatchSolution& s : family(p)) out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::string_view matchFamilyName(MatchFamily f) {
+  switch (f) {
+    case MatchFamily::LSection: return "L-section";
+    case MatchFamily::Stub: return "single stub";
+    case MatchFamily::QuarterWave: return "quarter-wave";
+  }
+  return "";
+}
+
+// [SECTION] Program state
+
+Complex matchLoadAt(const MatchLoad& load, double fMhz) {
+  if (load.table == nullptr) return load.fixedOhm;
+  Complex z{};
+  interpolateLoadTable(*load.table, load.tableRows, fMhz, z.re, z.im);
+  return z;
+}
+
+void setUpMatchState(ProgramState& st, Framebuffer& fb, const MatchProblem& p,
+                     const MatchLoad& load, const std::vector<ElementValues>& chain) {
+  st.z0Ohm = p.z0Ohm;
+  st.f0Mhz = p.f0Mhz;
+  st.lightSpeed = p.lightSpeed;
+  double r = 0, x = 0;
+  if (load.table != nullptr) {
+    // As after "I", "F" and a load file: the load follows f0.
+    st.zsForm = "F";
+    st.loadTable = *load.table;
+    st.loadRows = load.tableRows;
+    st.zsMode = 6;
+    interpolateLoad(st);
+    assignIfFinite(r, st.zsValue1 / st.z0Ohm);
+    assignIfFinite(x, st.zsTableX / st.z0Ohm);
+  } else {
+    // As after "I", "I", R, "X", X: a fixed impedance.
+    st.zsForm = "I";
+    st.zsUnit = "X";
+    st.zsMode = 1;
+    st.zsValue1 = load.fixedOhm.re;
+    st.zsValue2 = load.fixedOhm.im;
+    st.startReactance = load.fixedOhm.im;
+    nudgeStartImpedance(st);
+    assignIfFinite(r, st.zsValue1 / st.z0Ohm);
+    assignIfFinite(x, st.startReactance / st.z0Ohm);
+  }
+  normalisedImpedanceToGamma(r, x, st.gammaRe, st.gammaIm);
+
+  const std::size_t n = std::min<std::size_t>(chain.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) {
+    const ElementValues& e = chain[i];
+    st.elemData[i + 1] = {e.kind, e.value, e.connection, 0, 0, 0};
+    st.elemAux[i + 1] = {e.aux0, e.aux1, e.aux2};
+  }
+  st.elemCount = static_cast<double>(n);
+  placeStartPoint(st, fb);
+}
+
+Complex inputGammaAt(ProgramState& st, Framebuffer& fb, double fMhz) {
+  st.f0Mhz = fMhz;
+  redrawPath(st, fb);
+  const auto k = toWhole(st.elemCount, 0, 8).value_or(0);
+  const auto& node = st.nodeGamma[static_cast<std::size_t>(k)];
+  return {node[0], node[1]};
+}
+
+// [SECTION] Sweep
+
+double swrOf(double gammaMag) {
+  if (!(gammaMag < 1)) return std::numeric_limits<double>::infinity();
+  return (1 + gammaMag) / (1 - gammaMag);
+}
+
+namespace {
+
+// SWR <= 2 is |Gamma| <= 1/3.
+constexpr double kGammaSwr2 = 1.0 / 3.0;
+constexpr double kStepRatio = 1.005;    // outward steps of 0.5 %
+constexpr double kSearchRatio = 10;     // edges looked for within f0/10 .. 10 f0
+constexpr int kBisections = 40;
+
+double gammaMagAt(ProgramState& st, Framebuffer& fb, double f) {
+  const Complex g = inputGammaAt(st, fb, f);
+  return std::hypot(g.re, g.im);
+}
+
+// The band edge on one side of f0: the last frequency with SWR <= 2 before
+// the first one above it, stepping from f0 by `ratio` (above or below 1) up
+// to `limit`. `open` is set when SWR stays <= 2 up to the limit.
+double bandEdge(ProgramState& st, Framebuffer& fb, double f0, double ratio, double limit,
+                bool& open) {
+  auto within = [&](double f) { return gammaMagAt(st, fb, f) <= kGammaSwr2; };
+  const bool upwards = ratio > 1;
+  double good = f0, bad = 0;
+  for (;;) {
+    double next = good * ratio;
+    const bool last = upwards ? next >= limit : next <= limit;
+    if (last) next = limit;
+    if (!within(next)) {
+      bad = next;
+      break;
+    }
+    good = next;
+    if (last) {
+      open = true;
+      return limit;
+    }
+  }
+  for (int i = 0; i < kBisections; ++i) {
+    const double mid = (good + bad) / 2;
+    if (within(mid)) {
+      good = mid;
+    } else {
+      bad = mid;
+    }
+  }
+  return good;
+}
+
+// Largest Q = |x|/r of the load and of every node of the chain.
+double nodalQ(const ProgramState& st) {
+  double q = 0;
+  const int n = toWhole(st.elemCount, 0, 8).value_or(0);
+  for (int k = 0; k <= n; ++k) {
+    const auto& node = st.nodeGamma[static_cast<std::size_t>(k)];
+    const Complex z = gammaToZ({node[0], node[1]});
+    if (z.re > 0) assignIfFinite(q, std::max(q, std::abs(z.im) / z.re));
+  }
+  return q;
+}
+
+}  // namespace
+
+MatchResponse sweepMatch(ProgramState& st, Framebuffer& fb, double f0Mhz,
+                         std::optional<SweepBand> band) {
+  MatchResponse r;
+  // One point per arc: only the nodes matter here (as in the program's own
+  // sweep); the user's count comes back at the end.
+  const double points = st.ptsPerArcNew;
+  st.ptsPerArcNew = 1;
+
+  r.gammaAtF0 = gammaMagAt(st, fb, f0Mhz);
+  r.loadedQ = nodalQ(st);
+  if (r.gammaAtF0 <= kGammaSwr2) {
+    r.bandHighMhz = bandEdge(st, fb, f0Mhz, kStepRatio, f0Mhz * kSearchRatio, r.highOpen);
+    r.bandLowMhz = bandEdge(st, fb, f0Mhz, 1 / kStepRatio, f0Mhz / kSearchRatio, r.lowOpen);
+  } else {
+    r.bandLowMhz = r.bandHighMhz = f0Mhz;
+  }
+  if (band) {
+    constexpr int kSteps = 400;
+    double worst = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+      const double f = band->lowMhz + (band->highMhz - band->lowMhz) * i / kSteps;
+      worst = std::max(worst, gammaMagAt(st, fb, f));
+    }
+    r.worstSwr = swrOf(worst);
+  }
+  st.ptsPerArcNew = points;
+  gammaMagAt(st, fb, f0Mhz);
+  return r;
+}
+
+// [SECTION] Texts
+
+std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain,
+                                               ESeries s) {
+  std::vector<ElementValues> out = chain;
+  for (ElementValues& e : out) {
+    if (e.kind != kKindL && e.kind != kKindC) continue;
+    if (const auto v = roundToESeries(e.value, s)) e.value = *v;
+  }
+  return out;
+}
+
+std::string elementKindText(const ElementValues& e) {
+  if (e.kind == kKindZ || e.kind == kKindL || e.kind == kKindC || e.kind == kKindT ||
+      e.kind == kKindM) {
+    return std::string(1, static_cast<char>(static_cast<int>(e.kind)));
+  }
+  return "?";
+}
+
+std::string elementConnectionText(const ElementValues& e) {
+  if (e.connection == kConnSeries) return "S";
+  if (e.connection == kConnParallel) return "P";
+  if (e.kind == kKindT) return std::string(1, static_cast<char>('0' + lineConnection(e.connection)));
+  return "";
+}
+
+std::string_view elementUnit(const ElementValues& e) {
+  if (e.kind == kKindZ) return "ohm";
+  if (e.kind == kKindL) return "uH";
+  if (e.kind == kKindC) return "pF";
+  if (e.kind == kKindT) return "m";
+  return "";
+}
+
+std::string_view elementRole(const ElementValues& e) {
+  const bool series = e.connection == kConnSeries;
+  if (e.kind == kKindL) return series ? "series inductor" : "shunt inductor";
+  if (e.kind == kKindC) return series ? "series capacitor" : "shunt capacitor";
+  if (e.kind == kKindZ) return series ? "series impedance" : "shunt impedance";
+  if (e.kind == kKindM) return "transformer";
+  if (e.kind == kKindT) {
+    switch (lineConnection(e.connection)) {
+      case 1: return "open stub in series";
+      case 2: return "short stub in series";
+      case 3: return "open stub in parallel";
+      case 4: return "short stub in parallel";
+      default: return "line section";
+    }
+  }
+  return "";
+}
+
+}  // namespace vtr

@@ -1,0 +1,131 @@
+// Matching networks from closed-form solutions: the two-element L-sections,
+// the single-stub matches and the quarter-wave transformers that bring a
+// load to Z0 at f0, each as a chain of the program's own elements (values in
+// uH, pF and m, with pi = 3.1415927 and the program's speed of light), and
+// their response over frequency as the program itself evaluates it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/e_series.h"
+#include "core/program_state.h"
+#include "editing/load_file.h"
+#include "network/element_formulas.h"
+#include "platform/framebuffer.h"
+
+namespace vtr {
+
+// [SECTION] Closed-form solutions
+
+// The load R + jX (ohm) to be matched to Z0 at f0, and the line of the stub
+// and quarter-wave solutions (impedance, velocity factor; lossless).
+struct MatchProblem {
+  double z0Ohm = 50;
+  double f0Mhz = 100;
+  Complex loadOhm{};
+  double lineOhm = 50;
+  double velocityFactor = 1;
+  double lightSpeed = 299.792;  // m*MHz, as the program's line formula takes it
+};
+
+enum class MatchFamily { LSection, Stub, QuarterWave };
+std::string_view matchFamilyName(MatchFamily f);
+
+// One matching network: elements 1..n of the chain, element 1 next to the
+// load, the last one at the input.
+struct MatchSolution {
+  MatchFamily family = MatchFamily::LSection;
+  std::vector<ElementValues> chain;
+};
+
+// True when the load already is Z0 (|Gamma| below 1e-9).
+bool loadIsMatched(const MatchProblem& p);
+
+// Every L-section: a series reactance x then a shunt susceptance b (needs
+// r <= 1: x = -xL +- sqrt(r(1 - r)), b cancels what is left), and a shunt b
+// then a series x (needs g <= 1: b = -bL +- sqrt(g(1 - g))); each reactance
+// an inductor or a capacitor by its sign. Up to four; an element that comes
+// out as nothing is left away, and equal networks are listed once.
+std::vector<MatchSolution> lSectionMatches(const MatchProblem& p);
+
+// The single-stub matches: a line section of the shortest length that puts
+// the load on the g = 1 circle (parallel stub) or the r = 1 circle (series
+// stub), then an open or a short stub of the shortest length that cancels
+// the rest. Up to eight; none where the line cannot reach the circle (a line
+// impedance other than Z0).
+std::vector<MatchSolution> stubMatches(const MatchProblem& p);
+
+// The quarter-wave transformers: a section of impedance sqrt(Z0 R) directly
+// at a real load R, or after the shortest line section to each of the two
+// points where the load's impedance is real. The quarter-wave section is
+// written as two eighth-wave halves: on a lossless line the program's line
+// formula divides by zero at exactly a quarter wave.
+std::vector<MatchSolution> quarterWaveMatches(const MatchProblem& p);
+
+// All of the above, in this order.
+std::vector<MatchSolution> allMatches(const MatchProblem& p);
+
+// [SECTION] Evaluation in the program
+
+// The load as the program holds it: a fixed impedance (the "I" form with an
+// X), or a load table whose impedance follows f0 (the load file).
+struct MatchLoad {
+  Complex fixedOhm{};
+  const LoadTable* table = nullptr;  // set for a load table
+  double tableRows = 0;
+};
+
+// The load at frequency f (MHz), as the program interpolates a table.
+Complex matchLoadAt(const MatchLoad& load, double fMhz);
+
+// Puts `st` where the program would be after the start impedance, Z0, f0 and
+// the chain had been entered: start point, elements, evaluated at f0 (drawn
+// into `fb`, a scratch picture for the caller).
+void setUpMatchState(ProgramState& st, Framebuffer& fb, const MatchProblem& p,
+                     const MatchLoad& load, const std::vector<ElementValues>& chain);
+
+// Input reflection coefficient at f (MHz): f0 set to f and the path redrawn
+// as after an f0 change, so a load table gives its load at f.
+Complex inputGammaAt(ProgramState& st, Framebuffer& fb, double fMhz);
+
+// SWR of a reflection magnitude; infinite from |Gamma| = 1 on.
+double swrOf(double gammaMag);
+
+struct SweepBand {
+  double lowMhz = 0, highMhz = 0;
+};
+
+// What a network does, found by evaluating it in the program.
+struct MatchResponse {
+  double gammaAtF0 = 0;                    // |Gamma| at f0
+  double loadedQ = 0;                      // largest |X|/R of the load and the nodes
+  double bandLowMhz = 0, bandHighMhz = 0;  // SWR <= 2 without a break around f0
+  bool lowOpen = false, highOpen = false;  // still SWR <= 2 at f0/10 or 10 f0
+  std::optional<double> worstSwr;          // largest SWR over the band asked for
+  double bandwidthMhz() const { return bandHighMhz - bandLowMhz; }
+};
+
+// Sweeps the network set up in `st` (setUpMatchState): the band edges by
+// steps of 0.5 % outwards from f0, then bisection; the worst SWR over `band`
+// from 401 evenly spaced frequencies. Leaves `st` evaluated at f0.
+MatchResponse sweepMatch(ProgramState& st, Framebuffer& fb, double f0Mhz,
+                         std::optional<SweepBand> band);
+
+// [SECTION] Values and texts
+
+// The chain with every inductance and capacitance rounded to the nearest
+// member of the series; lines and transformers stay.
+std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain, ESeries s);
+
+// Kind and connection as the program's list shows them: "L", "S"; "T", "3".
+std::string elementKindText(const ElementValues& e);
+std::string elementConnectionText(const ElementValues& e);
+// Unit of the value: "uH", "pF", "m", "ohm" or "" (turns ratio).
+std::string_view elementUnit(const ElementValues& e);
+// What the element is, in words: "series inductor", "open stub in parallel".
+std::string_view elementRole(const ElementValues& e);
+
+}  // namespace vtr
