@@ -21,8 +21,8 @@
 
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "editing/path_redraw.h"
 #include "editing/start_impedance.h"
+#include "network/chain_response.h"
 #include "network/network_evaluation.h"
 #include "network/transmission_line.h"
 
@@ -351,14 +351,6 @@ void setUpMatchState(ProgramState& st, Framebuffer& fb, const MatchProblem& p,
   placeStartPoint(st, fb);
 }
 
-Complex inputGammaAt(ProgramState& st, Framebuffer& fb, double fMhz) {
-  st.f0Mhz = fMhz;
-  redrawPath(st, fb);
-  const auto k = toWhole(st.elemCount, 0, 8).value_or(0);
-  const auto& node = st.nodeGamma[static_cast<std::size_t>(k)];
-  return {node[0], node[1]};
-}
-
 // [SECTION] Sweep
 
 double swrOf(double gammaMag) {
@@ -374,17 +366,16 @@ constexpr double kStepRatio = 1.005;    // outward steps of 0.5 %
 constexpr double kSearchRatio = 10;     // edges looked for within f0/10 .. 10 f0
 constexpr int kBisections = 40;
 
-double gammaMagAt(ProgramState& st, Framebuffer& fb, double f) {
-  const Complex g = inputGammaAt(st, fb, f);
+double gammaMagAt(const ChainModel& m, double f) {
+  const Complex g = chainInputGamma(m, f);
   return std::hypot(g.re, g.im);
 }
 
 // The band edge on one side of f0: the last frequency with SWR <= 2 before
 // the first one above it, stepping from f0 by `ratio` (above or below 1) up
 // to `limit`. `open` is set when SWR stays <= 2 up to the limit.
-double bandEdge(ProgramState& st, Framebuffer& fb, double f0, double ratio, double limit,
-                bool& open) {
-  auto within = [&](double f) { return gammaMagAt(st, fb, f) <= kGammaSwr2; };
+double bandEdge(const ChainModel& m, double f0, double ratio, double limit, bool& open) {
+  auto within = [&](double f) { return gammaMagAt(m, f) <= kGammaSwr2; };
   const bool upwards = ratio > 1;
   double good = f0, bad = 0;
   for (;;) {
@@ -426,19 +417,15 @@ double nodalQ(const ProgramState& st) {
 
 }  // namespace
 
-MatchResponse sweepMatch(ProgramState& st, Framebuffer& fb, double f0Mhz,
-                         std::optional<SweepBand> band) {
+MatchResponse sweepMatch(const ProgramState& st, double f0Mhz, std::optional<SweepBand> band) {
   MatchResponse r;
-  // One point per arc: only the nodes matter here (as in the program's own
-  // sweep); the user's count comes back at the end.
-  const double points = st.ptsPerArcNew;
-  st.ptsPerArcNew = 1;
-
-  r.gammaAtF0 = gammaMagAt(st, fb, f0Mhz);
+  // One point per arc: only the nodes matter (as in the program's sweep).
+  const ChainModel m = chainModel(st, 1);
+  r.gammaAtF0 = gammaMagAt(m, f0Mhz);
   r.loadedQ = nodalQ(st);
   if (r.gammaAtF0 <= kGammaSwr2) {
-    r.bandHighMhz = bandEdge(st, fb, f0Mhz, kStepRatio, f0Mhz * kSearchRatio, r.highOpen);
-    r.bandLowMhz = bandEdge(st, fb, f0Mhz, 1 / kStepRatio, f0Mhz / kSearchRatio, r.lowOpen);
+    r.bandHighMhz = bandEdge(m, f0Mhz, kStepRatio, f0Mhz * kSearchRatio, r.highOpen);
+    r.bandLowMhz = bandEdge(m, f0Mhz, 1 / kStepRatio, f0Mhz / kSearchRatio, r.lowOpen);
   } else {
     r.bandLowMhz = r.bandHighMhz = f0Mhz;
   }
@@ -447,12 +434,10 @@ MatchResponse sweepMatch(ProgramState& st, Framebuffer& fb, double f0Mhz,
     double worst = 0;
     for (int i = 0; i <= kSteps; ++i) {
       const double f = band->lowMhz + (band->highMhz - band->lowMhz) * i / kSteps;
-      worst = std::max(worst, gammaMagAt(st, fb, f));
+      worst = std::max(worst, gammaMagAt(m, f));
     }
     r.worstSwr = swrOf(worst);
   }
-  st.ptsPerArcNew = points;
-  gammaMagAt(st, fb, f0Mhz);
   return r;
 }
 

@@ -87,10 +87,6 @@ Complex matchLoadAt(const MatchLoad& load, double fMhz);
 void setUpMatchState(ProgramState& st, Framebuffer& fb, const MatchProblem& p,
                      const MatchLoad& load, const std::vector<ElementValues>& chain);
 
-// Input reflection coefficient at f (MHz): f0 set to f and the path redrawn
-// as after an f0 change, so a load table gives its load at f.
-Complex inputGammaAt(ProgramState& st, Framebuffer& fb, double fMhz);
-
 // SWR of a reflection magnitude; infinite from |Gamma| = 1 on.
 double swrOf(double gammaMag);
 
@@ -108,11 +104,12 @@ struct MatchResponse {
   double bandwidthMhz() const { return bandHighMhz - bandLowMhz; }
 };
 
-// Sweeps the network set up in `st` (setUpMatchState): the band edges by
-// steps of 0.5 % outwards from f0, then bisection; the worst SWR over `band`
-// from 401 evenly spaced frequencies. Leaves `st` evaluated at f0.
-MatchResponse sweepMatch(ProgramState& st, Framebuffer& fb, double f0Mhz,
-                         std::optional<SweepBand> band);
+// Sweeps the network set up in `st` (setUpMatchState) with the program's
+// evaluation at each frequency (chainInputGamma: the start point as the
+// program forms it at that f0, so a load table follows the frequency): the
+// band edges by steps of 0.5 % outwards from f0, then bisection; the worst
+// SWR over `band` from 401 evenly spaced frequencies.
+MatchResponse sweepMatch(const ProgramState& st, double f0Mhz, std::optional<SweepBand> band);
 
 // [SECTION] Values and texts
 

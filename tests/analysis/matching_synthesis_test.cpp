@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "network/chain_response.h"
 #include "network/network_evaluation.h"
 #include "network/transmission_line.h"
 
@@ -249,7 +250,7 @@ TEST(MatchingSynthesis, SweepFindsTheBandEdgesAndTheNodalQ) {
   ProgramState st;
   Framebuffer fb;
   setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, lp.chain());
-  const MatchResponse r = sweepMatch(st, fb, 100, SweepBand{90, 110});
+  const MatchResponse r = sweepMatch(st, 100, SweepBand{90, 110});
   EXPECT_LT(r.gammaAtF0, 1e-9);
   EXPECT_NEAR(r.loadedQ, q, 1e-9);  // node 1: 200 ohm || -j200/Q ohm = 50 - j50 Q
   EXPECT_FALSE(r.lowOpen);
@@ -261,10 +262,6 @@ TEST(MatchingSynthesis, SweepFindsTheBandEdgesAndTheNodalQ) {
   ASSERT_TRUE(r.worstSwr);
   const double worst = std::max(lMatchGamma(90, c, l, {200, 0}), lMatchGamma(110, c, l, {200, 0}));
   EXPECT_NEAR(*r.worstSwr, (1 + worst) / (1 - worst), 1e-9);
-  // Left at f0 with the user's points per arc.
-  EXPECT_EQ(st.f0Mhz, 100);
-  EXPECT_EQ(st.ptsPerArcNew, 20);
-  EXPECT_LT(std::hypot(st.outGamma.re, st.outGamma.im), 1e-9);
 }
 
 // The same low-pass section from 100 ohm tends to SWR 2 from below as f
@@ -276,7 +273,7 @@ TEST(MatchingSynthesis, SweepMarksABandThatStaysOpen) {
   ProgramState st;
   Framebuffer fb;
   setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, lp.chain());
-  const MatchResponse r = sweepMatch(st, fb, 100, std::nullopt);
+  const MatchResponse r = sweepMatch(st, 100, std::nullopt);
   EXPECT_TRUE(r.lowOpen);
   EXPECT_DOUBLE_EQ(r.bandLowMhz, 10);
   EXPECT_FALSE(r.highOpen);
@@ -302,10 +299,12 @@ TEST(MatchingSynthesis, ALoadTableFollowsTheFrequency) {
   Framebuffer fb;
   setUpMatchState(st, fb, p, load, lp.chain());
   EXPECT_EQ(st.zsMode, 6);
-  const Complex g = inputGammaAt(st, fb, 105);
+  EXPECT_LT(std::hypot(st.nodeGamma[2][0], st.nodeGamma[2][1]), 1e-9);
+  // The sweep's evaluation at 105 MHz sees the load of 105 MHz.
+  const Complex g = chainInputGamma(chainModel(st), 105);
   EXPECT_NEAR(std::hypot(g.re, g.im), lMatchGamma(105, c, l, {110, -5}), 1e-12);
-  const Complex g0 = inputGammaAt(st, fb, 100);
-  EXPECT_LT(std::hypot(g0.re, g0.im), 1e-9);
+  const MatchResponse r = sweepMatch(st, 100, SweepBand{105, 105});
+  EXPECT_NEAR(*r.worstSwr, swrOf(std::hypot(g.re, g.im)), 1e-12);
 }
 
 TEST(MatchingSynthesis, ESeriesRoundsOnlyInductorsAndCapacitors) {
