@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "platform/printer_sink.h"
 
 namespace vtr {
 
@@ -55,6 +56,13 @@ class Platform {
   // --- printer ---
   virtual void printerText(std::string_view line) = 0;  // one line, line end added
   virtual void printerByte(std::uint8_t b) = 0;         // raw byte
+  // Raw bytes in one call (a whole job), no call per byte.
+  virtual void printerWrite(std::string_view bytes) {
+    for (char c : bytes) printerByte(static_cast<std::uint8_t>(c));
+  }
+  // Ends a job: everything sent since the previous end goes to the route's
+  // destination in one piece (platform/printer_sink.h).
+  virtual PrinterJobResult endPrinterJob(const PrinterRoute& /*route*/) { return {}; }
 
   // --- sound and time ---
   virtual void beep() = 0;

@@ -105,6 +105,16 @@ MouseMotion HeadlessPlatform::readMouseMotion() {
   return m;
 }
 
+PrinterJobResult HeadlessPlatform::endPrinterJob(const PrinterRoute& route) {
+  ++printerJobs_;
+  const std::size_t start = jobStart_ <= printer_.size() ? jobStart_ : printer_.size();
+  jobStart_ = printer_.size();
+  if (!deliverJobs_) return {};
+  PrinterSink sink;
+  sink.append(std::string_view(printer_).substr(start));
+  return sink.deliver(route);
+}
+
 void HeadlessPlatform::printerText(std::string_view line) {
   printer_.append(line);
   printer_.append("\r\n");

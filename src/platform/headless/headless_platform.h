@@ -48,6 +48,10 @@ class HeadlessPlatform : public Platform {
   int readMouseButtons() override { return buttons_; }
   void printerText(std::string_view line) override;
   void printerByte(std::uint8_t b) override { printer_.push_back(static_cast<char>(b)); }
+  void printerWrite(std::string_view bytes) override { printer_.append(bytes); }
+  // Counts the job; with deliverPrinterJobs(true) the bytes of the job also
+  // go to the route's destination, as the window program sends them.
+  PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
   void beep() override { ++beeps_; }
   void pauseSeconds(int seconds) override { clock_ += seconds > 0 ? seconds : 0; }
   double clockSeconds() override { return clock_; }
@@ -56,6 +60,8 @@ class HeadlessPlatform : public Platform {
   // --- inspection ---
   int beeps() const { return beeps_; }
   const std::string& printerBytes() const { return printer_; }
+  int printerJobs() const { return printerJobs_; }
+  void deliverPrinterJobs(bool on) { deliverJobs_ = on; }
   long polls() const { return polls_; }
   int keyRepeatCalls() const { return keyRepeatCalls_; }
   int lastKeyRepeat() const { return lastKeyRepeat_; }
@@ -84,6 +90,9 @@ class HeadlessPlatform : public Platform {
   int mouseDx_ = 0, mouseDy_ = 0, buttons_ = 0;
   bool closeRequested_ = false;
   std::string printer_;
+  std::size_t jobStart_ = 0;  // where the bytes of the current job begin
+  int printerJobs_ = 0;
+  bool deliverJobs_ = false;
 };
 
 }  // namespace vtr

@@ -165,10 +165,8 @@ bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
 
 // --- opening and closing ---
 
-SdlPlatform::SdlPlatform(std::string printerFile) : printerFile_(std::move(printerFile)) {}
-
-std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& error, std::string printerFile) {
-  std::unique_ptr<SdlPlatform> p(new SdlPlatform(std::move(printerFile)));
+std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& error) {
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   if (!p->init(error)) return nullptr;
   return p;
 }
@@ -227,7 +225,6 @@ bool SdlPlatform::init(std::string& error) {
 }
 
 SdlPlatform::~SdlPlatform() {
-  if (printer_) std::fclose(printer_);
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -370,7 +367,6 @@ void SdlPlatform::timedWork() {
   });
   present();
   closeAudioWhenDone();
-  if (printer_) std::fflush(printer_);
 }
 
 void SdlPlatform::waitForEvent(double maxSeconds) {
@@ -572,12 +568,12 @@ void SdlPlatform::printerText(std::string_view line) {
   printerByte('\n');
 }
 
-void SdlPlatform::printerByte(std::uint8_t b) {
-  if (!printer_ && !printerFailed_) {
-    printer_ = std::fopen(printerFile_.c_str(), "ab");
-    printerFailed_ = printer_ == nullptr;
-  }
-  if (printer_) std::fputc(b, printer_);
+void SdlPlatform::printerByte(std::uint8_t b) { printer_.append(static_cast<char>(b)); }
+
+void SdlPlatform::printerWrite(std::string_view bytes) { printer_.append(bytes); }
+
+PrinterJobResult SdlPlatform::endPrinterJob(const PrinterRoute& route) {
+  return printer_.deliver(route);
 }
 
 }  // namespace vtr

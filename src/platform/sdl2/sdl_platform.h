@@ -1,9 +1,10 @@
 // The window backend: the shared framebuffer shown in a resizable SDL2
 // window at 4:3 (nearest-neighbour scaling, full screen on F11 or Alt+Enter),
 // keys from the window with the program's own repeat, the mouse in mickeys
-// of one screen pixel, the beep as a short tone, printer output appended to
-// a file. The picture is presented from the keyboard polls and pauses, when
-// it changed, at most once per display frame.
+// of one screen pixel, the beep as a short tone, printer jobs collected in
+// memory and delivered to the configured destination. The picture is
+// presented from the keyboard polls and pauses, when it changed, at most
+// once per display frame.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,8 @@ namespace vtr {
 class SdlPlatform : public Platform {
  public:
   // Opens the window. Without a display it returns nullptr and says why in
-  // `error`. Printer output is appended to `printerFile`.
-  static std::unique_ptr<SdlPlatform> open(std::string& error, std::string printerFile = "vtr.prn");
+  // `error`.
+  static std::unique_ptr<SdlPlatform> open(std::string& error);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -41,6 +42,8 @@ class SdlPlatform : public Platform {
   int readMouseButtons() override { return buttons_; }
   void printerText(std::string_view line) override;
   void printerByte(std::uint8_t b) override;
+  void printerWrite(std::string_view bytes) override;
+  PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
   void beep() override;
   void pauseSeconds(int seconds) override;
   double clockSeconds() override;
@@ -48,12 +51,12 @@ class SdlPlatform : public Platform {
   void present() override;
 
  private:
-  explicit SdlPlatform(std::string printerFile);
+  SdlPlatform() = default;
   bool init(std::string& error);
 
   double now() const;
   // Handles the events already fetched from the window, then does the
-  // timed work (repeats, the picture, the end of a beep, the printer file).
+  // timed work (repeats, the picture, the end of a beep).
   void takeQueuedEvents();
   void handleEvent(const SDL_Event& ev);
   void keyDown(const SDL_KeyboardEvent& key);
@@ -101,10 +104,8 @@ class SdlPlatform : public Platform {
   bool audioFailed_ = false;
   double beepEnd_ = 0;
 
-  // printer
-  std::string printerFile_;
-  std::FILE* printer_ = nullptr;
-  bool printerFailed_ = false;
+  // printer: the job being produced
+  PrinterSink printer_;
 };
 
 }  // namespace vtr
