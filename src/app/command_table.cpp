@@ -62,9 +62,7 @@ constexpr char kCtrlP[] = {16, 0};
 constexpr char kCtrlR[] = {18, 0};
 constexpr char kCtrlS[] = {19, 0};
 
-// Commands still to come join this table under their keys: ctrl-S / ctrl-R
-// (characters 19 and 18) net file save and load, "W" screen hardcopy. Until then those
-// keys are ignored like every key not listed.
+// Keys not listed are ignored.
 constexpr auto kTable = std::to_array<CommandEntry>({
     // Value up / down of elements 1..8.
     {"A", withElement<tuneUp>, 1}, {"S", withElement<tuneUp>, 2},
