@@ -1,16 +1,20 @@
 // vtr-replay: runs the program on the headless backend from a key script
 // and writes the screen as a PNG, the state as JSON and the printer bytes.
 //
-//   vtr-replay [--dir DIR] [--png FILE] [--state FILE] [--printer FILE] SCRIPT
+//   vtr-replay [--dir DIR] [--png FILE] [--state FILE] [--printer FILE]
+//              [--png-scale WxH] [--png-crop WxH+X+Y] SCRIPT
 //
 // DIR is the working directory of the run (vtr.cfg, vtr.pic, net and load
 // files). Output files, the script and the files of {png}/{state} snapshots
 // given as relative paths are relative to the directory vtr-replay was
-// started in. Exit codes: 0 when the script is exhausted (or the program's
-// own code when the user quits), 1 when an output cannot be written or the
-// program fails, 2 for a bad command line, an unreadable script or a fault
-// in the script.
+// started in. --png-crop and --png-scale shape every PNG of the run (the
+// final one and the snapshots): a rectangle of the screen, then a
+// nearest-neighbour scale. Exit codes: 0 when the script is exhausted (or
+// the program's own code when the user quits), 1 when an output cannot be
+// written or the program fails, 2 for a bad command line, an unreadable
+// script or a fault in the script.
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/program_version.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "core/program_state.h"
@@ -30,20 +35,62 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: vtr-replay [--dir DIR] [--png FILE] [--state FILE] [--printer FILE] SCRIPT\n";
+    "usage: vtr-replay [OPTION]... SCRIPT\n"
+    "Runs the workbench without a window: the keys come from SCRIPT, a key\n"
+    "script (one character per key, {Enter}, {F8}, {Up}, {repeat A 20},\n"
+    "{idle 100}, {mouse DX DY BUTTONS}, {png FILE}, {state FILE}).\n"
+    "\n"
+    "  --dir DIR            run in DIR (vtr.cfg, vtr.pic, net and load files);\n"
+    "                       default: the current directory\n"
+    "  --png FILE           write the last screen as a PNG\n"
+    "  --state FILE         write the program state as JSON\n"
+    "  --printer FILE       write the printer bytes\n"
+    "  --png-crop WxH+X+Y   PNGs show this rectangle of the 640x350 screen\n"
+    "  --png-scale WxH      PNGs are scaled to W x H pixels (nearest neighbour);\n"
+    "                       640x480 shows the screen at its 4:3 shape\n"
+    "  -h, --help           show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Relative file names are taken from the directory vtr-replay started in.\n"
+    "Exit status: 0 script done, 1 an output failed, 2 bad command line or script.\n";
 
 struct Options {
   std::string dir = ".";
   std::string png, state, printer, script;
+  vtr::PngLayout layout;
 };
 
 int usage(const std::string& problem) {
-  std::fprintf(stderr, "vtr-replay: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "vtr-replay: %s (see vtr-replay --help)\n", problem.c_str());
   return 2;
+}
+
+// Reads a whole number 1..kMaxPngSide at `p`; advances `p`.
+bool readSide(const char*& p, const char* end, int& out) {
+  const auto [next, ec] = std::from_chars(p, end, out);
+  if (ec != std::errc() || next == p || out < 1 || out > vtr::kMaxPngSide) return false;
+  p = next;
+  return true;
+}
+
+// "WxH", and with `offset` "WxH+X+Y".
+bool parseGeometry(const std::string& text, bool offset, int& w, int& h, int& x, int& y) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  if (!readSide(p, end, w) || p == end || *p++ != 'x' || !readSide(p, end, h)) return false;
+  if (!offset) return p == end;
+  if (p == end || *p++ != '+') return false;
+  const auto rx = std::from_chars(p, end, x);
+  if (rx.ec != std::errc() || rx.ptr == p) return false;
+  p = rx.ptr;
+  if (p == end || *p++ != '+') return false;
+  const auto ry = std::from_chars(p, end, y);
+  return ry.ec == std::errc() && ry.ptr != p && ry.ptr == end;
 }
 
 // Parses the command line; returns 0 or the exit code for a bad one.
 int parseArgs(int argc, char** argv, Options& o) {
+  std::string scale, crop;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::string* target = nullptr;
@@ -51,8 +98,13 @@ int parseArgs(int argc, char** argv, Options& o) {
     else if (a == "--png") target = &o.png;
     else if (a == "--state") target = &o.state;
     else if (a == "--printer") target = &o.printer;
+    else if (a == "--png-scale") target = &scale;
+    else if (a == "--png-crop") target = &crop;
     else if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--version") {
+      std::printf("vtr-replay %s\n", vtr::kProgramVersion);
       std::exit(0);
     }
     if (target) {
@@ -66,6 +118,13 @@ int parseArgs(int argc, char** argv, Options& o) {
       return usage("more than one script given");
     }
   }
+  int unused = 0;
+  if (!scale.empty() && !parseGeometry(scale, false, o.layout.outWidth, o.layout.outHeight, unused, unused))
+    return usage("--png-scale wants WxH, each 1.." + std::to_string(vtr::kMaxPngSide) + ": " + scale);
+  if (!crop.empty() &&
+      (!parseGeometry(crop, true, o.layout.width, o.layout.height, o.layout.x, o.layout.y) ||
+       !vtr::isValidLayout(o.layout)))
+    return usage("--png-crop wants WxH+X+Y inside the 640x350 screen: " + crop);
   if (o.script.empty()) return usage("no script given");
   return 0;
 }
@@ -80,6 +139,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
 // Writes the files that are asked for; returns false if one failed.
 struct Outputs {
   fs::path startDir;  // where relative output paths point
+  vtr::PngLayout layout;
 
   std::string resolve(const std::string& p) const {
     const fs::path path(p);
@@ -88,7 +148,7 @@ struct Outputs {
 
   bool png(const vtr::HeadlessPlatform& io, const std::string& file) const {
     std::string error;
-    if (vtr::writePng(io.display(), resolve(file), &error)) return true;
+    if (vtr::writePng(io.display(), resolve(file), layout, &error)) return true;
     std::fprintf(stderr, "vtr-replay: %s\n", error.c_str());
     return false;
   }
@@ -118,7 +178,7 @@ int main(int argc, char** argv) {
   if (const int bad = parseArgs(argc, argv, opt)) return bad;
 
   std::error_code ec;
-  Outputs out{fs::current_path(ec)};
+  Outputs out{fs::current_path(ec), opt.layout};
   if (ec) {
     std::fprintf(stderr, "vtr-replay: cannot read the current directory\n");
     return 2;

@@ -1,20 +1,126 @@
-// The window program: the workbench in an SDL2 window, run in the current
-// directory (where vtr.cfg and vtr.pic are found).
+// The window program: the workbench in an SDL2 window. It runs in the
+// directory chosen by app/data_directory.h (where vtr.cfg, vtr.pic, net
+// and load files are found).
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
+#include "app/data_directory.h"
+#include "app/program_version.h"
 #include "app/startup.h"
 #include "core/program_state.h"
 #include "platform/sdl2/sdl_platform.h"
 
-int main() {
+#ifndef VTR_INSTALL_DATADIR
+#define VTR_INSTALL_DATADIR "/usr/local/share/vantiro"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: vtr [--dir DIR]\n"
+    "The Smith chart workbench for designing and tuning impedance-matching\n"
+    "networks, in a window of its own (Alt+Enter or F11: full screen; the ? key\n"
+    "in the program lists the command keys).\n"
+    "\n"
+    "  --dir DIR    run in DIR\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "The program reads and writes vtr.cfg, vtr.pic, net files (N.vtr) and load\n"
+    "files (N.inp) in its run directory: DIR when given; else the current\n"
+    "directory when it holds a vtr.cfg; else $XDG_DATA_HOME/vantiro (by default\n"
+    "~/.local/share/vantiro). The default vtr.cfg and vtr.pic are copied into\n"
+    "DIR and the data directory when missing there, never over the user's own.\n";
+
+int badCommandLine(const std::string& problem) {
+  std::fprintf(stderr, "vtr: %s (see vtr --help)\n", problem.c_str());
+  return 2;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Where the default files are: beside the installed program
+// (PREFIX/bin/vtr -> PREFIX/share/vantiro), in the build tree's run
+// directory, or where the build installs them.
+fs::path defaultsDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  std::vector<fs::path> candidates;
+  if (!ec) {
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "vantiro");
+    candidates.push_back(exe.parent_path() / "run");
+  }
+  candidates.emplace_back(VTR_INSTALL_DATADIR);
+  return vtr::findDefaultsDir(candidates);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string namedDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("vtr %s\n", vtr::kProgramVersion);
+      return 0;
+    }
+    if (a == "--dir") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return badCommandLine("--dir needs a directory");
+      namedDir = argv[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      return badCommandLine("unknown option " + a);
+    } else {
+      return badCommandLine("unexpected argument " + a);
+    }
+  }
+
+  // The display first: without one nothing is created in the user's home.
   std::string error;
   std::unique_ptr<vtr::SdlPlatform> io = vtr::SdlPlatform::open(error);
   if (!io) {
     std::fprintf(stderr, "vtr: no display available (SDL: %s)\n", error.c_str());
     return 1;
   }
+
+  std::error_code ec;
+  vtr::RunDirectoryInputs in;
+  in.namedDir = namedDir;
+  in.currentDir = fs::current_path(ec);
+  if (ec) {
+    std::fprintf(stderr, "vtr: cannot read the current directory: %s\n", ec.message().c_str());
+    return 1;
+  }
+  in.xdgDataHome = environment("XDG_DATA_HOME");
+  in.home = environment("HOME");
+  in.defaultsDir = defaultsDir();
+  const vtr::RunDirectory run = vtr::chooseRunDirectory(in);
+  if (run.dir.empty()) {
+    std::fprintf(stderr, "vtr: %s\n", run.error.c_str());
+    return run.reason == vtr::RunDirectoryReason::Named ? 2 : 1;
+  }
+  if (!run.warning.empty()) std::fprintf(stderr, "vtr: %s\n", run.warning.c_str());
+  if (run.reason == vtr::RunDirectoryReason::NoHome)
+    std::fprintf(stderr, "vtr: neither XDG_DATA_HOME nor HOME is set; running in the current directory\n");
+  if (run.created) std::fprintf(stderr, "vtr: created the data directory %s\n", run.dir.c_str());
+  fs::current_path(run.dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "vtr: cannot enter %s: %s\n", run.dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
   // The program state is large (arc and picture tables): it lives on the heap.
   auto st = std::make_unique<vtr::ProgramState>();
   return vtr::runProgram(*st, *io, ".");

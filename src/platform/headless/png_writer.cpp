@@ -5,6 +5,7 @@
 
 #include <array>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 
 namespace vtr {
@@ -13,7 +14,8 @@ namespace {
 
 // The libpng part. libpng reports errors by longjmp, so this function holds
 // no object with a destructor: everything it needs is prepared by the caller.
-bool writeRows(std::FILE* f, png_bytep* rows, const char** failure) {
+bool writeRows(std::FILE* f, png_bytep* rows, png_uint_32 width, png_uint_32 height,
+               const char** failure) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) {
     *failure = "out of memory";
@@ -31,7 +33,7 @@ bool writeRows(std::FILE* f, png_bytep* rows, const char** failure) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -57,18 +59,80 @@ std::vector<std::uint8_t> screenRgb(const Framebuffer& fb) {
   return rgb;
 }
 
+bool isValidLayout(const PngLayout& l) {
+  const bool rect = l.x >= 0 && l.y >= 0 && l.width >= 1 && l.height >= 1 &&
+                    l.width <= kScreenWidth - l.x && l.height <= kScreenHeight - l.y;
+  auto side = [](int s) { return s >= 0 && s <= kMaxPngSide; };
+  return rect && side(l.outWidth) && side(l.outHeight);
+}
+
+std::vector<std::uint8_t> layoutRgb(const Framebuffer& fb, const PngLayout& l, int& outWidth,
+                                    int& outHeight) {
+  outWidth = 0;
+  outHeight = 0;
+  if (!isValidLayout(l)) return {};
+  const int w = l.outWidth > 0 ? l.outWidth : l.width;
+  const int h = l.outHeight > 0 ? l.outHeight : l.height;
+  const std::vector<std::uint8_t> screen = screenRgb(fb);
+  // The screen pixels behind output pixel u of an axis, [first, last):
+  // enlarging, the one under its centre, offset + floor((u + 1/2) * from / to)
+  // (nearest neighbour, so every screen pixel stays a sharp block);
+  // shrinking, all the pixels it covers, averaged (thin grid lines survive).
+  auto span = [](int u, int offset, int from, int to, int& first, int& last) {
+    const long long uu = u, f = from, t = to;
+    if (to >= from) {
+      first = offset + static_cast<int>((2 * uu + 1) * f / (2 * t));
+      last = first + 1;
+    } else {
+      first = offset + static_cast<int>(uu * f / t);
+      last = offset + static_cast<int>((uu + 1) * f / t);
+    }
+  };
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  for (int v = 0; v < h; ++v) {
+    int y0 = 0, y1 = 0;
+    span(v, l.y, l.height, h, y0, y1);
+    for (int u = 0; u < w; ++u) {
+      int x0 = 0, x1 = 0;
+      span(u, l.x, l.width, w, x0, x1);
+      unsigned sum[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          for (std::size_t c = 0; c < 3; ++c)
+            sum[c] += screen[(static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)) * 3 + c];
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      for (unsigned c : sum) rgb.push_back(static_cast<std::uint8_t>((c + n / 2) / n));
+    }
+  }
+  outWidth = w;
+  outHeight = h;
+  return rgb;
+}
+
 bool writePng(const Framebuffer& fb, const std::string& path, std::string* error) {
-  std::vector<std::uint8_t> rgb = screenRgb(fb);
-  std::vector<png_bytep> rows(kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y)
-    rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * kScreenWidth * 3;
+  return writePng(fb, path, PngLayout{}, error);
+}
+
+bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
+              std::string* error) {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb = layoutRgb(fb, layout, width, height);
+  if (rgb.empty()) {
+    if (error) *error = path + ": the picture size or screen rectangle is out of range";
+    return false;
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     if (error) *error = "cannot open " + path + " for writing";
     return false;
   }
   const char* failure = nullptr;
-  const bool written = writeRows(f, rows.data(), &failure);
+  const bool written = writeRows(f, rows.data(), static_cast<png_uint_32>(width),
+                                 static_cast<png_uint_32>(height), &failure);
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
     if (error) *error = path + ": " + (failure ? failure : "write error");

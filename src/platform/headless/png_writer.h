@@ -1,5 +1,7 @@
-// Writes the screen as a PNG: 640 x 350, one image pixel per screen pixel,
-// each pixel in the display colour its attribute has in the current palette.
+// Writes the screen as a PNG: by default 640 x 350, one image pixel per
+// screen pixel, each pixel in the display colour its attribute has in the
+// current palette; a layout picks a rectangle of the screen and scales it to
+// another size (a 4:3 picture, an icon).
 #pragma once
 
 #include <cstdint>
@@ -17,5 +19,28 @@ std::vector<std::uint8_t> screenRgb(const Framebuffer& fb);
 // Writes the screen to `path` as an 8-bit RGB PNG; on failure returns false
 // and sets `error` (when given).
 bool writePng(const Framebuffer& fb, const std::string& path, std::string* error = nullptr);
+
+// What a PNG shows: the screen rectangle (x, y, width, height), scaled to
+// outWidth x outHeight; an output side of 0 keeps the rectangle's own size.
+// A side made larger repeats pixels (nearest neighbour: sharp blocks); a side
+// made smaller averages the pixels each image pixel covers.
+struct PngLayout {
+  int x = 0, y = 0, width = kScreenWidth, height = kScreenHeight;
+  int outWidth = 0, outHeight = 0;
+};
+inline constexpr int kMaxPngSide = 4096;
+
+// True when the rectangle lies inside the screen and each output side is 0
+// or 1..kMaxPngSide.
+bool isValidLayout(const PngLayout& layout);
+
+// The image of a layout as RGB bytes, row by row; empty for an invalid layout.
+// `outWidth`/`outHeight` receive its size.
+std::vector<std::uint8_t> layoutRgb(const Framebuffer& fb, const PngLayout& layout, int& outWidth,
+                                    int& outHeight);
+
+// Writes the image of a layout; an invalid layout is reported as an error.
+bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
+              std::string* error = nullptr);
 
 }  // namespace vtr
