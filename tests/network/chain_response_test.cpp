@@ -1,0 +1,134 @@
+// The chain response without drawing against the interactive evaluation:
+// the same nodes to the last bit at every frequency, for every kind of
+// start point, also where a formula fails and keeps an earlier value.
+#include "network/chain_response.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "editing/path_redraw.h"
+#include "network/network_evaluation.h"
+#include "network_test_support.h"
+
+namespace vtr {
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct StartCase {
+  const char* name;
+  double mode;
+  const char* unit;
+  double value1, value2;
+};
+
+const StartCase kStarts[] = {
+    {"fixed", 1, "X", 30, 20},       {"r_series_c", 2, "C", 20, 150},
+    {"r_series_l", 3, "L", 12.5, 0.3}, {"g_parallel_c", 4, "C", 0.01, 47},
+    {"g_parallel_l", 5, "L", 0.03, 1.2}, {"load_table", 6, "", 0, 0},
+    {"c_of_zero_fails", 2, "C", 20, 0},
+};
+
+struct ChainCase {
+  const char* name;
+  std::initializer_list<test::Elem> elements;
+};
+
+const ChainCase kChains[] = {
+    {"mixed",
+     {{'C', 220, 'S'}, {'L', 1.5, 'P'}, {'Z', 3, 'S', -8}, {'T', 2.7, '0', 50, 0.66, 0.02},
+      {'M', 0.8, ' '}, {'C', 330, 'P'}, {'L', 0.22, 'S'}, {'T', 1.1, '3', 93, 0.84, 0}}},
+    // Failing formulas: a capacitance of 0, an inductance of 0 in parallel,
+    // a lossless quarter-wave stub at 74.948 MHz (D = 0 at its last sample)
+    // and a velocity factor of 0.
+    {"failing",
+     {{'C', 0, 'S'}, {'L', 0, 'P'}, {'T', 1.0, '4', 50, 1, 0}, {'T', 0.5, '0', 60, 0, 0},
+      {'Z', 0, 'P', 0}}},
+    {"empty", {}},
+};
+
+class ChainResponseTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+  ProgramState& st = *state;
+  Framebuffer fb;
+
+  void setUp(const ChainCase& chain, const StartCase& start, double points) {
+    *state = ProgramState{};
+    test::setUpChain(st, {30, -20}, chain.elements, points);
+    st.zsMode = start.mode;
+    st.zsUnit = start.unit;
+    st.zsValue1 = start.value1;
+    st.zsValue2 = start.value2;
+    st.loadRows = 3;
+    st.loadTable[1] = {10, 20, -5};
+    st.loadTable[2] = {50, 35, 10};
+    st.loadTable[3] = {120, 80, 60};
+    st.gammaRe = st.nodeGamma[0][0];
+    st.gammaIm = st.nodeGamma[0][1];
+    st.dotYellow = SavedRect{1, 1, {14}, {}};
+  }
+};
+
+TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
+  const double freqs[] = {1, 7.5, 10, 30, 74.948, 100, 333.3};
+  for (const ChainCase& chain : kChains) {
+    for (const StartCase& start : kStarts) {
+      for (const double points : {1.0, 20.0}) {
+        setUp(chain, start, points);
+        const ChainModel model = chainModel(st, points);
+        for (const double f : freqs) {
+          // The program at f0 = f: the start point recomputed where it
+          // follows f0, then the whole chain evaluated and drawn.
+          st.f0Mhz = f;
+          redrawPath(st, fb);
+          ChainNodes nodes;
+          evaluateChain(model, f, nodes);
+          const std::string where = std::string(chain.name) + "/" + start.name + " at " +
+                                    std::to_string(f) + " MHz, " + std::to_string(points) + " points";
+          for (int k = 0; k <= nodes.last; ++k) {
+            const auto row = static_cast<std::size_t>(k);
+            EXPECT_TRUE(sameBits(nodes.nodes[row].re, st.nodeGamma[row][0])) << where << " node " << k;
+            EXPECT_TRUE(sameBits(nodes.nodes[row].im, st.nodeGamma[row][1])) << where << " node " << k;
+          }
+          EXPECT_EQ(nodes.last, static_cast<int>(st.elemCount)) << where;
+          if (nodes.last > 0) {
+            EXPECT_TRUE(sameBits(nodes.outGamma.re, st.outGamma.re)) << where;
+            EXPECT_TRUE(sameBits(nodes.outGamma.im, st.outGamma.im)) << where;
+          }
+          const Complex in = chainInputGamma(model, f);
+          EXPECT_TRUE(sameBits(in.re, st.nodeGamma[static_cast<std::size_t>(nodes.last)][0])) << where;
+        }
+      }
+    }
+  }
+}
+
+TEST(ChainResponse, StartPointFollowsFrequencyOnlyInModesTwoToSix) {
+  ProgramState st;
+  st.nodeGamma[0] = {0.25, -0.5, 1};
+  st.z0Ohm = 50;
+  st.zsUnit = "L";
+  st.zsValue1 = 50;
+  st.zsValue2 = 1;
+  for (const double mode : {0.0, 1.0, 7.0}) {
+    st.zsMode = mode;
+    const ChainModel m = chainModel(st);
+    const Complex g = chainInputGamma(m, 100);
+    EXPECT_EQ(g.re, 0.25) << mode;
+    EXPECT_EQ(g.im, -0.5) << mode;
+  }
+  st.zsMode = 3;  // R = 50 in series with 1 uH: z = 1 + j 2 pi f L / 50
+  const ChainModel m = chainModel(st);
+  const test::Cx z(1, 2 * test::kPi * 100 / 50);
+  const test::Cx want = (z - 1.0) / (z + 1.0);
+  const Complex g = chainInputGamma(m, 100);
+  EXPECT_NEAR(g.re, want.real(), 1e-15);
+  EXPECT_NEAR(g.im, want.imag(), 1e-15);
+}
+
+}  // namespace
+}  // namespace vtr
