@@ -4,7 +4,7 @@
 //   [SECTION] Stubs            line section plus open or short stub
 //   [SECTION] Quarter-wave     sqrt(Z0 R) section, directly or after a line
 //   [SECTION] Program state    the load and chain as the program holds them
-//   [SECTION] Sweep            band edges, worst SWR and nodal Q by evaluation
+//   [SECTION] Sweep            band edges, worst SWR, nodal Q
 //   [SECTION] Texts            kinds, connections, units
 //
 // The closed forms work in normalised quantities with std::complex; every
@@ -403,11 +403,12 @@ double bandEdge(const ChainModel& m, double f0, double ratio, double limit, bool
   return good;
 }
 
-// Largest Q = |x|/r of the load and of every node of the chain.
-double nodalQ(const ProgramState& st) {
+// Largest Q = |x|/r of the nodes between the elements (1..n-1); of the load
+// (node 0) where there is only one element.
+double nodalQOf(const ProgramState& st) {
   double q = 0;
   const int n = toWhole(st.elemCount, 0, 8).value_or(0);
-  for (int k = 0; k <= n; ++k) {
+  for (int k = n > 1 ? 1 : 0; k <= std::max(n - 1, 0); ++k) {
     const auto& node = st.nodeGamma[static_cast<std::size_t>(k)];
     const Complex z = gammaToZ({node[0], node[1]});
     if (z.re > 0) assignIfFinite(q, std::max(q, std::abs(z.im) / z.re));
@@ -422,7 +423,7 @@ MatchResponse sweepMatch(const ProgramState& st, double f0Mhz, std::optional<Swe
   // One point per arc: only the nodes matter (as in the program's sweep).
   const ChainModel m = chainModel(st, 1);
   r.gammaAtF0 = gammaMagAt(m, f0Mhz);
-  r.loadedQ = nodalQ(st);
+  r.nodalQ = nodalQOf(st);
   if (r.gammaAtF0 <= kGammaSwr2) {
     r.bandHighMhz = bandEdge(m, f0Mhz, kStepRatio, f0Mhz * kSearchRatio, r.highOpen);
     r.bandLowMhz = bandEdge(m, f0Mhz, 1 / kStepRatio, f0Mhz / kSearchRatio, r.lowOpen);

@@ -97,7 +97,11 @@ struct SweepBand {
 // What a network does, found by evaluating it in the program.
 struct MatchResponse {
   double gammaAtF0 = 0;                    // |Gamma| at f0
-  double loadedQ = 0;                      // largest |X|/R of the load and the nodes
+  // Nodal Q: the largest |X|/R at the nodes between the elements (the load's
+  // own where the network is one element); the loaded Q of a network matched
+  // at both ends is estimated as half of it.
+  double nodalQ = 0;
+  double loadedQ() const { return nodalQ / 2; }
   double bandLowMhz = 0, bandHighMhz = 0;  // SWR <= 2 without a break around f0
   bool lowOpen = false, highOpen = false;  // still SWR <= 2 at f0/10 or 10 f0
   std::optional<double> worstSwr;          // largest SWR over the band asked for

@@ -4,6 +4,7 @@
 // starts again inside itself; the mark is served once it has returned.
 #include "app/function_keys.h"
 
+#include "analysis/monte_carlo.h"
 #include "chart/grid_layers.h"
 #include "editing/element_editor.h"
 #include "editing/key_tuning.h"
@@ -53,8 +54,7 @@ void runFunctionKeyCommand(ProgramState& st, Platform& io, int n) {
     case 7: cycleTuneStep(st, io); break;
     case 8: editElement(st, io); break;
     case 9: setStartAtCursor(st, io); break;
-    // F10 starts the MonteCarlo tolerance simulation once it exists; until
-    // then its mark is cleared and nothing happens.
+    case 10: runMonteCarlo(st, io); break;
     default: break;
   }
 }

@@ -18,7 +18,7 @@ void serviceFunctionKeys(ProgramState& st, Platform& io);
 // servicing marked function keys between the columns.
 void toggleQGrid(ProgramState& st, Platform& io);
 
-// The command of one function key, n = 1..10 (F10 has none yet).
+// The command of one function key, n = 1..10.
 void runFunctionKeyCommand(ProgramState& st, Platform& io, int n);
 
 }  // namespace vtr

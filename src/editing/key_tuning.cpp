@@ -34,7 +34,7 @@ void strokeF0(ProgramState& st, Platform& io, Direction d) {
   Framebuffer& fb = io.display();
   const double step = static_cast<double>(st.tuneStep) / 100;
   assignIfFinite(st.f0Mhz, d == Direction::Up ? st.f0Mhz + step : st.f0Mhz - step);
-  fb.printText(2, 60, formatPicture("#######.####", st.f0Mhz) + " MHz", fb.textColour());
+  showOperatingValue(fb, 2, st.f0Mhz, " MHz");
   // Everything is recomputed here, so no element stays pending.
   st.tuneLowest = 0;
   // Asks for f0 again when it has become exactly 0.

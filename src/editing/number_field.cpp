@@ -122,6 +122,14 @@ void restorePromptArea(ProgramState& st, Framebuffer& fb) {
   chartViewport(fb);
 }
 
+void showOperatingValue(Framebuffer& fb, int row, double v, std::string_view unit) {
+  std::string line = formatPicture("#######.####", v);
+  line += unit;
+  const auto width = static_cast<std::size_t>(kTextCols - 60 + 1);
+  if (line.size() < width) line.resize(width, ' ');
+  fb.printText(row, 60, line, fb.textColour());
+}
+
 // [SECTION] Element list line
 
 namespace {

@@ -2,6 +2,8 @@
 // the prompt-area helpers of the lower right corner and the element list line.
 #pragma once
 
+#include <string_view>
+
 #include "core/program_state.h"
 #include "platform/platform.h"
 
@@ -22,6 +24,11 @@ void clearPrompt(ProgramState& st, Framebuffer& fb);
 void savePromptArea(ProgramState& st, Framebuffer& fb);
 // Puts statusSave back (replacing pixels) when promptSaved = 1.
 void restorePromptArea(ProgramState& st, Framebuffer& fb);
+
+// The Z0 or f0 line of the status column: v with "#######.####" and `unit`
+// (" Ohm", " MHz") from column 60 of `row`, the rest of the line blank to
+// column 80, so no digit of a longer earlier value stays beside it.
+void showOperatingValue(Framebuffer& fb, int row, double v, std::string_view unit);
 
 // Which value of an element its list line shows.
 enum class ShownValue { Main, Aux };

@@ -33,6 +33,12 @@ class Platform {
   virtual std::string pollKey() = 0;
   // Waits for one key (function keys only mark, as above).
   virtual std::string waitKey() = 0;
+  // The poll of a long run (automatic tuning, MonteCarlo trials, sweep
+  // steps) between two of its steps: like pollKey, but it never gives the
+  // processor away; a window backend takes in its input and shows the
+  // picture here at most once per display frame, and never so often that
+  // showing costs more than a tenth of the run's time.
+  virtual std::string pollKeyWhileRunning() { return pollKey(); }
   // Keyboard repeat code 0..31 (0 fastest); 32 leaves the keyboard alone.
   virtual void setKeyRepeat(int code) = 0;
 

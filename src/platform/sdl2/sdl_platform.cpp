@@ -430,6 +430,24 @@ std::string SdlPlatform::waitKey() {
   }
 }
 
+std::string SdlPlatform::pollKeyWhileRunning() {
+  const double t = now();
+  if (t >= nextRunService_) {
+    // Events and picture once per display frame; a slow picture is shown
+    // less often, so that this service stays under a tenth of the run.
+    SDL_PumpEvents();
+    lastPump_ = t;
+    takeQueuedEvents();  // and the timed work: key repeat, picture
+    const double after = now();
+    const double spent = after - t;
+    nextRunService_ = after + std::max(frameSeconds_ - spent, 9 * spent);
+  }
+  if (keys_.empty()) return {};
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
 void SdlPlatform::setKeyRepeat(int code) { repeater_.setCode(code); }
 
 bool SdlPlatform::takeCloseRequest() { return std::exchange(closeRequested_, false); }

@@ -37,6 +37,7 @@ class SdlPlatform : public Platform {
   // --- Platform ---
   std::string pollKey() override;
   std::string waitKey() override;
+  std::string pollKeyWhileRunning() override;
   void setKeyRepeat(int code) override;
   MouseMotion readMouseMotion() override;
   int readMouseButtons() override { return buttons_; }
@@ -86,6 +87,7 @@ class SdlPlatform : public Platform {
   bool redrawWanted_ = true;  // the window needs painting even if the picture did not change
   double lastPresent_ = -1;
   double frameSeconds_ = 1.0 / 60;
+  double nextRunService_ = 0;  // when a long run next takes in input and shows the picture
 
   // keyboard
   std::deque<std::string> keys_;
