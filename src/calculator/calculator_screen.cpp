@@ -8,6 +8,7 @@
 #include "chart/chart_frame.h"
 #include "core/number_format.h"
 #include "editing/number_field.h"
+#include "io/hardcopy.h"
 
 namespace vtr {
 
@@ -165,7 +166,8 @@ bool calculatorKey(ProgramState& st, Platform& io, const std::string& key) {
     case 'N': calcCopyToFirst(st, io); break;
     case 'D': calcCopyToSecond(st, io); break;
     case 'W':
-      // The screen hardcopy joins here once printing exists.
+      hardcopy(st, io);
+      fb.resetViewport();  // the panel is drawn in screen coordinates
       break;
     case '>':
       calcToggleModeA(st, fb);
