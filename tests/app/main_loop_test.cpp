@@ -421,8 +421,11 @@ TEST(MainLoop, FunctionKeyCommands) {
     p.io.check([&, step] { EXPECT_EQ(p.st.tuneStep, step); });
   }
   p.io.check([&] { EXPECT_EQ(p.io.beeps(), beeps0 + 4); });
-  // F10 has no command yet: nothing changes.
+  // F10 with six tolerances and a trial count of 0 runs no trial and gives
+  // the screen back as it was.
   p.io.fkey(10);
+  p.io.idle(2);
+  p.io.typed("0\r0\r0\r0\r0\r0\r0\r");
   p.io.idle(2);
   p.io.check([&] { EXPECT_EQ(differingPixels(screen, screenPixels(p.fb)), 0); });
   // F9, three elements, then F6 visits rows 13, 14, 15, 21.
