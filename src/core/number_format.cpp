@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -306,12 +306,13 @@ struct DecimalDigits {
 };
 
 // |v| rounded to 16 significant digits (correctly rounded from the binary
-// value). v must be finite.
+// value: the C library prints the exact binary value rounded to nearest,
+// ties to even, as the floating-point to_chars does; printf is used because
+// not every C++ library has the floating-point to_chars). v must be finite.
 DecimalDigits sixteenDigits(double v) {
   std::array<char, 64> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v),
-                                 std::chars_format::scientific, 15);
-  const std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+  const int len = std::snprintf(buf.data(), buf.size(), "%.15e", std::fabs(v));
+  const std::string_view s(buf.data(), static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(buf.size()) - 1)));
   DecimalDigits d;
   std::size_t i = 0;
   for (; i < s.size() && s[i] != 'e'; ++i)

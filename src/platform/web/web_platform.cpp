@@ -1,0 +1,196 @@
+// The browser backend (see web_platform.h). The functions declared with
+// EM_JS are the calls into the page (web/vantiro.js).
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <utility>
+
+#include "platform/cp437_text.h"
+
+// clang-format off
+EM_JS(int, vtr_page_take_event, (), { return Module.vtrPage.takeEvent(); });
+EM_JS(void, vtr_page_take_mouse, (int* out), { Module.vtrPage.takeMouse(out >> 2); });
+EM_JS(int, vtr_page_mouse_buttons, (), { return Module.vtrPage.mouseButtons(); });
+EM_JS(void, vtr_page_set_key_repeat, (int code), { Module.vtrPage.setKeyRepeat(code); });
+EM_JS(void, vtr_page_show, (const std::uint8_t* rgba), { Module.vtrPage.show(rgba); });
+EM_JS(void, vtr_page_beep, (), { Module.vtrPage.beep(); });
+EM_JS(void, vtr_page_print_job, (const char* bytes, int size), { Module.vtrPage.printJob(bytes, size); });
+// Resolves at the next animation frame or input event (0), at the next
+// input event (1) or after `ms` milliseconds (2).
+EM_ASYNC_JS(void, vtr_page_sleep, (int until, double ms), {
+  await new Promise(function(wake) { Module.vtrPage.sleep(until, ms, wake); });
+});
+// clang-format on
+
+namespace vtr {
+
+namespace {
+
+// Keys a repeat may leave waiting, as the keyboard buffer holds: a held key
+// never runs far ahead of the program.
+constexpr std::size_t kRepeatBufferLimit = 15;
+constexpr std::size_t kKeyBufferLimit = 256;
+constexpr double kFrameMs = 1000.0 / 60;
+
+}  // namespace
+
+WebEvent unpackWebEvent(int packed) {
+  const auto u = static_cast<unsigned>(packed);
+  WebEvent ev;
+  const unsigned kind = (u >> 24) & 15u;
+  if (kind < 1 || kind > 4) return ev;
+  ev.kind = static_cast<WebEventKind>(kind);
+  ev.repeated = ((u >> 23) & 1u) != 0;
+  ev.value = static_cast<int>(u & 0x7FFFFFu);
+  return ev;
+}
+
+WebPlatform::WebPlatform()
+    : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 255),
+      clockStart_(emscripten_get_now()) {}
+
+// --- input ---
+
+std::string WebPlatform::keyOfEvent(const WebEvent& ev) {
+  switch (ev.kind) {
+    case WebEventKind::Character: {
+      const int c = cp437FromCodePoint(static_cast<char32_t>(ev.value));
+      return c >= 0 ? std::string(1, static_cast<char>(static_cast<unsigned char>(c))) : std::string();
+    }
+    case WebEventKind::Control:
+      if (ev.value >= 1 && ev.value <= 31) return std::string(1, static_cast<char>(ev.value));
+      return {};
+    case WebEventKind::Extended:
+      if (ev.value >= 1 && ev.value <= 255)
+        return std::string{'\0', static_cast<char>(static_cast<unsigned char>(ev.value))};
+      return {};
+    case WebEventKind::Function:
+      // Function keys only set their mark; they never reach the key buffer.
+      markFunctionKey(ev.value);
+      return {};
+    case WebEventKind::None:
+      break;
+  }
+  return {};
+}
+
+void WebPlatform::takePageEvents() {
+  for (;;) {
+    const WebEvent ev = unpackWebEvent(vtr_page_take_event());
+    if (ev.kind == WebEventKind::None) break;
+    std::string key = keyOfEvent(ev);
+    if (!key.empty()) pushKey(std::move(key), ev.repeated);
+  }
+}
+
+void WebPlatform::pushKey(std::string key, bool repeated) {
+  if (keys_.size() >= (repeated ? kRepeatBufferLimit : kKeyBufferLimit)) return;
+  keys_.push_back(std::move(key));
+}
+
+std::string WebPlatform::pollKey() {
+  takePageEvents();
+  if (keys_.empty()) {
+    // Nothing waiting: the browser has the processor until the next frame
+    // or the next input event.
+    yieldToPage(SleepUntil::FrameOrEvent);
+    takePageEvents();
+  }
+  if (keys_.empty()) return {};
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+std::string WebPlatform::waitKey() {
+  for (;;) {
+    takePageEvents();
+    if (!keys_.empty()) {
+      std::string k = std::move(keys_.front());
+      keys_.pop_front();
+      return k;
+    }
+    yieldToPage(SleepUntil::Event);
+  }
+}
+
+void WebPlatform::setKeyRepeat(int code) { vtr_page_set_key_repeat(code); }
+
+MouseMotion WebPlatform::readMouseMotion() {
+  std::array<int, 2> m{};
+  vtr_page_take_mouse(m.data());
+  return MouseMotion{m[0], m[1]};
+}
+
+int WebPlatform::readMouseButtons() { return vtr_page_mouse_buttons() & 3; }
+
+// --- printer ---
+
+void WebPlatform::printerText(std::string_view line) {
+  printJob_.append(line);
+  printJob_.append("\r\n");
+}
+
+void WebPlatform::printerByte(std::uint8_t b) { printJob_.push_back(static_cast<char>(b)); }
+
+// --- sound and time ---
+
+void WebPlatform::beep() { vtr_page_beep(); }
+
+double WebPlatform::clockSeconds() { return (emscripten_get_now() - clockStart_) / 1000.0; }
+
+void WebPlatform::pauseSeconds(int seconds) {
+  if (seconds <= 0) return;
+  const double end = emscripten_get_now() + 1000.0 * seconds;
+  for (double left = end - emscripten_get_now(); left > 0; left = end - emscripten_get_now())
+    yieldToPage(SleepUntil::Time, left);
+  // Keys typed during the pause wait in the buffer, as on a keyboard.
+  takePageEvents();
+}
+
+// --- picture ---
+
+void WebPlatform::present() {
+  // At most once per display frame when the program asks; the waits show
+  // every change before they sleep.
+  if (shownOnce_ && emscripten_get_now() - lastPresent_ < kFrameMs) return;
+  draw();
+}
+
+void WebPlatform::draw() {
+  const Framebuffer& fb = display();
+  if (shownOnce_ && fb.version() == shownVersion_) return;
+  std::array<std::array<std::uint8_t, 3>, 16> rgb{};
+  for (int a = 0; a < 16; ++a) {
+    const Rgb c = displayColourRgb(fb.palette(a));
+    rgb[static_cast<std::size_t>(a)] = {c.r, c.g, c.b};
+  }
+  const std::uint8_t* src = fb.attributes();
+  std::uint8_t* dst = rgba_.data();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kScreenWidth) * kScreenHeight; ++i, dst += 4) {
+    const auto& c = rgb[src[i] & 15u];
+    dst[0] = c[0];
+    dst[1] = c[1];
+    dst[2] = c[2];
+  }
+  vtr_page_show(rgba_.data());
+  shownVersion_ = fb.version();
+  shownOnce_ = true;
+  lastPresent_ = emscripten_get_now();
+}
+
+// --- waiting ---
+
+void WebPlatform::yieldToPage(SleepUntil until, double ms) {
+  draw();
+  // A print job is finished when the program waits for the user again.
+  if (!printJob_.empty()) {
+    vtr_page_print_job(printJob_.data(), static_cast<int>(printJob_.size()));
+    printJob_.clear();
+  }
+  vtr_page_sleep(static_cast<int>(until), ms);
+}
+
+}  // namespace vtr

@@ -1,0 +1,82 @@
+// The browser backend: the shared framebuffer drawn on the page's canvas,
+// keys, mouse motion and buttons from the page, the beep through Web Audio,
+// print jobs handed to the page as numbered files. It runs under Asyncify:
+// wherever the program waits (an empty poll, a wait for a key, a pause) the
+// module gives the processor back to the browser until the next animation
+// frame or input event (a pause: until its time is up), so an idle page
+// costs next to nothing and the page stays responsive.
+//
+// The page side is web/vantiro.js (the object Module.vtrPage); this class
+// only pulls from it and pushes to it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vtr {
+
+// One input event as the page packs it: kind in bits 24..27, the "repeated"
+// flag in bit 23 (a repeat of a held key, not a fresh press), the value in
+// bits 0..22.
+enum class WebEventKind : int {
+  None = 0,
+  Character = 1,  // a typed character: value = Unicode code point
+  Control = 2,    // a key with its own byte: value = the byte (Enter 13, ctrl-S 19, ...)
+  Extended = 3,   // an extended key: value = its scan code (arrows 72 80 77 75, ...)
+  Function = 4,   // F1..F10: value = 1..10
+};
+
+struct WebEvent {
+  WebEventKind kind = WebEventKind::None;
+  int value = 0;
+  bool repeated = false;
+};
+
+WebEvent unpackWebEvent(int packed);
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform();
+
+  // --- Platform ---
+  std::string pollKey() override;
+  std::string waitKey() override;
+  void setKeyRepeat(int code) override;
+  MouseMotion readMouseMotion() override;
+  int readMouseButtons() override;
+  void printerText(std::string_view line) override;
+  void printerByte(std::uint8_t b) override;
+  void beep() override;
+  void pauseSeconds(int seconds) override;
+  double clockSeconds() override;
+  void present() override;
+
+  // Takes the page's waiting input events into the key buffer and the
+  // function-key marks (what a poll does before it looks at the buffer).
+  void takePageEvents();
+  // The key for one page event ("" for none, e.g. a character the code page
+  // lacks); function keys set their mark and give "".
+  std::string keyOfEvent(const WebEvent& ev);
+
+ private:
+  enum class SleepUntil { FrameOrEvent = 0, Event = 1, Time = 2 };
+  // Shows the picture, hands a finished print job to the page, then sleeps.
+  void yieldToPage(SleepUntil until, double ms = 0);
+  void draw();
+  void pushKey(std::string key, bool repeated);
+
+  std::deque<std::string> keys_;
+  std::vector<std::uint8_t> rgba_;  // 640 x 350 RGBA, handed to the canvas
+  std::uint64_t shownVersion_ = 0;
+  bool shownOnce_ = false;
+  double lastPresent_ = -1;
+  double clockStart_ = 0;
+  std::string printJob_;  // bytes of the print job being written
+};
+
+}  // namespace vtr

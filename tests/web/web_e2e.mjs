@@ -1,0 +1,378 @@
+// End-to-end test of the web program in a real browser (Debian's chromium,
+// headless, driven by puppeteer-core):
+//   1. the page loads from a local server and shows its first picture;
+//   2. the complete design of a key script (tests/scripts/matching_design.keys)
+//      typed into the page leaves the canvas equal, pixel for pixel, to the
+//      headless backend's PNG of the same script with the page's own files;
+//   3. F5 reaches the program (the f0 prompt) and does not reload the page;
+//   4. ctrl-S saves the network into the data directory, which survives a
+//      reload; after the reload ctrl-R loads it and the element list on the
+//      canvas is the one of the design;
+//   5. figures: page load to first picture, .wasm + .js size, evaluation time
+//      against the native benchmark, processor use of the idle page.
+//
+//   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
+//                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
+//
+// Exit code 0 when every check holds; the figures are printed either way.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const W = 640, H = 350;
+
+// ------------------------------------------------------------ arguments
+
+function parseArgs(argv) {
+  const o = { script: path.join(here, '..', 'scripts', 'matching_design.keys'),
+              chromium: process.env.CHROMIUM || '/usr/bin/chromium' };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    const key = { '--page': 'page', '--replay': 'replay', '--work': 'work', '--script': 'script',
+                  '--native-bench': 'nativeBench', '--chromium': 'chromium' }[a];
+    if (!key || i + 1 >= argv.length) throw new Error(`bad argument ${a}`);
+    o[key] = path.resolve(argv[++i]);
+  }
+  for (const k of ['page', 'replay', 'work'])
+    if (!o[k]) throw new Error(`--${k} is required`);
+  return o;
+}
+
+// ------------------------------------------------------------ results
+
+const failures = [];
+const figures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+function figure(text) {
+  console.log(`figure: ${text}`);
+  figures.push(text);
+}
+
+// ------------------------------------------------------------ key scripts
+
+// The keys of a key script as puppeteer actions: {key} presses, {type} text,
+// {idle n} waits. Comment lines and line ends are dropped.
+const NAMED = {
+  Enter: 'Enter', Esc: 'Escape', Bksp: 'Backspace', Tab: 'Tab', Space: 'Space', Up: 'ArrowUp',
+  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', LBrace: '{', RBrace: '}',
+  'ctrl-P': 'ctrl-p', 'ctrl-R': 'ctrl-r', 'ctrl-S': 'ctrl-s',
+};
+for (let n = 1; n <= 10; n++) NAMED[`F${n}`] = `F${n}`;
+
+function scriptActions(text) {
+  const actions = [];
+  const body = text.split(/\r?\n/).filter((l) => !l.startsWith('#')).join('');
+  for (let i = 0; i < body.length; i++) {
+    const c = body[i];
+    if (c !== '{') {
+      actions.push({ key: c });
+      continue;
+    }
+    const end = body.indexOf('}', i);
+    if (end < 0) throw new Error('unclosed { in the script');
+    const inner = body.slice(i + 1, end);
+    i = end;
+    const words = inner.split(/\s+/);
+    if (words[0] === 'idle') actions.push({ idle: Number(words[1]) });
+    else if (words[0] === 'png' || words[0] === 'state') continue;
+    else if (words[0] === 'repeat') {
+      const k = words[1].length === 1 ? words[1] : NAMED[words[1]];
+      for (let n = 0; n < Number(words[2]); n++) actions.push({ key: k });
+    } else if (NAMED[inner]) actions.push({ key: NAMED[inner] });
+    else throw new Error(`key {${inner}} is not known to this test`);
+  }
+  return actions;
+}
+
+// ------------------------------------------------------------ PNG reading
+
+function readPngRgba(file) {
+  const data = fs.readFileSync(file);
+  if (data.subarray(0, 8).toString('latin1') !== '\x89PNG\r\n\x1a\n') throw new Error(`${file}: no PNG`);
+  let pos = 8, width = 0, height = 0, depth = 0, type = 0;
+  const idat = [];
+  while (pos + 8 <= data.length) {
+    const len = data.readUInt32BE(pos);
+    const kind = data.subarray(pos + 4, pos + 8).toString('latin1');
+    const body = data.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      depth = body[8];
+      type = body[9];
+    } else if (kind === 'IDAT') idat.push(body);
+    pos += 12 + len;
+  }
+  if (depth !== 8 || (type !== 2 && type !== 6)) throw new Error(`${file}: not 8-bit RGB(A)`);
+  const bpp = type === 2 ? 3 : 4;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * bpp;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= bpp ? line[x - bpp] : 0, b = prev[x], c = x >= bpp ? prev[x - bpp] : 0;
+      let p = 0;
+      if (f === 1) p = a;
+      else if (f === 2) p = b;
+      else if (f === 3) p = (a + b) >> 1;
+      else if (f === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + p) & 255;
+    }
+    for (let x = 0; x < width; x++) {
+      out[(y * width + x) * 4] = line[x * bpp];
+      out[(y * width + x) * 4 + 1] = line[x * bpp + 1];
+      out[(y * width + x) * 4 + 2] = line[x * bpp + 2];
+      out[(y * width + x) * 4 + 3] = 255;
+    }
+    prev = line;
+  }
+  return { width, height, rgba: out };
+}
+
+// Pixels (x, y) of the rectangle whose colours differ.
+function differences(a, b, x0 = 0, y0 = 0, x1 = W - 1, y1 = H - 1) {
+  const diff = [];
+  for (let y = y0; y <= y1; y++)
+    for (let x = x0; x <= x1; x++) {
+      const i = (y * W + x) * 4;
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) diff.push([x, y]);
+    }
+  return diff;
+}
+
+// ------------------------------------------------------------ the server
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    const file = path.join(dir, name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ------------------------------------------------------------ the page
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits until the program has taken every key and slept `sleeps` more times
+// with nothing waiting (the idle polls of the key script).
+async function settle(page, sleeps = 3, timeoutMs = 20000) {
+  const t0 = Date.now();
+  let base = -1;
+  for (;;) {
+    const s = await page.evaluate(() => ({ n: vtrPage.sleeps, pending: vtrPage.pendingEvents(),
+                                            sleeping: vtrPage.sleeping, mode: vtrPage.sleepMode,
+                                            fault: vtrPage.fault }));
+    if (s.fault) throw new Error(`the program stopped: ${s.fault}`);
+    // Waiting for a key (mode 1) with none waiting: nothing more happens by itself.
+    if (s.pending === 0 && s.sleeping && s.mode === 1) return;
+    if (s.pending > 0 || !s.sleeping || s.mode === 2) base = -1;
+    else if (base < 0) base = s.n;
+    else if (s.n - base >= sleeps) return;
+    if (Date.now() - t0 > timeoutMs) throw new Error('the page did not settle');
+    await sleep(5);
+  }
+}
+
+async function press(page, key) {
+  if (key.startsWith('ctrl-')) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key.slice(5));
+    await page.keyboard.up('Control');
+  } else if (key === 'Space') {
+    await page.keyboard.press('Space');
+  } else {
+    await page.keyboard.press(key);
+  }
+}
+
+async function typeActions(page, actions) {
+  for (const a of actions) {
+    if (a.idle !== undefined) await settle(page, Math.max(a.idle, 1));
+    else {
+      await press(page, a.key);
+      await settle(page, 2);
+    }
+  }
+}
+
+async function canvasRgba(page) {
+  const data = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  return Buffer.from(data);
+}
+
+async function savePng(page, file) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+}
+
+async function openPage(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0 && vtrPage.sleeping,
+                             { timeout: 20000 });
+  return page.evaluate(() => vtrPage.firstPictureMs);
+}
+
+// Processor seconds used so far by the browser's processes (all of them:
+// the page's renderer, the GPU and the browser process).
+function browserCpuSeconds(rootPid) {
+  const tick = 100;  // USER_HZ
+  const pids = [rootPid];
+  try {
+    const all = execFileSync('ps', ['-e', '-o', 'pid=,ppid='], { encoding: 'utf8' })
+      .trim().split('\n').map((l) => l.trim().split(/\s+/).map(Number));
+    for (let i = 0; i < pids.length; i++)
+      for (const [p, pp] of all) if (pp === pids[i] && !pids.includes(p)) pids.push(p);
+  } catch (e) { /* ps missing: the root process alone */ }
+  let total = 0;
+  for (const p of pids) {
+    try {
+      const f = fs.readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ');
+      total += (Number(f[11]) + Number(f[12])) / tick;
+    } catch (e) { /* ended */ }
+  }
+  return total;
+}
+
+// ------------------------------------------------------------ the test
+
+async function main() {
+  const o = parseArgs(process.argv.slice(2));
+  fs.rmSync(o.work, { recursive: true, force: true });
+  fs.mkdirSync(o.work, { recursive: true });
+
+  // Reference: the headless backend with the page's own vtr.cfg and vtr.pic.
+  // The shipped vtr.cfg leaves the language open: "E" answers its screen.
+  const appFiles = path.join(o.page, 'app');
+  const refDir = path.join(o.work, 'headless');
+  fs.mkdirSync(refDir);
+  for (const f of ['vtr.cfg', 'vtr.pic']) fs.copyFileSync(path.join(appFiles, f), path.join(refDir, f));
+  const scriptText = fs.readFileSync(o.script, 'utf8');
+  const refScript = path.join(o.work, 'reference.keys');
+  fs.writeFileSync(refScript, 'E\n' + scriptText);
+  const refPng = path.join(o.work, 'headless.png');
+  execFileSync(o.replay, ['--dir', refDir, '--png', refPng, refScript], { cwd: o.work, stdio: 'inherit' });
+  const reference = readPngRgba(refPng);
+  check(reference.width === W && reference.height === H, 'the headless picture is 640 x 350');
+
+  const server = await serve(o.page);
+  const url = `http://127.0.0.1:${server.address().port}/vantiro.html`;
+  const args = ['--headless=new', '--window-size=1280,900'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root: no sandbox possible
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vtr-chromium-'));
+  const browser = await puppeteer.launch({ executablePath: o.chromium, headless: true, args,
+                                           userDataDir: profile, defaultViewport: { width: 1280, height: 860 } });
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+    page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) console.log(`console: ${m.text()}`); });
+
+    // 1. Load.
+    const firstMs = await openPage(page, url);
+    figure(`page load to first picture: ${firstMs.toFixed(0)} ms (first load, fresh profile)`);
+    const sizes = ['vantiro.wasm', 'vantiro.js'].map((f) => fs.statSync(path.join(o.page, f)).size);
+    figure(`vantiro.wasm ${sizes[0]} B + vantiro.js ${sizes[1]} B = ${((sizes[0] + sizes[1]) / 1048576).toFixed(2)} MB`);
+    check(sizes[0] + sizes[1] < 3 * 1048576, '.wasm plus .js under 3 MB');
+
+    // 2. The design, typed; the canvas against the headless picture.
+    await page.focus('#screen');
+    await typeActions(page, scriptActions('E\n' + scriptText));
+    await settle(page, 5);
+    const shown = await canvasRgba(page);
+    await savePng(page, path.join(o.work, 'browser.png'));
+    const diff = differences(shown, reference.rgba);
+    check(diff.length === 0, `canvas equals the headless PNG pixel for pixel (${diff.length} pixels differ` +
+          (diff.length ? `, first at ${diff[0].join(',')}` : '') + ')');
+
+    // 3. F5 is the program's (the f0 prompt, answered with the same 100 MHz),
+    //    not the browser's reload.
+    await page.evaluate(() => { window.vtrNotReloaded = true; });
+    await typeActions(page, scriptActions('{F5}100{Enter}{idle 5}'));
+    check(await page.evaluate(() => window.vtrNotReloaded === true), 'F5 does not reload the page');
+    const afterF5 = await canvasRgba(page);
+    check(differences(afterF5, reference.rgba).length === 0, 'after F5 and the same f0 the screen is unchanged');
+
+    // 4. ctrl-S into the data directory, reload, ctrl-R.
+    await typeActions(page, scriptActions('{ctrl-S}7{Enter}{idle 5}'));
+    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => /^7\.vtr$/i.test(f.name)), { timeout: 5000 })
+      .catch(() => {});
+    const saved = await page.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    check(saved.some((n) => /^7\.vtr$/i.test(n)), `ctrl-S wrote 7.vtr (data directory: ${saved.join(' ')})`);
+    await page.waitForFunction(() => vtrPage.lastSync > 0, { timeout: 5000 }).catch(() => {});
+    const reloadMs = await openPage(page, url);
+    figure(`page load to first picture: ${reloadMs.toFixed(0)} ms (reload)`);
+    const kept = await page.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    check(kept.some((n) => /^7\.vtr$/i.test(n)), 'the saved net file survives the reload');
+    await typeActions(page, scriptActions('E{Space}50{Enter}100{Enter}{ctrl-R}7{Enter}{idle 5}'));
+    const loaded = await canvasRgba(page);
+    // The element list: text rows 12..21, columns 60..80.
+    const listDiff = differences(loaded, reference.rgba, 472, 14 * 11, 639, 14 * 21 - 1);
+    check(listDiff.length === 0, `after ctrl-R the element list equals the design's (${listDiff.length} pixels differ)`);
+    await savePng(page, path.join(o.work, 'browser_loaded.png'));
+
+    // 5. Figures: evaluation time, idle processor use.
+    const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
+    let nativeText = '';
+    if (o.nativeBench && fs.existsSync(o.nativeBench)) {
+      const out = JSON.parse(execFileSync(o.nativeBench, ['--benchmark_filter=BM_EvaluateMixedChain/1$',
+        '--benchmark_format=json', '--benchmark_min_time=0.5'], { encoding: 'utf8' }));
+      const b = out.benchmarks.find((x) => x.name === 'BM_EvaluateMixedChain/1');
+      const nativeUs = b.real_time * ({ ns: 1e-3, us: 1, ms: 1e3 }[b.time_unit] || 1);
+      nativeText = `, native ${nativeUs.toFixed(2)} us, ratio ${(webUs / nativeUs).toFixed(2)}`;
+    }
+    figure(`8-element evaluation at 1 point per arc: web ${webUs.toFixed(2)} us${nativeText}`);
+
+    await settle(page, 5);
+    const m0 = await page.metrics();
+    const cpu0 = browserCpuSeconds(browser.process().pid);
+    const t0 = Date.now();
+    await sleep(10000);
+    const m1 = await page.metrics();
+    const cpu1 = browserCpuSeconds(browser.process().pid);
+    const secs = (Date.now() - t0) / 1000;
+    const pageShare = (m1.TaskDuration - m0.TaskDuration) / secs * 100;
+    const allShare = (cpu1 - cpu0) / secs * 100;
+    figure(`idle page over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
+           `all browser processes ${allShare.toFixed(2)} %`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  console.log(failures.length ? `${failures.length} check(s) failed` : 'all checks passed');
+  return failures.length ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error(`web test: ${e.stack || e}`);
+  process.exit(1);
+});
