@@ -1,5 +1,7 @@
 #include "io/io_messages.h"
 
+#include <string>
+
 namespace vtr {
 
 const char* ioFailureText(const ProgramState& st, IoFailure what) {
@@ -14,7 +16,10 @@ const char* ioFailureText(const ProgramState& st, IoFailure what) {
 void showIoFailure(ProgramState& st, Platform& io, IoFailure what) {
   Framebuffer& fb = io.display();
   io.beep();
-  fb.printText(22, 60, ioFailureText(st, what), 12);  // a warning: light red
+  // Blanks to column 80 cover the rest of the prompt under the text.
+  std::string text = ioFailureText(st, what);
+  text.resize(21, ' ');
+  fb.printText(22, 60, text, 12);  // a warning: light red
   io.pauseSeconds(3);
 }
 

@@ -37,10 +37,9 @@ namespace {
 // blank.
 std::string numberText(double v) {
   std::string s = plainDecimal(v);
-  if (s.size() > 17) {
-    // A long plain text is always positional here ("-1234.567890123456",
-    // " .1234567890123456"): whole numbers below 2^52 have at most 16
-    // digits and everything else already came in exponent form.
+  if (s.size() > 17 && s.find('E') == std::string::npos) {
+    // A long positional text ("-1234.567890123456", " .1234567890123456");
+    // whole numbers below 2^52 have at most 16 digits.
     const char sign = s[0];
     const std::string body = s.substr(1);
     const std::size_t point = body.find('.');

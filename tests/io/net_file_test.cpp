@@ -1,0 +1,521 @@
+// Net files: the 127-line layout and its number text, reading back (also
+// damaged files), the file number prompt of ctrl-S and a save that fails.
+#include "io/net_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "../editing/editing_fixture.h"
+#include "io/atomic_file.h"
+
+namespace vtr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSignature = "VTRNET-01";
+
+std::unique_ptr<ProgramState> signedState() {
+  auto st = std::make_unique<ProgramState>();
+  st->netSignature = kSignature;
+  return st;
+}
+
+// The lines of a net file without their CR LF.
+std::vector<std::string> fileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find("\r\n", pos);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(pos));
+      break;
+    }
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// A design that uses every line of the file with a distinct value.
+void fillDesign(ProgramState& st) {
+  st.f0Mhz = 145.5;
+  st.z0Ohm = 75;
+  st.elemCount = 5;
+  st.zsMode = 2;
+  st.evalFrom = 1;
+  st.evalTo = 5;
+  st.selPointMode = 1;
+  st.zsUnit = "C";
+  st.zsValue2 = 33;
+  st.zsValue1 = 12.5;
+  st.zsGammaMag = 0.375;
+  st.zsGammaDeg = -123.25;
+  st.zsForm = "I";
+  st.zsShow2 = 33.0001;
+  st.zsShow1 = 12.5001;
+  st.nodeGamma[0] = {0.25, -0.125, 1};
+  st.arcPixels[0][0] = 292;
+  st.arcPixels[1][0] = 194.5;
+  st.calcA1 = 1.5;
+  st.calcA2 = -2.25;
+  st.calcB1 = 3E-7;
+  st.calcB2 = 12345;
+  st.calcModeA = 1;
+  st.calcModeB = 0;
+  st.calcOp = "/";
+  const double kinds[11] = {0, kKindZ, kKindL, kKindC, kKindT, kKindM, kKindC, kKindL, 0, kKindZ, 0};
+  const double conns[11] = {0, kConnSeries, kConnParallel, kConnSeries, 51, kConnBlank, kConnParallel, kConnSeries, 0, kConnParallel, 0};
+  for (std::size_t r = 0; r < 11; ++r) {
+    st.elemData[r] = {kinds[r], 10.0 * static_cast<double>(r) + 0.5, conns[r], -1.0 * static_cast<double>(r), 0.001 * static_cast<double>(r), 7};
+    st.elemAux[r] = {50 + static_cast<double>(r), 0.66, 0.01 * static_cast<double>(r)};
+  }
+}
+
+TEST(NetFile, LayoutHas127CrLfLinesInTheOrderOfTheFields) {
+  auto st = signedState();
+  fillDesign(*st);
+  const std::string text = formatNetFile(*st);
+  // Every line ends with CR LF and no LF stands alone.
+  std::size_t crlf = 0, lf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++lf;
+      if (i > 0 && text[i - 1] == '\r') ++crlf;
+    }
+  }
+  EXPECT_EQ(lf, 127u);
+  EXPECT_EQ(crlf, 127u);
+  ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+  const auto lines = fileLines(text);
+  ASSERT_EQ(lines.size(), 127u);
+  EXPECT_EQ(lines[0], kSignature);
+  EXPECT_EQ(lines[1], " 145.5 ");
+  EXPECT_EQ(lines[2], " 75 ");
+  EXPECT_EQ(lines[3], " 5 ");
+  EXPECT_EQ(lines[4], " 2 ");
+  EXPECT_EQ(lines[8], "C");
+  EXPECT_EQ(lines[9], " 33 ");
+  EXPECT_EQ(lines[10], " 12.5 ");
+  EXPECT_EQ(lines[13], "I");
+  EXPECT_EQ(lines[14], " 33.0001 ");
+  EXPECT_EQ(lines[15], " 12.5001 ");
+  EXPECT_EQ(lines[16], " .25 ");
+  EXPECT_EQ(lines[17], "-.125 ");
+  EXPECT_EQ(lines[18], " 1 ");
+  EXPECT_EQ(lines[19], " 292 ");
+  EXPECT_EQ(lines[20], " 194.5 ");
+  EXPECT_EQ(lines[21], " 1.5 ");
+  EXPECT_EQ(lines[23], " 3E-007 ");
+  EXPECT_EQ(lines[25], " 0 ");   // calcModeB before calcModeA
+  EXPECT_EQ(lines[26], " 1 ");
+  EXPECT_EQ(lines[27], "/");
+  EXPECT_EQ(lines[28], " 50 ");    // elemAux row 0, column 0
+  EXPECT_EQ(lines[32], " .66 ");   // row 1, column 1
+  EXPECT_EQ(lines[60], " .1 ");    // row 10, column 2
+  EXPECT_EQ(lines[61], " 0 ");     // elemData row 0, column 0
+  EXPECT_EQ(lines[67], " 90 ");    // row 1, column 0: "Z" as its code
+  EXPECT_EQ(lines[69], " 83 ");    // row 1, column 2: "S"
+  EXPECT_EQ(lines[126], " 7 ");    // row 10, column 5
+}
+
+TEST(NetFile, NumberTextIsPlainUpToSeventeenCharactersThenExponentForm) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0, " 0 "},
+      {47, " 47 "},
+      {-0.5, "-.5 "},
+      {4.7, " 4.7 "},
+      {0.05, " 5E-002 "},
+      {1E20, " 1E+020 "},
+      {4503599627370495, " 4503599627370495 "},           // 17 characters, still plain
+      {1234.567890123456, " 1.234567890123456E+003 "},   // plain would be 18
+      {-0.1234567890123456, "-1.234567890123456E-001 "},
+      {123456789012.3456, " 1.234567890123456E+011 "},
+  };
+  auto st = signedState();
+  for (const auto& c : cases) {
+    st->f0Mhz = c.v;
+    EXPECT_EQ(fileLines(formatNetFile(*st))[1], c.text) << c.v;
+    // The reader gives the value back.
+    auto back = signedState();
+    ASSERT_TRUE(parseNetFile(formatNetFile(*st), *back));
+    if (c.v != 0) {
+      EXPECT_DOUBLE_EQ(back->f0Mhz, c.v) << c.text;
+    }
+  }
+}
+
+TEST(NetFile, SaveThenLoadGivesBackTheWholeDesign) {
+  auto st = signedState();
+  fillDesign(*st);
+  auto back = signedState();
+  // What a load clears, whatever the state held before.
+  back->circleState = 1;
+  back->promptSaved = 1;
+  back->noAutoFlag[3] = 1;
+  back->noAutoCount = 1;
+  back->nodeGamma[2][2] = 1;
+  back->cursorX = 100;
+  back->ptsPerArcNew = 30;
+  back->ptsPerArcDrawn = 12;
+  ASSERT_TRUE(parseNetFile(formatNetFile(*st), *back));
+
+  EXPECT_EQ(back->elemData, st->elemData);  // all 11 rows, the spare columns too
+  EXPECT_EQ(back->elemAux, st->elemAux);
+  EXPECT_EQ(back->f0Mhz, st->f0Mhz);
+  EXPECT_EQ(back->z0Ohm, st->z0Ohm);
+  EXPECT_EQ(back->elemCount, 5);
+  EXPECT_EQ(back->zsMode, 2);
+  EXPECT_EQ(back->evalFrom, 1);
+  EXPECT_EQ(back->evalTo, 5);
+  EXPECT_EQ(back->selPointMode, 1);
+  EXPECT_EQ(back->zsUnit, "C");
+  EXPECT_EQ(back->zsForm, "I");
+  EXPECT_EQ(back->zsValue1, 12.5);
+  EXPECT_EQ(back->zsValue2, 33);
+  EXPECT_EQ(back->zsShow1, 12.5001);
+  EXPECT_EQ(back->zsShow2, 33.0001);
+  EXPECT_EQ(back->zsGammaMag, 0.375);
+  EXPECT_EQ(back->zsGammaDeg, -123.25);
+  EXPECT_EQ(back->nodeGamma[0], st->nodeGamma[0]);
+  EXPECT_EQ(back->arcPixels[0][0], 292);
+  EXPECT_EQ(back->arcPixels[1][0], 194.5);
+  EXPECT_EQ(back->calcA1, 1.5);
+  EXPECT_EQ(back->calcA2, -2.25);
+  EXPECT_EQ(back->calcB1, 3E-7);
+  EXPECT_EQ(back->calcB2, 12345);
+  EXPECT_EQ(back->calcModeA, 1);
+  EXPECT_EQ(back->calcModeB, 0);
+  EXPECT_EQ(back->calcOp, "/");
+
+  EXPECT_EQ(back->circleState, 0);
+  EXPECT_EQ(back->promptSaved, 0);
+  EXPECT_EQ(back->noAutoFlag[3], 0);
+  EXPECT_EQ(back->noAutoCount, 0);
+  EXPECT_EQ(back->nodeGamma[2][2], 0);
+  EXPECT_EQ(back->cursorX, 234);
+  EXPECT_EQ(back->cursorY, 173);
+  EXPECT_EQ(back->ptsPerArcDrawn, 30);
+  // Written again, the file is the same.
+  EXPECT_EQ(formatNetFile(*back), formatNetFile(*st));
+}
+
+TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
+  auto base = signedState();
+  fillDesign(*base);
+  const auto lines = fileLines(formatNetFile(*base));
+  struct Case {
+    int line;  // 1-based line of the file
+    const char* text;
+    double (*field)(const ProgramState&);
+    double expected;
+  };
+  auto f0 = [](const ProgramState& s) { return s.f0Mhz; };
+  auto z0 = [](const ProgramState& s) { return s.z0Ohm; };
+  auto count = [](const ProgramState& s) { return s.elemCount; };
+  auto startFlag = [](const ProgramState& s) { return s.nodeGamma[0][2]; };
+  auto kind1 = [](const ProgramState& s) { return s.elemData[1][0]; };
+  auto conn1 = [](const ProgramState& s) { return s.elemData[1][2]; };
+  auto value1 = [](const ProgramState& s) { return s.elemData[1][1]; };
+  auto calcB2 = [](const ProgramState& s) { return s.calcB2; };
+  const Case cases[] = {
+      {2, "  4.7D+003  ", f0, 4700},
+      {2, "\t2.5E-1", f0, 0.25},
+      {2, "-1.5d2 ", f0, -150},
+      {2, "abc", f0, 1},       // not a number: f0 keeps its reset value
+      {2, "", f0, 1},
+      {2, "1.2.3", f0, 1},
+      {2, "1E999", f0, 1},     // too large for a double
+      {2, "0", f0, 1},         // f0 0 cannot be drawn
+      {3, "0", z0, 60},        // z0 is never 0: keeps the value it had
+      {3, " 5e1 ", z0, 50},
+      {4, " 99 ", count, 0},   // no such element count
+      {4, " -1 ", count, 0},
+      {4, " 3.5 ", count, 0},
+      {4, " 8 ", count, 8},
+      {19, " .5 ", startFlag, 0},  // a flag is 0 or 1
+      {68, " 65 ", kind1, 0},      // "A" is no element kind
+      {68, " 84 ", kind1, kKindT},
+      {70, " 81 ", conn1, 0},      // "Q" is no connection
+      {70, " 52 ", conn1, 52},
+      {69, " 1E+300 ", value1, 1E300},
+      {25, "x", calcB2, -4},       // keeps what the operand held
+  };
+  for (const Case& c : cases) {
+    auto edited = lines;
+    edited[static_cast<std::size_t>(c.line - 1)] = c.text;
+    auto st = signedState();
+    st->z0Ohm = 60;
+    st->calcB2 = -4;
+    st->elemData[1][0] = 0;
+    st->elemData[1][2] = 0;
+    ASSERT_TRUE(parseNetFile(joinLines(edited), *st));
+    EXPECT_EQ(c.field(*st), c.expected) << "line " << c.line << " \"" << c.text << "\"";
+  }
+}
+
+TEST(NetFile, TruncatedFileReadsWhatItHoldsAndKeepsTheRest) {
+  auto full = signedState();
+  fillDesign(*full);
+  const auto lines = fileLines(formatNetFile(*full));
+  // Cut after line 20, inside line 21 (no line end after its last digits).
+  std::string cut = joinLines(std::vector<std::string>(lines.begin(), lines.begin() + 20)) + " 19";
+  auto st = signedState();
+  st->calcA1 = 9;
+  st->elemData[4][1] = 77;
+  st->elemCount = 6;
+  st->f0Mhz = 12;
+  ASSERT_TRUE(parseNetFile(cut, *st));
+  EXPECT_EQ(st->f0Mhz, 145.5);
+  EXPECT_EQ(st->elemCount, 5);
+  EXPECT_EQ(st->nodeGamma[0][2], 1);
+  EXPECT_EQ(st->arcPixels[0][0], 292);
+  EXPECT_EQ(st->arcPixels[1][0], 19);  // the cut line, as far as it goes
+  EXPECT_EQ(st->calcA1, 9);
+  EXPECT_EQ(st->elemData[4][1], 77);
+
+  // Only the signature: the reset values stand.
+  auto bare = signedState();
+  bare->elemCount = 4;
+  bare->f0Mhz = 50;
+  ASSERT_TRUE(parseNetFile(std::string(kSignature) + "\r\n", *bare));
+  EXPECT_EQ(bare->elemCount, 0);
+  EXPECT_EQ(bare->f0Mhz, 1);
+}
+
+TEST(NetFile, AnotherFirstLineIsRefusedWithoutChanges) {
+  auto design = signedState();
+  fillDesign(*design);
+  std::string text = formatNetFile(*design);
+  const std::string wrong[] = {"VTRNET-02" + text.substr(9), " VTRNET-01" + text.substr(9), "", "VTRNET-0",
+                               text.substr(0, 8)};
+  for (const std::string& w : wrong) {
+    auto st = signedState();
+    st->elemCount = 2;
+    st->f0Mhz = 33;
+    st->cursorX = 100;
+    const std::string before = formatNetFile(*st);
+    EXPECT_FALSE(parseNetFile(w, *st));
+    EXPECT_EQ(formatNetFile(*st), before);
+    EXPECT_EQ(st->cursorX, 100);
+  }
+  // A state without a signature reads no file.
+  auto unsignedState = std::make_unique<ProgramState>();
+  EXPECT_FALSE(parseNetFile("\r\n 5 \r\n", *unsignedState));
+}
+
+TEST(NetFile, RandomBytesNeverLeaveAStateTheProgramCannotHold) {
+  std::mt19937 gen(12);
+  std::uniform_int_distribution<int> byte(0, 255), small(0, 14), len(0, 3000);
+  const char alphabet[] = " 0123456789.-+EeD\r\n,\tx";
+  for (int run = 0; run < 300; ++run) {
+    std::string body;
+    const int n = len(gen);
+    for (int i = 0; i < n; ++i) {
+      body += run % 2 ? static_cast<char>(byte(gen)) : alphabet[small(gen) % (sizeof alphabet - 1)];
+    }
+    auto st = signedState();
+    ASSERT_TRUE(parseNetFile(std::string(kSignature) + "\r\n" + body, *st));
+    EXPECT_TRUE(st->elemCount >= 0 && st->elemCount <= 8 && st->elemCount == std::floor(st->elemCount));
+    EXPECT_NE(st->z0Ohm, 0);
+    EXPECT_NE(st->f0Mhz, 0);
+    for (const auto& row : st->elemData) {
+      for (double v : row) EXPECT_TRUE(std::isfinite(v));
+      EXPECT_TRUE(row[0] == 0 || row[0] == kKindZ || row[0] == kKindL || row[0] == kKindC ||
+                  row[0] == kKindT || row[0] == kKindM);
+    }
+    // Random bytes without the signature are refused.
+    auto other = signedState();
+    EXPECT_FALSE(parseNetFile(body, *other));
+  }
+}
+
+TEST(NetFile, LoadFileStartImpedanceIsWrittenAsTheFixedImpedanceAtF0) {
+  auto st = signedState();
+  fillDesign(*st);
+  st->zsMode = 6;
+  st->zsForm = "F";
+  st->zsUnit = "C";
+  st->zsValue1 = 42.5;
+  st->zsTableX = -17.25;
+  const auto lines = fileLines(formatNetFile(*st));
+  EXPECT_EQ(lines[4], " 1 ");
+  EXPECT_EQ(lines[8], "X");
+  EXPECT_EQ(lines[13], "I");
+  EXPECT_EQ(lines[14], "-17.25 ");  // zsShow2 = zsTableX
+  EXPECT_EQ(lines[15], " 42.5 ");   // zsShow1 = zsValue1
+  EXPECT_EQ(st->zsMode, 6);         // formatting leaves the state alone
+}
+
+// --- ctrl-S through the keys ---
+
+// Records the prompt-area text shown during each pause.
+class PausePlatform : public HeadlessPlatform {
+ public:
+  void pauseSeconds(int s) override {
+    std::string row;
+    for (int c = 60; c <= 80; ++c) row += static_cast<char>(display().cellChar(22, c));
+    shown.push_back(row);
+    HeadlessPlatform::pauseSeconds(s);
+  }
+  std::vector<std::string> shown;
+};
+
+class SaveNetTest : public EditingFixture<PausePlatform> {
+ protected:
+  void SetUp() override {
+    EditingFixture<PausePlatform>::SetUp();
+    st.netSignature = kSignature;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / (std::string("vtr_net_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    st.dataPath = dir.string() + "/";
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir;
+};
+
+TEST_F(SaveNetTest, FileNumberPromptNamesTheFileByTheTypedText) {
+  const struct {
+    const char* keys;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"7{Enter}", {"7.vtr"}},
+      {"7.0{Enter}", {"7.0.vtr"}},
+      {"1e3{Enter}", {"1e3.vtr"}},
+      {"0{Enter}", {}},                      // 0 cancels
+      {"{Enter}", {}},                       // so does an empty entry
+      {"1E7{Enter}12{Enter}", {"12.vtr"}},  // out of range asks again
+      {".5{Enter}-3{Enter}999999{Enter}", {"999999.vtr"}},
+  };
+  fillDesign(st);
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto before = promptPixels();
+    type(c.keys);
+    saveNet(st, io);
+    EXPECT_EQ(files(), c.files) << c.keys;
+    if (!c.files.empty()) {
+      EXPECT_EQ(slurp(dir / c.files[0]), formatNetFile(st)) << c.keys;
+    }
+    EXPECT_EQ(promptPixels(), before) << c.keys;  // the status box is back
+    EXPECT_EQ(st.entryColMax, 79);
+    EXPECT_EQ(io.beeps(), 0);
+  }
+}
+
+TEST_F(SaveNetTest, TheFieldTakesSixCharacters) {
+  type("1234567{Enter}");
+  saveNet(st, io);
+  EXPECT_EQ(files(), std::vector<std::string>{"123456.vtr"});
+}
+
+TEST_F(SaveNetTest, SavingALoadFileStartGoesOnWithTheFixedImpedance) {
+  fillDesign(st);
+  st.zsMode = 6;
+  st.zsValue1 = 42.5;
+  st.zsTableX = -17.25;
+  type("3{Enter}");
+  saveNet(st, io);
+  EXPECT_EQ(st.zsMode, 1);
+  EXPECT_EQ(st.zsUnit, "X");
+  EXPECT_EQ(st.zsForm, "I");
+  EXPECT_EQ(st.zsShow1, 42.5);
+  EXPECT_EQ(st.zsShow2, -17.25);
+  EXPECT_EQ(slurp(dir / "3.vtr"), formatNetFile(st));
+}
+
+TEST_F(SaveNetTest, AFailedWriteIsReportedAndLeavesTheOldFileAsItWas) {
+  std::ofstream(dir / "7.vtr", std::ios::binary) << "old net\r\n";
+  fillDesign(st);
+  st.zsMode = 6;
+  // Files may grow to 64 bytes only: the write of the new file fails (as
+  // on a full disk), whoever runs the test.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (const char* lang : {"E", "I"}) {
+    st.langCode = lang;
+    type("7{Enter}");
+    saveNet(st, io);
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(slurp(dir / "7.vtr"), "old net\r\n");
+  EXPECT_EQ(files(), std::vector<std::string>{"7.vtr"});  // no temporary file left
+  EXPECT_EQ(io.beeps(), 2);
+  ASSERT_EQ(io.shown.size(), 2u);
+  EXPECT_EQ(io.shown[0], " File not written    ");
+  EXPECT_EQ(io.shown[1], " File non scritto    ");
+  EXPECT_GE(io.clockSeconds(), 6);  // three seconds each
+  EXPECT_EQ(st.zsMode, 6);  // nothing was saved, nothing converted
+}
+
+TEST_F(SaveNetTest, SaveIntoAMissingDirectoryIsReported) {
+  st.dataPath = (dir / "no-such-dir").string() + "/";
+  type("7{Enter}");
+  saveNet(st, io);
+  EXPECT_EQ(io.beeps(), 1);
+  EXPECT_TRUE(files().empty());
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "vtr_atomic";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string error;
+  const std::string path = (dir / "a.txt").string();
+  ASSERT_TRUE(writeFileAtomically(path, "first", error)) << error;
+  fs::permissions(path, fs::perms(0640));
+  ASSERT_TRUE(writeFileAtomically(path, "second", error)) << error;
+  std::ifstream in(path);
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "second");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0640));  // kept
+  // The name is taken by a directory: the rename fails, nothing is left.
+  fs::create_directories(dir / "d.vtr" / "inside");
+  EXPECT_FALSE(writeFileAtomically((dir / "d.vtr").string(), "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(dir / "d.vtr" / "inside"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 2);  // a.txt and d.vtr
+}
+
+}  // namespace
+}  // namespace vtr::test

@@ -1,0 +1,99 @@
+// The printer sink's routes: numbered job files that never overwrite, a
+// device or file appended to, and a command fed on its standard input.
+#include "platform/printer_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vtr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::path(::testing::TempDir()) / (std::string("vtr_sink_") + info->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Every byte value, and a size above a pipe's buffer.
+std::string everyByte(std::size_t size) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i * 7 % 256);
+  return s;
+}
+
+PrinterJobResult send(const PrinterRoute& route, const std::string& bytes) {
+  PrinterSink sink;
+  sink.append(bytes);
+  return sink.deliver(route);
+}
+
+TEST(PrinterSink, NumberedJobsNeverOverwriteAnEarlierFile) {
+  const fs::path dir = freshDir();
+  std::ofstream(dir / "print-0001.prn") << "earlier job";
+  std::ofstream(dir / "print-0002.pdf") << "a page picture whose job file is gone";
+  const PrinterRoute route{"", dir.string() + "/"};
+  const PrinterJobResult a = send(route, "first");
+  const PrinterJobResult b = send(route, "second");
+  ASSERT_TRUE(a.ok) << a.error;
+  ASSERT_TRUE(b.ok) << b.error;
+  EXPECT_EQ(a.numberedFile, (dir / "print-0003.prn").string());
+  EXPECT_EQ(b.numberedFile, (dir / "print-0004.prn").string());
+  EXPECT_EQ(slurp(dir / "print-0001.prn"), "earlier job");
+  EXPECT_EQ(slurp(a.numberedFile), "first");
+  EXPECT_EQ(slurp(b.numberedFile), "second");
+  EXPECT_FALSE(fs::exists(dir / "print-0002.prn"));
+}
+
+TEST(PrinterSink, ThePipeReceivesTheSameBytesAsTheFile) {
+  const fs::path dir = freshDir();
+  const std::string job = everyByte(300000);
+  const PrinterJobResult f = send({"", dir.string() + "/"}, job);
+  ASSERT_TRUE(f.ok) << f.error;
+  // Only the configured command is shell text; the job goes on the pipe.
+  const PrinterJobResult p = send({"|cat > '" + (dir / "piped.bin").string() + "'", ""}, job);
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.numberedFile.empty());
+  EXPECT_EQ(slurp(dir / "piped.bin"), slurp(f.numberedFile));
+  EXPECT_EQ(slurp(f.numberedFile), job);
+}
+
+TEST(PrinterSink, ACommandThatFailsOrCannotRunIsAFailedJob) {
+  const std::string commands[] = {"|exit 3", "|/no/such/printer-command", "|", "|kill -9 $$"};
+  for (const std::string& c : commands) {
+    const PrinterJobResult r = send({c, ""}, "job");
+    EXPECT_FALSE(r.ok) << c;
+    EXPECT_FALSE(r.error.empty()) << c;
+  }
+  // A command that stops reading: the job did not arrive, and the program
+  // is not ended by the broken pipe.
+  const PrinterJobResult r = send({"|true", ""}, everyByte(4 << 20));
+  EXPECT_FALSE(r.ok);
+}
+
+TEST(PrinterSink, APathIsAppendedTo) {
+  const fs::path dir = freshDir();
+  const std::string path = (dir / "lp0").string();
+  ASSERT_TRUE(send({path, ""}, "one ").ok);
+  ASSERT_TRUE(send({path, ""}, "two").ok);
+  EXPECT_EQ(slurp(path), "one two");
+  const PrinterJobResult missing = send({(dir / "no" / "lp0").string(), ""}, "x");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_FALSE(missing.error.empty());
+}
+
+}  // namespace
+}  // namespace vtr::test
