@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -583,8 +584,35 @@ std::string formatPicture(std::string_view picture, double v) {
 
 // [SECTION] Display nudges
 
+namespace {
+
+// The text of a single-precision value as its 7 significant digits give it
+// (0.7f, held as 0.699999988, gives " .7"): positional from 0.1 up to 1E7,
+// else "d.ddddddE+xx" without trailing zeros in the mantissa.
+std::string singleDigitsText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(v));
+  const double r = std::strtod(buf, nullptr);
+  const double mag = std::fabs(r);
+  if (r == 0 || (mag >= 0.1 && mag < 1e7)) return plainDecimal(r);
+  // buf: [-]d.ddddddE[+-]xx
+  std::string t(buf);
+  const std::size_t e = t.find('e');
+  std::string mantissa = t.substr(0, e);
+  while (mantissa.back() == '0') mantissa.pop_back();
+  if (mantissa.back() == '.') mantissa.pop_back();
+  if (mantissa.front() != '-') mantissa.insert(mantissa.begin(), ' ');
+  const int exponent = std::atoi(t.c_str() + e + 1);
+  char ex[16];
+  std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  return mantissa + ex;
+}
+
+}  // namespace
+
 float listNudge(float v) {
-  const std::string t = plainDecimalSingle(v);
+  if (!std::isfinite(v)) return v;
+  const std::string t = singleDigitsText(v);
   const auto nineAt = [&](std::size_t pos) { return t.size() >= pos && t[pos - 1] == '9'; };
   if (nineAt(5)) return v * 0.999f;
   if (nineAt(4)) return v * 0.999f;

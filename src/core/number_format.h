@@ -55,8 +55,9 @@ std::string formatPicture(std::string_view picture, double v);
 
 // [SECTION] Display nudges
 
-// Element list (3 digits): if character 5, or else character 4, of the plain
-// text of v is "9", v * 0.999 (single precision arithmetic).
+// Element list (3 digits): if character 5, or else character 4, of the text
+// of v's 7 significant digits (" .7" for 0.7f, " 4.99", " 1E-04") is "9",
+// v * 0.999 (single precision arithmetic).
 float listNudge(float v);
 // If character `position` (from 1) of the plain text of v is "9",
 // v * factor; a product that is not finite leaves v as it is. The schematic

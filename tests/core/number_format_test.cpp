@@ -229,8 +229,22 @@ TEST(ListNudge, AdjustsThreeDigitValues) {
   for (float unchanged : {100.0f, 47.0f, 0.1f, -5.0f}) {
     EXPECT_EQ(listNudge(unchanged), unchanged) << unchanged;
   }
-  EXPECT_EQ(listNudge(4.7f), 4.7f * 0.999f);  // " 4.699999809265137": position 5 is 9
-  EXPECT_EQ(listNudge(-9.9f), -9.9f * 0.999f);  // "-9.899999618530273": position 5 is 9
+  EXPECT_EQ(listNudge(9.99e-5f), 9.99e-5f * 0.999f);  // " 9.99E-05": position 4 is 9
+}
+
+TEST(ListNudge, TypedValuesShowAsTyped) {
+  // The digits come from the 7 significant digits the single holds, not
+  // from its binary value (0.7f is 0.699999988...).
+  struct Case {
+    float v;
+    const char* shown;
+  };
+  const Case cases[] = {{0.7f, "+7.00E-01"},  {0.01f, "+1.00E-02"}, {0.0001f, "+1.00E-04"},
+                        {4.7f, "+4.70E+00"},  {-4.7f, "-4.70E+00"}, {0.3f, "+3.00E-01"},
+                        {1e20f, "+1.00E+20"}, {12345678.0f, "+1.23E+07"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(formatPicture("+#.##^^^^", listNudge(c.v)), c.shown) << c.v;
+  }
 }
 
 TEST(ReadoutNudge, AdjustsFiveDigitValues) {
