@@ -320,6 +320,24 @@ TEST(CalculatorScreen, BannerStaysUntilTheNextChange) {
   p.calculator();
 }
 
+TEST(CalculatorScreen, HardcopyPrintsTheCalculatorAndLeavesItUsable) {
+  Program p;
+  p.io.keys({"W", "", "E", ""});
+  p.io.check([&] {
+    EXPECT_NE(p.io.printerBytes().find("\x1b"), std::string::npos);
+    EXPECT_EQ(p.text(3, 18, 26), "COMPLEX NUMBERS CALCULATOR");
+  });
+  p.io.keys({" "});
+  p.io.check([&] {
+    EXPECT_EQ(p.fb.viewportX0(), 0);
+    EXPECT_EQ(p.underlinedField(), 1);
+    EXPECT_EQ(p.fb.screenPixel(110, 142), 0);
+  });
+  p.io.keys({"w"});
+  p.io.check([&] { EXPECT_EQ(p.text(3, 18, 26), "COMPLEX NUMBERS CALCULATOR"); });
+  p.calculator();
+}
+
 TEST(CalculatorScreen, FunctionKeysPressedWhileOpenActAfterItCloses) {
   Program p;
   p.io.idle(2);
