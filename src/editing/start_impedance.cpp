@@ -5,6 +5,7 @@
 #include "editing/start_impedance.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -74,17 +75,34 @@ void parallelSusceptance(ProgramState& st) {
   parallelSusceptanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startSusceptance);
 }
 
-void impedanceGamma(ProgramState& st) {
-  impedanceGammaOf(st.zsValue1, st.startReactance, st.z0Ohm, st.gammaRe, st.gammaIm);
+// A start impedance that cannot be turned into a gamma (R = -Z0 with X = 0,
+// values that overflow) keeps the previous start point, not whatever the
+// reading point holds at that moment (the cursor, a node).
+Complex previousStart(const ProgramState& st) { return {st.nodeGamma[0][0], st.nodeGamma[0][1]}; }
+
+Complex gammaOrPrevious(const ProgramState& st, Complex g) {
+  return isUsable(g.re) && isUsable(g.im) ? g : previousStart(st);
 }
+
+// The conversions are started from NaN, so a part they cannot form shows.
+constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
+
+template <void (*Convert)(double, double, double, double&, double&)>
+void startGamma(ProgramState& st, double v1, double v2) {
+  Complex g{kUnformed, kUnformed};
+  Convert(v1, v2, st.z0Ohm, g.re, g.im);
+  g = gammaOrPrevious(st, g);
+  st.gammaRe = g.re;
+  st.gammaIm = g.im;
+}
+
+void impedanceGamma(ProgramState& st) { startGamma<impedanceGammaOf>(st, st.zsValue1, st.startReactance); }
 
 void admittanceGamma(ProgramState& st) {
-  admittanceGammaOf(st.zsValue1, st.startSusceptance, st.z0Ohm, st.gammaRe, st.gammaIm);
+  startGamma<admittanceGammaOf>(st, st.zsValue1, st.startSusceptance);
 }
 
-void tableGamma(ProgramState& st) {
-  impedanceGammaOf(st.zsValue1, st.zsTableX, st.z0Ohm, st.gammaRe, st.gammaIm);
-}
+void tableGamma(ProgramState& st) { startGamma<impedanceGammaOf>(st, st.zsValue1, st.zsTableX); }
 
 // The two-value forms (impedance and admittance) differ only in their texts,
 // unit letters, modes and the conversion to gamma.
@@ -322,7 +340,9 @@ void placeStartPoint(ProgramState& st, Framebuffer& fb) {
 void recomputeStartAtF0(ProgramState& st, Framebuffer& fb) {
   // A fixed start point does not follow f0.
   StartPoint start = startPointOf(st);
+  start.gamma = Complex{kUnformed, kUnformed};
   if (!startPointAtF0(start, st.f0Mhz, st.z0Ohm)) return;
+  start.gamma = gammaOrPrevious(st, start.gamma);
   storeStartPoint(start, st);
   placeStartPoint(st, fb);
 }
