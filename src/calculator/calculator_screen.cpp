@@ -29,17 +29,16 @@ constexpr char kEnter = 13;
 
 struct FieldPlace {
   int row;
-  int printCol;       // where the value is printed
   int entryCol;       // first typing column
   int lastCol;        // entryColMax while it is edited
   int lineX0, lineX1, lineY;  // underline (screen pixels)
 };
 
 constexpr std::array<FieldPlace, 4> kFields{{
-    {kFirstRow, 3, 4, 22, 18, 202, 142},
-    {kFirstRow, 33, 34, 52, 258, 442, 142},
-    {kSecondRow, 3, 4, 22, 18, 202, 170},
-    {kSecondRow, 33, 34, 52, 258, 442, 170},
+    {kFirstRow, 4, 22, 18, 202, 142},
+    {kFirstRow, 34, 52, 258, 442, 142},
+    {kSecondRow, 4, 22, 18, 202, 170},
+    {kSecondRow, 34, 52, 258, 442, 170},
 }};
 
 double& fieldValue(ProgramState& st, int field) {
@@ -67,7 +66,8 @@ void moveSelection(ProgramState& st, Framebuffer& fb, int to) {
 
 const char* modeLetter(double mode) { return mode == 1 ? "f" : "i"; }
 
-// A term's row: 54 blanks, the two numbers and the form letter.
+// A term's row: 54 blanks, the two numbers (columns 3 and 33, each one
+// left of its field's entry column) and the form letter.
 void showTerm(Framebuffer& fb, int row, double v1, double v2, const char* letter) {
   fb.printText(row, 3, std::string(54, ' '), kTextColour);
   fb.printText(row, 3, plainDecimal(v1), kTextColour);
