@@ -252,7 +252,8 @@ TEST(MatchingSynthesis, SweepFindsTheBandEdgesAndTheNodalQ) {
   setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, lp.chain());
   const MatchResponse r = sweepMatch(st, 100, SweepBand{90, 110});
   EXPECT_LT(r.gammaAtF0, 1e-9);
-  EXPECT_NEAR(r.loadedQ, q, 1e-9);  // node 1: 200 ohm || -j200/Q ohm = 50 - j50 Q
+  EXPECT_NEAR(r.nodalQ, q, 1e-9);
+  EXPECT_NEAR(r.loadedQ(), q / 2, 1e-9);  // node 1: 200 ohm || -j200/Q ohm = 50 - j50 Q
   EXPECT_FALSE(r.lowOpen);
   EXPECT_FALSE(r.highOpen);
   EXPECT_LT(r.bandLowMhz, 100);

@@ -1,0 +1,432 @@
+// vtr-match: lists the networks that match a load to Z0 at f0 (L-sections,
+// single stubs, quarter-wave transformers), ranks them by what they do over
+// frequency as the workbench evaluates them, and writes each one as a net
+// file that the workbench opens with ctrl-R and tunes with its keys.
+//
+//   vtr-match --z0 Z0 --f0 F0 (--load R,X | --load-file FILE.inp|FILE.s1p)
+//             [--dir DIR] [--first N] [--line ZL,VF] [--e-series E6|E12|E24|E96]
+//             [--band F1,F2] [--json]
+//
+// Exit codes: 0 networks listed (or the load is already matched), 1 no
+// network found or a net file could not be written, 2 bad input.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/e_series.h"
+#include "analysis/matching_synthesis.h"
+#include "app/program_version.h"
+#include "app/startup.h"
+#include "core/program_state.h"
+#include "editing/load_file.h"
+#include "io/atomic_file.h"
+#include "io/net_file.h"
+#include "platform/framebuffer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vtr;
+
+constexpr const char* kUsage =
+    "usage: vtr-match --z0 Z0 --f0 F0 (--load R,X | --load-file FILE) [OPTION]...\n"
+    "Lists the networks that match the load R + jX (ohm) to Z0 (ohm) at f0 (MHz):\n"
+    "every two-element L-section, the single-stub matches and the quarter-wave\n"
+    "transformers. Each is swept with the workbench's own evaluation for its\n"
+    "bandwidth (SWR <= 2) and written as a net file N.vtr that ctrl-R opens.\n"
+    "\n"
+    "  --z0 Z0              reference impedance, ohm (> 0)\n"
+    "  --f0 F0              operating frequency, MHz (> 0)\n"
+    "  --load R,X           the load, ohm (R > 0)\n"
+    "  --load-file FILE     the load from a load file (.inp) or a Touchstone\n"
+    "                       1-port (.s1p), following the frequency in the sweep\n"
+    "  --line ZL,VF         line of the stubs and line sections: impedance (ohm)\n"
+    "                       and velocity factor; default Z0,1\n"
+    "  --band F1,F2         also the worst SWR over F1..F2 MHz, and rank by it\n"
+    "  --e-series E         round each L and C to E6, E12, E24 or E96 and show\n"
+    "                       the SWR at f0 of the rounded network\n"
+    "  --dir DIR            where the net files go; default: the current directory\n"
+    "  --first N            the first file number (1..999999); default: the first\n"
+    "                       number from which every file needed is free\n"
+    "  --json               print JSON instead of the table\n"
+    "  -h, --help           show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 no network or a file not written, 2 bad input.\n";
+
+constexpr int kLastFileNumber = 999999;
+// |Gamma| at f0 below which the program's evaluation counts a network as a match.
+constexpr double kMatchedGamma = 1e-6;
+
+struct Options {
+  double z0 = 0, f0 = 0;
+  std::optional<Complex> load;
+  std::string loadFile;
+  double lineOhm = 0, velocityFactor = 1;
+  bool lineGiven = false;
+  std::optional<SweepBand> band;
+  std::optional<ESeries> series;
+  std::string dir = ".";
+  std::optional<int> first;
+  bool json = false;
+};
+
+int badInput(const std::string& problem) {
+  std::fprintf(stderr, "vtr-match: %s\n", problem.c_str());
+  return 2;
+}
+
+// A whole decimal number, finite, with nothing after it ("+" allowed first).
+std::optional<double> number(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty() || text[0] == '+') return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// "A,B": two numbers.
+std::optional<std::pair<double, double>> numberPair(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto a = number(text.substr(0, comma)), b = number(text.substr(comma + 1));
+  if (!a || !b) return std::nullopt;
+  return std::pair{*a, *b};
+}
+
+// Parses the command line; 0, or the exit code to end with (-1: done, exit 0).
+int parseArgs(int argc, char** argv, Options& o) {
+  bool z0Given = false, f0Given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      return -1;
+    }
+    if (a == "--version") {
+      std::printf("vtr-match %s\n", kProgramVersion);
+      return -1;
+    }
+    if (a == "--json") {
+      o.json = true;
+      continue;
+    }
+    static constexpr std::string_view kValued[] = {"--z0",   "--f0",       "--load",  "--load-file",
+                                                   "--dir",  "--first",    "--line",  "--e-series",
+                                                   "--band"};
+    if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued)) {
+      return badInput("unknown option " + a + " (see vtr-match --help)");
+    }
+    if (i + 1 >= argc) return badInput(a + " needs a value");
+    const std::string v = argv[++i];
+    const auto bad = [&](const std::string& wants) { return badInput(a + " wants " + wants + ": " + v); };
+    if (a == "--z0" || a == "--f0") {
+      const auto n = number(v);
+      if (!n || *n <= 0) return bad("a number above 0");
+      (a == "--z0" ? o.z0 : o.f0) = *n;
+      (a == "--z0" ? z0Given : f0Given) = true;
+    } else if (a == "--load") {
+      const auto p = numberPair(v);
+      if (!p || p->first <= 0) return bad("R,X with R above 0");
+      o.load = Complex{p->first, p->second};
+    } else if (a == "--load-file") {
+      o.loadFile = v;
+    } else if (a == "--dir") {
+      o.dir = v;
+    } else if (a == "--first") {
+      const auto n = number(v);
+      if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n)) {
+        return bad("a whole number 1..999999");
+      }
+      o.first = static_cast<int>(*n);
+    } else if (a == "--line") {
+      const auto p = numberPair(v);
+      if (!p || p->first <= 0 || p->second <= 0) return bad("ZL,VF, both above 0");
+      o.lineOhm = p->first;
+      o.velocityFactor = p->second;
+      o.lineGiven = true;
+    } else if (a == "--e-series") {
+      o.series = eSeriesByName(v);
+      if (!o.series) return bad("E6, E12, E24 or E96");
+    } else if (a == "--band") {
+      const auto p = numberPair(v);
+      if (!p || p->first <= 0 || p->second < p->first) return bad("F1,F2 with 0 < F1 <= F2");
+      o.band = SweepBand{p->first, p->second};
+    }
+  }
+  if (!z0Given) return badInput("--z0 is missing (see vtr-match --help)");
+  if (!f0Given) return badInput("--f0 is missing (see vtr-match --help)");
+  if (o.load && !o.loadFile.empty()) return badInput("--load and --load-file exclude each other");
+  if (!o.load && o.loadFile.empty()) return badInput("--load or --load-file is missing (see vtr-match --help)");
+  std::error_code ec;
+  if (!fs::is_directory(o.dir, ec)) return badInput("--dir is not a directory: " + o.dir);
+  if (!o.lineGiven) o.lineOhm = o.z0;
+  return 0;
+}
+
+// Reads the load file into `table`; an empty string, or why it cannot be used.
+std::string readLoad(const std::string& path, LoadTable& table, double& rows) {
+  const std::string ext = fs::path(path).extension().string();
+  if (ext == ".inp") {
+    if (!readLoadFile(path, table, rows)) return "cannot open the load file " + path;
+  } else if (ext == ".s1p") {
+    bool found = false;
+    const TouchstoneData data = readTouchstoneFile(path, found);
+    if (!found) return "cannot open the load file " + path;
+    if (!data.ok()) {
+      return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
+    }
+    tableFromTouchstone(data.points, table, rows);
+  } else {
+    return "the load file must end in .inp or .s1p: " + path;
+  }
+  if (!(rows >= 1)) return "the load file holds no rows: " + path;
+  return "";
+}
+
+// One listed network with what the sweep found.
+struct Listed {
+  MatchSolution solution;
+  ProgramState state;  // as the net file holds it
+  MatchResponse response;
+  std::vector<ElementValues> rounded;  // with --e-series
+  double roundedSwr = 0;
+  int fileNumber = 0;
+};
+
+std::string fileName(int n) { return std::to_string(n) + ".vtr"; }
+
+// The first number from which `count` files are all free in `dir`.
+std::optional<int> firstFree(const std::string& dir, int count) {
+  for (int n = 1; n + count - 1 <= kLastFileNumber; ++n) {
+    bool free = true;
+    for (int i = 0; i < count && free; ++i) {
+      std::error_code ec;
+      if (fs::exists(fs::path(dir) / fileName(n + i), ec) || ec) {
+        free = false;
+        n += i;  // the next try starts after the taken file
+      }
+    }
+    if (free) return n;
+  }
+  return std::nullopt;
+}
+
+std::string num(double v) {
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+std::string complexText(Complex z) {
+  return num(z.re) + (z.im < 0 ? " - j" : " + j") + num(std::abs(z.im));
+}
+
+std::string elementText(const ElementValues& e) {
+  std::string t = elementKindText(e) + " " + elementConnectionText(e);
+  t.resize(5, ' ');
+  std::string v = num(e.value) + " " + std::string(elementUnit(e));
+  v.resize(16, ' ');
+  std::string role(elementRole(e));
+  if (e.kind == kKindT) role += " (" + num(e.aux0) + " ohm, vf " + num(e.aux1) + ")";
+  role.resize(40, ' ');
+  return t + v + role;
+}
+
+std::string bandText(const MatchResponse& r) {
+  return (r.lowOpen ? "<" : "") + num(r.bandLowMhz) + " .. " + (r.highOpen ? ">" : "") +
+         num(r.bandHighMhz) + " MHz, width " + (r.lowOpen || r.highOpen ? ">" : "") +
+         num(r.bandwidthMhz()) + " MHz";
+}
+
+void printTable(const Options& o, const MatchProblem& p, const std::vector<Listed>& list) {
+  std::printf("Z0 %s ohm, f0 %s MHz, load %s ohm%s\n", num(p.z0Ohm).c_str(), num(p.f0Mhz).c_str(),
+              complexText(p.loadOhm).c_str(), o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
+  std::printf("stubs and line sections on %s ohm, velocity factor %s; %zu network%s, ranked by %s\n",
+              num(p.lineOhm).c_str(), num(p.velocityFactor).c_str(), list.size(),
+              list.size() == 1 ? "" : "s",
+              o.band ? "the worst SWR in the band" : "bandwidth (SWR <= 2)");
+  int rank = 0;
+  for (const Listed& l : list) {
+    std::printf("\n%2d  %-11s %-13s nodal Q %-9s loaded Q %-9s SWR at f0 %s\n", ++rank,
+                fileName(l.fileNumber).c_str(), std::string(matchFamilyName(l.solution.family)).c_str(),
+                num(l.response.nodalQ).c_str(), num(l.response.loadedQ()).c_str(),
+                num(swrOf(l.response.gammaAtF0)).c_str());
+    std::printf("    SWR <= 2: %s\n", bandText(l.response).c_str());
+    if (l.response.worstSwr) {
+      std::printf("    worst SWR %s in %s .. %s MHz\n", num(*l.response.worstSwr).c_str(),
+                  num(o.band->lowMhz).c_str(), num(o.band->highMhz).c_str());
+    }
+    for (std::size_t k = 0; k < l.solution.chain.size(); ++k) {
+      const ElementValues& e = l.solution.chain[k];
+      std::string line = "    " + std::to_string(k + 1) + "  " + elementText(e);
+      if (o.series && (e.kind == kKindL || e.kind == kKindC)) {
+        line += std::string(eSeriesName(*o.series)) + " " + num(l.rounded[k].value) + " " +
+                std::string(elementUnit(e));
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      std::printf("%s\n", line.c_str());
+    }
+    if (o.series && l.solution.family == MatchFamily::LSection) {
+      std::printf("    %s values: SWR %s at f0\n", std::string(eSeriesName(*o.series)).c_str(),
+                  num(l.roundedSwr).c_str());
+    }
+  }
+}
+
+// Infinite values (an SWR of a lost match) become null.
+nlohmann::json finite(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(); }
+
+void printJson(const Options& o, const MatchProblem& p, const std::vector<Listed>& list) {
+  using nlohmann::json;
+  json out;
+  out["z0_ohm"] = p.z0Ohm;
+  out["f0_mhz"] = p.f0Mhz;
+  out["load_ohm"] = {{"r", p.loadOhm.re}, {"x", p.loadOhm.im}};
+  out["load_file"] = o.loadFile.empty() ? json() : json(o.loadFile);
+  out["line"] = {{"impedance_ohm", p.lineOhm}, {"velocity_factor", p.velocityFactor}};
+  out["band_mhz"] = o.band ? json::array({o.band->lowMhz, o.band->highMhz}) : json();
+  out["e_series"] = o.series ? json(std::string(eSeriesName(*o.series))) : json();
+  out["matched"] = false;
+  json sols = json::array();
+  int rank = 0;
+  for (const Listed& l : list) {
+    json s;
+    s["rank"] = ++rank;
+    s["file"] = fileName(l.fileNumber);
+    s["path"] = (fs::path(o.dir) / fileName(l.fileNumber)).string();
+    s["family"] = std::string(matchFamilyName(l.solution.family));
+    json elems = json::array();
+    for (std::size_t k = 0; k < l.solution.chain.size(); ++k) {
+      const ElementValues& e = l.solution.chain[k];
+      json j = {{"kind", elementKindText(e)},
+                {"connection", elementConnectionText(e)},
+                {"role", std::string(elementRole(e))},
+                {"value", e.value},
+                {"unit", std::string(elementUnit(e))}};
+      if (e.kind == kKindT) {
+        j["line_impedance_ohm"] = e.aux0;
+        j["velocity_factor"] = e.aux1;
+      }
+      if (o.series && (e.kind == kKindL || e.kind == kKindC)) j["e_series_value"] = l.rounded[k].value;
+      elems.push_back(j);
+    }
+    s["elements"] = elems;
+    s["swr_f0"] = finite(swrOf(l.response.gammaAtF0));
+    s["nodal_q"] = l.response.nodalQ;
+    s["loaded_q"] = l.response.loadedQ();
+    s["band"] = {{"low_mhz", l.response.bandLowMhz},
+                 {"high_mhz", l.response.bandHighMhz},
+                 {"width_mhz", l.response.bandwidthMhz()},
+                 {"low_open", l.response.lowOpen},
+                 {"high_open", l.response.highOpen}};
+    s["worst_swr"] = l.response.worstSwr ? finite(*l.response.worstSwr) : json();
+    if (o.series) s["e_series_swr_f0"] = finite(l.roundedSwr);
+    sols.push_back(s);
+  }
+  out["solutions"] = sols;
+  std::printf("%s\n", out.dump(2).c_str());
+}
+
+int run(const Options& o) {
+  MatchProblem p;
+  p.z0Ohm = o.z0;
+  p.f0Mhz = o.f0;
+  p.lineOhm = o.lineOhm;
+  p.velocityFactor = o.velocityFactor;
+  LoadTable table{};
+  MatchLoad load;
+  if (o.load) {
+    load.fixedOhm = *o.load;
+  } else {
+    const std::string problem = readLoad(o.loadFile, table, load.tableRows);
+    if (!problem.empty()) return badInput(problem);
+    load.table = &table;
+  }
+  p.loadOhm = matchLoadAt(load, p.f0Mhz);
+  if (!(p.loadOhm.re > 0) || !std::isfinite(p.loadOhm.im)) {
+    return badInput("the load at f0 has no resistance above 0: " + complexText(p.loadOhm) + " ohm");
+  }
+  if (loadIsMatched(p)) {
+    if (o.json) {
+      nlohmann::json out = {{"z0_ohm", p.z0Ohm}, {"f0_mhz", p.f0Mhz},
+                            {"load_ohm", {{"r", p.loadOhm.re}, {"x", p.loadOhm.im}}},
+                            {"matched", true}, {"solutions", nlohmann::json::array()}};
+      std::printf("%s\n", out.dump(2).c_str());
+    } else {
+      std::printf("the load %s ohm is already matched to Z0 = %s ohm at f0; no network needed\n",
+                  complexText(p.loadOhm).c_str(), num(p.z0Ohm).c_str());
+    }
+    return 0;
+  }
+
+  std::vector<Listed> list;
+  Framebuffer scratch;  // the evaluation plots; nothing of it is shown
+  for (MatchSolution& s : allMatches(p)) {
+    Listed l;
+    l.solution = std::move(s);
+    l.state.netSignature = kNetSignature;
+    setUpMatchState(l.state, scratch, p, load, l.solution.chain);
+    l.response = sweepMatch(l.state, p.f0Mhz, o.band);
+    // A closed form the evaluation does not bring to the centre (a load so
+    // far out that the arithmetic runs out of digits) is no solution.
+    if (!(l.response.gammaAtF0 <= kMatchedGamma)) continue;
+    if (o.series) {
+      l.rounded = roundChainToESeries(l.solution.chain, *o.series);
+      ProgramState rounded;
+      setUpMatchState(rounded, scratch, p, load, l.rounded);
+      l.roundedSwr = swrOf(sweepMatch(rounded, p.f0Mhz, std::nullopt).gammaAtF0);
+    }
+    list.push_back(std::move(l));
+  }
+  if (list.empty()) {
+    std::fprintf(stderr, "vtr-match: no matching network found for %s ohm\n", complexText(p.loadOhm).c_str());
+    return 1;
+  }
+  std::stable_sort(list.begin(), list.end(), [&](const Listed& a, const Listed& b) {
+    if (o.band) return *a.response.worstSwr < *b.response.worstSwr;
+    return a.response.bandwidthMhz() > b.response.bandwidthMhz();
+  });
+
+  const int count = static_cast<int>(list.size());
+  const std::optional<int> first = o.first ? o.first : firstFree(o.dir, count);
+  if (!first || *first + count - 1 > kLastFileNumber) {
+    return badInput("no " + std::to_string(count) + " file numbers free up to 999999 in " + o.dir);
+  }
+  for (int i = 0; i < count; ++i) {
+    Listed& l = list[static_cast<std::size_t>(i)];
+    l.fileNumber = *first + i;
+    const std::string path = (fs::path(o.dir) / fileName(l.fileNumber)).string();
+    std::string error;
+    if (!writeFileAtomically(path, formatNetFile(l.state), error)) {
+      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  if (o.json) {
+    printJson(o, p, list);
+  } else {
+    printTable(o, p, list);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  const int parsed = parseArgs(argc, argv, o);
+  if (parsed == -1) return 0;
+  if (parsed != 0) return parsed;
+  return run(o);
+}

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""vtr-match end to end: bad input, the table and JSON, the net files and
+their numbers, load files, and one net file opened with ctrl-R by the
+headless driver with its path ending at the chart centre.
+
+usage: vtr_match_cli_test.py --match VTR_MATCH --replay VTR_REPLAY --run-dir RUN --work WORK
+"""
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+failures = []
+
+
+def check(cond, what):
+    if not cond:
+        failures.append(what)
+
+
+def run(match, args, cwd=None):
+    p = subprocess.run([match] + args, capture_output=True, text=True, timeout=120, cwd=cwd)
+    return p.returncode, p.stdout, p.stderr
+
+
+def files_in(d):
+    return sorted(f for f in os.listdir(d) if f.endswith(".vtr"))
+
+
+def fresh(d):
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(d)
+    return d
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--match", required=True)
+    ap.add_argument("--replay", required=True)
+    ap.add_argument("--run-dir", required=True)
+    ap.add_argument("--work", required=True)
+    a = ap.parse_args()
+    work = fresh(a.work)
+    m = a.match
+    base = ["--z0", "50", "--f0", "100"]
+
+    # --- bad input: one line on stderr, exit 2, nothing written ---
+    out_dir = fresh(os.path.join(work, "bad"))
+    with open(os.path.join(work, "x.txt"), "w") as f:
+        f.write("1\n100 50 0\n")
+    with open(os.path.join(work, "broken.s1p"), "w") as f:
+        f.write("# MHz S RI R 50\n100 0.1\n")
+    with open(os.path.join(work, "empty.inp"), "w") as f:
+        f.write("0\n")
+    with open(os.path.join(work, "short.inp"), "w") as f:
+        f.write("1\n100 -5 3\n")  # R <= 0 at f0
+    bad = [
+        [],
+        ["--z0", "0", "--f0", "100", "--load", "25,-30"],
+        ["--z0", "-50", "--f0", "100", "--load", "25,-30"],
+        ["--z0", "5O", "--f0", "100", "--load", "25,-30"],
+        ["--z0", "50", "--f0", "0", "--load", "25,-30"],
+        ["--z0", "50", "--f0", "1e999", "--load", "25,-30"],
+        ["--z0", "50", "--f0", "nan", "--load", "25,-30"],
+        base + ["--load", "0,5"],
+        base + ["--load", "-1,2"],
+        base + ["--load", "abc"],
+        base + ["--load", "25"],
+        base + ["--load", "25,-30,7"],
+        base + ["--load", "25,-30", "--bogus"],
+        base + ["--load", "25,-30", "extra"],
+        base + ["--load", "25,-30", "--line", "0,1"],
+        base + ["--load", "25,-30", "--line", "50,0"],
+        base + ["--load", "25,-30", "--band", "110,90"],
+        base + ["--load", "25,-30", "--band", "0,90"],
+        base + ["--load", "25,-30", "--e-series", "E10"],
+        base + ["--load", "25,-30", "--first", "0"],
+        base + ["--load", "25,-30", "--first", "1.5"],
+        base + ["--load", "25,-30", "--first", "1000000"],
+        base + ["--load", "25,-30", "--first", "999990"],  # 14 files do not fit
+        base + ["--load", "25,-30", "--dir", os.path.join(work, "missing")],
+        base + ["--load", "25,-30", "--f0"],
+        ["--z0", "50", "--load", "25,-30"],
+        base,
+        base + ["--load", "25,-30", "--load-file", os.path.join(work, "x.txt")],
+        base + ["--load-file", os.path.join(work, "missing.inp")],
+        base + ["--load-file", os.path.join(work, "x.txt")],
+        base + ["--load-file", os.path.join(work, "broken.s1p")],
+        base + ["--load-file", os.path.join(work, "empty.inp")],
+        base + ["--load-file", os.path.join(work, "short.inp")],
+    ]
+    for args in bad:
+        if "--dir" not in args:
+            args = args + ["--dir", out_dir]
+        rc, out, err = run(m, args)
+        check(rc == 2, f"{args}: exit {rc}, wanted 2")
+        check(out == "", f"{args}: stdout {out!r}")
+        check(err.count("\n") == 1 and err.startswith("vtr-match: "), f"{args}: stderr {err!r}")
+    check(files_in(out_dir) == [], f"bad input wrote {files_in(out_dir)}")
+
+    # --- help, version, a matched load ---
+    rc, out, _ = run(m, ["--help"])
+    check(rc == 0 and out.startswith("usage: vtr-match"), "--help")
+    rc, out, _ = run(m, ["--version"])
+    check(rc == 0 and re.fullmatch(r"vtr-match \d+\.\d+\.\d+\n", out) is not None, f"--version {out!r}")
+    d = fresh(os.path.join(work, "matched"))
+    rc, out, _ = run(m, base + ["--load", "50,0", "--dir", d])
+    check(rc == 0 and "already matched" in out and files_in(d) == [], f"matched load: {rc} {out!r}")
+
+    # --- JSON, files, ranking by bandwidth ---
+    d = fresh(os.path.join(work, "nets"))
+    rc, out, err = run(m, base + ["--load", "25,-30", "--dir", d, "--json", "--e-series", "E12"])
+    check(rc == 0, f"json run: exit {rc} {err}")
+    doc = json.loads(out)
+    sols = doc["solutions"]
+    check(len(sols) == 14, f"{len(sols)} solutions for 25-j30")
+    check(files_in(d) == sorted(f"{i}.vtr" for i in range(1, 15)), f"files {files_in(d)}")
+    check([s["file"] for s in sols] == [f"{i}.vtr" for i in range(1, 15)], "file numbers follow the rank")
+    widths = [s["band"]["width_mhz"] for s in sols]
+    check(widths == sorted(widths, reverse=True), f"not ranked by bandwidth: {widths}")
+    fams = {s["family"] for s in sols}
+    check(fams == {"L-section", "single stub", "quarter-wave"}, f"families {fams}")
+    e12 = [1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2, 10.0]
+    for s in sols:
+        check(abs(s["swr_f0"] - 1) < 1e-8, f"{s['file']}: SWR at f0 {s['swr_f0']}")
+        check(s["band"]["low_mhz"] < 100 < s["band"]["high_mhz"], f"{s['file']}: band {s['band']}")
+        check(s["worst_swr"] is None, "worst SWR without --band")
+        for e in s["elements"]:
+            if e["kind"] in ("L", "C"):
+                v = e["e_series_value"]
+                mant = v / 10 ** math.floor(math.log10(v))
+                check(any(abs(mant - x) < 1e-9 for x in e12), f"{v} not in E12")
+        if s["family"] == "L-section":
+            check(s["e_series_swr_f0"] >= 1, "E12 SWR")
+    with open(os.path.join(d, "1.vtr"), "rb") as f:
+        text = f.read()
+    check(text.count(b"\r\n") == 127 and text.count(b"\n") == 127, "127 CR LF lines")
+
+    # the next run takes the first free numbers; --first writes where asked
+    rc, out, _ = run(m, base + ["--load", "25,-30", "--dir", d, "--json"])
+    check([s["file"] for s in json.loads(out)["solutions"]] == [f"{i}.vtr" for i in range(15, 29)],
+          "second run from 15")
+    os.remove(os.path.join(d, "3.vtr"))
+    rc, out, _ = run(m, base + ["--load", "100,0", "--dir", d, "--json"])
+    n = len(json.loads(out)["solutions"])
+    check(json.loads(out)["solutions"][0]["file"] == "29.vtr", f"a gap too small is skipped ({n} files)")
+    rc, out, _ = run(m, base + ["--load", "100,0", "--dir", d, "--json", "--first", "3"])
+    check(json.loads(out)["solutions"][0]["file"] == "3.vtr", "--first 3")
+
+    # --- ranking by the worst SWR in a band; the table ---
+    d2 = fresh(os.path.join(work, "band"))
+    rc, out, _ = run(m, base + ["--load", "25,-30", "--dir", d2, "--json", "--band", "95,105"])
+    worst = [s["worst_swr"] for s in json.loads(out)["solutions"]]
+    check(worst == sorted(worst) and worst[0] >= 1, f"not ranked by worst SWR: {worst}")
+    rc, out, _ = run(m, base + ["--load", "25,-30", "--dir", d2, "--band", "95,105", "--e-series", "E24"])
+    check(rc == 0 and out.startswith("Z0 50 ohm, f0 100 MHz, load 25 - j30 ohm"), f"table head {out[:80]!r}")
+    check("worst SWR" in out and "E24" in out and "15.vtr" in out, "table body")
+
+    # --- load files: the load at f0 from the table ---
+    d3 = fresh(os.path.join(work, "loadfile"))
+    with open(os.path.join(d3, "12.inp"), "w") as f:
+        f.write("3\n90,80,10\n100,100,-20\n110,120,-10\n")
+    with open(os.path.join(d3, "13.s1p"), "w") as f:
+        f.write("! 100 - j20 ohm at 100 MHz\n# MHz Z RI R 50\n90 1.6 0.2\n100 2 -0.4\n110 2.4 -0.2\n")
+    for name in ("12.inp", "13.s1p"):
+        rc, out, err = run(m, base + ["--load-file", os.path.join(d3, name), "--dir", d3, "--json"])
+        check(rc == 0, f"{name}: exit {rc} {err}")
+        if rc == 0:
+            doc = json.loads(out)
+            check(abs(doc["load_ohm"]["r"] - 100) < 1e-9 and abs(doc["load_ohm"]["x"] + 20) < 1e-9,
+                  f"{name}: load {doc['load_ohm']}")
+
+    # --- ctrl-R in the headless program: the path ends at the chart centre ---
+    d4 = fresh(os.path.join(work, "replay"))
+    shutil.copy(os.path.join(a.run_dir, "vtr.pic"), d4)
+    with open(os.path.join(d4, "vtr.cfg"), "w") as f:
+        f.write('299.792, 20, "", "E", 32, 32, 1, 2, 4, 56\n')
+    rc, out, _ = run(m, base + ["--load", "20,10", "--dir", d4, "--json"])
+    sols = json.loads(out)["solutions"]
+    for s in (sols[0], sols[-1]):
+        keys = os.path.join(d4, "load.keys")
+        with open(keys, "w") as f:
+            f.write("{Space}50{Enter}100{Enter}{ctrl-R}" + s["file"][:-4] + "{Enter}{idle 5}")
+        state = os.path.join(d4, "state.json")
+        p = subprocess.run([a.replay, "--dir", d4, "--state", state, keys], capture_output=True,
+                           text=True, timeout=120)
+        check(p.returncode == 0, f"vtr-replay: {p.returncode} {p.stderr}")
+        st = json.load(open(state))
+        k = int(st["elemCount"])
+        check(k == len(s["elements"]), f"{s['file']}: {k} elements loaded")
+        check(math.hypot(*st["nodeGamma"][k][:2]) < 1e-9, f"{s['file']}: end {st['nodeGamma'][k]}")
+        check(abs(st["endPixX"] - 234) < 1e-6 and abs(st["endPixY"] - 173) < 1e-6,
+              f"{s['file']}: end marker {st['endPixX']}, {st['endPixY']}")
+
+    for f in failures:
+        print("FAIL:", f)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,115 @@
+// The net files of the matching synthesis, opened in the program: every
+// solution, written as vtr-match writes it, is loaded with ctrl-R and its
+// path ends at the chart centre; the keys then tune it.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/matching_synthesis.h"
+#include "io/atomic_file.h"
+#include "io/net_file.h"
+#include "main_loop_fixture.h"
+
+namespace vtr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ExactPlatform;
+
+const std::string kCtrlR(1, static_cast<char>(18));
+
+struct Design {
+  Complex load;
+  double lineOhm, velocityFactor;
+  const LoadTable* table = nullptr;
+  double rows = 0;
+};
+
+// Writes every solution of `d` as N.vtr from `number` on; returns the chain
+// length of each file.
+std::vector<int> writeSolutions(const Design& d, const fs::path& dir, int& number) {
+  MatchLoad load{d.load, d.table, d.rows};
+  MatchProblem p;
+  p.z0Ohm = 50;
+  p.f0Mhz = 100;
+  p.loadOhm = matchLoadAt(load, p.f0Mhz);
+  p.lineOhm = d.lineOhm;
+  p.velocityFactor = d.velocityFactor;
+  std::vector<int> lengths;
+  for (const MatchSolution& s : allMatches(p)) {
+    ProgramState made;
+    made.netSignature = kNetSignature;
+    Framebuffer scratch;
+    setUpMatchState(made, scratch, p, load, s.chain);
+    std::string error;
+    EXPECT_TRUE(writeFileAtomically((dir / (std::to_string(++number) + ".vtr")).string(),
+                                    formatNetFile(made), error))
+        << error;
+    lengths.push_back(static_cast<int>(s.chain.size()));
+  }
+  return lengths;
+}
+
+double endGamma(const ProgramState& st) {
+  const auto n = static_cast<std::size_t>(st.elemCount);
+  return std::hypot(st.nodeGamma[n][0], st.nodeGamma[n][1]);
+}
+
+TEST(VtrMatchNetFiles, EverySolutionOpensWithCtrlRAtTheChartCentre) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "vtr_match_net_files";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  LoadTable table{};
+  table[1] = {90, 80, 10};
+  table[2] = {100, 100, -20};
+  table[3] = {110, 120, -10};
+  const Design designs[] = {
+      {{25, -30}, 50, 1},      // r < 1, g < 1: four L-sections
+      {{100, 50}, 75, 0.66},   // inside r = 1, another line
+      {{20, 10}, 50, 1},       // inside g = 1
+      {{}, 50, 1, &table, 3},  // a load file: the file holds its value at f0
+  };
+  ProgramState st;
+  ExactPlatform io;
+  test::startProgram(st, io);
+  st.dataPath = dir.string() + "/";
+
+  int number = 0, checked = 0;
+  for (const Design& d : designs) {
+    int file = number;
+    for (const int length : writeSolutions(d, dir, number)) {
+      ++file;
+      io.keys({kCtrlR});
+      io.typed(std::to_string(file) + "\r");
+      io.idle(3);
+      io.check([&st, &checked, length, number = file, fixed = d.table == nullptr] {
+        ++checked;
+        EXPECT_EQ(st.elemCount, length) << number;
+        EXPECT_EQ(st.zsMode, 1) << number;
+        EXPECT_EQ(st.zsValue1, fixed ? st.zsValue1 : 100) << number;
+        EXPECT_LT(endGamma(st), 1e-9) << number;
+        EXPECT_NEAR(st.endPixX, 234, 1e-6) << number;  // the chart centre
+        EXPECT_NEAR(st.endPixY, 173, 1e-6) << number;
+      });
+    }
+  }
+  // The keys tune a loaded network: "A" raises element 1 by the tuning step.
+  io.keys({kCtrlR});
+  io.typed("1\r");
+  io.idle(3);
+  io.typed("A");
+  io.idle(3);
+  io.check([&st, &checked] {
+    ++checked;
+    EXPECT_GT(endGamma(st), 1e-4);
+  });
+  test::runLoop(st, io);
+  EXPECT_EQ(checked, number + 1);
+  EXPECT_GE(number, 40);
+}
+
+}  // namespace
+}  // namespace vtr
