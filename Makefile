@@ -1,10 +1,14 @@
 # make run   - build, then start the program in build/run
 # make test  - build, then run every test through CTest
+# make install [PREFIX=/usr/local] [DESTDIR=...] - install the programs
+# make deb    - build the Debian package $(BUILD)/vantiro_*.deb
+# make docs   - redraw the README pictures in docs/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench clean install deb docs
 
 all: build
 
@@ -25,6 +29,15 @@ test: build
 
 bench: build
 	$(BUILD)/bench/vtr_bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+docs: build
+	cmake --build $(BUILD) --target docs
 
 clean:
 	rm -rf $(BUILD)

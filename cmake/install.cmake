@@ -110,7 +110,7 @@ function(vtr_install_rules)
   set(CPACK_PACKAGE_CONTACT "VANTIRO maintainers <vantiro@localhost>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Smith chart workbench for RF impedance-matching networks")
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Smith chart workbench for RF impedance-matching networks\n Design and tune matching networks of up to eight elements (R+jX, L, C,\n lossy transmission lines and stubs, transformers) on a Smith chart, with\n readouts of impedance, admittance, Q, reflection, return loss and SWR.\n Includes the headless driver vtr-replay and the command-line companions.")
+      "Design and tune matching networks of up to eight elements (R+jX, L, C,\nlossy transmission lines and stubs, transformers) on a Smith chart, with\nreadouts of impedance, admittance, Q, reflection, return loss and SWR.\nIncludes the headless driver vtr-replay and the command-line companions.")
   set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
