@@ -219,6 +219,9 @@ int main(int argc, char** argv) {
     // Not a way the program ends: report it, still leave the files behind.
     std::fprintf(stderr, "vtr-replay: the program failed: %s\n", e.what());
     code = 1;
+  } catch (...) {
+    std::fprintf(stderr, "vtr-replay: the program failed\n");
+    code = 1;
   }
 
   if (!opt.png.empty()) outputsOk = out.png(io, opt.png) && outputsOk;

@@ -3,6 +3,7 @@
 // and load files are found).
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -122,6 +123,14 @@ int main(int argc, char** argv) {
   }
 
   // The program state is large (arc and picture tables): it lives on the heap.
-  auto st = std::make_unique<vtr::ProgramState>();
-  return vtr::runProgram(*st, *io, ".");
+  // No exception leaves the program: one line says what ended it.
+  try {
+    auto st = std::make_unique<vtr::ProgramState>();
+    return vtr::runProgram(*st, *io, ".");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vtr: the program failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "vtr: the program failed\n");
+  }
+  return 1;
 }

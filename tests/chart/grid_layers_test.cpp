@@ -178,6 +178,11 @@ TEST(GridPicture, MalformedFilesNeverReachPastTheTable) {
   missing.gridPicture[5][1] = 9;
   loadGridPicture(missing, "/nonexistent/vtr.pic");
   EXPECT_EQ(missing.gridPicture[5][1], 9);
+  // A directory cannot be read: as missing, without an exception. An
+  // endless device is read only as far as the table reaches.
+  loadGridPicture(missing, ::testing::TempDir());
+  loadGridPicture(missing, "/dev/zero");
+  EXPECT_EQ(missing.gridPicture[5][1], 9);
 }
 
 TEST(GridLayers, WalkTogglesItsPlaneAndLegend) {
