@@ -2,72 +2,111 @@
 # Builds the libFuzzer targets (tests/fuzz/*.cpp) with clang in their own
 # build directory, with the whole engine instrumented for coverage and
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, then runs each
-# target for a few seconds from a seed corpus. Fails if a target finds a
-# crash; the input that caused it is left in BUILD_DIR/fuzz-artifacts.
+# target for a given time from its committed seed corpus
+# (tests/fuzz/corpus/<target>/). New inputs go to a scratch corpus in the
+# build directory, so the committed corpus changes only when asked for.
+# Fails if a target finds a crash, a hang (an input running longer than
+# 10 s) or a leak; the input that caused it is left in BUILD_DIR/fuzz-artifacts.
 #
-# usage: tools/run_fuzzers.sh [BUILD_DIR] [SECONDS_PER_TARGET]
-#        (defaults: build-fuzz, 5)
+# usage: tools/run_fuzzers.sh [BUILD_DIR] [SECONDS_PER_TARGET] [TARGET...]
+#        (defaults: build-fuzz, 5, every target)
+# VTR_FUZZ_MERGE=1: afterwards, minimise the committed corpus together with
+#        what the run found (libFuzzer -merge=1) and write it back to
+#        tests/fuzz/corpus/<target>/.
+# VTR_FUZZ_JOBS=N: run N targets at the same time (default 1).
 set -euo pipefail
 
 src="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-fuzz}"
 seconds="${2:-5}"
+shift $(( $# < 2 ? $# : 2 ))
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "run_fuzzers: clang++ is missing (Debian: apt-get install clang)" >&2
   exit 1
 fi
 
-CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVTR_FUZZ=ON -DVTR_SANITIZE=ON -DVTR_SDL=OFF -DVTR_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
-
-targets=()
-for f in "$src"/tests/fuzz/*.cpp; do
-  targets+=("$(basename "$f" .cpp)")
-done
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$src"/tests/fuzz/*.cpp; do
+    [ -e "$f" ] && targets+=("$(basename "$f" .cpp)")
+  done
+fi
 if [ ${#targets[@]} -eq 0 ]; then
   echo "run_fuzzers: no fuzz targets in tests/fuzz" >&2
   exit 1
 fi
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" grid_picture
 
-# Seeds: the files each parser meets in real use.
-seeds="$build/fuzz-seeds"
-rm -rf "$seeds"
-mkdir -p "$seeds/fuzz_config_file" "$seeds/fuzz_grid_picture" "$seeds/fuzz_key_script"
-cp "$src/run/vtr.cfg" "$seeds/fuzz_config_file/default.cfg"
-printf '300, 50, "C:\\NETS\\", E, 5, 10, 9, 10, 12, 7\n' >"$seeds/fuzz_config_file/full.cfg"
-printf '2.99792D2\n0\n"unclosed\n i -1 99 1e999\n' >"$seeds/fuzz_config_file/odd.cfg"
-cp "$build/run/vtr.pic" "$seeds/fuzz_grid_picture/vtr.pic"
-head -c 4000 "$build/run/vtr.pic" >"$seeds/fuzz_grid_picture/short.pic"
-cp "$src"/tests/scripts/*.keys "$seeds/fuzz_key_script/" 2>/dev/null || true
-printf '{mouse 5 -3 1}{idle 2}{repeat Up 40}{F5}{png a.png}{state b.json}{LBrace}\n' \
-  >"$seeds/fuzz_key_script/directives.keys"
+CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVTR_FUZZ=ON -DVTR_SANITIZE=ON -DVTR_SDL=OFF -DVTR_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+# Longest input per target: whole picture files for the grid picture,
+# a few kilobytes of text for the others.
+max_len() {
+  case "$1" in
+    fuzz_grid_picture) echo 70000 ;;
+    fuzz_touchstone | fuzz_load_file | fuzz_net_file) echo 16384 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
+
+# Runs one target; prints its figures; returns non-zero on a finding.
+run_one() {
+  local t="$1" seeds="$src/tests/fuzz/corpus/$1" scratch="$build/fuzz-corpus/$1"
+  local log="$build/$t.log" status=0
+  mkdir -p "$scratch"
+  local dirs=("$scratch")
+  if [ -d "$seeds" ]; then
+    dirs+=("$seeds")
+  else
+    echo "run_fuzzers: $t has no committed corpus ($seeds); starting from nothing" >&2
+  fi
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/tests/$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$t-" \
+      "${dirs[@]}" >"$log" 2>&1 || status=$?
+  local execs
+  execs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)"
+  if [ "$status" -ne 0 ]; then
+    echo "== $t: FINDING after ${execs:-?} executions"
+    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 8
+    return 1
+  fi
+  echo "== $t: $seconds s, ${execs:-?} executions, corpus $(ls "$seeds" 2>/dev/null | wc -l) committed + $(ls "$scratch" | wc -l) new, no findings"
+  if [ "${VTR_FUZZ_MERGE:-0}" = 1 ]; then
+    local merged="$build/fuzz-merged/$t"
+    rm -rf "$merged" && mkdir -p "$merged"
+    "$build/tests/$t" -merge=1 -max_len="$(max_len "$t")" "$merged" "${dirs[@]}" >"$build/$t.merge.log" 2>&1
+    rm -rf "$seeds" && mkdir -p "$seeds" && cp "$merged"/* "$seeds"/
+    echo "   $t: corpus minimised to $(ls "$seeds" | wc -l) files"
+  fi
+}
 
 failed=()
-for t in "${targets[@]}"; do
-  corpus="$build/fuzz-corpus/$t"
-  artifacts="$build/fuzz-artifacts"
-  mkdir -p "$corpus" "$artifacts"
-  extra=()
-  [ -d "$seeds/$t" ] && extra+=("$seeds/$t")
-  maxlen=4096
-  [ "$t" = fuzz_grid_picture ] && maxlen=70000
-  echo "== $t: $seconds s"
-  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/tests/$t" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$t-" \
-      "$corpus" "${extra[@]}" 2>"$build/$t.log"; then
-    tail -n 40 "$build/$t.log"
-    failed+=("$t")
-  else
-    grep -E '^(Done|stat::number_of_executed_units)' "$build/$t.log" || true
-  fi
-done
+jobs="${VTR_FUZZ_JOBS:-1}"
+if [ "$jobs" -le 1 ]; then
+  for t in "${targets[@]}"; do
+    run_one "$t" || failed+=("$t")
+  done
+else
+  declare -A pids=()
+  for t in "${targets[@]}"; do
+    run_one "$t" >"$build/$t.summary" 2>&1 &
+    pids[$t]=$!
+  done
+  for t in "${targets[@]}"; do
+    wait "${pids[$t]}" || failed+=("$t")
+    cat "$build/$t.summary"
+  done
+fi
 
 if [ ${#failed[@]} -ne 0 ]; then
-  echo "run_fuzzers: crashes found by: ${failed[*]} (inputs in $build/fuzz-artifacts)" >&2
+  echo "run_fuzzers: findings by: ${failed[*]} (inputs in $artifacts, logs in $build/<target>.log)" >&2
   exit 1
 fi
-echo "run_fuzzers: all ${#targets[@]} targets ran $seconds s without a crash"
+echo "run_fuzzers: all ${#targets[@]} targets ran $seconds s without a finding"

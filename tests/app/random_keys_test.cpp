@@ -17,9 +17,11 @@ namespace {
 
 std::string runDir() {
   const std::string dir = ::testing::TempDir() + "vtr_random_keys";
-  const std::string mk = "mkdir -p '" + dir + "'";
+  const std::string mk = "mkdir -p '" + dir + "/data'";
   EXPECT_EQ(std::system(mk.c_str()), 0);
-  std::ofstream(dir + "/vtr.cfg") << "299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56\n";
+  // Net files saved by a random ctrl-S go to the run's own data folder,
+  // never to the folder the test was started from.
+  std::ofstream(dir + "/vtr.cfg") << "299.792, 20, \"" << dir << "/data/\", \"E\", 32, 32, 1, 2, 4, 56\n";
   return dir;
 }
 
