@@ -1,0 +1,110 @@
+// Band sweep of the chain response over worker threads.
+#include "analysis/response_sweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "network/point_quantities.h"
+
+namespace vtr {
+
+std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n) {
+  std::vector<double> f(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    f[i] = f1 + (f2 - f1) * static_cast<double>(i) / static_cast<double>(n - 1);
+  }
+  if (n > 0) f[n - 1] = f2;
+  return f;
+}
+
+std::vector<double> frequenciesByStep(double f1, double f2, double s) {
+  std::vector<double> f;
+  const double last = f2 + std::fabs(s) * 1E-9;
+  for (std::size_t i = 0;; ++i) {
+    const double v = f1 + static_cast<double>(i) * s;
+    if (!(v <= last)) break;
+    f.push_back(std::min(v, f2));
+  }
+  return f;
+}
+
+int workerCount(int threads) {
+  if (threads > 0) return threads;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+void parallelChunks(std::size_t n, int threads,
+                    const std::function<void(std::size_t, std::size_t)>& body,
+                    const SweepProgress& progress) {
+  const std::size_t workers =
+      std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)), std::max<std::size_t>(n, 1));
+  // Chunks small enough to balance the workers, large enough that taking
+  // one costs nothing against its points.
+  const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 16) + 1, 64, 16384);
+  std::atomic<std::size_t> next{0}, done{0};
+  auto work = [&] {
+    for (;;) {
+      const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
+      if (begin >= n) return;
+      const std::size_t end = std::min(n, begin + chunk);
+      body(begin, end);
+      done.fetch_add(end - begin, std::memory_order_relaxed);
+    }
+  };
+  if (workers <= 1 && !progress) {
+    work();
+    return;
+  }
+  std::vector<std::thread> pool;
+  pool.reserve(workers);
+  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
+  if (progress) {
+    while (done.load(std::memory_order_relaxed) < n) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      progress(done.load(std::memory_order_relaxed), n);
+    }
+  }
+  for (std::thread& t : pool) t.join();
+  if (progress) progress(n, n);
+}
+
+std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
+                                     int threads, const SweepProgress& progress) {
+  std::vector<Complex> gamma(fMhz.size());
+  parallelChunks(
+      fMhz.size(), threads,
+      [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) gamma[i] = chainInputGamma(m, fMhz[i]);
+      },
+      progress);
+  return gamma;
+}
+
+ResponseRow responseRow(double fMhz, Complex gamma, double z0Ohm) {
+  // The quantities as the readouts compute them for this reading point.
+  const PointQuantities q = computeQuantities(PointQuantities{}, gamma.re, gamma.im, z0Ohm, fMhz);
+  ResponseRow row;
+  row.fMhz = fMhz;
+  row.gamma = gamma;
+  row.gammaMag = q.gammaMag;
+  row.swr = q.swr;
+  row.r = q.r;
+  row.x = q.x;
+  // dB = 20*0.4342944819 * ln|Gamma|, the readout's factor; the return loss
+  // is its negative.
+  constexpr double kLnToDb = 20 * 0.4342944819;
+  row.returnLossDb = q.gammaMag == 0 ? std::numeric_limits<double>::infinity()
+                                     : -(kLnToDb * std::log(q.gammaMag));
+  return row;
+}
+
+bool swrWithin(const ResponseRow& row, double limit) {
+  return row.gammaMag < 1 && row.swr <= limit;
+}
+
+}  // namespace vtr

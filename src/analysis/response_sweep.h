@@ -1,0 +1,55 @@
+// The response of a design over a band, without a screen: the input
+// reflection coefficient at every frequency from the chain response, the
+// quantities the readouts derive from it, and the split of the frequencies
+// over worker threads. Every point is computed by the same code whatever
+// the split, so the results do not depend on the number of threads.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "core/program_state.h"
+#include "network/chain_response.h"
+
+namespace vtr {
+
+// n frequencies from f1 to f2, evenly spaced, both ends included (n >= 2).
+std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n);
+// f1, f1 + s, f1 + 2s, ... up to f2 (f2 itself when it is within 1E-9 of a
+// step of it); each frequency is f1 + i*s, not a running sum.
+std::vector<double> frequenciesByStep(double f1, double f2, double s);
+
+// Called on the calling thread while workers run: (done, total) items.
+using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// The number of worker threads `threads` asks for: 0 = all cores, at least 1.
+int workerCount(int threads);
+
+// Runs body(begin, end) over [0, n) in chunks on `threads` workers (0 = all
+// cores); progress, when given, is called about ten times a second and once
+// at the end.
+void parallelChunks(std::size_t n, int threads,
+                    const std::function<void(std::size_t, std::size_t)>& body,
+                    const SweepProgress& progress = {});
+
+// The input Gamma of the model at every frequency.
+std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
+                                     int threads, const SweepProgress& progress = {});
+
+// One row of a response table, from the program's readout formulas.
+struct ResponseRow {
+  double fMhz = 0;
+  Complex gamma{};
+  double gammaMag = 0;
+  double returnLossDb = 0;  // -20 log10 |Gamma| (infinite for |Gamma| = 0)
+  double swr = 0;           // (1 + |Gamma|)/(1 - |Gamma|); 9.99999E24 on the rim
+  double r = 0, x = 0;      // input impedance, ohm
+};
+ResponseRow responseRow(double fMhz, Complex gamma, double z0Ohm);
+
+// True when the point's SWR is at most `limit` (a point on or outside the
+// chart's rim never is).
+bool swrWithin(const ResponseRow& row, double limit);
+
+}  // namespace vtr

@@ -1,0 +1,75 @@
+// Tolerance yield: the draws in order on one thread, the evaluations of the
+// copies on many.
+#include "analysis/tolerance_yield.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace vtr {
+
+YieldResult toleranceYield(const ProgramState& st, const ChainModel& nominal, const Tolerances& tol,
+                           std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
+                           int threads, std::uint64_t& rngState, const SweepProgress& progress) {
+  // 1. The copies' element values, drawn in F10's order.
+  using Elements = std::array<ElementValues, kChainRows>;
+  std::vector<Elements> drawn(copies);
+  auto scratch = std::make_unique<NetworkFields>(st);
+  for (std::size_t c = 0; c < copies; ++c) {
+    drawToleranceCopy(*scratch, st, tol, rngState);
+    for (int k = 0; k < kChainRows; ++k) drawn[c][static_cast<std::size_t>(k)] = elementValues(*scratch, k);
+  }
+
+  // 2. Every copy over the band: return loss and SWR per (frequency, copy).
+  const std::size_t nf = fMhz.size();
+  std::vector<double> rl(nf * copies), swr(nf * copies);
+  std::vector<unsigned char> passes(copies);
+  parallelChunks(
+      copies * nf, threads,
+      [&](std::size_t begin, std::size_t end) {
+        ChainModel m = nominal;
+        std::size_t current = copies;  // the copy whose elements m holds
+        for (std::size_t i = begin; i < end; ++i) {
+          const std::size_t c = i / nf, j = i % nf;
+          if (c != current) {
+            m.elements = drawn[c];
+            current = c;
+          }
+          const ResponseRow row = responseRow(fMhz[j], chainInputGamma(m, fMhz[j]), m.z0Ohm);
+          rl[j * copies + c] = row.returnLossDb;
+          swr[j * copies + c] = swrWithin(row, std::numeric_limits<double>::infinity())
+                                    ? row.swr
+                                    : std::numeric_limits<double>::infinity();
+        }
+      },
+      progress);
+
+  // 3. The yield and the spread per frequency.
+  YieldResult y;
+  y.copies = copies;
+  std::fill(passes.begin(), passes.end(), 1);
+  for (std::size_t j = 0; j < nf; ++j)
+    for (std::size_t c = 0; c < copies; ++c)
+      if (!(swr[j * copies + c] <= swrLimit)) passes[c] = 0;
+  y.passing = static_cast<std::size_t>(std::count(passes.begin(), passes.end(), 1));
+  for (std::size_t j = 0; j < nf && copies > 0; ++j) {
+    const auto first = rl.begin() + static_cast<std::ptrdiff_t>(j * copies);
+    const auto last = first + static_cast<std::ptrdiff_t>(copies);
+    const auto [lo, hi] = std::minmax_element(first, last);
+    y.worstRl.push_back(*lo);
+    y.bestRl.push_back(*hi);
+    const auto sFirst = swr.begin() + static_cast<std::ptrdiff_t>(j * copies);
+    const auto [sLo, sHi] = std::minmax_element(sFirst, sFirst + static_cast<std::ptrdiff_t>(copies));
+    y.bestSwr.push_back(*sLo);
+    y.worstSwr.push_back(*sHi);
+    // The median: the middle value, or the mean of the two middle values.
+    const auto mid = first + static_cast<std::ptrdiff_t>(copies / 2);
+    std::nth_element(first, mid, last);
+    double median = *mid;
+    if (copies % 2 == 0) median = (*std::max_element(first, mid) + median) / 2;
+    y.medianRl.push_back(median);
+  }
+  return y;
+}
+
+}  // namespace vtr

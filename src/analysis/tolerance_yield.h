@@ -1,0 +1,37 @@
+// Tolerance yield of a design over a band: copies drawn as F10 draws its
+// trials (same generator, same order), each evaluated at every frequency;
+// the share of copies whose SWR stays within a limit over the whole band,
+// and the spread of the return loss at each frequency.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/response_sweep.h"
+#include "analysis/tolerance_draw.h"
+#include "core/program_state.h"
+#include "network/chain_response.h"
+
+namespace vtr {
+
+struct YieldResult {
+  std::size_t copies = 0;
+  std::size_t passing = 0;  // copies with SWR <= limit at every frequency
+  // Per frequency, over the copies: the lowest (worst), median and highest
+  // return loss in dB, and the highest and lowest SWR.
+  std::vector<double> worstRl, medianRl, bestRl;
+  std::vector<double> worstSwr, bestSwr;
+  double yieldPercent() const {
+    return copies == 0 ? 0 : 100.0 * static_cast<double>(passing) / static_cast<double>(copies);
+  }
+};
+
+// Draws `copies` copies of the design in `st` (model `nominal`, built from
+// st) with drawToleranceCopy from `rngState`, one after the other as F10's
+// trials are, then evaluates them over fMhz on `threads` workers.
+YieldResult toleranceYield(const ProgramState& st, const ChainModel& nominal, const Tolerances& tol,
+                           std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
+                           int threads, std::uint64_t& rngState,
+                           const SweepProgress& progress = {});
+
+}  // namespace vtr

@@ -1,0 +1,391 @@
+// vtr-eval: the response of a saved design over a band, without a screen.
+// It reads a net file with the program's own reader, evaluates the input
+// reflection coefficient at every frequency with the program's own
+// evaluation (a start impedance that follows f0 follows the frequency), and
+// writes a table, CSV, a Touchstone 1-port and plots; with --monte-carlo it
+// draws tolerance copies as F10 does and reports the yield.
+//
+//   vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)
+//            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]
+//            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]
+//
+// Exit codes: 0 done, 1 an output could not be written, 2 a bad command
+// line or design.
+#include <chrono>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/response_sweep.h"
+#include "analysis/tolerance_draw.h"
+#include "analysis/tolerance_yield.h"
+#include "analysis/uniform_random.h"
+#include "app/program_version.h"
+#include "app/startup.h"
+#include "core/config_file.h"
+#include "core/program_state.h"
+#include "editing/load_file.h"
+#include "io/atomic_file.h"
+#include "io/net_file.h"
+#include "io/response_plot.h"
+#include "network/chain_response.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
+    "                [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]\n"
+    "                [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]\n"
+    "Evaluates a design saved by the workbench (ctrl-S) over a band: the input\n"
+    "reflection coefficient at every frequency, as the workbench shows it with f0\n"
+    "set to that frequency. With no output option the table goes to standard output.\n"
+    "\n"
+    "  --dir DIR          run directory: its vtr.cfg (light speed, data path) is read\n"
+    "                     and --load finds its file there; default: the current one\n"
+    "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
+    "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
+    "  --step S           frequencies F1, F1 + S, ... up to F2 (S > 0)\n"
+    "  --csv FILE         f (MHz), Re, Im, |G|, return loss (dB), SWR, R, X (ohm)\n"
+    "  --s1p FILE         Touchstone 1-port, # MHz S RI R <Z0>\n"
+    "  --plot FILE        return loss and SWR against frequency, the band with SWR\n"
+    "                     within the limit shaded; .png, .svg or .pdf (may be repeated)\n"
+    "  --swr-limit S      SWR limit of the band and of the yield (S >= 1; default 2)\n"
+    "  --monte-carlo K    K tolerance copies (1..99999), drawn as F10 draws them; the\n"
+    "                     yield, and the worst, median and best return loss per\n"
+    "                     frequency go to standard output; plots show the spread\n"
+    "  --tol Z,C,L,TLEN,TZ,N  tolerances in percent (0..100), in F10's order\n"
+    "  --load N           start impedance from the load file N.inp, or N.s1p\n"
+    "                     (Touchstone), in the data path, as \"I\" \"F\" N reads it\n"
+    "  --threads T        worker threads (default 0: all cores)\n"
+    "  -h, --help         show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 an output could not be written, 2 bad command line or design.\n";
+
+// Largest sweep and tolerance run: what fits comfortably in memory.
+constexpr std::size_t kMaxPoints = 10'000'000;
+constexpr std::size_t kMaxYieldValues = 10'000'000;
+
+struct Options {
+  std::string net, dir = ".", csv, s1p, load;
+  std::vector<std::string> plots;
+  std::optional<double> from, to, step, points, swrLimit, copies, threads;
+  std::optional<vtr::Tolerances> tol;
+};
+
+// One line on standard error, exit code 2.
+int fail(const std::string& problem) {
+  std::fprintf(stderr, "vtr-eval: %s\n", problem.c_str());
+  return 2;
+}
+
+std::optional<double> numberOf(const std::string& text) {
+  double v = 0;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (b != e && *b == '+') ++b;
+  const auto [end, ec] = std::from_chars(b, e, v);
+  if (ec != std::errc() || end != e || b == e || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<vtr::Tolerances> tolerancesOf(const std::string& text, std::string& problem) {
+  std::vector<double> v;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const auto n = numberOf(item);
+    if (!n) {
+      problem = "--tol: not a number: \"" + item + "\"";
+      return std::nullopt;
+    }
+    v.push_back(*n);
+  }
+  if (v.size() != 6 || text.empty() || text.back() == ',') {
+    problem = "--tol wants six percentages Z,C,L,TLEN,TZ,N";
+    return std::nullopt;
+  }
+  static const char* const kNames[] = {"Z", "C", "L", "TLEN", "TZ", "N"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (v[i] < 0 || v[i] > 100) {
+      problem = std::string("--tol: the tolerance of ") + kNames[i] + " must be 0..100 %";
+      return std::nullopt;
+    }
+  }
+  return vtr::Tolerances{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+// Parses the command line; returns 0, or the exit code after a message.
+int parseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (a == "--version") {
+      std::printf("vtr-eval %s\n", vtr::kProgramVersion);
+      std::exit(0);
+    }
+    if (a.size() > 1 && a[0] == '-' && !numberOf(a)) {
+      static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
+                                            "--step", "--csv",       "--s1p",         "--plot",
+                                            "--swr-limit", "--monte-carlo", "--tol", "--load",
+                                            "--threads"};
+      bool known = false;
+      for (const char* k : kValued) known = known || a == k;
+      if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
+      if (i + 1 >= argc) return fail(a + " needs a value");
+      const std::string v = argv[++i];
+      std::string* text = nullptr;
+      std::optional<double>* number = nullptr;
+      if (a == "--dir") text = &o.dir;
+      else if (a == "--csv") text = &o.csv;
+      else if (a == "--s1p") text = &o.s1p;
+      else if (a == "--load") text = &o.load;
+      else if (a == "--plot") o.plots.push_back(v);
+      else if (a == "--from") number = &o.from;
+      else if (a == "--to") number = &o.to;
+      else if (a == "--points") number = &o.points;
+      else if (a == "--step") number = &o.step;
+      else if (a == "--swr-limit") number = &o.swrLimit;
+      else if (a == "--monte-carlo") number = &o.copies;
+      else if (a == "--threads") number = &o.threads;
+      else if (a == "--tol") {
+        std::string problem;
+        o.tol = tolerancesOf(v, problem);
+        if (!o.tol) return fail(problem);
+      }
+      if (text) *text = v;
+      if (number) {
+        *number = numberOf(v);
+        if (!*number) return fail(a + " wants a number, not \"" + v + "\"");
+      }
+    } else if (o.net.empty()) {
+      o.net = a;
+    } else {
+      return fail("more than one net file given: " + a);
+    }
+  }
+  if (o.net.empty()) return fail("no net file given (see vtr-eval --help)");
+  if (!o.from || !o.to) return fail("the band needs --from F1 and --to F2");
+  if (!(*o.from > 0)) return fail("--from must be above 0 MHz");
+  if (!(*o.from < *o.to)) return fail("--from must be below --to");
+  if (o.points.has_value() == o.step.has_value()) return fail("give either --points N or --step S");
+  if (o.points && (*o.points < 2 || *o.points != std::floor(*o.points)))
+    return fail("--points must be a whole number of at least 2");
+  if (o.points && *o.points > static_cast<double>(kMaxPoints))
+    return fail("--points must not exceed " + std::to_string(kMaxPoints));
+  if (o.step && !(*o.step > 0)) return fail("--step must be above 0");
+  if (o.step && (*o.to - *o.from) / *o.step > static_cast<double>(kMaxPoints))
+    return fail("--step gives more than " + std::to_string(kMaxPoints) + " frequencies");
+  if (o.swrLimit && !(*o.swrLimit >= 1)) return fail("--swr-limit must be at least 1");
+  if (o.threads && (*o.threads < 0 || *o.threads > 1024 || *o.threads != std::floor(*o.threads)))
+    return fail("--threads must be a whole number 0..1024");
+  if (o.copies && (*o.copies < 1 || *o.copies > 99999 || *o.copies != std::floor(*o.copies)))
+    return fail("--monte-carlo must be a whole number 1..99999");
+  if (o.copies.has_value() != o.tol.has_value())
+    return fail("--monte-carlo K and --tol Z,C,L,TLEN,TZ,N go together");
+  for (const std::string& p : o.plots) {
+    vtr::PlotFormat f{};
+    if (!vtr::plotFormatOf(p, f)) return fail("--plot " + p + ": the file must end in .png, .svg or .pdf");
+  }
+  if (!o.load.empty()) {
+    // As the load-file prompt takes it: a number 1..999999 typed with the
+    // characters of a number only, so the name stays in the data path.
+    const auto n = numberOf(o.load);
+    if (!n || *n < 1 || *n > 999999 || o.load.find_first_not_of("0123456789.eE-") != std::string::npos)
+      return fail("--load wants a load file number 1..999999, not \"" + o.load + "\"");
+  }
+  return 0;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The design as the workbench holds it after start-up and ctrl-R; 0 or the
+// exit code after a message.
+int loadDesign(const Options& o, vtr::ProgramState& st) {
+  st.netSignature = vtr::kNetSignature;
+  st.piConst = 3.1415927;
+  st.lnToDb = 20 * 0.4342944819;
+  st.radToDeg = 57.29578;
+  vtr::readConfigFile(st, (fs::path(o.dir) / "vtr.cfg").string());
+  std::string bytes;
+  if (!readWholeFile(o.net, bytes)) return fail(o.net + ": cannot read the net file");
+  if (!vtr::parseNetFile(bytes, st)) return fail(o.net + ": not a net file of the workbench");
+  // As after ctrl-R: the reading point is the start point.
+  st.gammaRe = st.nodeGamma[0][0];
+  st.gammaIm = st.nodeGamma[0][1];
+  if (!o.load.empty()) {
+    const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
+    if (!vtr::readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
+      bool found = false;
+      const vtr::TouchstoneData data = vtr::readTouchstoneFile(base + ".s1p", found);
+      if (!found) return fail("--load " + o.load + ": neither " + base + ".inp nor .s1p can be read");
+      if (!data.ok()) {
+        const std::string where = data.errorLine > 0 ? " line " + std::to_string(data.errorLine) : "";
+        return fail(base + ".s1p" + where + ": " + data.error);
+      }
+      vtr::tableFromTouchstone(data.points, st.loadTable, st.loadRows);
+    }
+    st.zsMode = 6;
+    st.zsForm = "F";
+  }
+  if (st.elemCount < 0 || st.elemCount > 8) return fail(o.net + ": the element count is not 0..8");
+  return 0;
+}
+
+// A bar on standard error once a run has taken more than a second.
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::string what) : what_(std::move(what)), start_(Clock::now()) {}
+  ~ProgressBar() {
+    if (shown_) std::fputc('\n', stderr);
+  }
+  void operator()(std::size_t done, std::size_t total) {
+    if (!shown_ && Clock::now() - start_ < std::chrono::seconds(1)) return;
+    shown_ = true;
+    constexpr int kWidth = 40;
+    const double share = total == 0 ? 1 : static_cast<double>(done) / static_cast<double>(total);
+    const int filled = static_cast<int>(share * kWidth);  // share is 0..1
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.resize(kWidth, '.');
+    std::fprintf(stderr, "\r%s [%s] %3d%%", what_.c_str(), bar.c_str(), static_cast<int>(share * 100));
+    std::fflush(stderr);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::string what_;
+  Clock::time_point start_;
+  bool shown_ = false;
+};
+
+std::string g17(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+std::string csvText(const std::vector<vtr::ResponseRow>& rows) {
+  std::string out = "f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n";
+  for (const vtr::ResponseRow& r : rows) {
+    out += g17(r.fMhz) + ',' + g17(r.gamma.re) + ',' + g17(r.gamma.im) + ',' + g17(r.gammaMag) + ',' +
+           g17(r.returnLossDb) + ',' + g17(r.swr) + ',' + g17(r.r) + ',' + g17(r.x) + '\n';
+  }
+  return out;
+}
+
+std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const std::string& net) {
+  std::string out = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " + net + "\n";
+  out += "# MHz S RI R " + g17(z0) + "\n";
+  for (const vtr::ResponseRow& r : rows) out += g17(r.fMhz) + ' ' + g17(r.gamma.re) + ' ' + g17(r.gamma.im) + '\n';
+  return out;
+}
+
+void printTable(const std::vector<vtr::ResponseRow>& rows) {
+  std::printf("%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|", "RL/dB",
+              "SWR", "R/ohm", "X/ohm");
+  for (const vtr::ResponseRow& r : rows) {
+    std::printf("%14.6f %12.8f %12.8f %10.8f %9.4f %11.5g %13.6g %13.6g\n", r.fMhz, r.gamma.re,
+                r.gamma.im, r.gammaMag, r.returnLossDb, r.swr, r.r, r.x);
+  }
+}
+
+bool writeOutput(const std::string& path, const std::string& bytes) {
+  std::string error;
+  if (vtr::writeFileAtomically(path, bytes, error)) return true;
+  std::fprintf(stderr, "vtr-eval: %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
+  if (const int bad = loadDesign(o, *st)) return bad;
+  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
+
+  const std::vector<double> f = o.points
+                                    ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
+                                    : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
+  const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
+  const double limit = o.swrLimit.value_or(2);
+  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+
+  std::vector<vtr::Complex> gamma;
+  {
+    ProgressBar bar("vtr-eval: sweep");
+    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar));
+  }
+  std::vector<vtr::ResponseRow> rows(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) rows[i] = vtr::responseRow(f[i], gamma[i], st->z0Ohm);
+
+  std::optional<vtr::YieldResult> yield;
+  if (o.copies) {
+    const auto copies = static_cast<std::size_t>(*o.copies);
+    if (copies * f.size() > kMaxYieldValues)
+      return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
+    std::uint64_t rng = vtr::kRandomSeed;
+    ProgressBar bar("vtr-eval: copies");
+    yield = vtr::toleranceYield(*st, model, *o.tol, copies, f, limit, threads, rng, std::ref(bar));
+  }
+
+  bool ok = true;
+  if (!o.csv.empty()) ok = writeOutput(o.csv, csvText(rows)) && ok;
+  if (!o.s1p.empty()) ok = writeOutput(o.s1p, s1pText(rows, st->z0Ohm, o.net)) && ok;
+  if (!o.plots.empty()) {
+    vtr::ResponsePlot plot;
+    plot.title = fs::path(o.net).filename().string() + ": input return loss and SWR";
+    plot.swrLimit = limit;
+    for (const vtr::ResponseRow& r : rows) {
+      plot.fMhz.push_back(r.fMhz);
+      plot.returnLossDb.push_back(r.returnLossDb);
+      plot.swr.push_back(vtr::swrWithin(r, INFINITY) ? r.swr : INFINITY);
+    }
+    if (yield) {
+      plot.worstRl = yield->worstRl;
+      plot.bestRl = yield->bestRl;
+      plot.worstSwr = yield->worstSwr;
+      plot.bestSwr = yield->bestSwr;
+      char line[96];
+      std::snprintf(line, sizeof line, ", %zu copies, yield %.1f %%", yield->copies, yield->yieldPercent());
+      plot.title += line;
+    }
+    for (const std::string& p : o.plots) {
+      std::string error;
+      if (!vtr::writeResponsePlot(plot, p, error)) {
+        std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
+        ok = false;
+      }
+    }
+  }
+
+  if (yield) {
+    std::printf("yield %.2f %% (%zu of %zu copies with SWR <= %g from %g to %g MHz)\n",
+                yield->yieldPercent(), yield->passing, yield->copies, limit, f.front(), f.back());
+    std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
+    for (std::size_t i = 0; i < f.size(); ++i)
+      std::printf("%14.6f %12.4f %12.4f %12.4f\n", f[i], yield->worstRl[i], yield->medianRl[i], yield->bestRl[i]);
+  } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty()) {
+    printTable(rows);
+  }
+  return ok ? 0 : 1;
+}

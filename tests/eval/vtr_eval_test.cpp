@@ -1,0 +1,324 @@
+// vtr-eval end to end: a design saved by the workbench's own writer, the
+// program run as a user runs it, its files read back and compared with the
+// workbench's evaluation and readouts, with the Touchstone reader and with
+// the peer figures of numpy and scikit-rf.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program_version.h"
+#include "app/startup.h"
+#include "core/message_table.h"
+#include "core/program_state.h"
+#include "editing/path_redraw.h"
+#include "editing/touchstone_file.h"
+#include "io/net_file.h"
+#include "network/point_quantities.h"
+#include "peer_chain.h"
+
+namespace vtr {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+struct CsvRow {
+  double f, re, im, mag, rl, swr, r, x;
+};
+
+std::vector<CsvRow> readCsv(const fs::path& p) {
+  std::istringstream in(readFile(p));
+  std::string line;
+  std::getline(in, line);  // header
+  std::vector<CsvRow> rows;
+  while (std::getline(in, line)) {
+    CsvRow r{};
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream fields(line);
+    fields >> r.f >> r.re >> r.im >> r.mag >> r.rl >> r.swr >> r.r >> r.x;
+    if (fields) rows.push_back(r);
+  }
+  return rows;
+}
+
+class VtrEvalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vtr_eval_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    state = std::make_unique<ProgramState>();
+    state->netSignature = kNetSignature;
+    test::setUpPeerChain(*state);
+    net = dir / "peer.vtr";
+    std::ofstream(net, std::ios::binary) << formatNetFile(*state);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome run(const std::string& args) const {
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const std::string cmd = std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
+                            err.string();
+    const int status = std::system(cmd.c_str());
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFile(out);
+    r.err = readFile(err);
+    return r;
+  }
+  std::string p(const std::string& name) const { return (dir / name).string(); }
+
+  // The design as the workbench holds it after ctrl-R of the saved file.
+  std::unique_ptr<ProgramState> loaded() const {
+    auto st = std::make_unique<ProgramState>();
+    st->netSignature = kNetSignature;
+    fillMessages(st->messages, "E");
+    EXPECT_TRUE(parseNetFile(readFile(net), *st));
+    st->gammaRe = st->nodeGamma[0][0];
+    st->gammaIm = st->nodeGamma[0][1];
+    return st;
+  }
+
+  fs::path dir, net;
+  std::unique_ptr<ProgramState> state;
+};
+
+TEST_F(VtrEvalTest, MatchesTheWorkbenchSweepAndReadoutsToTheLastBit) {
+  const Outcome r = run(net.string() + " --from 1 --to 30 --points 59 --csv " + p("r.csv"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+  ASSERT_EQ(rows.size(), 59u);
+  EXPECT_EQ(rows.front().f, 1);
+  EXPECT_EQ(rows.back().f, 30);
+  auto st = loaded();
+  Framebuffer fb;
+  fb.setMode();
+  for (const CsvRow& row : rows) {
+    // A step of the workbench's sweep: f0 set, one point per arc, the path
+    // redrawn.
+    st->f0Mhz = row.f;
+    st->ptsPerArcNew = 1;
+    redrawPath(*st, fb);
+    EXPECT_TRUE(sameBits(st->nodeGamma[8][0], row.re)) << row.f;
+    EXPECT_TRUE(sameBits(st->nodeGamma[8][1], row.im)) << row.f;
+    // The readouts at that f0 with node 8 as the reading point: the
+    // quantities they compute before nudging them for printing.
+    const PointQuantities q = computeQuantities(st->pointQuantities, st->nodeGamma[8][0],
+                                                st->nodeGamma[8][1], st->z0Ohm, st->f0Mhz);
+    EXPECT_TRUE(sameBits(q.r, row.r)) << row.f;
+    EXPECT_TRUE(sameBits(q.x, row.x)) << row.f;
+    EXPECT_TRUE(sameBits(q.swr, row.swr)) << row.f;
+    EXPECT_TRUE(sameBits(q.gammaMag, row.mag)) << row.f;
+    EXPECT_NEAR(row.rl, -20 * std::log10(row.mag), 1e-9) << row.f;
+    // With 20 points per arc a line's last sample has the electrical length
+    // (l*20)/(20*v) rather than l/v, which may round one unit differently:
+    // the node agrees to rounding, not always to the bit.
+    st->ptsPerArcNew = 20;
+    redrawPath(*st, fb);
+    EXPECT_NEAR(st->nodeGamma[8][0], row.re, 1e-13) << row.f;
+    EXPECT_NEAR(st->nodeGamma[8][1], row.im, 1e-13) << row.f;
+  }
+}
+
+TEST_F(VtrEvalTest, TouchstoneOutputReadsBackToTheSameValues) {
+  ASSERT_EQ(run(net.string() + " --from 2 --to 20 --step 0.5 --csv " + p("r.csv") + " --s1p " + p("r.s1p")).code, 0);
+  const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+  const TouchstoneData d = parseTouchstone(readFile(dir / "r.s1p"));
+  ASSERT_TRUE(d.ok()) << d.errorLine << ": " << d.error;
+  ASSERT_EQ(d.points.size(), rows.size());
+  ASSERT_EQ(rows.size(), 37u);
+  EXPECT_EQ(d.referenceOhm, 50);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(d.points[i].fMhz, rows[i].f);
+    EXPECT_TRUE(sameBits(d.points[i].r, rows[i].r)) << rows[i].f;
+    EXPECT_TRUE(sameBits(d.points[i].x, rows[i].x)) << rows[i].f;
+  }
+}
+
+TEST_F(VtrEvalTest, ResultsDoNotDependOnTheNumberOfThreads) {
+  const std::string band = net.string() + " --from 1 --to 30 --points 20001 --csv ";
+  ASSERT_EQ(run(band + p("one.csv") + " --threads 1").code, 0);
+  ASSERT_EQ(run(band + p("many.csv") + " --threads 7").code, 0);
+  const std::string one = readFile(dir / "one.csv");
+  EXPECT_GT(one.size(), 20001u * 40);
+  EXPECT_EQ(one, readFile(dir / "many.csv"));
+}
+
+// The peers use the true pi and 20 log10(e) dB per neper; the program uses
+// 3.1415927 and 8.68589, so the figures agree to about 1e-7.
+TEST_F(VtrEvalTest, PeerChainAgreesWithNumpyAndScikitRf) {
+  const fs::path script = fs::path(VTR_SOURCE_DIR) / ".." / "shared" / "bench" / "peer_chain.py";
+  if (!fs::exists(script)) GTEST_SKIP() << "no peer script at " << script;
+  const std::string peer = "/usr/bin/python3 " + script.string() + " --points 2001 --repeat 1 --csv " +
+                           p("peer.csv") + " >" + p("peer.txt") + " 2>&1";
+  if (std::system(peer.c_str()) != 0) GTEST_SKIP() << "peer script needs python3-numpy and python3-scikit-rf";
+  // The script checks scikit-rf against numpy and prints the largest difference.
+  const std::string report = readFile(dir / "peer.txt");
+  const std::size_t at = report.find("agree to ");
+  ASSERT_NE(at, std::string::npos) << report;
+  EXPECT_LT(std::stod(report.substr(at + 9)), 1e-9) << report;
+
+  ASSERT_EQ(run(net.string() + " --from 1 --to 30 --points 2001 --csv " + p("r.csv")).code, 0);
+  const std::vector<CsvRow> ours = readCsv(dir / "r.csv");
+  std::istringstream in(readFile(dir / "peer.csv"));
+  std::string line;
+  std::getline(in, line);
+  std::size_t i = 0;
+  double worst = 0;
+  while (std::getline(in, line) && i < ours.size()) {
+    double f = 0, re = 0, im = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf", &f, &re, &im), 3) << line;
+    EXPECT_NEAR(f, ours[i].f, 1e-9);
+    worst = std::max(worst, std::hypot(re - ours[i].re, im - ours[i].im));
+    ++i;
+  }
+  EXPECT_EQ(i, 2001u);
+  EXPECT_LT(worst, 1e-6);
+  EXPECT_GT(worst, 0);  // the two values of pi do show
+}
+
+TEST_F(VtrEvalTest, YieldWithZeroTolerancesIsAllOrNothing) {
+  ASSERT_EQ(run(net.string() + " --from 8 --to 12 --points 41 --csv " + p("r.csv")).code, 0);
+  double worstSwr = 0;
+  for (const CsvRow& row : readCsv(dir / "r.csv")) worstSwr = std::max(worstSwr, row.swr);
+  ASSERT_GT(worstSwr, 1);
+  const std::string mc = net.string() + " --from 8 --to 12 --points 41 --monte-carlo 50 --tol 0,0,0,0,0,0 --swr-limit ";
+  const Outcome above = run(mc + std::to_string(worstSwr * 1.01));
+  ASSERT_EQ(above.code, 0) << above.err;
+  EXPECT_EQ(above.out.rfind("yield 100.00 % (50 of 50 copies", 0), 0u) << above.out;
+  const Outcome below = run(mc + std::to_string(worstSwr * 0.99));
+  ASSERT_EQ(below.code, 0) << below.err;
+  EXPECT_EQ(below.out.rfind("yield 0.00 % (0 of 50 copies", 0), 0u) << below.out;
+  // With tolerances some copies fall out of a band the nominal design meets.
+  const Outcome spread = run(net.string() + " --from 8 --to 12 --points 41 --monte-carlo 400 --tol 5,5,5,5,5,5 --swr-limit " +
+                         std::to_string(worstSwr * 1.01));
+  ASSERT_EQ(spread.code, 0) << spread.err;
+  const double yield = std::stod(spread.out.substr(6));
+  EXPECT_GT(yield, 0);
+  EXPECT_LT(yield, 100);
+}
+
+TEST_F(VtrEvalTest, PlotsAreImagesOfTheFormatAsked) {
+  const std::string band = net.string() + " --from 1 --to 30 --points 300 --plot ";
+  const Outcome r = run(band + p("a.png") + " --plot " + p("a.svg") + " --plot " + p("a.PDF"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Outcome spread = run(band + p("b.png") + " --monte-carlo 20 --tol 2,2,2,2,2,2");
+  ASSERT_EQ(spread.code, 0) << spread.err;
+  for (const char* png : {"a.png", "b.png"}) {
+    const std::string bytes = readFile(dir / png);
+    ASSERT_GT(bytes.size(), 24u) << png;
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << png;
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    const auto be32 = [&](std::size_t at) {
+      return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+             (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 900);
+    EXPECT_EQ(be32(20), 620);
+  }
+  EXPECT_TRUE(readFile(dir / "a.png") != readFile(dir / "b.png"));  // the spread is drawn
+  const std::string svg = readFile(dir / "a.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  const std::string pdf = readFile(dir / "a.PDF");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+}
+
+TEST_F(VtrEvalTest, TableOnStandardOutputWithoutOutputOptions) {
+  const Outcome r = run(net.string() + " --from 10 --to 11 --points 3");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) ++count;
+  EXPECT_EQ(count, 4);  // header and three frequencies
+  EXPECT_NE(r.out.find("10.500000"), std::string::npos) << r.out;
+}
+
+TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
+  // A design with no elements: its input is the start impedance itself.
+  ProgramState empty;
+  empty.netSignature = kNetSignature;
+  empty.z0Ohm = 50;
+  std::ofstream(dir / "bare.vtr", std::ios::binary) << formatNetFile(empty);
+  std::ofstream(dir / "5.s1p") << "# MHz S RI R 50\n10 0.2 0.1\n20 -0.3 0.4\n";
+  const Outcome r = run(p("bare.vtr") + " --dir " + dir.string() + " --load 5 --from 10 --to 20 --points 2 --csv " +
+                    p("r.csv"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(rows[0].re, 0.2, 1e-14);
+  EXPECT_NEAR(rows[0].im, 0.1, 1e-14);
+  EXPECT_NEAR(rows[1].re, -0.3, 1e-14);
+  EXPECT_NEAR(rows[1].im, 0.4, 1e-14);
+  std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0.2\n";
+  const Outcome bad = run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+}
+
+TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
+  std::ofstream(dir / "junk.vtr") << "not a net file\r\n";
+  const std::string band = " --from 1 --to 30 --points 10";
+  struct Case {
+    std::string args, words;
+  } cases[] = {
+      {p("missing.vtr") + band, "cannot read"},
+      {p("junk.vtr") + band, "not a net file"},
+      {net.string() + " --from 30 --to 1 --points 10", "--from must be below --to"},
+      {net.string() + " --from 1 --to 30 --points 1", "--points"},
+      {net.string() + " --from 1 --to 30", "either --points"},
+      {net.string() + band + " --step 1", "either --points"},
+      {net.string() + band + " --monte-carlo 10 --tol 5,5,101,5,5,5", "tolerance of L"},
+      {net.string() + band + " --monte-carlo 10 --tol 5,5,5", "six percentages"},
+      {net.string() + band + " --monte-carlo 10", "go together"},
+      {net.string() + band + " --monte-carlo 0 --tol 0,0,0,0,0,0", "--monte-carlo"},
+      {net.string() + band + " --frobnicate", "unknown option --frobnicate"},
+      {net.string() + band + " --plot " + p("x.gif"), ".png, .svg or .pdf"},
+      {net.string() + band + " --swr-limit 0.5", "--swr-limit"},
+      {net.string() + " --from abc --to 30 --points 10", "wants a number"},
+      {net.string() + band + " --load ../1", "--load"},
+      {"--from 1 --to 2 --points 3", "no net file"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << c.args << " -> " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+  const Outcome help = run("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* option : {"--from", "--points", "--step", "--csv", "--s1p", "--plot", "--swr-limit",
+                             "--monte-carlo", "--tol", "--dir"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(run("--version").out, std::string("vtr-eval ") + kProgramVersion + "\n");
+}
+
+}  // namespace
+}  // namespace vtr
