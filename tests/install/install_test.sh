@@ -20,6 +20,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 has() { local p; for p in "${PROGRAMS[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
+# shellcheck source=installed_files.sh
+. "$SRC/tests/install/installed_files.sh"
 
 rm -rf "$WORK"
 mkdir -p "$WORK"
@@ -31,16 +33,7 @@ SHARE=$ROOT$PREFIX/share
 # --- make install lays out exactly these files ---
 env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" install BUILD="$BUILD" DESTDIR="$ROOT" PREFIX="$PREFIX" \
   >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; echo "FAIL: make install"; exit 1; }
-{
-  for p in "${PROGRAMS[@]}"; do
-    echo "$PREFIX/bin/$p"
-    echo "$PREFIX/share/man/man1/$p.1.gz"
-  done
-  echo "$PREFIX/share/vantiro/vtr.cfg"
-  echo "$PREFIX/share/vantiro/vtr.pic"
-  if has vtr; then echo "$PREFIX/share/applications/vantiro.desktop"; fi
-  for s in 48 128 256; do echo "$PREFIX/share/icons/hicolor/${s}x$s/apps/vantiro.png"; done
-} | sort >"$WORK/expected.txt"
+installed_files "$PREFIX" "${PROGRAMS[@]}" >"$WORK/expected.txt"
 (cd "$ROOT" && find . -type f -o -type l) | sed 's|^\.||' | sort >"$WORK/installed.txt"
 if diff -u "$WORK/expected.txt" "$WORK/installed.txt"; then
   ok "make install laid out the $(wc -l <"$WORK/expected.txt") files"

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The Debian package on this machine (run as root, as CI does): `make deb`
+# builds it with the libraries of the programs as dependencies;
+# `apt-get install ./vantiro_*.deb` puts exactly the installation's files
+# under /usr, where the programs, the manual pages (through man's own
+# database) and vtr-replay with the shipped grid picture work; `apt-get
+# remove vantiro` takes every file away again.
+#
+#   package_test.sh SOURCE-DIR BUILD-DIR
+set -u
+
+SRC=$(realpath "$1")
+BUILD=$(realpath "$2")
+# shellcheck source=installed_files.sh
+. "$SRC/tests/install/installed_files.sh"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "FAIL: the package test installs a package: run it as root"
+  exit 1
+fi
+if dpkg-query -W -f='${Status}' vantiro 2>/dev/null | grep -q "installed"; then
+  echo "FAIL: vantiro is installed on this machine already; the test leaves it alone"
+  exit 1
+fi
+
+WORK=$(mktemp -d)
+installed=0
+cleanup() {
+  [ $installed -eq 1 ] && apt-get remove -y -q vantiro >/dev/null 2>&1
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# --- make deb ---
+env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" deb BUILD="$BUILD" >"$WORK/deb.log" 2>&1 ||
+  { cat "$WORK/deb.log"; echo "FAIL: make deb"; exit 1; }
+version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/app/program_version.h")
+deb=$BUILD/vantiro_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { echo "FAIL: make deb did not write $deb"; exit 1; }
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2 libpng16 libcairo2; do
+  grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
+done
+ok "make deb: $(basename "$deb"), depends on $depends"
+
+programs=()
+for p in vtr vtr-replay vtr-eval vtr-match; do
+  [ -x "$BUILD/$p" ] && programs+=("$p")
+done
+
+# --- apt-get install ---
+apt-get install -y -q "$deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; echo "FAIL: apt-get install"; exit 1; }
+installed=1
+installed_files /usr "${programs[@]}" >"$WORK/expected.txt"
+dpkg -L vantiro | while read -r f; do [ -d "$f" ] || echo "$f"; done | sort >"$WORK/listed.txt"
+diff -u "$WORK/expected.txt" "$WORK/listed.txt" || fail "the package holds other files than the installation"
+for f in $(cat "$WORK/expected.txt"); do [ -f "$f" ] || fail "$f is not on the disk"; done
+for p in "${programs[@]}"; do
+  out=$(cd / && "$p" --version 2>&1)
+  [ "$out" = "$p $version" ] || fail "installed $p --version: '$out'"
+  page=$(man -w "$p" 2>&1)
+  [ "$page" = "/usr/share/man/man1/$p.1.gz" ] || fail "man -w $p finds '$page'"
+  MANWIDTH=80 man --warnings "$p" >/dev/null 2>"$WORK/man.err" && [ ! -s "$WORK/man.err" ] ||
+    fail "man $p: $(cat "$WORK/man.err")"
+done
+ok "apt-get install: the files, programs and manual pages of ${programs[*]}"
+
+# The installed vtr-replay, from another directory, with the shipped picture.
+mkdir -p "$WORK/run" "$WORK/elsewhere"
+cp /usr/share/vantiro/vtr.pic "$WORK/run/"
+printf '299.792, 20, "", "E", 32, 32, 1, 2, 4, 56\r\n' >"$WORK/run/vtr.cfg"
+printf '%s\n' '{Space}50{Enter}100{Enter}' 'II25{Enter}X-30{Enter}' '{F8}L0.0875352{Enter}S' \
+  '{F8}C31.831{Enter}P' '{F6}{F6}{idle 5}' >"$WORK/design.keys"
+(cd "$WORK/elsewhere" && vtr-replay --dir ../run --state final.json ../design.keys) >"$WORK/replay.log" 2>&1 &&
+  python3 -c 'import json,sys; st=json.load(open(sys.argv[1])); sys.exit(0 if st["elemCount"] == 2 and abs(st["PointQuantities"]["swr"] - 1) < 1e-3 else 1)' \
+    "$WORK/elsewhere/final.json" || fail "installed vtr-replay: $(cat "$WORK/replay.log")"
+ok "the installed vtr-replay ran a key script"
+
+# --- apt-get remove ---
+apt-get remove -y -q vantiro >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove"; }
+installed=0
+status=$(dpkg-query -W -f='${db:Status-Abbrev}' vantiro 2>/dev/null)
+[ -z "$status" ] || [[ "$status" == un* ]] || fail "after apt-get remove the package is '$status'"
+for f in $(cat "$WORK/expected.txt"); do [ ! -e "$f" ] || fail "$f is left after apt-get remove"; done
+[ ! -e /usr/share/vantiro ] || fail "/usr/share/vantiro is left after apt-get remove"
+ok "apt-get remove took every file away"
+
+if [ $failures -ne 0 ]; then
+  echo "$failures package checks failed"
+  exit 1
+fi
+echo "all package checks passed"
