@@ -35,6 +35,9 @@ using Cx = std::complex<double>;
 // A normalised reactance or susceptance below this is no element at all.
 constexpr double kNothing = 1e-12;
 
+// |Gamma| at f0 in the ideal model up to which a closed form counts as a match.
+constexpr double kIdealMatch = 1e-9;
+
 // Character codes of the line connections "0".."4".
 constexpr double kLineCascade = '0', kOpenSeries = '1', kShortSeries = '2',
                  kOpenParallel = '3', kShortParallel = '4';
@@ -117,13 +120,15 @@ bool sameChain(const std::vector<ElementValues>& a, const std::vector<ElementVal
 }
 
 // Adds the solution unless it is empty, holds a value that is not finite or
-// not above 0, or equals one already listed.
-void addSolution(std::vector<MatchSolution>& out, MatchFamily family,
+// not above 0, does not match in the ideal model (a load so far out that
+// the closed form runs out of digits), or equals one already listed.
+void addSolution(std::vector<MatchSolution>& out, const MatchProblem& p, MatchFamily family,
                  std::vector<ElementValues> chain) {
   if (chain.empty()) return;
   for (const ElementValues& e : chain) {
     if (!allFinite(e) || !(e.value > 0)) return;
   }
+  if (!(idealInputGamma(p, chain) <= kIdealMatch)) return;
   for (const MatchSolution& s : out) {
     if (sameChain(s.chain, chain)) return;
   }
@@ -133,6 +138,42 @@ void addSolution(std::vector<MatchSolution>& out, MatchFamily family,
 Cx normalisedLoad(const MatchProblem& p) { return Cx(p.loadOhm.re, p.loadOhm.im) / p.z0Ohm; }
 
 }  // namespace
+
+// Textbook impedances in ohm, element by element from the load:
+//   series L: Z += j w L             series C: Z += -j/(w C 1E-6)
+//   shunt C:  Y += j w C 1E-6        shunt L:  Y += -j/(w L)
+//   line section: Zin = Zl (Z + j Zl tan(theta))/(Zl + j Z tan(theta)), theta = beta le
+//   open stub: Zs = -j Zl cot(theta)  short stub: Zs = j Zl tan(theta), in series or parallel
+// with w, beta and le formed from the program's constants as the element values were.
+double idealInputGamma(const MatchProblem& p, const std::vector<ElementValues>& chain) {
+  const double w = omegaOf(p);
+  const Cx j(0, 1);
+  Cx z(p.loadOhm.re, p.loadOhm.im);
+  auto addSeries = [&](Cx zs) { z += zs; };
+  auto addShunt = [&](Cx ys) { z = 1.0 / (1.0 / z + ys); };
+  for (const ElementValues& e : chain) {
+    const bool series = e.connection == kConnSeries;
+    if (e.kind == kKindL) {
+      series ? addSeries(j * (w * e.value)) : addShunt(-j / (w * e.value));
+    } else if (e.kind == kKindC) {
+      series ? addSeries(-j / (w * e.value * 1E-6)) : addShunt(j * (w * e.value * 1E-6));
+    } else if (e.kind == kKindT) {
+      const double zl = e.aux0;
+      const double theta = e.value * lineConstants(e, p.f0Mhz, p.lightSpeed, p.z0Ohm).beta / e.aux1;
+      const int conn = lineConnection(e.connection);
+      if (conn == 0) {
+        z = losslessLine(z / zl, theta) * zl;
+        continue;
+      }
+      const bool open = conn == 1 || conn == 3;
+      const Cx zs = open ? -j * zl / std::tan(theta) : j * zl * std::tan(theta);
+      (conn <= 2) ? addSeries(zs) : addShunt(1.0 / zs);
+    } else {
+      return std::numeric_limits<double>::quiet_NaN();  // no element of a match
+    }
+  }
+  return std::abs((z - p.z0Ohm) / (z + p.z0Ohm));
+}
 
 bool loadIsMatched(const MatchProblem& p) {
   const Cx z = normalisedLoad(p);
@@ -162,7 +203,7 @@ void addLSections(std::vector<MatchSolution>& out, const MatchProblem& p, Cx w, 
     if (std::abs(second) >= kNothing) {
       chain.push_back(seriesFirst ? shuntSusceptance(p, second) : seriesReactance(p, second));
     }
-    addSolution(out, MatchFamily::LSection, std::move(chain));
+    addSolution(out, p, MatchFamily::LSection, std::move(chain));
   }
 }
 
@@ -243,7 +284,7 @@ std::vector<MatchSolution> stubMatches(const MatchProblem& p) {
         std::vector<ElementValues> chain;
         appendCascade(chain, p, zl, theta);
         chain.push_back(lineOfAngle(p, zl, stub, conn));
-        addSolution(out, MatchFamily::Stub, std::move(chain));
+        addSolution(out, p, MatchFamily::Stub, std::move(chain));
       }
     }
   }
@@ -264,7 +305,7 @@ std::vector<MatchSolution> quarterWaveMatches(const MatchProblem& p) {
     std::vector<ElementValues> chain = before;
     chain.push_back(lineOfAngle(p, zq, std::numbers::pi / 4, kLineCascade));
     chain.push_back(lineOfAngle(p, zq, std::numbers::pi / 4, kLineCascade));
-    addSolution(out, MatchFamily::QuarterWave, std::move(chain));
+    addSolution(out, p, MatchFamily::QuarterWave, std::move(chain));
   };
 
   if (std::abs(zLoad.imag()) < kNothing * p.z0Ohm) {

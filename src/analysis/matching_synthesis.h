@@ -68,6 +68,13 @@ std::vector<MatchSolution> quarterWaveMatches(const MatchProblem& p);
 // All of the above, in this order.
 std::vector<MatchSolution> allMatches(const MatchProblem& p);
 
+// |Gamma| at f0 of the chain after the load from the textbook formulas
+// (ideal L and C, lossless lines), apart from the program's evaluation. Each
+// solution above meets it within 1e-9: where a load lies so far out that the
+// closed form loses its digits, the program's steps fail and keep earlier
+// values, and its evaluation may end at the centre by chance; this does not.
+double idealInputGamma(const MatchProblem& p, const std::vector<ElementValues>& chain);
+
 // [SECTION] Evaluation in the program
 
 // The load as the program holds it: a fixed impedance (the "I" form with an

@@ -184,17 +184,42 @@ TEST(MatchingSynthesis, QuarterWaveDirectlyOrAfterTheLineThatMakesTheLoadReal) {
   }
 }
 
+// The textbook model that checks the closed forms agrees with the program's
+// evaluation on chains of every element kind and connection, away from a
+// match too: each chain is put after the other loads.
+TEST(MatchingSynthesis, IdealModelAgreesWithTheProgramsEvaluation) {
+  int compared = 0;
+  for (const LoadCase& made : kLoads) {
+    for (const MatchSolution& s : allMatches(problem(made.z, 75, 0.7))) {
+      for (const LoadCase& other : kLoads) {
+        const MatchProblem p = problem(other.z, 75, 0.7);
+        EXPECT_NEAR(idealInputGamma(p, s.chain), std::abs(programGamma(p, s)), 1e-9)
+            << made.z << " after " << other.z << ": " << chainText(s);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 500);
+  const std::vector<ElementValues> transformer = {{kKindM, 2, kConnBlank, 0, 0, 0}};
+  EXPECT_TRUE(std::isnan(idealInputGamma(problem({25, -30}), transformer)));
+}
+
 TEST(MatchingSynthesis, MatchedLoadAndAbsurdLoads) {
   EXPECT_TRUE(loadIsMatched(problem({50, 0})));
   EXPECT_FALSE(loadIsMatched(problem({50, 1e-3})));
   const double big = std::numeric_limits<double>::max();
-  for (Cx z : {Cx{1e300, -1e300}, Cx{1e-300, 0}, Cx{big, big}, Cx{1e-9, 1e9}, Cx{-5, 3}, Cx{0, 0}}) {
+  // Loads so far out that the closed forms lose their digits: what is
+  // listed still matches in the program's evaluation. (Much further out
+  // than 1e7 the program's stub ends, 1e-12 inside the rim, leave a few
+  // 1e-6 of a stub match; vtr-match checks each network itself.)
+  for (Cx z : {Cx{1e300, -1e300}, Cx{1e300, 0}, Cx{1e-300, 0}, Cx{big, big}, Cx{1e-9, 1e9},
+               Cx{1e7, 0}, Cx{1e6, 1e6}, Cx{1e-3, -1e4}, Cx{-5, 3}, Cx{0, 0}}) {
     for (const MatchSolution& s : allMatches(problem(z))) {
       ASSERT_FALSE(s.chain.empty());
       for (const ElementValues& e : s.chain) {
         EXPECT_TRUE(std::isfinite(e.value) && e.value > 0) << z << " " << chainText(s);
       }
-      programGamma(problem(z), s);  // evaluates without a fault
+      EXPECT_LT(std::abs(programGamma(problem(z), s)), 1e-6) << z << " " << chainText(s);
     }
   }
   EXPECT_TRUE(allMatches(problem({-5, 3})).empty());
