@@ -15,13 +15,10 @@ BUILD=$(realpath "$2")
 WORK=$3
 IFS=';' read -r -a PROGRAMS <<<"$4"
 PREFIX=/opt/vantiro-test
-failures=0
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
 has() { local p; for p in "${PROGRAMS[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
-# shellcheck source=installed_files.sh
-. "$SRC/tests/install/installed_files.sh"
+# shellcheck source=install_lib.sh
+. "$SRC/tests/install/install_lib.sh"
 
 rm -rf "$WORK"
 mkdir -p "$WORK"
@@ -35,22 +32,21 @@ env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" install BUILD="$BUILD"
   >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; echo "FAIL: make install"; exit 1; }
 installed_files "$PREFIX" "${PROGRAMS[@]}" >"$WORK/expected.txt"
 (cd "$ROOT" && find . -type f -o -type l) | sed 's|^\.||' | sort >"$WORK/installed.txt"
-if diff -u "$WORK/expected.txt" "$WORK/installed.txt"; then
-  ok "make install laid out the $(wc -l <"$WORK/expected.txt") files"
-else
-  fail "installed files differ from the list above"
-fi
+diff -u "$WORK/expected.txt" "$WORK/installed.txt" || fail "installed files differ from the list above"
 cmp -s "$SHARE/vantiro/vtr.cfg" "$SRC/run/vtr.cfg" || fail "share/vantiro/vtr.cfg is not the default configuration"
 cmp -s "$SHARE/vantiro/vtr.pic" "$BUILD/run/vtr.pic" || fail "share/vantiro/vtr.pic is not the built grid picture"
 for p in "${PROGRAMS[@]}"; do [ -x "$BIN/$p" ] || fail "$p is not executable"; done
+ok "make install laid out the $(wc -l <"$WORK/expected.txt") files"
 
 # --- --help, --version, a wrong option ---
 version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/app/program_version.h")
 for p in "${PROGRAMS[@]}"; do
   out=$("$BIN/$p" --help 2>"$WORK/err"); rc=$?
+  # One screen of a terminal: 24 lines of 80 columns.
   lines=$(printf '%s\n' "$out" | wc -l)
-  if [ $rc -ne 0 ] || [ -s "$WORK/err" ] || [ "$lines" -gt 24 ] || [[ "$out" != usage:\ $p* ]]; then
-    fail "$p --help: exit $rc, $lines lines: $(head -c 200 <<<"$out") $(cat "$WORK/err")"
+  columns=$(printf '%s\n' "$out" | awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }')
+  if [ $rc -ne 0 ] || [ -s "$WORK/err" ] || [ "$lines" -gt 24 ] || [ "$columns" -gt 80 ] || [[ "$out" != usage:\ $p* ]]; then
+    fail "$p --help: exit $rc, $lines lines, $columns columns: $(head -c 200 <<<"$out") $(cat "$WORK/err")"
   fi
   printf '%s\n' "$out" >"$WORK/$p.help"
   out=$("$BIN/$p" --version 2>&1); rc=$?
@@ -113,16 +109,21 @@ PY
 ok "the installed vtr-replay ran a key script from another directory"
 
 # --- the installed vtr: data directory on the first start, kept on the next ---
-# run_vtr HOME CWD [ARGS...]: starts vtr on SDL's dummy display, waits until
-# it waits for a key (the data directory's files are in place by then), and
-# ends it.
+# run_vtr HOME CWD RUN-DIR [ARGS...]: starts vtr on SDL's dummy display in
+# CWD, waits until it has entered RUN-DIR (it does so after the data
+# directory's files are in place) and a second more, and ends it.
 run_vtr() {
-  local home=$1 cwd=$2
-  shift 2
+  local home=$1 cwd=$2 run=$3 i
+  shift 3
   (cd "$cwd" && exec env -u XDG_DATA_HOME HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     "$BIN/vtr" "$@") >"$WORK/vtr.out" 2>"$WORK/vtr.err" &
   local pid=$!
-  sleep 1.5
+  for ((i = 0; i < 300; i++)); do
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$run" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
@@ -131,25 +132,25 @@ if has vtr; then
   printf '\r\n' >>"$SHARE/vantiro/vtr.cfg"
   data=$WORK/home/.local/share/vantiro
   mkdir -p "$WORK/home" "$WORK/cwd"
-  run_vtr "$WORK/home" "$WORK/cwd"
+  run_vtr "$WORK/home" "$WORK/cwd" "$data"
   cmp -s "$data/vtr.cfg" "$SHARE/vantiro/vtr.cfg" && cmp -s "$data/vtr.pic" "$SHARE/vantiro/vtr.pic" ||
     fail "the first start did not fill $data: $(ls -A "$data" 2>&1) $(cat "$WORK/vtr.err")"
   grep -q "created the data directory $data" "$WORK/vtr.err" || fail "the first start does not say where: $(cat "$WORK/vtr.err")"
   [ -z "$(ls -A "$WORK/cwd")" ] || fail "the first start wrote into the current directory"
   printf '299.792, 40, "", "I", 32, 32, 1, 2, 4, 56\r\n' >"$data/vtr.cfg"
   rm "$data/vtr.pic"
-  run_vtr "$WORK/home" "$WORK/cwd"
+  run_vtr "$WORK/home" "$WORK/cwd" "$data"
   grep -q '"I"' "$data/vtr.cfg" || fail "the second start replaced the changed vtr.cfg"
   cmp -s "$data/vtr.pic" "$SHARE/vantiro/vtr.pic" || fail "the second start did not restore vtr.pic"
   [ -s "$WORK/vtr.err" ] && fail "the second start printed: $(cat "$WORK/vtr.err")"
   # A directory with a vtr.cfg runs as it is; no data directory is made.
   mkdir -p "$WORK/home2" "$WORK/project"
   cp "$SRC/run/vtr.cfg" "$WORK/project/"
-  run_vtr "$WORK/home2" "$WORK/project"
+  run_vtr "$WORK/home2" "$WORK/project" "$WORK/project"
   [ ! -e "$WORK/home2/.local" ] && [ ! -e "$WORK/project/vtr.pic" ] || fail "a project directory was not used as it is"
   # --dir: an existing directory gets the missing defaults; a missing one is an error.
   mkdir -p "$WORK/named"
-  run_vtr "$WORK/home2" "$WORK/cwd" --dir "$WORK/named"
+  run_vtr "$WORK/home2" "$WORK/cwd" "$WORK/named" --dir "$WORK/named"
   [ -f "$WORK/named/vtr.cfg" ] && [ -f "$WORK/named/vtr.pic" ] || fail "--dir DIR did not get the default files"
   (cd "$WORK/cwd" && HOME="$WORK/home2" "$BIN/vtr" --dir "$WORK/missing") >/dev/null 2>"$WORK/err"; rc=$?
   [ $rc -eq 2 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] && [ ! -e "$WORK/missing" ] ||

@@ -11,11 +11,8 @@ set -u
 
 SRC=$(realpath "$1")
 BUILD=$(realpath "$2")
-# shellcheck source=installed_files.sh
-. "$SRC/tests/install/installed_files.sh"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+# shellcheck source=install_lib.sh
+. "$SRC/tests/install/install_lib.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "FAIL: the package test installs a package: run it as root"

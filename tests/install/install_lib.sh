@@ -1,6 +1,18 @@
-# The files an installation holds, one absolute path a line, sorted:
+# Sourced by the installation tests.
+
+# fail MESSAGE counts a failed check; ok MESSAGE closes a group of checks
+# ("ok", or "not ok" when one of the group failed).
+failures=0
+checked=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() {
+  if [ $failures -eq $checked ]; then echo "ok: $*"; else echo "not ok: $*"; fi
+  checked=$failures
+}
+
+# The files an installation holds, one absolute path a line, sorted (the
+# desktop entry comes with vtr):
 #   installed_files PREFIX PROGRAM...
-# (sourced by the installation tests; the desktop entry comes with vtr).
 installed_files() {
   local prefix=$1 p s
   shift
