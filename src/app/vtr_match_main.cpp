@@ -10,6 +10,7 @@
 // Exit codes: 0 networks listed (or the load is already matched), 1 no
 // network found or a net file could not be written, 2 bad input.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -84,10 +85,11 @@ int badInput(const std::string& problem) {
   return 2;
 }
 
-// A whole decimal number, finite, with nothing after it ("+" allowed first).
+// A decimal number, finite, filling the whole text (one sign, "+" or "-", allowed first).
 std::optional<double> number(std::string_view text) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty() || text[0] == '+') return std::nullopt;
+  const bool plus = !text.empty() && text[0] == '+';
+  if (plus) text.remove_prefix(1);
+  if (text.empty() || text[0] == '+' || (plus && text[0] == '-')) return std::nullopt;
   double v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
@@ -175,7 +177,8 @@ int parseArgs(int argc, char** argv, Options& o) {
 
 // Reads the load file into `table`; an empty string, or why it cannot be used.
 std::string readLoad(const std::string& path, LoadTable& table, double& rows) {
-  const std::string ext = fs::path(path).extension().string();
+  std::string ext = fs::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext == ".inp") {
     if (!readLoadFile(path, table, rows)) return "cannot open the load file " + path;
   } else if (ext == ".s1p") {

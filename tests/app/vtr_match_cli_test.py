@@ -63,6 +63,8 @@ def main():
         ["--z0", "0", "--f0", "100", "--load", "25,-30"],
         ["--z0", "-50", "--f0", "100", "--load", "25,-30"],
         ["--z0", "5O", "--f0", "100", "--load", "25,-30"],
+        base + ["--load", "25,+-30"],
+        ["--z0", "0x32", "--f0", "100", "--load", "25,-30"],
         ["--z0", "50", "--f0", "0", "--load", "25,-30"],
         ["--z0", "50", "--f0", "1e999", "--load", "25,-30"],
         ["--z0", "50", "--f0", "nan", "--load", "25,-30"],
@@ -166,7 +168,8 @@ def main():
         f.write("3\n90,80,10\n100,100,-20\n110,120,-10\n")
     with open(os.path.join(d3, "13.s1p"), "w") as f:
         f.write("! 100 - j20 ohm at 100 MHz\n# MHz Z RI R 50\n90 1.6 0.2\n100 2 -0.4\n110 2.4 -0.2\n")
-    for name in ("12.inp", "13.s1p"):
+    shutil.copy(os.path.join(d3, "13.s1p"), os.path.join(d3, "14.S1P"))
+    for name in ("12.inp", "13.s1p", "14.S1P"):
         rc, out, err = run(m, base + ["--load-file", os.path.join(d3, name), "--dir", d3, "--json"])
         check(rc == 0, f"{name}: exit {rc} {err}")
         if rc == 0:
