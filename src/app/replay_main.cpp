@@ -28,7 +28,7 @@
 #include "core/program_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/cp437_text.h"
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_writer.h"
 
 namespace vtr {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_writer.h"
 
 namespace vtr {
 namespace {

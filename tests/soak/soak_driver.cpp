@@ -21,7 +21,7 @@
 #include "app/command_table.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_writer.h"
 
 namespace vtr::soak {
 

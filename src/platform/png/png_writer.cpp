@@ -1,12 +1,16 @@
 // PNG output of the screen through libpng.
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_writer.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace vtr {
 
@@ -114,21 +118,30 @@ bool writePng(const Framebuffer& fb, const std::string& path, std::string* error
   return writePng(fb, path, PngLayout{}, error);
 }
 
-bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
-              std::string* error) {
+namespace {
+
+// Why a file was not written.
+enum class WriteResult { Written, Exists, Failed };
+
+// Writes the image of a layout to `path`, opened with `mode` ("wb", or "wbx"
+// to fail when the file exists). A file that was created but could not be
+// written completely is removed again.
+WriteResult writeImage(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
+                       const char* mode, std::string* error) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb = layoutRgb(fb, layout, width, height);
   if (rgb.empty()) {
     if (error) *error = path + ": the picture size or screen rectangle is out of range";
-    return false;
+    return WriteResult::Failed;
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
     rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = std::fopen(path.c_str(), mode);
   if (!f) {
+    if (errno == EEXIST) return WriteResult::Exists;
     if (error) *error = "cannot open " + path + " for writing";
-    return false;
+    return WriteResult::Failed;
   }
   const char* failure = nullptr;
   const bool written = writeRows(f, rows.data(), static_cast<png_uint_32>(width),
@@ -136,9 +149,60 @@ bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& l
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
     if (error) *error = path + ": " + (failure ? failure : "write error");
-    return false;
+    std::remove(path.c_str());
+    return WriteResult::Failed;
   }
-  return true;
+  return WriteResult::Written;
+}
+
+constexpr int kMaxScreenshot = 9999;
+
+// The number of a screenshot's file name ("screen-0042.png": 42), 0 for any
+// other name.
+int screenshotNumber(const std::string& name) {
+  if (name.size() != 15 || name.compare(0, 7, "screen-") != 0 || name.compare(11, 4, ".png") != 0) return 0;
+  int n = 0;
+  for (std::size_t i = 7; i < 11; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
+std::string screenshotPath(const std::string& dir, int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "screen-%04d.png", n);
+  return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
+bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
+              std::string* error) {
+  return writeImage(fb, path, layout, "wb", error) == WriteResult::Written;
+}
+
+std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, std::string* error) {
+  namespace fs = std::filesystem;
+  int highest = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    highest = std::max(highest, screenshotNumber(it->path().filename().string()));
+  if (ec) {
+    if (error) *error = "cannot read the directory " + dir + ": " + ec.message();
+    return {};
+  }
+  // Above the highest first; once that is 9999, any gap from the start.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n = pass == 0 ? highest + 1 : 1; n <= kMaxScreenshot; ++n) {
+      const std::string path = screenshotPath(dir, n);
+      const WriteResult r = writeImage(fb, path, PngLayout{}, "wbx", error);
+      if (r == WriteResult::Written) return path;
+      if (r == WriteResult::Failed) return {};
+    }
+  }
+  if (error) *error = dir + ": screenshots 0001 to 9999 all exist";
+  return {};
 }
 
 }  // namespace vtr

@@ -1,7 +1,9 @@
 // Writes the screen as a PNG: by default 640 x 350, one image pixel per
 // screen pixel, each pixel in the display colour its attribute has in the
 // current palette; a layout picks a rectangle of the screen and scales it to
-// another size (a 4:3 picture, an icon).
+// another size (a 4:3 picture, an icon). The headless driver's pictures and
+// the window program's screenshots both come from here, so the same screen
+// gives the same file.
 #pragma once
 
 #include <cstdint>
@@ -42,5 +44,13 @@ std::vector<std::uint8_t> layoutRgb(const Framebuffer& fb, const PngLayout& layo
 // Writes the image of a layout; an invalid layout is reported as an error.
 bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
               std::string* error = nullptr);
+
+// Screenshots: dir/screen-NNNN.png, NNNN one above the highest number
+// already there (0001 in an empty directory; the lowest free number once 9999
+// is taken). The file is created exclusively, so an existing picture is
+// never overwritten, even by another program writing at the same moment.
+// Returns the path written, or an empty string with `error` set (when given).
+std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir,
+                               std::string* error = nullptr);
 
 }  // namespace vtr

@@ -1,0 +1,80 @@
+// Screenshot files: numbered names in a directory, never an existing file
+// overwritten, the same bytes as the headless driver's picture of the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/png/png_writer.h"
+
+namespace vtr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / "vtr_screenshot_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fb.setPixel(10, 20, 14);
+    fb.setPixel(639, 349, 15);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string shot() {
+    std::string error;
+    const std::string path = writeNewScreenshot(fb, dir.string(), &error);
+    EXPECT_FALSE(path.empty()) << error;
+    return fs::path(path).filename().string();
+  }
+  fs::path dir;
+  Framebuffer fb;
+};
+
+TEST_F(Screenshot, NumbersFollowOnAndMatchTheDriversPicture) {
+  EXPECT_EQ(shot(), "screen-0001.png");
+  EXPECT_EQ(shot(), "screen-0002.png");
+  std::string error;
+  ASSERT_TRUE(writePng(fb, (dir / "replay.png").string(), &error)) << error;
+  const std::string picture = readFile(dir / "replay.png");
+  EXPECT_EQ(picture.substr(1, 3), "PNG");
+  EXPECT_EQ(readFile(dir / "screen-0001.png"), picture);
+  EXPECT_EQ(readFile(dir / "screen-0002.png"), picture);
+}
+
+TEST_F(Screenshot, ExistingFilesAreNeverOverwritten) {
+  // Names that are not screenshots' own do not count.
+  put("screen-0041.png", "mine");
+  put("screen-12.png", "x");
+  put("screen-9x99.png", "x");
+  put("screen-0500.txt", "x");
+  EXPECT_EQ(shot(), "screen-0042.png");
+  EXPECT_EQ(readFile(dir / "screen-0041.png"), "mine");
+  // Once 9999 is taken the lowest free number follows.
+  put("screen-9999.png", "last");
+  put("screen-0001.png", "first");
+  EXPECT_EQ(shot(), "screen-0002.png");
+  EXPECT_EQ(readFile(dir / "screen-9999.png"), "last");
+  EXPECT_EQ(readFile(dir / "screen-0001.png"), "first");
+}
+
+TEST_F(Screenshot, AMissingDirectoryIsReported) {
+  std::string error;
+  EXPECT_TRUE(writeNewScreenshot(fb, (dir / "none").string(), &error).empty());
+  EXPECT_NE(error.find("none"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+}  // namespace
+}  // namespace vtr
