@@ -112,8 +112,19 @@
   page.takeEvent = function () { return events.length ? events.shift() : 0; };
   page.pendingEvents = function () { return events.length; };
 
+  // The browser's next turn: a message to the page itself comes after the
+  // events and the painting waiting now, without the minimum delay of a
+  // timer.
+  var turns = [];
+  var turnChannel = new MessageChannel();
+  turnChannel.port1.onmessage = function () {
+    var f = turns.shift();
+    if (f) f();
+  };
+
   // until: 0 = next animation frame or input event, 1 = next input event,
-  // 2 = after ms milliseconds.
+  // 2 = after ms milliseconds, 3 = next input event or after ms
+  // milliseconds, 4 = the browser's next turn.
   page.sleep = function (until, ms, resume) {
     var done = false, timer = 0, frame = 0;
     page.sleeps++;
@@ -128,10 +139,13 @@
       page.sleeping = false;
       resume();
     }
-    if (until === 2) {
-      timer = setTimeout(finish, Math.max(0, ms));
+    if (until === 4) {
+      turns.push(finish);
+      turnChannel.port2.postMessage(0);
       return;
     }
+    if (until === 2 || until === 3) timer = setTimeout(finish, Math.max(0, ms));
+    if (until === 2) return;
     wake = finish;
     if (until === 0) frame = requestAnimationFrame(finish);
     if (events.length) finish();
@@ -445,12 +459,9 @@
     dataChanged();
   }
 
-  page.printJob = function (ptr, size) {
-    var name = numberedName('print', '.prn');
-    try {
-      writeDataFile(name, HEAPU8.slice(ptr, ptr + size));
-      say('Print job saved as ' + name);
-    } catch (err) { say('The print job could not be saved.'); }
+  // The program has written a print job as a numbered file of the data directory.
+  page.printJob = function (file) {
+    say('Print job saved as ' + String(file).split('/').pop());
   };
 
   function saveScreenPicture() {
@@ -501,10 +512,11 @@
   Module.preRun.push(function () {
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
-    watchDataFiles();
     addRunDependency('vtr-data');
     FS.syncfs(true, function (err) {
       if (err) say('The data directory of this browser could not be read; files will not be kept.');
+      // Watched from here on: the files just read from IndexedDB are no change.
+      watchDataFiles();
       removeRunDependency('vtr-data');
       showFiles();
     });

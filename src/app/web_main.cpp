@@ -9,6 +9,7 @@
 #if defined(__EMSCRIPTEN__)
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -20,6 +21,10 @@
 EM_JS(void, vtr_page_program_ended, (int code), { Module.vtrPage.programEnded(code); });
 
 int main() {
+  // The module starts with the file-creation mask 0777, which would leave
+  // every saved file without read permission (and unreadable after the next
+  // start); the usual mask of a Unix session instead.
+  ::umask(022);
   if (::chdir("/data") != 0) {
     // No data directory: the program still runs, its files are lost on reload.
     static_cast<void>(::chdir("/"));

@@ -2,8 +2,9 @@
 // keywords in brackets, the option line, and data lines of three numbers.
 #include "editing/touchstone_file.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <optional>
 
@@ -38,10 +39,16 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 std::optional<double> numberOf(std::string_view word) {
   if (!word.empty() && word[0] == '+') word.remove_prefix(1);
   if (word.empty() || word[0] == '+') return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
-    return std::nullopt;
+  // Plain decimal characters only (no hex, inf or nan words); strtod reads
+  // them in the "C" locale the program runs in. (strtod rather than the
+  // floating-point from_chars, which not every C++ library has.)
+  if (word.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
+  const std::string text(word);
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  // Out of range (overflow or underflow) is no number, as before.
+  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

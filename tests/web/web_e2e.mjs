@@ -191,7 +191,8 @@ async function settle(page, sleeps = 3, timeoutMs = 20000) {
     if (s.fault) throw new Error(`the program stopped: ${s.fault}`);
     // Waiting for a key (mode 1) with none waiting: nothing more happens by itself.
     if (s.pending === 0 && s.sleeping && s.mode === 1) return;
-    if (s.pending > 0 || !s.sleeping || s.mode === 2) base = -1;
+    // A pause (mode 2) or a run between two steps (mode 4) is still busy.
+    if (s.pending > 0 || !s.sleeping || s.mode === 2 || s.mode === 4) base = -1;
     else if (base < 0) base = s.n;
     else if (s.n - base >= sleeps) return;
     if (Date.now() - t0 > timeoutMs) throw new Error('the page did not settle');
@@ -281,6 +282,13 @@ async function main() {
   const refPng = path.join(o.work, 'headless.png');
   execFileSync(o.replay, ['--dir', refDir, '--png', refPng, refScript], { cwd: o.work, stdio: 'inherit' });
   const reference = readPngRgba(refPng);
+  // The same design, then F5 with the same f0 (the readouts go back to the start point).
+  const F5_KEYS = '{F5}100{Enter}{idle 5}';
+  const refF5Script = path.join(o.work, 'reference_f5.keys');
+  fs.writeFileSync(refF5Script, 'E\n' + scriptText + '\n' + F5_KEYS + '\n');
+  const refF5Png = path.join(o.work, 'headless_f5.png');
+  execFileSync(o.replay, ['--dir', refDir, '--png', refF5Png, refF5Script], { cwd: o.work, stdio: 'inherit' });
+  const referenceF5 = readPngRgba(refF5Png);
   check(reference.width === W && reference.height === H, 'the headless picture is 640 x 350');
 
   const server = await serve(o.page);
@@ -315,16 +323,18 @@ async function main() {
     // 3. F5 is the program's (the f0 prompt, answered with the same 100 MHz),
     //    not the browser's reload.
     await page.evaluate(() => { window.vtrNotReloaded = true; });
-    await typeActions(page, scriptActions('{F5}100{Enter}{idle 5}'));
+    await typeActions(page, scriptActions(F5_KEYS));
     check(await page.evaluate(() => window.vtrNotReloaded === true), 'F5 does not reload the page');
     const afterF5 = await canvasRgba(page);
-    check(differences(afterF5, reference.rgba).length === 0, 'after F5 and the same f0 the screen is unchanged');
+    await savePng(page, path.join(o.work, 'browser_f5.png'));
+    check(differences(afterF5, referenceF5.rgba).length === 0, 'after F5 the canvas equals the headless PNG');
 
     // 4. ctrl-S into the data directory, reload, ctrl-R.
     await typeActions(page, scriptActions('{ctrl-S}7{Enter}{idle 5}'));
     await page.waitForFunction(() => vtrPage.dataFiles().some((f) => /^7\.vtr$/i.test(f.name)), { timeout: 5000 })
       .catch(() => {});
     const saved = await page.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    await savePng(page, path.join(o.work, 'browser_saved.png'));
     check(saved.some((n) => /^7\.vtr$/i.test(n)), `ctrl-S wrote 7.vtr (data directory: ${saved.join(' ')})`);
     await page.waitForFunction(() => vtrPage.lastSync > 0, { timeout: 5000 }).catch(() => {});
     const reloadMs = await openPage(page, url);
@@ -333,8 +343,10 @@ async function main() {
     check(kept.some((n) => /^7\.vtr$/i.test(n)), 'the saved net file survives the reload');
     await typeActions(page, scriptActions('E{Space}50{Enter}100{Enter}{ctrl-R}7{Enter}{idle 5}'));
     const loaded = await canvasRgba(page);
-    // The element list: text rows 12..21, columns 60..80.
-    const listDiff = differences(loaded, reference.rgba, 472, 14 * 11, 639, 14 * 21 - 1);
+    // The element list: its header and eight element rows (text rows 12..20),
+    // columns 60..77. The selection column is left out: a loaded network
+    // starts with no element selected, the design ended with the capacitor.
+    const listDiff = differences(loaded, reference.rgba, 8 * 59, 14 * 11, 8 * 77 - 1, 14 * 20 - 1);
     check(listDiff.length === 0, `after ctrl-R the element list equals the design's (${listDiff.length} pixels differ)`);
     await savePng(page, path.join(o.work, 'browser_loaded.png'));
 

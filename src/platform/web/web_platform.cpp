@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -16,9 +17,10 @@ EM_JS(int, vtr_page_mouse_buttons, (), { return Module.vtrPage.mouseButtons(); }
 EM_JS(void, vtr_page_set_key_repeat, (int code), { Module.vtrPage.setKeyRepeat(code); });
 EM_JS(void, vtr_page_show, (const std::uint8_t* rgba), { Module.vtrPage.show(rgba); });
 EM_JS(void, vtr_page_beep, (), { Module.vtrPage.beep(); });
-EM_JS(void, vtr_page_print_job, (const char* bytes, int size), { Module.vtrPage.printJob(bytes, size); });
+EM_JS(void, vtr_page_print_job, (const char* name), { Module.vtrPage.printJob(UTF8ToString(name)); });
 // Resolves at the next animation frame or input event (0), at the next
-// input event (1) or after `ms` milliseconds (2).
+// input event (1), after `ms` milliseconds (2), at the next input event or
+// after `ms` milliseconds (3), or at the browser's next turn (4).
 EM_ASYNC_JS(void, vtr_page_sleep, (int until, double ms), {
   await new Promise(function(wake) { Module.vtrPage.sleep(until, ms, wake); });
 });
@@ -33,6 +35,12 @@ namespace {
 constexpr std::size_t kRepeatBufferLimit = 15;
 constexpr std::size_t kKeyBufferLimit = 256;
 constexpr double kFrameMs = 1000.0 / 60;
+// The wait of one empty native poll.
+constexpr double kPollMs = 2;
+// Input within this time keeps the empty polls sleeping frame by frame;
+// after it they sleep up to kIdleSleepMs.
+constexpr double kActiveMs = 1000;
+constexpr double kIdleSleepMs = 100;
 
 }  // namespace
 
@@ -80,6 +88,7 @@ void WebPlatform::takePageEvents() {
   for (;;) {
     const WebEvent ev = unpackWebEvent(vtr_page_take_event());
     if (ev.kind == WebEventKind::None) break;
+    lastInput_ = emscripten_get_now();
     std::string key = keyOfEvent(ev);
     if (!key.empty()) pushKey(std::move(key), ev.repeated);
   }
@@ -90,28 +99,60 @@ void WebPlatform::pushKey(std::string key, bool repeated) {
   keys_.push_back(std::move(key));
 }
 
-std::string WebPlatform::pollKey() {
-  takePageEvents();
-  if (keys_.empty()) {
-    // Nothing waiting: the browser has the processor until the next frame
-    // or the next input event.
-    yieldToPage(SleepUntil::FrameOrEvent);
-    takePageEvents();
-  }
-  if (keys_.empty()) return {};
+std::string WebPlatform::takeKey() {
   std::string k = std::move(keys_.front());
   keys_.pop_front();
   return k;
 }
 
+std::string WebPlatform::pollKey() {
+  takePageEvents();
+  if (!keys_.empty()) return takeKey();
+  if (pollCredit_ > 0) {
+    --pollCredit_;
+    return {};
+  }
+  idleSleep();
+  takePageEvents();
+  if (keys_.empty()) return {};
+  return takeKey();
+}
+
+void WebPlatform::idleSleep() {
+  // Nothing waiting: the browser has the processor until the next frame
+  // (or, long after the last input, up to kIdleSleepMs) or the next input
+  // event.
+  const double before = emscripten_get_now();
+  if (lastInput_ >= 0 && before - lastInput_ < kActiveMs) {
+    yieldToPage(SleepUntil::FrameOrEvent);
+  } else {
+    yieldToPage(SleepUntil::EventOrTime, kIdleSleepMs);
+  }
+  // This poll stands for the first 2 ms slept, the rest come as empty polls.
+  const double slept = emscripten_get_now() - before;
+  const double polls = slept / kPollMs - 1;
+  pollCredit_ = polls >= 1 ? static_cast<int>(std::min(polls, kIdleSleepMs / kPollMs)) : 0;
+}
+
+std::string WebPlatform::pollKeyWhileRunning() {
+  const double t = emscripten_get_now();
+  if (t >= nextRunYield_) {
+    // The browser's turn: input comes in, the picture is shown.
+    yieldToPage(SleepUntil::Turn);
+    const double after = emscripten_get_now();
+    // A turn that took long (a slow picture) comes less often, so the
+    // turns stay under a tenth of the run.
+    nextRunYield_ = after + std::max(kFrameMs - (after - t), 9 * (after - t));
+  }
+  takePageEvents();
+  if (keys_.empty()) return {};
+  return takeKey();
+}
+
 std::string WebPlatform::waitKey() {
   for (;;) {
     takePageEvents();
-    if (!keys_.empty()) {
-      std::string k = std::move(keys_.front());
-      keys_.pop_front();
-      return k;
-    }
+    if (!keys_.empty()) return takeKey();
     yieldToPage(SleepUntil::Event);
   }
 }
@@ -129,11 +170,19 @@ int WebPlatform::readMouseButtons() { return vtr_page_mouse_buttons() & 3; }
 // --- printer ---
 
 void WebPlatform::printerText(std::string_view line) {
-  printJob_.append(line);
-  printJob_.append("\r\n");
+  printer_.append(line);
+  printer_.append("\r\n");
 }
 
-void WebPlatform::printerByte(std::uint8_t b) { printJob_.push_back(static_cast<char>(b)); }
+void WebPlatform::printerByte(std::uint8_t b) { printer_.append(static_cast<char>(b)); }
+
+void WebPlatform::printerWrite(std::string_view bytes) { printer_.append(bytes); }
+
+PrinterJobResult WebPlatform::endPrinterJob(const PrinterRoute& route) {
+  PrinterJobResult r = printer_.deliver(PrinterRoute{std::string(), route.dataPath});
+  if (r.ok && !r.numberedFile.empty()) vtr_page_print_job(r.numberedFile.c_str());
+  return r;
+}
 
 // --- sound and time ---
 
@@ -148,6 +197,16 @@ void WebPlatform::pauseSeconds(int seconds) {
     yieldToPage(SleepUntil::Time, left);
   // Keys typed during the pause wait in the buffer, as on a keyboard.
   takePageEvents();
+}
+
+void WebPlatform::pauseUntilInput(int seconds) {
+  const double end = emscripten_get_now() + 1000.0 * seconds;
+  takePageEvents();
+  // Woken by every frame and input event, so a key ends the pause at once.
+  while (emscripten_get_now() < end && keys_.empty() && functionKeyMarks() == 0) {
+    yieldToPage(SleepUntil::FrameOrEvent);
+    takePageEvents();
+  }
 }
 
 // --- picture ---
@@ -185,11 +244,6 @@ void WebPlatform::draw() {
 
 void WebPlatform::yieldToPage(SleepUntil until, double ms) {
   draw();
-  // A print job is finished when the program waits for the user again.
-  if (!printJob_.empty()) {
-    vtr_page_print_job(printJob_.data(), static_cast<int>(printJob_.size()));
-    printJob_.clear();
-  }
   vtr_page_sleep(static_cast<int>(until), ms);
 }
 

@@ -1,10 +1,19 @@
 // The browser backend: the shared framebuffer drawn on the page's canvas,
 // keys, mouse motion and buttons from the page, the beep through Web Audio,
-// print jobs handed to the page as numbered files. It runs under Asyncify:
-// wherever the program waits (an empty poll, a wait for a key, a pause) the
-// module gives the processor back to the browser until the next animation
-// frame or input event (a pause: until its time is up), so an idle page
-// costs next to nothing and the page stays responsive.
+// every print job a numbered job file in the data directory (the page's
+// file list). It runs under Asyncify: wherever the program waits (an empty
+// poll, a wait for a key, a pause) the module gives the processor back to
+// the browser until the next animation frame or input event (a pause: until
+// its time is up), so an idle page costs next to nothing and the page stays
+// responsive.
+//
+// Empty polls: a native poll that finds nothing waits about 2 ms, and loops
+// that count polls (the blink of the number field) are timed by that. Here
+// a sleep lasts a frame or more, so the time slept is handed out again as
+// empty polls that return at once, one per 2 ms. When no input came for a
+// while the idle sleeps grow to a tenth of a second: input still wakes the
+// program at once, and an idle page wakes ten times a second instead of at
+// every frame.
 //
 // The page side is web/vantiro.js (the object Module.vtrPage); this class
 // only pulls from it and pushes to it.
@@ -46,13 +55,21 @@ class WebPlatform : public Platform {
   // --- Platform ---
   std::string pollKey() override;
   std::string waitKey() override;
+  // Between the steps of a long run: the browser gets the processor for a
+  // moment (input, the picture) once per display frame, not at every step.
+  std::string pollKeyWhileRunning() override;
   void setKeyRepeat(int code) override;
   MouseMotion readMouseMotion() override;
   int readMouseButtons() override;
   void printerText(std::string_view line) override;
   void printerByte(std::uint8_t b) override;
+  void printerWrite(std::string_view bytes) override;
+  // In the browser every job is a numbered job file in the data directory,
+  // whatever destination is configured: there is no device or command.
+  PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
   void beep() override;
   void pauseSeconds(int seconds) override;
+  void pauseUntilInput(int seconds) override;
   double clockSeconds() override;
   void present() override;
 
@@ -64,9 +81,13 @@ class WebPlatform : public Platform {
   std::string keyOfEvent(const WebEvent& ev);
 
  private:
-  enum class SleepUntil { FrameOrEvent = 0, Event = 1, Time = 2 };
-  // Shows the picture, hands a finished print job to the page, then sleeps.
+  // How a sleep ends (the page's sleep modes, web/vantiro_page.js).
+  enum class SleepUntil { FrameOrEvent = 0, Event = 1, Time = 2, EventOrTime = 3, Turn = 4 };
+  // Shows the picture, then sleeps.
   void yieldToPage(SleepUntil until, double ms = 0);
+  // The sleep of an empty poll, and the empty polls it is worth.
+  void idleSleep();
+  std::string takeKey();
   void draw();
   void pushKey(std::string key, bool repeated);
 
@@ -76,7 +97,10 @@ class WebPlatform : public Platform {
   bool shownOnce_ = false;
   double lastPresent_ = -1;
   double clockStart_ = 0;
-  std::string printJob_;  // bytes of the print job being written
+  double lastInput_ = -1;     // emscripten_get_now() of the last input event
+  double nextRunYield_ = 0;   // when a long run next gives the browser a turn
+  int pollCredit_ = 0;        // empty polls that return without sleeping
+  PrinterSink printer_;
 };
 
 }  // namespace vtr
