@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "usage: vtr [--dir DIR]\n"
     "The Smith chart workbench for designing and tuning impedance-matching\n"
     "networks, in a window of its own (Alt+Enter or F11: full screen; the ? key\n"
-    "in the program lists the command keys).\n"
+    "in the program lists the command keys; F12: a screenshot, screen-NNNN.png).\n"
     "\n"
     "  --dir DIR    run in DIR\n"
     "  -h, --help   show this help and exit\n"
@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vtr: cannot enter %s: %s\n", run.dir.c_str(), ec.message().c_str());
     return 1;
   }
+
+  // F12: screenshots into the run directory.
+  io->setScreenshotDirectory(fs::current_path(ec).string());
 
   // The program state is large (arc and picture tables): it lives on the heap.
   // No exception leaves the program: one line says what ended it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/error_policy.h"
+#include "platform/png/png_writer.h"
 #include "platform/sdl2/x11_connection.h"
 
 namespace vtr {
@@ -314,6 +315,11 @@ void SdlPlatform::keyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const Uint16 mod = key.keysym.mod;
   const bool repeated = key.repeat != 0;
+  if (sym == SDLK_F12) {
+    // Before anything else: a held key keeps repeating, no text is expected.
+    if (!repeated) takeScreenshot();
+    return;
+  }
   dropText_ = false;
   expectText_ = false;
   textRepeated_ = false;
@@ -471,6 +477,12 @@ void SdlPlatform::pauseSeconds(int seconds) {
   for (double left = seconds; left > 0; left = end - now()) waitForEvent(left);
 }
 
+void SdlPlatform::pauseUntilInput(int seconds) {
+  const double end = now() + seconds;
+  for (double left = seconds; left > 0 && keys_.empty() && functionKeyMarks() == 0; left = end - now())
+    waitForEvent(left);
+}
+
 // --- picture ---
 
 void SdlPlatform::pictureRect(int outW, int outH, int& x, int& y, int& w, int& h) const {
@@ -532,6 +544,13 @@ void SdlPlatform::render() {
     SDL_PumpEvents();
     lastPump_ = now();
   }
+}
+
+void SdlPlatform::takeScreenshot() {
+  if (screenshotDir_.empty()) return;
+  std::string error;
+  const std::string path = writeNewScreenshot(display(), screenshotDir_, &error);
+  if (path.empty()) std::fprintf(stderr, "vtr: no screenshot written: %s\n", error.c_str());
 }
 
 void SdlPlatform::toggleFullScreen() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/sdl2/key_input.h"
@@ -47,9 +48,15 @@ class SdlPlatform : public Platform {
   PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
   void beep() override;
   void pauseSeconds(int seconds) override;
+  void pauseUntilInput(int seconds) override;
   double clockSeconds() override;
   bool takeCloseRequest() override;
   void present() override;
+
+  // F12 writes the screen to a new screen-NNNN.png in `dir`; F12 is none of
+  // the program's keys, so it changes nothing else. Without a directory F12
+  // does nothing at all.
+  void setScreenshotDirectory(std::string dir) { screenshotDir_ = std::move(dir); }
 
  private:
   SdlPlatform() = default;
@@ -68,6 +75,7 @@ class SdlPlatform : public Platform {
   void waitForEvent(double maxSeconds);
   void render();
   void toggleFullScreen();
+  void takeScreenshot();
   void closeAudioWhenDone();
   // The picture's rectangle in the window: the largest 4:3 area, centred.
   void pictureRect(int outW, int outH, int& x, int& y, int& w, int& h) const;
@@ -108,6 +116,9 @@ class SdlPlatform : public Platform {
 
   // printer: the job being produced
   PrinterSink printer_;
+
+  // screenshots (F12)
+  std::string screenshotDir_;
 };
 
 }  // namespace vtr

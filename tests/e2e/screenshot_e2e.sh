@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# F12 in the window program under a virtual X server: each press writes a
+# new screen-NNNN.png into the run directory, an existing one is left alone,
+# nothing on the screen changes, and the picture is byte for byte what the
+# headless driver writes with --png for the same screen.
+#
+#   screenshot_e2e.sh VTR VTR-REPLAY RUN-DIR WORK-DIR
+#
+# Needs Xvfb, xdotool, ImageMagick (import) and python3.
+set -u
+
+if [ "${VTR_E2E_BOUNDED:-}" != 1 ]; then
+  VTR_E2E_BOUNDED=1 exec timeout -k 5 60 bash "$0" "$@"
+fi
+
+VTR=$(realpath "$1")
+REPLAY=$(realpath "$2")
+RUN=$3
+WORK=$4
+HERE=$(cd "$(dirname "$0")" && pwd)
+CHECK="python3 $HERE/screen_check.py"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+for tool in Xvfb xdotool import python3 cmp; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+rm -rf "$WORK"
+mkdir -p "$WORK/run" "$WORK/replay"
+for d in "$WORK/run" "$WORK/replay"; do
+  cp "$RUN/vtr.cfg" "$d/"
+  [ -f "$RUN/vtr.pic" ] && cp "$RUN/vtr.pic" "$d/"
+done
+echo "leak:libdbus-1.so" >"$WORK/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp:print_suppressions=0"
+
+XVFB_PID=
+VTR_PID=
+cleanup() {
+  [ -n "$VTR_PID" ] && kill "$VTR_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+trap 'echo "FAIL: time limit"; exit 124' TERM
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY
+
+(cd "$WORK/run" && exec "$VTR") >"$WORK/vtr.log" 2>&1 &
+VTR_PID=$!
+WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^VANTIRO$' | head -n1)
+[ -n "$WID" ] || fail "no window appeared ($(cat "$WORK/vtr.log"))"
+timeout 5 xdotool windowfocus --sync "$WID" || fail "the window cannot take the keyboard"
+
+SHOT="$WORK/shot.png"
+shot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT" || fail "screenshot failed"
+}
+wait_text() {
+  local deadline=$((SECONDS + 10))
+  while :; do
+    shot
+    $CHECK text "$SHOT" "$@" >"$WORK/check.out" && return 0
+    [ $SECONDS -ge $deadline ] && fail "expected '$3' at row $1 col $2: $(cat "$WORK/check.out")"
+    sleep 0.1
+  done
+}
+wait_file() {
+  local deadline=$((SECONDS + 10))
+  until [ -s "$1" ]; do
+    [ $SECONDS -ge $deadline ] && fail "$1 was not written ($(cat "$WORK/vtr.log"))"
+    sleep 0.05
+  done
+  sleep 0.2  # written in one go; let the writer close it
+}
+
+# The key help screen after the language key: the same screen in both programs.
+wait_text 15 14 "Language/Linguaggio   I=Italiano E=English" 255,255,255
+xdotool key e
+wait_text 24 2 "                  press a key to continue  " 255,255,255
+printf 'e' >"$WORK/keys"
+"$REPLAY" --dir "$WORK/replay" --png "$WORK/replay.png" "$WORK/keys" || fail "vtr-replay failed"
+
+xdotool key F12
+wait_file "$WORK/run/screen-0001.png"
+cmp -s "$WORK/run/screen-0001.png" "$WORK/replay.png" || fail "F12 and vtr-replay --png differ"
+echo "ok: F12 wrote screen-0001.png, byte for byte the picture of vtr-replay --png"
+
+# A later press takes the next number above the highest, leaving others be.
+printf 'mine' >"$WORK/run/screen-0007.png"
+xdotool key F12
+wait_file "$WORK/run/screen-0008.png"
+[ "$(cat "$WORK/run/screen-0007.png")" = mine ] || fail "screen-0007.png was overwritten"
+cmp -s "$WORK/run/screen-0008.png" "$WORK/replay.png" || fail "the second F12 shows another screen"
+echo "ok: the next F12 wrote screen-0008.png and left screen-0007.png alone"
+
+# Nothing else changed: the help screen still waits for its key.
+wait_text 24 2 "                  press a key to continue  " 255,255,255
+xdotool key space
+wait_text 1 65 "Z0="
+echo "ok: the program goes on from the same screen"
+n=$(ls "$WORK/run" | grep -c '^screen-')
+[ "$n" = 3 ] || fail "expected 3 screen files, found $n"
+exit 0
