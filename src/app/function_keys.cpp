@@ -60,12 +60,19 @@ void runFunctionKeyCommand(ProgramState& st, Platform& io, int n) {
 }
 
 void serviceFunctionKeys(ProgramState& st, Platform& io) {
-  for (int n = 1; n <= 10; ++n) {
-    const int bit = 1 << (n - 1);
-    if (!io.functionKeyMarked(n) || (st.fkeyBusy & bit) != 0) continue;
-    io.clearFunctionKeyMark(n);
-    BusyKey busy(st, bit);
-    runFunctionKeyCommand(st, io, n);
+  // A key marked while a command ran (its own, typed ahead, or another one
+  // already passed over) is served before the service returns, so that no
+  // key typed after it is read first. Each pass runs F1..F10 in order.
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (int n = 1; n <= 10; ++n) {
+      const int bit = 1 << (n - 1);
+      if (!io.functionKeyMarked(n) || (st.fkeyBusy & bit) != 0) continue;
+      io.clearFunctionKeyMark(n);
+      BusyKey busy(st, bit);
+      runFunctionKeyCommand(st, io, n);
+      ran = true;
+    }
   }
 }
 

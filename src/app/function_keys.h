@@ -10,8 +10,8 @@
 namespace vtr {
 
 // Runs the command of every marked function key, F1 first, clearing each
-// mark just before its command runs (a press during the command marks the
-// key again for the next service).
+// mark just before its command runs. A press during a command marks its key
+// again; the service goes round once more until no servable mark is left.
 void serviceFunctionKeys(ProgramState& st, Platform& io);
 
 // F4: toggles the constant-Q curves, their labels and the "Q" legend,

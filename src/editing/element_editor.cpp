@@ -37,11 +37,11 @@ std::optional<int> selectionRow(double sel) {
 }
 
 // A single-key answer after a prompt: waits for the key, echoes it at (row,
-// col) and holds it there for a second.
+// col) and holds it there for a second, or until the next key is typed.
 std::string askKey(Platform& io, int row, int col) {
   std::string key = io.waitKey();
   print(io.display(), row, col, key);
-  io.pauseSeconds(1);
+  io.pauseUntilInput(1);
   return key;
 }
 

@@ -224,7 +224,7 @@ void enterStartImpedance(ProgramState& st, Platform& io) {
     print(fb, kPromptRow1, kPromptCol, st.messages.msgZsFormMenu);
     const std::string key = io.waitKey();
     print(fb, kPromptRow2, kPromptCol, "     ->" + key);
-    io.pauseSeconds(1);
+    io.pauseUntilInput(1);
     st.zsForm = key;
     if (key == "C") {
       enterReflectionForm(st, io);

@@ -73,6 +73,10 @@ class Platform {
   // --- sound and time ---
   virtual void beep() = 0;
   virtual void pauseSeconds(int seconds) = 0;
+  // The pause that shows a single-key answer: like pauseSeconds, but it ends
+  // as soon as a key is waiting or a function key is marked. The key stays
+  // where it is, for whoever reads next.
+  virtual void pauseUntilInput(int seconds) { pauseSeconds(seconds); }
   // Monotonic seconds since start (virtual time when headless).
   virtual double clockSeconds() = 0;
 

@@ -5,6 +5,7 @@
 // f0 = 100 MHz on the screen.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -79,6 +80,25 @@ class ExactPlatform : public HeadlessPlatform {
     return p.key;
   }
   double clockSeconds() override { return HeadlessPlatform::clockSeconds() + extraSeconds_; }
+  // Empty polls pass as time; a key poll ends the pause and stays in the
+  // list, a function-key poll ends it marking its key (the press arrives
+  // during the pause). A check ends the passing of polls (it runs at the
+  // next read), and the pause then takes its whole time.
+  void pauseUntilInput(int seconds) override {
+    if (functionKeyMarks() != 0) return;
+    long left = std::lround(seconds / kSecondsPerPoll);
+    for (; left > 0 && !polls_.empty() && !polls_.front().action; --left) {
+      const Poll p = polls_.front();
+      if (!p.key.empty()) return;
+      polls_.pop_front();
+      extraSeconds_ += kSecondsPerPoll;
+      if (p.fkey != 0) {
+        markFunctionKey(p.fkey);
+        return;
+      }
+    }
+    if (left > 0) extraSeconds_ += static_cast<double>(left) * kSecondsPerPoll;
+  }
 
  private:
   std::deque<Poll> polls_;

@@ -52,15 +52,24 @@ class ElementEditorTest : public test::EditingFixture<> {
 class PromptRecorder : public HeadlessPlatform {
  public:
   void pauseSeconds(int seconds) override {
+    note();
+    HeadlessPlatform::pauseSeconds(seconds);
+  }
+  void pauseUntilInput(int seconds) override {
+    note();
+    HeadlessPlatform::pauseUntilInput(seconds);
+  }
+  std::vector<std::string> shown;
+
+ private:
+  void note() {
     std::string rows;
     for (int row : {22, 23}) {
       for (int c = 60; c <= 80; ++c) rows += static_cast<char>(display().cellChar(row, c));
       if (row == 22) rows += '|';
     }
     shown.push_back(rows);
-    HeadlessPlatform::pauseSeconds(seconds);
   }
-  std::vector<std::string> shown;
 };
 
 TEST(ElementEditorPrompts, SingleKeyAnswersAreEchoedAfterTheirPrompts) {

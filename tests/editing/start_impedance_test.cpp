@@ -27,10 +27,17 @@ namespace {
 class RecordingPlatform : public HeadlessPlatform {
  public:
   void pauseSeconds(int seconds) override {
+    note(seconds);
+    HeadlessPlatform::pauseSeconds(seconds);
+  }
+  void pauseUntilInput(int seconds) override {
+    note(seconds);
+    HeadlessPlatform::pauseUntilInput(seconds);
+  }
+  void note(int seconds) {
     std::string row22;
     for (int c = 60; c <= 80; ++c) row22 += static_cast<char>(display().cellChar(22, c));
     pauses.push_back({seconds, row22});
-    HeadlessPlatform::pauseSeconds(seconds);
   }
   struct Pause {
     int seconds;
@@ -332,7 +339,9 @@ TEST_F(LoadFileFormTest, MissingFileBeepsShowsMessageAndAsksAgain) {
   ASSERT_GE(io.pauses.size(), 2u);
   EXPECT_EQ(io.pauses[1].seconds, 3);
   EXPECT_EQ(io.pauses[1].row22.substr(0, 19), "  File not found   ");
-  EXPECT_GE(io.clockSeconds() - clockBefore, 4);
+  // The note stays its three seconds; the echo of "F" only until "7" is typed.
+  EXPECT_GE(io.clockSeconds() - clockBefore, 3);
+  EXPECT_LT(io.clockSeconds() - clockBefore, 3.5);
   EXPECT_EQ(st.zsMode, 6);
 }
 

@@ -197,5 +197,37 @@ TEST(HeadlessPlatform, ClockPrinterBeepsAndFunctionKeys) {
   EXPECT_EQ(fk.functionKeyMarks(), (1u << 2) | (1u << 9));
 }
 
+// The pause of a single-key answer passes the empty polls before the next
+// key as time and ends there; what follows is read as if it had not run.
+TEST(HeadlessPlatform, PauseUntilInputEndsAtTheNextKeyAndLeavesIt) {
+  const struct {
+    const char* script;
+    double seconds;     // the pause's length
+    const char* after;  // the polls that follow it
+  } cases[] = {
+      {"ab", 0.002, "a . . b"},                  // typed ahead
+      {"{F5}a", 0.002, "F5 . a"},                // a function key marks at once
+      {"{idle 400}{idle 100}a", 0.502, "a"},     // idle polls first
+      {"{idle 2000}a", 1, ". . . . ."},          // nothing comes within the second
+      {"{mouse 1 0 0}{idle 2}a", 1, ". . . . a"},  // motion is left for the reader
+      {"", 1, ""},                               // the script has ended
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    HeadlessPlatform io;
+    ASSERT_EQ(queueKeyScript(io, c.script).message, "");
+    io.enableFunctionKeys(true);
+    io.pauseUntilInput(1);
+    EXPECT_NEAR(io.clockSeconds(), c.seconds, 1e-9);
+    EXPECT_EQ(trace(io, 5).substr(0, std::string(c.after).size()), c.after);
+  }
+  // A function key marked already ends it at once.
+  HeadlessPlatform marked;
+  marked.enableFunctionKeys(true);
+  marked.markFunctionKey(8);
+  marked.pauseUntilInput(1);
+  EXPECT_EQ(marked.clockSeconds(), 0);
+}
+
 }  // namespace
 }  // namespace vtr

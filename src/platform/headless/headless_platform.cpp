@@ -3,6 +3,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vtr {
@@ -89,6 +90,42 @@ std::string HeadlessPlatform::pollKey() {
         continue;
     }
   }
+}
+
+void HeadlessPlatform::pauseUntilInput(int seconds) {
+  if (functionKeyMarks() != 0) return;
+  const long allowed = seconds > 0 ? std::lround(seconds / kSecondsPerPoll) : 0;
+  long left = allowed;
+  while (left > 0 && !queue_.empty()) {
+    Event& head = queue_.front();
+    if (!headStarted_) {
+      pendingEmpty_ = head.emptyPollsBefore;
+      headStarted_ = true;
+    }
+    if (pendingEmpty_ > 0) {
+      --pendingEmpty_;
+      --left;
+      clock_ += kSecondsPerPoll;
+      continue;
+    }
+    if (head.kind == Kind::Key) return;  // it has arrived and waits to be read
+    if (head.kind == Kind::FunctionKey) {
+      // The press arrives now: it marks its key, as it would on a keyboard.
+      markFunctionKey(head.a);
+      if (head.copies > 1) {
+        --head.copies;
+        head.emptyPollsBefore = 0;
+      } else {
+        queue_.pop_front();
+      }
+      headStarted_ = false;
+      return;
+    }
+    if (head.kind != Kind::Idle) break;
+    queue_.pop_front();  // its empty polls have passed
+    headStarted_ = false;
+  }
+  clock_ += static_cast<double>(left) * kSecondsPerPoll;
 }
 
 std::string HeadlessPlatform::waitKey() {

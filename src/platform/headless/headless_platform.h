@@ -54,6 +54,11 @@ class HeadlessPlatform : public Platform {
   PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
   void beep() override { ++beeps_; }
   void pauseSeconds(int seconds) override { clock_ += seconds > 0 ? seconds : 0; }
+  // Takes the empty polls owed before the next key as time that has passed
+  // and ends at a key (left for the next read) or at a function-key press
+  // (which marks its key then). Mouse motion and snapshots are not passed
+  // over: the pause then runs its whole time.
+  void pauseUntilInput(int seconds) override;
   double clockSeconds() override { return clock_; }
   bool takeCloseRequest() override;
 
