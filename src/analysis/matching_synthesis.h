@@ -105,8 +105,10 @@ struct SweepBand {
 struct MatchResponse {
   double gammaAtF0 = 0;                    // |Gamma| at f0
   // Nodal Q: the largest |X|/R at the nodes between the elements (the load's
-  // own where the network is one element); the loaded Q of a network matched
-  // at both ends is estimated as half of it.
+  // own where the network is one element). The midpoint of a quarter-wave
+  // section written in two halves is such a node, and the largest Q along
+  // that section. The loaded Q of a network matched at both ends is
+  // estimated as half of it.
   double nodalQ = 0;
   double loadedQ() const { return nodalQ / 2; }
   double bandLowMhz = 0, bandHighMhz = 0;  // SWR <= 2 without a break around f0

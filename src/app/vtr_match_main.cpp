@@ -255,9 +255,9 @@ std::string bandText(const MatchResponse& r) {
 void printTable(const Options& o, const MatchProblem& p, const std::vector<Listed>& list) {
   std::printf("Z0 %s ohm, f0 %s MHz, load %s ohm%s\n", num(p.z0Ohm).c_str(), num(p.f0Mhz).c_str(),
               complexText(p.loadOhm).c_str(), o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
-  std::printf("stubs and line sections on %s ohm, velocity factor %s; %zu network%s, ranked by %s\n",
-              num(p.lineOhm).c_str(), num(p.velocityFactor).c_str(), list.size(),
-              list.size() == 1 ? "" : "s",
+  std::printf("stubs and line sections on %s ohm, velocity factor %s\n", num(p.lineOhm).c_str(),
+              num(p.velocityFactor).c_str());
+  std::printf("%zu network%s, ranked by %s\n", list.size(), list.size() == 1 ? "" : "s",
               o.band ? "the worst SWR in the band" : "bandwidth (SWR <= 2)");
   int rank = 0;
   for (const Listed& l : list) {

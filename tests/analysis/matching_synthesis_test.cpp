@@ -290,6 +290,20 @@ TEST(MatchingSynthesis, SweepFindsTheBandEdgesAndTheNodalQ) {
   EXPECT_NEAR(*r.worstSwr, (1 + worst) / (1 - worst), 1e-9);
 }
 
+// The quarter-wave section from 100 ohm to 50 ohm: its midpoint, an eighth
+// wave of sqrt(5000) ohm from the load, is z = (r + j)/(1 + j r) with
+// r = sqrt(2) there, of Q = (r^2 - 1)/(2 r), the largest along the section.
+TEST(MatchingSynthesis, QuarterWaveQIsThatOfItsMidpoint) {
+  const MatchProblem p = problem({100, 0});
+  const auto sols = quarterWaveMatches(p);
+  ASSERT_EQ(sols.size(), 1u);
+  ProgramState st;
+  Framebuffer fb;
+  setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, sols[0].chain);
+  const double r = std::sqrt(2.0);
+  EXPECT_NEAR(sweepMatch(st, 100, std::nullopt).nodalQ, (r * r - 1) / (2 * r), 1e-9);
+}
+
 // The same low-pass section from 100 ohm tends to SWR 2 from below as f
 // goes to 0 (the load itself): the band is open downwards.
 TEST(MatchingSynthesis, SweepMarksABandThatStaysOpen) {
