@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool xauth imagemagick  # end-to-end test of the window
   man-db desktop-file-utils  # installation test: manual pages, desktop entry
   python3-numpy python3-scikit-rf  # peer figures of the vtr-eval benchmark and test
+  emscripten             # the browser program (make web)
 )
 
 missing=()
