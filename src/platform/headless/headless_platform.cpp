@@ -43,20 +43,23 @@ void HeadlessPlatform::queueSnapshot(std::string kind, std::string file) {
   queue_.push_back(Event{Kind::Snapshot, 0, std::move(kind), std::move(file), 0, 0, 0});
 }
 
+bool HeadlessPlatform::passOwedEmptyPoll() {
+  if (!headStarted_) {
+    pendingEmpty_ = queue_.front().emptyPollsBefore;
+    headStarted_ = true;
+  }
+  if (pendingEmpty_ <= 0) return false;
+  --pendingEmpty_;
+  clock_ += kSecondsPerPoll;
+  return true;
+}
+
 std::string HeadlessPlatform::pollKey() {
   ++polls_;
   for (;;) {
     if (queue_.empty()) throw ScriptEnded();
+    if (passOwedEmptyPoll()) return "";
     Event& head = queue_.front();
-    if (!headStarted_) {
-      pendingEmpty_ = head.emptyPollsBefore;
-      headStarted_ = true;
-    }
-    if (pendingEmpty_ > 0) {
-      --pendingEmpty_;
-      clock_ += kSecondsPerPoll;
-      return "";
-    }
     if (head.copies > 1) {
       // Further copies of a repeated key follow back to back.
       --head.copies;
@@ -97,17 +100,11 @@ void HeadlessPlatform::pauseUntilInput(int seconds) {
   const long allowed = seconds > 0 ? std::lround(seconds / kSecondsPerPoll) : 0;
   long left = allowed;
   while (left > 0 && !queue_.empty()) {
-    Event& head = queue_.front();
-    if (!headStarted_) {
-      pendingEmpty_ = head.emptyPollsBefore;
-      headStarted_ = true;
-    }
-    if (pendingEmpty_ > 0) {
-      --pendingEmpty_;
+    if (passOwedEmptyPoll()) {
       --left;
-      clock_ += kSecondsPerPoll;
       continue;
     }
+    Event& head = queue_.front();
     if (head.kind == Kind::Key) return;  // it has arrived and waits to be read
     if (head.kind == Kind::FunctionKey) {
       // The press arrives now: it marks its key, as it would on a keyboard.

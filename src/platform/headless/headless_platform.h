@@ -82,6 +82,10 @@ class HeadlessPlatform : public Platform {
     int a = 0, b = 0, c = 0;
     long copies = 1;    // a repeated key is one event delivered this many times
   };
+  // One of the empty polls owed before the head event (of a non-empty
+  // queue) passes: the clock moves on by a poll. False when none is owed.
+  bool passOwedEmptyPoll();
+
   std::deque<Event> queue_;
   int pendingEmpty_ = 0;  // empty polls still owed before the head event
   bool headStarted_ = false;
