@@ -14,6 +14,7 @@
 #        what the run found (libFuzzer -merge=1) and write it back to
 #        tests/fuzz/corpus/<target>/.
 # VTR_FUZZ_JOBS=N: run N targets at the same time (default 1).
+# VTR_BUILD_JOBS=N: compile jobs (default: one per processor).
 set -euo pipefail
 
 src="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,7 +41,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVTR_FUZZ=ON -DVTR_SANITIZE=ON -DVTR_SDL=OFF -DVTR_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Longest input per target: whole picture files for the grid picture,
 # a few kilobytes of text for the others.

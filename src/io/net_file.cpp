@@ -148,7 +148,7 @@ const std::vector<Line>& layout() {
     l.push_back(numberLine<&NetworkFields::zsMode>());
     l.push_back(numberLine<&NetworkFields::evalFrom>());
     l.push_back(numberLine<&NetworkFields::evalTo>());
-    l.push_back(numberLine<&NetworkFields::selPointMode>());
+    l.push_back(numberLine<&NetworkFields::selPointMode>(drawnFlag));  // a flag, like the drawn flag
     l.push_back(textLine(&NetworkFields::zsUnit));
     l.push_back(numberLine<&NetworkFields::zsValue2>());
     l.push_back(numberLine<&NetworkFields::zsValue1>());

@@ -231,6 +231,7 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
   auto z0 = [](const ProgramState& s) { return s.z0Ohm; };
   auto count = [](const ProgramState& s) { return s.elemCount; };
   auto startFlag = [](const ProgramState& s) { return s.nodeGamma[0][2]; };
+  auto selMode = [](const ProgramState& s) { return s.selPointMode; };
   auto kind1 = [](const ProgramState& s) { return s.elemData[1][0]; };
   auto conn1 = [](const ProgramState& s) { return s.elemData[1][2]; };
   auto value1 = [](const ProgramState& s) { return s.elemData[1][1]; };
@@ -251,6 +252,8 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
       {4, " 3.5 ", count, 0},
       {4, " 8 ", count, 8},
       {19, " .5 ", startFlag, 0},  // a flag is 0 or 1
+      {8, " 83 ", selMode, 0},
+      {8, " 1 ", selMode, 1},
       {68, " 65 ", kind1, 0},      // "A" is no element kind
       {68, " 84 ", kind1, kKindT},
       {70, " 81 ", conn1, 0},      // "Q" is no connection

@@ -90,7 +90,7 @@ std::string outOfRange(const char* name, double v, double lo, double hi) {
 
 }  // namespace
 
-std::string stateFault(ProgramState& st) {
+std::string stateFault(ProgramState& st, bool emptyRowsCounted) {
   std::string where;
   bool found = false;
   st.visitFields([&](const char* name, auto& f) {
@@ -139,6 +139,7 @@ std::string stateFault(ProgramState& st) {
   const auto count = static_cast<std::size_t>(st.elemCount);
   for (std::size_t k = 1; k <= count; ++k) {
     const double kind = st.elemData[k][0];
+    if (kind == 0 && emptyRowsCounted) continue;
     if (kind != kKindZ && kind != kKindL && kind != kKindC && kind != kKindT && kind != kKindM)
       return "elemData[" + std::to_string(k) + "][0] = " + std::to_string(kind) + " is no element kind";
   }

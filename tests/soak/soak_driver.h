@@ -60,8 +60,11 @@ Outcome runSoak(const Options& opts);
 // --- the checks, one text per broken invariant ("" when all hold) ---
 
 // Counters, indices and tables within their bounds; no NaN or infinity in
-// any number of the state.
-std::string stateFault(ProgramState& st);
+// any number of the state. Every counted element row holds an element kind,
+// except that with `emptyRowsCounted` a row may say "no element" (0): a net
+// file may count rows it never fills, and the program draws and evaluates
+// such a row as nothing.
+std::string stateFault(ProgramState& st, bool emptyRowsCounted = false);
 
 // The display itself: attribute values 0..15, palette entries 0..63, the
 // chart viewport in force, the bottom line in place. (The chart frame is

@@ -1,0 +1,144 @@
+// The whole headless program for fuzz targets that feed it a file: one
+// program started once per fuzzing process (Z0 50 ohm, f0 100 MHz, a start
+// point and two elements), copied for every input, a data folder of its
+// own, and the checks a run must pass afterwards. Header only: every .cpp
+// of this folder is a fuzz target of its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "io/net_file.h"
+#include "platform/headless/headless_platform.h"
+#include "soak/soak_driver.h"
+
+namespace vtr::fuzz {
+
+// The running program's folder (vtr.cfg) and data folder, one per process.
+inline const std::string& runDir() {
+  static const std::string dir = [] {
+    const std::string d = "/tmp/vtr_fuzz_program_" + std::to_string(getpid());
+    std::filesystem::create_directories(d + "/data");
+    std::ofstream(d + "/vtr.cfg") << "299.792, 20, \"" << d << "/data/\", \"E\", 32, 32, 1, 2, 4, 56\n";
+    return d;
+  }();
+  return dir;
+}
+
+inline std::string dataFile(const std::string& name) { return runDir() + "/data/" + name; }
+
+inline void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Serves every queued key, then a few idle polls so that deferred
+// evaluations run; a pass that asks for a new network or the end stops it.
+inline void runQueued(ProgramState& st, HeadlessPlatform& io) {
+  io.queueIdle(4);
+  try {
+    for (int n = 0; n < 4000; ++n)
+      if (runMainLoopPass(st, io) != PassResult::Continue) return;
+  } catch (const ScriptEnded&) {
+  }
+}
+
+// The started program, made on first use.
+struct Started {
+  std::unique_ptr<ProgramState> st = std::make_unique<ProgramState>();
+  Framebuffer fb;
+};
+
+inline const Started& started() {
+  static const Started s = [] {
+    Started r;
+    HeadlessPlatform io;
+    io.queueKeys(" 50\r100\r");
+    startUp(*r.st, io, runDir());
+    startNewNetwork(*r.st, io);
+    // A start point, a series inductor and a parallel capacitor.
+    io.queueFunctionKey(9);
+    io.queueFunctionKey(8);
+    io.queueKeys("L0.1\rS");
+    io.queueFunctionKey(8);
+    io.queueKeys("C10\rP");
+    runQueued(*r.st, io);
+    r.fb = io.display();
+    if (r.st->elemCount != 2) {
+      std::fprintf(stderr, "fuzz_program: the started program holds %g elements, not 2\n", r.st->elemCount);
+      std::abort();
+    }
+    return r;
+  }();
+  return s;
+}
+
+// A copy of the started program: its state and its screen on a new platform.
+struct Program {
+  std::unique_ptr<ProgramState> st;
+  HeadlessPlatform io;
+  Program() : st(std::make_unique<ProgramState>(*started().st)) {
+    io.display() = started().fb;
+    io.enableFunctionKeys(true);
+  }
+};
+
+// Stops the fuzzer with the text of a broken invariant.
+[[noreturn]] inline void fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz_program: %s\n", what.c_str());
+  std::abort();
+}
+
+// The lines of a net file's text (CR LF line ends).
+inline std::vector<std::string> netLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find("\r\n", pos);
+    lines.push_back(text.substr(pos, end - pos));
+    if (end == std::string::npos) break;
+    pos = end + 2;
+  }
+  return lines;
+}
+
+// Two lines of saved net files hold the same field: the same text, or
+// numbers that agree to their 16 significant digits (a value written with
+// 16 digits reads back as the double nearest that text, which now and then
+// prints one unit lower in the last digit).
+inline bool sameField(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+  if (endA == a.c_str() || endB == b.c_str()) return false;
+  return std::fabs(x - y) <= 2e-16 * 8 * std::fmax(std::fabs(x), std::fabs(y));
+}
+
+// After a run: state and screen within their bounds, and the net file of
+// the state, read back into a copy, saves every field again as it was.
+inline void checkProgram(Program& p) {
+  if (std::string f = soak::stateFault(*p.st, true); !f.empty()) fail(f);
+  if (std::string f = soak::screenFault(*p.st, p.io.display()); !f.empty()) fail(f);
+  const std::string saved = formatNetFile(*p.st);
+  auto back = std::make_unique<ProgramState>(*p.st);
+  if (!parseNetFile(saved, *back)) fail("the saved net file is refused");
+  const std::vector<std::string> first = netLines(saved), again = netLines(formatNetFile(*back));
+  if (first.size() != again.size()) fail("a saved net file read back saves another number of lines");
+  for (std::size_t i = 0; i < first.size(); ++i)
+    if (!sameField(first[i], again[i]))
+      fail("line " + std::to_string(i + 1) + " of a saved net file, \"" + first[i] + "\", reads back as \"" +
+           again[i] + "\"");
+}
+
+}  // namespace vtr::fuzz
