@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -158,6 +160,14 @@ SDL_AudioDeviceID openAudio(const SDL_AudioSpec& want) {
   return 0;
 }
 
+// CLOCK_MONOTONIC in seconds: the clock a measuring tool outside the
+// program reads too.
+double monotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
   return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT));
 }
@@ -222,6 +232,10 @@ bool SdlPlatform::init(std::string& error) {
   }
   SDL_StartTextInput();
   xFd_ = x11ConnectionFd(window_);
+  if (const char* log = std::getenv("VTR_TIMING_LOG"); log && *log) {
+    timing_.file = std::fopen(log, "w");
+    if (!timing_.file) std::fprintf(stderr, "vtr: cannot write the timing log %s\n", log);
+  }
   return true;
 }
 
@@ -231,6 +245,7 @@ SdlPlatform::~SdlPlatform() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_Quit();
+  if (timing_.file) std::fclose(timing_.file);
 }
 
 // --- time ---
@@ -339,6 +354,7 @@ void SdlPlatform::keyDown(const SDL_KeyboardEvent& key) {
   } else {
     repeater_.press(key.keysym.scancode, text, fkey, now());
     expectText_ = text.empty() && fkey == 0;
+    logKeyEvent(key.timestamp);
   }
   // Function keys only set their mark; they never reach the key buffer.
   if (fkey != 0)
@@ -409,34 +425,56 @@ void SdlPlatform::waitForEvent(double maxSeconds) {
 
 // --- keyboard ---
 
-std::string SdlPlatform::pollKey() {
-  if (keys_.empty()) {
-    // Nothing waiting: look at the window's events, giving the processor
-    // back for a moment if there are none.
-    timedWork();
-    waitForEvent(kPollWaitSeconds);
-  } else {
-    timedWork();
-  }
-  if (keys_.empty()) return {};
+std::string SdlPlatform::takeKey() {
   std::string k = std::move(keys_.front());
   keys_.pop_front();
+  if (timing_.lastKeyEvent >= 0) {
+    // A newer key: the picture awaited for an older one is no longer its.
+    timing_.handed = timing_.lastKeyEvent;
+    timing_.lastKeyEvent = -1;
+    timing_.awaiting = -1;
+  }
   return k;
 }
 
+std::string SdlPlatform::pollKey() {
+  // Right after a key the program does its deferred work (the new path of
+  // a tuning key) in the first pass that finds no key: the picture waits
+  // for that pass, so that the frame shown is the one with the new path,
+  // not a frame with only the list row that holds back the path's frame.
+  holdPicture_ = keyTakenByPoll_;
+  if (keys_.empty()) {
+    // Nothing waiting: look at the window's events, giving the processor
+    // back for a moment if there are none (not when the deferred work is
+    // due: the events already fetched are enough then).
+    timedWork();
+    if (holdPicture_)
+      takeQueuedEvents();
+    else
+      waitForEvent(kPollWaitSeconds);
+  } else {
+    timedWork();
+  }
+  holdPicture_ = false;
+  keyTakenByPoll_ = !keys_.empty();
+  if (keys_.empty()) {
+    logIdle();
+    return {};
+  }
+  return takeKey();
+}
+
 std::string SdlPlatform::waitKey() {
+  keyTakenByPoll_ = false;
   for (;;) {
     timedWork();
-    if (!keys_.empty()) {
-      std::string k = std::move(keys_.front());
-      keys_.pop_front();
-      return k;
-    }
+    if (!keys_.empty()) return takeKey();
     waitForEvent(0.1);
   }
 }
 
 std::string SdlPlatform::pollKeyWhileRunning() {
+  keyTakenByPoll_ = false;
   const double t = now();
   if (t >= nextRunService_) {
     // Events and picture once per display frame; a slow picture is shown
@@ -449,9 +487,7 @@ std::string SdlPlatform::pollKeyWhileRunning() {
     nextRunService_ = after + std::max(frameSeconds_ - spent, 9 * spent);
   }
   if (keys_.empty()) return {};
-  std::string k = std::move(keys_.front());
-  keys_.pop_front();
-  return k;
+  return takeKey();
 }
 
 void SdlPlatform::setKeyRepeat(int code) { repeater_.setCode(code); }
@@ -472,6 +508,7 @@ MouseMotion SdlPlatform::readMouseMotion() {
 // --- time ---
 
 void SdlPlatform::pauseSeconds(int seconds) {
+  keyTakenByPoll_ = false;
   if (seconds <= 0) return;
   const double end = now() + seconds;
   for (double left = seconds; left > 0; left = end - now()) waitForEvent(left);
@@ -499,6 +536,7 @@ void SdlPlatform::pictureRect(int outW, int outH, int& x, int& y, int& w, int& h
 }
 
 void SdlPlatform::present() {
+  if (holdPicture_) return;
   const Framebuffer& fb = display();
   if (!redrawWanted_ && shownOnce_ && fb.version() == shownVersion_) return;
   const double t = now();
@@ -544,6 +582,36 @@ void SdlPlatform::render() {
     SDL_PumpEvents();
     lastPump_ = now();
   }
+  logPresent();
+}
+
+// --- timing log ---
+
+void SdlPlatform::logKeyEvent(std::uint32_t eventTicks) {
+  if (!timing_.file) return;
+  // The event's timestamp is SDL's millisecond tick count when the event
+  // was queued: its age moves it onto the monotonic clock.
+  const std::uint32_t age = SDL_GetTicks() - eventTicks;  // wraps like the ticks
+  timing_.lastKeyEvent = monotonicSeconds() - (age < 10000 ? age : 0) / 1000.0;
+}
+
+void SdlPlatform::logIdle() {
+  if (!timing_.file || timing_.handed < 0) return;
+  timing_.awaiting = timing_.handed;
+  timing_.handed = -1;
+  timing_.idleVersion = display().version();
+}
+
+void SdlPlatform::logPresent() {
+  if (!timing_.file) return;
+  const double t = monotonicSeconds();
+  if (!shownOnce_) std::fprintf(timing_.file, "first-present %.6f\n", t);
+  std::fprintf(timing_.file, "present %.6f\n", t);
+  if (timing_.awaiting >= 0 && display().version() != timing_.idleVersion) {
+    std::fprintf(timing_.file, "key-to-present %.6f %.6f\n", timing_.awaiting, t);
+    timing_.awaiting = -1;
+  }
+  std::fflush(timing_.file);
 }
 
 void SdlPlatform::takeScreenshot() {

@@ -4,7 +4,8 @@
 // of one screen pixel, the beep as a short tone, printer jobs collected in
 // memory and delivered to the configured destination. The picture is
 // presented from the keyboard polls and pauses, when it changed, at most
-// once per display frame.
+// once per display frame. With VTR_TIMING_LOG=FILE in the environment it
+// writes timing lines to FILE (see TimingLog below).
 #pragma once
 
 #include <cstdint>
@@ -79,6 +80,28 @@ class SdlPlatform : public Platform {
   void closeAudioWhenDone();
   // The picture's rectangle in the window: the largest 4:3 area, centred.
   void pictureRect(int outW, int outH, int& x, int& y, int& w, int& h) const;
+  // Hands the first waiting key to the program (the timing log follows it).
+  std::string takeKey();
+
+  // Timing log for measurements, times in seconds of CLOCK_MONOTONIC:
+  //   first-present T        the first picture was presented
+  //   present T              a picture was presented (every one)
+  //   key-to-present E P     a key pressed at E (the key event's timestamp)
+  //                          was handed to the program, the program then
+  //                          asked for input with none waiting (its deferred
+  //                          redraw follows), and the first picture that
+  //                          differs from the one at that moment was
+  //                          presented at P
+  struct TimingLog {
+    std::FILE* file = nullptr;
+    double lastKeyEvent = -1;  // the last key press not yet handed out
+    double handed = -1;        // the key handed to the program, not yet idle
+    double awaiting = -1;      // the key whose result is still to be presented
+    std::uint64_t idleVersion = 0;
+  };
+  void logKeyEvent(std::uint32_t eventTicks);
+  void logIdle();
+  void logPresent();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -96,6 +119,8 @@ class SdlPlatform : public Platform {
   double lastPresent_ = -1;
   double frameSeconds_ = 1.0 / 60;
   double nextRunService_ = 0;  // when a long run next takes in input and shows the picture
+  bool keyTakenByPoll_ = false;  // the last keyboard poll handed out a key
+  bool holdPicture_ = false;     // no picture now: the program's deferred redraw is due
 
   // keyboard
   std::deque<std::string> keys_;
@@ -119,6 +144,8 @@ class SdlPlatform : public Platform {
 
   // screenshots (F12)
   std::string screenshotDir_;
+
+  TimingLog timing_;
 };
 
 }  // namespace vtr
