@@ -3,12 +3,16 @@
 # make install [PREFIX=/usr/local] [DESTDIR=...] - install the programs
 # make deb    - build the Debian package $(BUILD)/vantiro_*.deb
 # make docs   - redraw the README pictures in docs/
+# make bench-report [BENCH_OUT=docs/benchmarks.md] - release build in
+#              $(BENCH_BUILD), then one table of the measured costs
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+BENCH_BUILD ?= build-release
+BENCH_OUT ?=
 
-.PHONY: all deps build run test bench clean install deb docs
+.PHONY: all deps build run test bench bench-report clean install deb docs
 
 all: build
 
@@ -38,6 +42,9 @@ deb: build
 
 docs: build
 	cmake --build $(BUILD) --target docs
+
+bench-report: deps
+	VTR_BENCH_FROM_MAKE=1 python3 tools/bench_report.py --build $(BENCH_BUILD) --jobs $(JOBS) $(if $(BENCH_OUT),--out $(BENCH_OUT))
 
 clean:
 	rm -rf $(BUILD)

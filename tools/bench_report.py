@@ -537,7 +537,7 @@ def main():
     table = report(bench, peer, win, notes)
     print(table, end="")
     if a.out:
-        command = "make bench-report" if os.environ.get("VTR_BENCH_FROM_MAKE") else " ".join(sys.argv)
+        command = ("make bench-report BENCH_OUT=%s" % a.out) if os.environ.get("VTR_BENCH_FROM_MAKE") else " ".join(sys.argv)
         with open(a.out, "w") as f:
             f.write("# Benchmarks\n\nThis machine: %s; %s.\n\nProduced by `%s` (release build, "
                     "the median of %d runs).\n\n" % (machine_line(), time.strftime("%Y-%m-%d"), command,
