@@ -79,7 +79,7 @@ std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<doub
   parallelChunks(
       fMhz.size(), threads,
       [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) gamma[i] = chainInputGamma(m, fMhz[i]);
+        chainInputGammas(m, fMhz.data() + begin, gamma.data() + begin, end - begin);
       },
       progress);
   return gamma;

@@ -28,18 +28,21 @@ YieldResult toleranceYield(const ProgramState& st, const ChainModel& nominal, co
       copies * nf, threads,
       [&](std::size_t begin, std::size_t end) {
         ChainModel m = nominal;
-        std::size_t current = copies;  // the copy whose elements m holds
-        for (std::size_t i = begin; i < end; ++i) {
-          const std::size_t c = i / nf, j = i % nf;
-          if (c != current) {
-            m.elements = drawn[c];
-            current = c;
+        std::vector<Complex> gamma(nf);
+        // The items of one copy at a time: its frequencies j0..j1-1.
+        for (std::size_t i = begin; i < end;) {
+          const std::size_t c = i / nf, j0 = i % nf;
+          const std::size_t j1 = std::min(nf, j0 + (end - i));
+          m.elements = drawn[c];
+          chainInputGammas(m, fMhz.data() + j0, gamma.data(), j1 - j0);
+          for (std::size_t j = j0; j < j1; ++j) {
+            const ResponseRow row = responseRow(fMhz[j], gamma[j - j0], m.z0Ohm);
+            rl[j * copies + c] = row.returnLossDb;
+            swr[j * copies + c] = swrWithin(row, std::numeric_limits<double>::infinity())
+                                      ? row.swr
+                                      : std::numeric_limits<double>::infinity();
           }
-          const ResponseRow row = responseRow(fMhz[j], chainInputGamma(m, fMhz[j]), m.z0Ohm);
-          rl[j * copies + c] = row.returnLossDb;
-          swr[j * copies + c] = swrWithin(row, std::numeric_limits<double>::infinity())
-                                    ? row.swr
-                                    : std::numeric_limits<double>::infinity();
+          i += j1 - j0;
         }
       },
       progress);

@@ -1,6 +1,8 @@
 // The chain at one frequency, nodes only.
 #include "network/chain_response.h"
 
+#include <algorithm>
+
 #include "network/element_samples.h"
 #include "network/network_evaluation.h"
 
@@ -45,6 +47,35 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz) {
   ChainNodes n;
   evaluateChain(m, f0Mhz, n);
   return n.nodes[static_cast<std::size_t>(n.last)];
+}
+
+void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n) {
+  // Per frequency of a block, as evaluateChain keeps them: the node before
+  // the element (`in`), and the node the element leaves (its own row of the
+  // model's nodes until a sample is stored).
+  constexpr std::size_t kBlock = 8;
+  for (std::size_t base = 0; base < n; base += kBlock) {
+    const std::size_t count = std::min(kBlock, n - base);
+    std::array<Complex, kBlock> in{};
+    std::array<EvalConditions, kBlock> conditions{};
+    for (std::size_t j = 0; j < count; ++j) {
+      const double f = fMhz[base + j];
+      StartPoint start = m.start;
+      in[j] = startPointAtF0(start, f, m.z0Ohm) ? start.gamma : m.nodes[0];
+      conditions[j] = EvalConditions{f, m.z0Ohm, m.lightSpeed};
+    }
+    forEachEvaluatedElement(1, m.evalTo, [&](int k) {
+      const auto row = static_cast<std::size_t>(k);
+      for (std::size_t j = 0; j < count; ++j) {
+        Complex node = m.nodes[row];
+        elementSamples(m.elements[row], nudgedInputGamma(in[j]), conditions[j], m.points,
+                       [&](int, Complex g) { node = g; });
+        in[j] = node;
+      }
+    });
+    // The node of the last element evaluated, or the start point.
+    std::copy_n(in.begin(), count, gamma + base);
+  }
 }
 
 }  // namespace vtr

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "core/program_state.h"
 #include "network/element_formulas.h"
@@ -48,5 +49,11 @@ void evaluateChain(const ChainModel& m, double f0Mhz, ChainNodes& out);
 // The input reflection coefficient at f0Mhz: the node of the last element
 // (the start point when the chain is empty).
 Complex chainInputGamma(const ChainModel& m, double f0Mhz);
+
+// The input reflection coefficient at each of n frequencies, bit for bit
+// chainInputGamma at each: the same element computations with the same
+// inputs, taken element by element across a few frequencies at a time, so
+// that the processor overlaps their independent chains of divisions.
+void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n);
 
 }  // namespace vtr

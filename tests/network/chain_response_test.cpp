@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
@@ -101,6 +102,17 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
           }
           const Complex in = chainInputGamma(model, f);
           EXPECT_TRUE(sameBits(in.re, st.nodeGamma[static_cast<std::size_t>(nodes.last)][0])) << where;
+        }
+        // Many frequencies at once (blocks and a partial block) give each
+        // frequency's own result.
+        std::vector<double> band(std::begin(freqs), std::end(freqs));
+        for (double f = 0.5; f < 400; f *= 1.37) band.push_back(f);
+        std::vector<Complex> many(band.size());
+        chainInputGammas(model, band.data(), many.data(), band.size());
+        for (std::size_t i = 0; i < band.size(); ++i) {
+          const Complex one = chainInputGamma(model, band[i]);
+          EXPECT_TRUE(sameBits(many[i].re, one.re) && sameBits(many[i].im, one.im))
+              << chain.name << "/" << start.name << " at " << band[i] << " MHz, " << points << " points";
         }
       }
     }

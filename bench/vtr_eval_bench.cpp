@@ -1,0 +1,98 @@
+// vtr-eval's evaluation alone, without writing any output: the 8-element
+// chain of the peer script over 100 000 frequencies (argument: worker
+// threads, 0 = all cores), a tolerance yield of 10 000 copies over 201
+// frequencies, and the peer script's own figures (numpy, scikit-rf) measured
+// in the same run so the ratios compare like with like.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/eval/peer_chain.h"
+#include "analysis/response_sweep.h"
+#include "analysis/tolerance_yield.h"
+#include "analysis/uniform_random.h"
+#include "network/chain_response.h"
+
+namespace {
+
+constexpr std::size_t kPeerPoints = 100'000;
+
+void BM_VtrEvalPeerChain(benchmark::State& state) {
+  auto st = std::make_unique<vtr::ProgramState>();
+  vtr::test::setUpPeerChain(*st);
+  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+  const std::vector<double> f = vtr::frequenciesByPoints(1, 30, kPeerPoints);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads);
+    benchmark::DoNotOptimize(gamma.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPeerPoints));
+  state.counters["us_per_point"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kPeerPoints) * 1E-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["threads"] = vtr::workerCount(threads);
+}
+BENCHMARK(BM_VtrEvalPeerChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VtrEvalYield10000x201(benchmark::State& state) {
+  auto st = std::make_unique<vtr::ProgramState>();
+  vtr::test::setUpPeerChain(*st);
+  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+  const std::vector<double> f = vtr::frequenciesByPoints(8, 12, 201);
+  const vtr::Tolerances tol{5, 5, 5, 2, 2, 1};
+  for (auto _ : state) {
+    std::uint64_t rng = vtr::kRandomSeed;
+    const vtr::YieldResult y = vtr::toleranceYield(*st, model, tol, 10'000, f, 2, 0, rng);
+    benchmark::DoNotOptimize(y.passing);
+  }
+}
+BENCHMARK(BM_VtrEvalYield10000x201)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer script over the same 100 000 frequencies; its microseconds per
+// point as counters. Skipped when the script or its Python modules are not
+// there.
+void BM_PeerChainScript(benchmark::State& state) {
+  const std::filesystem::path script =
+      std::filesystem::path(VTR_SOURCE_DIR) / ".." / "shared" / "bench" / "peer_chain.py";
+  double buildSolve = 0, cascade = 0, numpy = 0;
+  bool ok = std::filesystem::exists(script);
+  for (auto _ : state) {
+    if (!ok) break;
+    const std::string cmd = "/usr/bin/python3 " + script.string() + " --points " +
+                            std::to_string(kPeerPoints) + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ok = p != nullptr;
+    if (!ok) break;
+    char line[256];
+    int found = 0;
+    while (std::fgets(line, sizeof line, p)) {
+      const std::string s = line;
+      const std::size_t at = s.rfind("us/point");
+      if (at == std::string::npos) continue;
+      const std::size_t num = s.find_last_not_of(' ', at - 1);
+      const std::size_t start = s.find_last_of(' ', num);
+      const double v = std::atof(s.substr(start + 1, num - start).c_str());
+      if (s.find("build and solve") != std::string::npos) buildSolve = v, ++found;
+      if (s.find("cascade") != std::string::npos) cascade = v, ++found;
+      if (s.find("numpy") != std::string::npos) numpy = v, ++found;
+    }
+    ok = pclose(p) == 0 && found == 3;
+  }
+  if (!ok) {
+    state.SkipWithError("the peer script or python3-numpy / python3-scikit-rf is missing");
+    return;
+  }
+  state.counters["skrf_build_solve_us_per_point"] = buildSolve;
+  state.counters["skrf_cascade_us_per_point"] = cascade;
+  state.counters["numpy_us_per_point"] = numpy;
+}
+BENCHMARK(BM_PeerChainScript)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
