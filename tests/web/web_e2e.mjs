@@ -6,10 +6,16 @@
 //      headless backend's PNG of the same script with the page's own files;
 //   3. F5 reaches the program (the f0 prompt) and does not reload the page;
 //   4. ctrl-S saves the network into the data directory, which survives a
-//      reload; after the reload ctrl-R loads it and the element list on the
-//      canvas is the one of the design;
-//   5. figures: page load to first picture, .wasm + .js size, evaluation time
-//      against the native benchmark, processor use of the idle page.
+//      reload; after the reload ctrl-R loads it: the element list is the
+//      design's, the canvas the headless picture of the same load;
+//   5. a left-button drag and a right click equal the same mouse counts in
+//      the headless backend; the canvas has no context menu;
+//   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
+//      pixel), the upload button takes .s1p files and refuses others;
+//   7. figures: page load to first picture, .wasm + .js size, evaluation time
+//      against the native benchmark, processor use of the idle page;
+//   8. a confirmed "q" ends the program, the page says so, and its button
+//      starts the program again.
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
 //                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
@@ -277,19 +283,26 @@ async function main() {
   fs.mkdirSync(refDir);
   for (const f of ['vtr.cfg', 'vtr.pic']) fs.copyFileSync(path.join(appFiles, f), path.join(refDir, f));
   const scriptText = fs.readFileSync(o.script, 'utf8');
-  const refScript = path.join(o.work, 'reference.keys');
-  fs.writeFileSync(refScript, 'E\n' + scriptText);
-  const refPng = path.join(o.work, 'headless.png');
-  execFileSync(o.replay, ['--dir', refDir, '--png', refPng, refScript], { cwd: o.work, stdio: 'inherit' });
-  const reference = readPngRgba(refPng);
-  // The same design, then F5 with the same f0 (the readouts go back to the start point).
-  const F5_KEYS = '{F5}100{Enter}{idle 5}';
-  const refF5Script = path.join(o.work, 'reference_f5.keys');
-  fs.writeFileSync(refF5Script, 'E\n' + scriptText + '\n' + F5_KEYS + '\n');
-  const refF5Png = path.join(o.work, 'headless_f5.png');
-  execFileSync(o.replay, ['--dir', refDir, '--png', refF5Png, refF5Script], { cwd: o.work, stdio: 'inherit' });
-  const referenceF5 = readPngRgba(refF5Png);
+  // One headless run of `keys` in refDir; the picture at its end.
+  let runs = 0;
+  const headless = (keys) => {
+    const n = ++runs;
+    const keysFile = path.join(o.work, `reference_${n}.keys`);
+    const png = path.join(o.work, `headless_${n}.png`);
+    fs.writeFileSync(keysFile, keys + '\n');
+    execFileSync(o.replay, ['--dir', refDir, '--png', png, keysFile], { cwd: o.work, stdio: 'inherit' });
+    return readPngRgba(png);
+  };
+  const reference = headless('E\n' + scriptText);
   check(reference.width === W && reference.height === H, 'the headless picture is 640 x 350');
+  // The same design, then F5 with the same f0 (the readouts go back to the
+  // start point), then ctrl-S: the net file the second part loads.
+  const F5_KEYS = '{F5}100{Enter}{idle 5}';
+  const SAVE_KEYS = '{ctrl-S}7{Enter}{idle 5}';
+  const referenceF5 = headless('E\n' + scriptText + '\n' + F5_KEYS);
+  headless('E\n' + scriptText + '\n' + F5_KEYS + SAVE_KEYS);
+  const LOAD_KEYS = 'E{Space}50{Enter}100{Enter}{ctrl-R}7{Enter}{idle 5}';
+  const referenceLoaded = headless(LOAD_KEYS);
 
   const server = await serve(o.page);
   const url = `http://127.0.0.1:${server.address().port}/vantiro.html`;
@@ -330,27 +343,101 @@ async function main() {
     check(differences(afterF5, referenceF5.rgba).length === 0, 'after F5 the canvas equals the headless PNG');
 
     // 4. ctrl-S into the data directory, reload, ctrl-R.
-    await typeActions(page, scriptActions('{ctrl-S}7{Enter}{idle 5}'));
+    await typeActions(page, scriptActions(SAVE_KEYS));
     await page.waitForFunction(() => vtrPage.dataFiles().some((f) => /^7\.vtr$/i.test(f.name)), { timeout: 5000 })
       .catch(() => {});
     const saved = await page.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
-    await savePng(page, path.join(o.work, 'browser_saved.png'));
     check(saved.some((n) => /^7\.vtr$/i.test(n)), `ctrl-S wrote 7.vtr (data directory: ${saved.join(' ')})`);
     await page.waitForFunction(() => vtrPage.lastSync > 0, { timeout: 5000 }).catch(() => {});
     const reloadMs = await openPage(page, url);
     figure(`page load to first picture: ${reloadMs.toFixed(0)} ms (reload)`);
     const kept = await page.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
     check(kept.some((n) => /^7\.vtr$/i.test(n)), 'the saved net file survives the reload');
-    await typeActions(page, scriptActions('E{Space}50{Enter}100{Enter}{ctrl-R}7{Enter}{idle 5}'));
+    await page.focus('#screen');
+    await typeActions(page, scriptActions(LOAD_KEYS));
     const loaded = await canvasRgba(page);
+    await savePng(page, path.join(o.work, 'browser_loaded.png'));
     // The element list: its header and eight element rows (text rows 12..20),
-    // columns 60..77. The selection column is left out: a loaded network
-    // starts with no element selected, the design ended with the capacitor.
+    // columns 60..77; the selection column is compared with the rest below.
     const listDiff = differences(loaded, reference.rgba, 8 * 59, 14 * 11, 8 * 77 - 1, 14 * 20 - 1);
     check(listDiff.length === 0, `after ctrl-R the element list equals the design's (${listDiff.length} pixels differ)`);
-    await savePng(page, path.join(o.work, 'browser_loaded.png'));
+    const loadedDiff = differences(loaded, referenceLoaded.rgba);
+    check(loadedDiff.length === 0, `after ctrl-R the canvas equals the headless PNG (${loadedDiff.length} pixels differ)`);
 
-    // 5. Figures: evaluation time, idle processor use.
+    // 5. The mouse: a drag with the left button moves the cursor by the
+    //    pointer's motion in screen pixels, the right button sets the start
+    //    point, and no context menu opens over the canvas.
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      return { x: c.left, y: c.top, w: document.getElementById('screen').clientWidth,
+               h: document.getElementById('screen').clientHeight };
+    });
+    const cx = Math.round(box.x + box.w / 3), cy = Math.round(box.y + box.h / 3);
+    const moveX = 57, moveY = 41;  // CSS pixels, each in one pointer event
+    const mickeysX = Math.trunc(moveX * W / box.w), mickeysY = Math.trunc(moveY * H / box.h);
+    await page.evaluate(() => {
+      window.vtrMenus = [];
+      window.addEventListener('contextmenu', (e) => window.vtrMenus.push(e.defaultPrevented));
+    });
+    await page.mouse.move(cx, cy);
+    await settle(page, 3);
+    await page.mouse.down({ button: 'left' });
+    await settle(page, 3);
+    await page.mouse.move(cx + moveX, cy);
+    await settle(page, 3);
+    await page.mouse.move(cx + moveX, cy + moveY);
+    await settle(page, 3);
+    await page.mouse.up({ button: 'left' });
+    await settle(page, 5);
+    await page.mouse.down({ button: 'right' });
+    await settle(page, 3);
+    await page.mouse.up({ button: 'right' });
+    await settle(page, 5);
+    const referenceMouse = headless(LOAD_KEYS + `{mouse ${mickeysX} 0 1}{idle 5}{mouse 0 ${mickeysY} 1}{idle 5}` +
+                                    '{mouse 0 0 0}{idle 5}{mouse 0 0 2}{idle 3}{mouse 0 0 0}{idle 5}');
+    const mouseDiff = differences(await canvasRgba(page), referenceMouse.rgba);
+    await savePng(page, path.join(o.work, 'browser_mouse.png'));
+    check(mouseDiff.length === 0, `after a drag of ${mickeysX},${mickeysY} mickeys and a right click the canvas ` +
+          `equals the headless PNG (${mouseDiff.length} pixels differ)`);
+    const menus = await page.evaluate(() => window.vtrMenus);
+    check(menus.every((prevented) => prevented), `no context menu over the canvas (${menus.length} asked, all refused)`);
+
+    // 6. Files: a print job, an F12 picture, uploads.
+    await typeActions(page, scriptActions('WE{idle 5}'));
+    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === 'print-0001.prn'), { timeout: 5000 })
+      .catch(() => {});
+    const job = await page.evaluate(() => vtrPage.dataFiles().find((f) => f.name === 'print-0001.prn'));
+    check(job !== undefined && job.size > 1000, `the print job is print-0001.prn in the file list (${job ? job.size : 0} B)`);
+    const beforeF12 = await canvasRgba(page);
+    await press(page, 'F12');
+    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === 'screen-0001.png'), { timeout: 5000 })
+      .catch(() => {});
+    const shotFile = path.join(o.work, 'screen-0001.png');
+    const shot = await page.evaluate(() => {
+      try {
+        const b = FS.readFile('/data/screen-0001.png');
+        let t = '';
+        for (let i = 0; i < b.length; i++) t += String.fromCharCode(b[i]);
+        return btoa(t);
+      } catch (e) { return ''; }
+    });
+    if (shot) fs.writeFileSync(shotFile, Buffer.from(shot, 'base64'));
+    check(shot !== '' && differences(readPngRgba(shotFile).rgba, beforeF12).length === 0,
+          'F12 adds screen-0001.png, the canvas pixel for pixel');
+    check(differences(await canvasRgba(page), beforeF12).length === 0, 'F12 leaves the screen as it was');
+    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['bad name;.s1p', 'x'], ['notes.txt', 'x']];
+    const uploadDir = path.join(o.work, 'upload');
+    fs.mkdirSync(uploadDir);
+    for (const [name, text] of uploads) fs.writeFileSync(path.join(uploadDir, name), text);
+    const input = await page.$('#upload-input');
+    await input.uploadFile(...uploads.map(([name]) => path.join(uploadDir, name)));
+    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '12.s1p'), { timeout: 5000 })
+      .catch(() => {});
+    const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent));
+    check(listed.includes('12.s1p') && !listed.some((n) => /bad name|notes/.test(n)),
+          `upload takes 12.s1p and refuses the other two (file list: ${listed.join(' ')})`);
+
+    // 7. Figures: evaluation time, idle processor use.
     const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
     let nativeText = '';
     if (o.nativeBench && fs.existsSync(o.nativeBench)) {
@@ -374,6 +461,24 @@ async function main() {
     const allShare = (cpu1 - cpu0) / secs * 100;
     figure(`idle page over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
            `all browser processes ${allShare.toFixed(2)} %`);
+
+    // 8. A confirmed "q" ends the program; the page says so, and its button
+    //    starts the program again.
+    await page.focus('#screen');
+    await press(page, 'q');
+    await settle(page, 3);
+    await press(page, 'Y');
+    await page.waitForFunction(() => vtrPage.ended, { timeout: 10000 }).catch(() => {});
+    const end = await page.evaluate(() => ({
+      ended: vtrPage.ended,
+      text: document.getElementById('overlay-text').textContent,
+      shown: document.getElementById('overlay').classList.contains('shown'),
+    }));
+    check(end.ended && end.shown && /ended/.test(end.text), `a confirmed "q" ends the program, the page says "${end.text}"`);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#restart')]);
+    await page.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0 && vtrPage.sleeping && !vtrPage.ended,
+                               { timeout: 20000 }).catch(() => {});
+    check(await page.evaluate(() => vtrPage.firstPictureMs >= 0 && !vtrPage.ended), '"Start again" starts the program');
   } finally {
     await browser.close();
     server.close();
