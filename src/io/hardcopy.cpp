@@ -38,7 +38,10 @@ void sendJob(ProgramState& st, Platform& io, const std::string& job) {
     ok = writeJobPdf(job, pdfPath, error);
   }
   if (!ok) {
+    // The failure stands alone in the prompt area, then the status
+    // rectangle comes back.
     Framebuffer& fb = io.display();
+    clearPrompt(st, fb);
     showIoFailure(st, io, IoFailure::Print);
     restorePromptArea(st, fb);
   }

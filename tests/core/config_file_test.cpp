@@ -59,6 +59,25 @@ TEST(ConfigFile, TableOfCases) {
   }
 }
 
+TEST(ConfigFile, PrinterDestinationIsTheOptionalEleventhItem) {
+  const struct {
+    const char* text;
+    const char* destination;
+  } cases[] = {
+      {"299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56", ""},
+      {"299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56, \"/dev/usb/lp0\"", "/dev/usb/lp0"},
+      {"299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56, \"|lp -d office -o raw\"", "|lp -d office -o raw"},
+      {"299.792 20 \"\" E 32 32 1 2 4 56\n/tmp/out.prn\n", "/tmp/out.prn"},
+      {"299.792, 20, \"\", \"E\", 32, 32, 1, 2, 4, 56, , \"twelfth\"", ""},  // empty item
+  };
+  for (const auto& c : cases) {
+    ProgramState st;
+    readConfigText(st, c.text);
+    EXPECT_EQ(st.printerDestination, c.destination) << c.text;
+    EXPECT_EQ(st.palGridQ, 56) << c.text;
+  }
+}
+
 TEST(ConfigFile, BinaryBytesDoNotCrash) {
   std::string junk;
   for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 37 + 11) & 0xff);

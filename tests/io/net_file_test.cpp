@@ -15,6 +15,7 @@
 
 #include "../editing/editing_fixture.h"
 #include "io/atomic_file.h"
+#include "io_test_files.h"
 
 namespace vtr::test {
 namespace {
@@ -27,28 +28,6 @@ std::unique_ptr<ProgramState> signedState() {
   auto st = std::make_unique<ProgramState>();
   st->netSignature = kSignature;
   return st;
-}
-
-// The lines of a net file without their CR LF.
-std::vector<std::string> fileLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = text.find("\r\n", pos);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(pos));
-      break;
-    }
-    lines.push_back(text.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
 }
 
 // A design that uses every line of the file with a distinct value.
@@ -386,24 +365,10 @@ class SaveNetTest : public EditingFixture<PausePlatform> {
   void SetUp() override {
     EditingFixture<PausePlatform>::SetUp();
     st.netSignature = kSignature;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("vtr_net_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = freshTestDir("vtr_net_");
     st.dataPath = dir.string() + "/";
   }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  static std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::vector<std::string> files() const { return fileNames(dir); }
   fs::path dir;
 };
 

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include "../app/main_loop_fixture.h"
 #include "io/net_file.h"
+#include "io_test_files.h"
 
 namespace vtr::test {
 namespace {
@@ -172,6 +174,91 @@ TEST(NetLoad, FileOfAnotherKindIsRefusedSilently) {
   });
   p.run();
   EXPECT_EQ(p.io.beeps(), p.startBeeps);
+}
+
+// Damaged files of every sort, each loaded in turn into the running
+// program, which is then used on: it keeps to what its tables can hold and
+// goes on drawing, tuning and saving.
+TEST(NetLoad, DamagedFilesLoadIntoAStateTheProgramCanHold) {
+  Program p;
+  p.io.idle(2);
+  p.io.fkey(9);
+  addElement(p.io, 'C', "100", 'S');
+  addElement(p.io, 'L', "0.1", 'P');
+  p.io.typed(kCtrlS + "5\r");
+  p.io.idle(2);
+  struct Damage {
+    const char* name;
+    std::function<std::string(std::vector<std::string>)> make;
+    double elemCount;  // after loading
+  };
+  auto edit = [](std::vector<std::pair<int, std::string>> changes) {
+    return [changes](std::vector<std::string> l) {
+      for (const auto& [line, text] : changes) l[static_cast<std::size_t>(line - 1)] = text;
+      return joinLines(l);
+    };
+  };
+  const Damage damages[] = {
+      {"cut inside line 40",
+       [](std::vector<std::string> l) { return joinLines({l.begin(), l.begin() + 39}) + " 5"; }, 2},
+      {"random bytes after the signature",
+       [](std::vector<std::string> l) {
+         std::mt19937 gen(7);
+         std::string s = l[0] + "\r\n";
+         for (int i = 0; i < 4000; ++i) s += static_cast<char>(gen() % 256);
+         return s;
+       },
+       0},
+      {"element count 99", edit({{4, " 99 "}}), 0},
+      // A count the tables can hold is taken as written, empty rows and all.
+      {"element count 8 over rows without elements", edit({{4, " 8 "}}), 8},
+      {"values no design has",
+       edit({{2, " 1E+300 "}, {3, "-1E-300 "}, {5, " 99 "}, {6, "-5 "}, {7, " 1E+009 "}, {8, " 7 "},
+             {17, " 1E+300 "}, {18, "-1E+300 "}, {20, " 1E+300 "}, {21, "-1E+300 "}, {63, " 1E+300 "},
+             {29 + 6, " 1E+300 "}, {29 + 7, "-1E+300 "}, {62 + 6 * 2 + 1, "-1E+300 "}, {62 + 6 * 2 + 3, " 1E+300 "}}),
+       2},
+      {"texts no design has", edit({{9, "\x01\xff"}, {14, ""}, {28, "LONG OPERATOR TEXT"}}), 2},
+      {"numbers that are no numbers", edit({{2, "nan"}, {3, "inf"}, {4, "-inf"}, {17, "1e99999"}, {63, "0x10"}}), 0},
+  };
+  std::vector<std::string> lines;
+  p.io.check([&] {
+    lines = fileLines(slurp(p.dir + "/5.vtr"));
+    ASSERT_EQ(lines.size(), 127u);
+    for (std::size_t i = 0; i < std::size(damages); ++i)
+      std::ofstream(p.dir + "/" + std::to_string(10 + i) + ".vtr", std::ios::binary) << damages[i].make(lines);
+  });
+  for (std::size_t i = 0; i < std::size(damages); ++i) {
+    const Damage& d = damages[i];
+    p.io.typed(kCtrlR + std::to_string(10 + i) + "\r");
+    p.io.idle(2);
+    p.io.check([&p, &d] {
+      SCOPED_TRACE(d.name);
+      EXPECT_EQ(p.st.elemCount, d.elemCount);
+      EXPECT_EQ(p.st.entryColMax, 79);
+      EXPECT_NE(p.st.z0Ohm, 0);
+      EXPECT_NE(p.st.f0Mhz, 0);
+    });
+    // Used on: next node, tuning of element 1 both ways, f0 up, the cursor,
+    // the Y grid, then saved again.
+    p.io.fkey(6);
+    p.io.idle(2);
+    p.io.typed("AZ+");
+    p.io.keys({kUp, kRight, "", ""});
+    p.io.fkey(2);
+    p.io.idle(2);
+    p.io.typed(kCtrlS + "6\r");
+    p.io.idle(2);
+    p.io.check([&p, &d] {
+      SCOPED_TRACE(d.name);
+      auto back = std::make_unique<ProgramState>();
+      back->netSignature = p.st.netSignature;
+      EXPECT_TRUE(parseNetFile(slurp(p.dir + "/6.vtr"), *back));
+      EXPECT_EQ(back->elemCount, p.st.elemCount);
+      fs::remove(p.dir + "/6.vtr");
+    });
+  }
+  p.run();
+  EXPECT_TRUE(p.io.listEmpty());
 }
 
 }  // namespace

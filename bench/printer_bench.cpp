@@ -1,0 +1,73 @@
+// A screen hardcopy from the picture to the printer: the Epson and PCL
+// streams built from a busy screen, and a whole job handed to the printer
+// sink and written to a device (here /dev/null, which takes bytes as fast
+// as they come), so the figure is what the program itself costs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+#include "chart/chart_frame.h"
+#include "core/program_state.h"
+#include "io/printer_output.h"
+#include "platform/framebuffer.h"
+#include "platform/printer_sink.h"
+
+namespace {
+
+// The chart frame, a few lines and text, and scattered pixels of every colour.
+vtr::Framebuffer busyScreen() {
+  vtr::Framebuffer fb;
+  fb.setMode();
+  vtr::drawChartFrame(fb);
+  fb.resetViewport();
+  fb.printText(1, 60, "     50.0000 Ohm", 15);
+  fb.line(10, 340, 460, 5, 12);
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> x(0, 639), y(0, 349), c(1, 15);
+  for (int i = 0; i < 4000; ++i) fb.setPixel(x(gen), y(gen), c(gen));
+  return fb;
+}
+
+void BM_EpsonPicture(benchmark::State& state) {
+  const vtr::Framebuffer fb = busyScreen();
+  for (auto _ : state) {
+    std::string s = vtr::epsonPicture(fb);
+    benchmark::DoNotOptimize(s.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(vtr::epsonPicture(fb).size()));
+}
+BENCHMARK(BM_EpsonPicture)->Unit(benchmark::kMillisecond);
+
+// Arg: 0 small (the whole screen at 300 dpi), 1 big (the chart at 150 dpi).
+void BM_LaserPicture(benchmark::State& state) {
+  vtr::Framebuffer fb = busyScreen();
+  const bool big = state.range(0) == 1;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string s = vtr::laserPicture(fb, big);
+    bytes = s.size();
+    benchmark::DoNotOptimize(s.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_LaserPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Listing and Epson picture through the sink to a device.
+void BM_EpsonJobToDevice(benchmark::State& state) {
+  const vtr::Framebuffer fb = busyScreen();
+  auto st = std::make_unique<vtr::ProgramState>();
+  st->f0Mhz = 100;
+  st->z0Ohm = 50;
+  const vtr::PrinterRoute route{"/dev/null", ""};
+  for (auto _ : state) {
+    vtr::PrinterSink sink;
+    sink.append(vtr::schematicListing(*st));
+    sink.append(vtr::epsonPicture(fb));
+    const vtr::PrinterJobResult r = sink.deliver(route);
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+  }
+}
+BENCHMARK(BM_EpsonJobToDevice)->Unit(benchmark::kMillisecond);
+
+}  // namespace

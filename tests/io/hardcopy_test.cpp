@@ -1,0 +1,184 @@
+// "W": the printer prompts and their keys, the job that reaches each kind
+// of destination (numbered job file with its page picture, command, path),
+// and a printer that fails.
+#include "io/hardcopy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../editing/editing_fixture.h"
+#include "chart/chart_frame.h"
+#include "io/printer_output.h"
+#include "io_test_files.h"
+
+namespace vtr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The two prompt rows "row 22|row 23", trailing blanks left off.
+std::string promptRows(const Framebuffer& fb) {
+  std::string rows;
+  for (int r = 22; r <= 23; ++r) {
+    std::string row;
+    for (int c = 60; c <= 80; ++c) row += static_cast<char>(fb.cellChar(r, c));
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows += r == 22 ? row + "|" : row;
+  }
+  return rows;
+}
+
+// Records the prompt rows shown during each pause.
+class PausePlatform : public HeadlessPlatform {
+ public:
+  void pauseSeconds(int s) override {
+    paused.push_back(promptRows(display()));
+    HeadlessPlatform::pauseSeconds(s);
+  }
+  std::vector<std::string> paused;
+};
+
+class HardcopyTest : public EditingFixture<PausePlatform> {
+ protected:
+  void SetUp() override {
+    EditingFixture<PausePlatform>::SetUp();
+    // A screen worth printing: the frame, a trace, the list and the start
+    // impedance in the status rectangle.
+    fb().resetViewport();
+    drawChartFrame(fb());
+    fb().line(20, 300, 450, 40, 12);
+    fb().printText(13, 60, "C", 15);
+    fb().printText(22, 60, "  R= +2.5000E+01", 15);
+    fb().printText(23, 60, "  X= -3.0000E+01", 15);
+    setChartViewport(fb());
+    st.elemCount = 1;
+    st.elemData[1] = {kKindC, 47, kConnSeries, 0, 0, 0};
+    dir = freshTestDir("vtr_hardcopy_");
+    st.dataPath = dir.string() + "/";
+    io.onSnapshot = [this](const std::string&, const std::string&) { prompts.push_back(promptRows(fb())); };
+  }
+
+  std::vector<std::uint8_t> screen() const {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) px.push_back(static_cast<std::uint8_t>(io.display().screenPixel(x, y)));
+    return px;
+  }
+  std::vector<std::string> files() const { return fileNames(dir); }
+  // Presses "W" with the keys that answer its prompts; the bytes of the job.
+  // The prompt rows are taken while each key is awaited.
+  std::string print(const char* keys) {
+    const std::size_t before = io.printerBytes().size();
+    prompts.clear();
+    io.paused.clear();
+    for (const char* k = keys; *k; ++k) {
+      io.queueSnapshot("prompt", "");
+      io.queueKey(std::string(1, *k));
+    }
+    hardcopy(st, io);
+    return io.printerBytes().substr(before);
+  }
+
+  fs::path dir;
+  std::vector<std::string> prompts;
+};
+
+enum class Printed { Nothing, Epson, LaserSmall, LaserBig };
+
+TEST_F(HardcopyTest, PrinterKeysChooseTheStreamOfTheScreenAsItWasBeforeW) {
+  const struct {
+    const char* keys;
+    Printed printed;
+  } cases[] = {
+      {"E", Printed::Epson},      {"HP", Printed::LaserSmall}, {"HG", Printed::LaserBig},
+      {"Hg", Printed::LaserSmall}, {"e", Printed::Nothing},    {"h", Printed::Nothing},
+      {"G", Printed::Nothing},
+  };
+  const std::vector<std::uint8_t> before = screen();
+  const auto statusBefore = promptPixels();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    // What the printer must receive: the listing and the screen before "W".
+    Framebuffer copy = fb();
+    std::string expected;
+    if (c.printed == Printed::Epson) expected = schematicListing(st) + epsonPicture(copy);
+    if (c.printed == Printed::LaserSmall || c.printed == Printed::LaserBig)
+      expected = schematicListing(st) + laserPicture(copy, c.printed == Printed::LaserBig);
+    const int jobs = io.printerJobs();
+    const std::string job = print(c.keys);
+    EXPECT_EQ(job, expected);
+    EXPECT_EQ(io.printerJobs() - jobs, c.printed == Printed::Nothing ? 0 : 1);
+    EXPECT_EQ(st.hcBig, c.printed == Printed::LaserBig ? 1 : 0);
+    // The size is asked only after "H".
+    std::vector<std::string> asked{"E)pson / H)p laser|     ->"};
+    if (c.keys[0] == 'H') asked.push_back("G) big or P) small|     ->");
+    EXPECT_EQ(prompts, asked);
+    // The screen (the status rectangle, the frame edge under the laser's
+    // progress marks) and the chart viewport are back.
+    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(promptPixels(), statusBefore);
+    EXPECT_EQ(fb().viewportX0(), 1);
+    EXPECT_EQ(fb().viewportY0(), 1);
+  }
+  EXPECT_EQ(io.beeps(), 0);
+}
+
+TEST_F(HardcopyTest, EveryDestinationGetsTheJobAndANumberedJobItsPagePicture) {
+  io.deliverPrinterJobs(true);
+  // Without a destination: numbered files, each with its page picture.
+  const std::string epson = print("E");
+  const std::string laser = print("HG");
+  EXPECT_EQ(files(), (std::vector<std::string>{"print-0001.pdf", "print-0001.prn", "print-0002.pdf",
+                                                "print-0002.prn"}));
+  EXPECT_EQ(slurp(dir / "print-0001.prn"), epson);
+  EXPECT_EQ(slurp(dir / "print-0002.prn"), laser);
+  for (const char* pdf : {"print-0001.pdf", "print-0002.pdf"}) {
+    const std::string bytes = slurp(dir / pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << pdf;
+    EXPECT_NE(bytes.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos) << pdf;  // US Letter
+  }
+
+  // A command and a path receive the same bytes; no page picture for them.
+  fs::create_directories(dir / "out");
+  st.printerDestination = "|cat > '" + (dir / "out" / "piped.prn").string() + "'";
+  EXPECT_EQ(print("E"), epson);
+  st.printerDestination = (dir / "out" / "lp0").string();
+  EXPECT_EQ(print("E"), epson);
+  EXPECT_EQ(print("HG"), laser);
+  EXPECT_EQ(slurp(dir / "out" / "piped.prn"), epson);
+  EXPECT_EQ(slurp(dir / "out" / "lp0"), epson + laser);  // appended
+  EXPECT_EQ(files().size(), 5u);                          // the four and out/
+  EXPECT_EQ(io.beeps(), 0);
+}
+
+TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
+  io.deliverPrinterJobs(true);
+  const auto statusBefore = promptPixels();
+  const struct {
+    std::string destination;
+    const char* lang;
+    const char* text;
+  } cases[] = {
+      {"|exit 1", "E", " Printing failed|"},
+      {"|/no/such/printer-command", "I", " Stampa fallita|"},
+      {(dir / "no" / "lp0").string(), "E", " Printing failed|"},
+  };
+  int beeps = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.destination);
+    st.printerDestination = c.destination;
+    st.langCode = c.lang;
+    const double clock = io.clockSeconds();
+    print("E");
+    EXPECT_EQ(io.beeps(), ++beeps);
+    ASSERT_FALSE(io.paused.empty());
+    EXPECT_EQ(io.paused.back(), c.text);  // over a cleared prompt
+    EXPECT_NEAR(io.clockSeconds() - clock, 1 + 3, 0.01);  // and the polls for the key
+    EXPECT_EQ(promptPixels(), statusBefore);
+  }
+  EXPECT_TRUE(files().empty());
+}
+
+}  // namespace
+}  // namespace vtr::test
