@@ -119,9 +119,52 @@ bool sameChain(const std::vector<ElementValues>& a, const std::vector<ElementVal
   return true;
 }
 
+// The program's open and short stub ends lie 1e-12 inside the rim, and its
+// lossless line divides by 1 + cos(2 theta). For a load of high Q the two
+// move a closed-form stub match off the centre by up to a few 1e-7 in the
+// program's evaluation. Newton steps on the last two lengths (the line
+// section and the stub), with the program's evaluation at f0 and a
+// difference Jacobian, bring it back; a step that does not lower |Gamma|
+// is not taken.
+void refineLengthsInProgram(const MatchProblem& p, std::vector<ElementValues>& chain) {
+  if (chain.size() < 2 || chain.size() > 8) return;
+  ProgramState st;
+  Framebuffer fb;
+  setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, chain);
+  ChainModel m = chainModel(st, 1);
+  const std::size_t rowA = chain.size() - 1, rowB = chain.size();  // model rows: line, stub
+  auto gammaWith = [&](double a, double b) {
+    m.elements[rowA].value = a;
+    m.elements[rowB].value = b;
+    const Complex g = chainInputGamma(m, p.f0Mhz);
+    return Cx(g.re, g.im);
+  };
+  double a = chain[rowA - 1].value, b = chain[rowB - 1].value;
+  Cx g = gammaWith(a, b);
+  for (int step = 0; step < 8 && std::abs(g) > 1e-14; ++step) {
+    const double ha = a * 1e-7, hb = b * 1e-7;
+    const Cx dA = (gammaWith(a + ha, b) - g) / ha, dB = (gammaWith(a, b + hb) - g) / hb;
+    // [Re dA  Re dB] [da]   [-Re g]
+    // [Im dA  Im dB] [db] = [-Im g]
+    const double det = dA.real() * dB.imag() - dB.real() * dA.imag();
+    const double da = (-g.real() * dB.imag() + g.imag() * dB.real()) / det;
+    const double db = (-dA.real() * g.imag() + dA.imag() * g.real()) / det;
+    const double na = a + da, nb = b + db;
+    if (!isUsable(na) || !isUsable(nb) || !(na > 0) || !(nb > 0)) break;
+    const Cx ng = gammaWith(na, nb);
+    if (!(std::abs(ng) < std::abs(g))) break;
+    a = na;
+    b = nb;
+    g = ng;
+  }
+  chain[rowA - 1].value = a;
+  chain[rowB - 1].value = b;
+}
+
 // Adds the solution unless it is empty, holds a value that is not finite or
 // not above 0, does not match in the ideal model (a load so far out that
-// the closed form runs out of digits), or equals one already listed.
+// the closed form runs out of digits), or equals one already listed. A stub
+// match is refined in the program's evaluation after the ideal check.
 void addSolution(std::vector<MatchSolution>& out, const MatchProblem& p, MatchFamily family,
                  std::vector<ElementValues> chain) {
   if (chain.empty()) return;
@@ -129,6 +172,7 @@ void addSolution(std::vector<MatchSolution>& out, const MatchProblem& p, MatchFa
     if (!allFinite(e) || !(e.value > 0)) return;
   }
   if (!(idealInputGamma(p, chain) <= kIdealMatch)) return;
+  if (family == MatchFamily::Stub) refineLengthsInProgram(p, chain);
   for (const MatchSolution& s : out) {
     if (sameChain(s.chain, chain)) return;
   }

@@ -55,7 +55,8 @@ std::vector<MatchSolution> lSectionMatches(const MatchProblem& p);
 // the load on the g = 1 circle (parallel stub) or the r = 1 circle (series
 // stub), then an open or a short stub of the shortest length that cancels
 // the rest. Up to eight; none where the line cannot reach the circle (a line
-// impedance other than Z0).
+// impedance other than Z0). The two lengths are then refined by Newton steps
+// in the program's evaluation, whose stub ends lie just inside the rim.
 std::vector<MatchSolution> stubMatches(const MatchProblem& p);
 
 // The quarter-wave transformers: a section of impedance sqrt(Z0 R) directly

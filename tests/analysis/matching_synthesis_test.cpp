@@ -150,6 +150,31 @@ TEST(MatchingSynthesis, EveryStubMatchEndsAtTheCentreWithTheShortestLengths) {
   }
 }
 
+// Loads of Q 50 to 500: the program's stub ends inside the rim and its line
+// near a quarter wave move the closed form off the centre; the lengths
+// refined in the program's evaluation end there again.
+TEST(MatchingSynthesis, StubMatchesOfHighQLoadsEndAtTheCentre) {
+  struct Case {
+    Cx z;
+    double zl, vf;
+  };
+  const Case cases[] = {{{2, 400}, 50, 1},  {{5, -500}, 50, 0.8}, {{1, -100}, 30, 0.66},
+                        {{3, 900}, 75, 1},  {{10, -2000}, 60, 0.7}, {{0.5, 60}, 40, 0.9}};
+  for (const Case& c : cases) {
+    const MatchProblem p = problem(c.z, c.zl, c.vf);
+    const auto sols = stubMatches(p);
+    EXPECT_GE(sols.size(), 4u) << c.z;
+    for (const MatchSolution& s : sols) {
+      ProgramState st;
+      Framebuffer fb;
+      setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, s.chain);
+      const Complex g = chainInputGamma(chainModel(st), p.f0Mhz);
+      EXPECT_LT(std::hypot(g.re, g.im), 1e-9) << c.z << " on " << c.zl << ": " << chainText(s);
+      EXPECT_LT(idealInputGamma(p, s.chain), 1e-6) << c.z << ": " << chainText(s);
+    }
+  }
+}
+
 TEST(MatchingSynthesis, NoStubWhereTheLineCannotReachTheCircle) {
   // A load equal to the line impedance stays where it is on that line.
   EXPECT_TRUE(stubMatches(problem({300, 0}, 300)).empty());
