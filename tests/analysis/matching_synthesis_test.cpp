@@ -165,11 +165,7 @@ TEST(MatchingSynthesis, StubMatchesOfHighQLoadsEndAtTheCentre) {
     const auto sols = stubMatches(p);
     EXPECT_GE(sols.size(), 4u) << c.z;
     for (const MatchSolution& s : sols) {
-      ProgramState st;
-      Framebuffer fb;
-      setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, s.chain);
-      const Complex g = chainInputGamma(chainModel(st), p.f0Mhz);
-      EXPECT_LT(std::hypot(g.re, g.im), 1e-9) << c.z << " on " << c.zl << ": " << chainText(s);
+      EXPECT_LT(std::abs(programGamma(p, s)), 1e-9) << c.z << " on " << c.zl << ": " << chainText(s);
       EXPECT_LT(idealInputGamma(p, s.chain), 1e-6) << c.z << ": " << chainText(s);
     }
   }
