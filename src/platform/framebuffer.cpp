@@ -2,7 +2,9 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace vtr {
 
@@ -12,6 +14,21 @@ namespace {
 // Start values of the 16 palette registers in the 640 x 350 mode.
 constexpr std::array<int, 16> kStandardPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                   56, 57, 58, 59, 60, 61, 62, 63};
+
+// The eight pixels of one glyph row as they lie in memory, left to right:
+// byte i is 1 where bit 7 - i of the row is set, else 0. Multiplied by the
+// ink (at most 15) every byte becomes ink or 0 without a carry, so a row is
+// one multiplication and one 8-byte copy.
+constexpr std::array<std::uint64_t, 256> kGlyphRowBytes = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    std::array<std::uint8_t, 8> px{};
+    for (int i = 0; i < 8; ++i) px[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((b >> (7 - i)) & 1);
+    t[static_cast<std::size_t>(b)] = std::bit_cast<std::uint64_t>(px);
+  }
+  return t;
+}();
+static_assert(kCellWidth == 8, "a glyph row is one byte of eight pixels");
 }  // namespace
 
 Rgb displayColourRgb(int colour) {
@@ -196,10 +213,10 @@ void Framebuffer::printText(int row, int col, std::string_view text, int colour)
     if (col >= 1) {
       const auto& g = kCp437Glyphs[ch];
       const int x0 = (col - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
-      for (int gy = 0; gy < kCellHeight; ++gy)
-        for (int gx = 0; gx < kCellWidth; ++gx)
-          pixels_[static_cast<std::size_t>((y0 + gy) * kScreenWidth + x0 + gx)] =
-              (g[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1 ? ink : std::uint8_t{0};
+      for (int gy = 0; gy < kCellHeight; ++gy) {
+        const std::uint64_t bytes = kGlyphRowBytes[g[static_cast<std::size_t>(gy)]] * ink;
+        std::memcpy(&pixels_[static_cast<std::size_t>((y0 + gy) * kScreenWidth + x0)], &bytes, sizeof bytes);
+      }
       cells_[static_cast<std::size_t>((row - 1) * kTextCols + col - 1)] = ch;
     }
     ++col;

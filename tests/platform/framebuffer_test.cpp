@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 namespace vtr {
 namespace {
@@ -108,6 +109,26 @@ TEST(Framebuffer, SaveAndPutBack) {
   fb.putRect(0, 0, SavedRect{});
   fb.putRectXor(0, 0, SavedRect{});
   EXPECT_EQ(screenSum(fb), before);
+}
+
+// Every glyph row is painted bit by bit from its byte, in each of the 16
+// inks (a colour number above 15 keeps its low four bits).
+TEST(Framebuffer, EveryGlyphInEveryInkPaintsItsBits) {
+  Framebuffer fb;
+  int wrong = 0;
+  for (int colour = 0; colour <= 16; ++colour)
+    for (int ch = 0; ch < 256; ++ch) {
+      fb.printText(5, 7, std::string(1, static_cast<char>(ch)), colour);
+      const auto& g = glyphRows(static_cast<std::uint8_t>(ch));
+      for (int gy = 0; gy < 14; ++gy)
+        for (int gx = 0; gx < 8; ++gx) {
+          const bool set = (g[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1;
+          wrong += fb.screenPixel(48 + gx, 56 + gy) != (set ? (colour & 15) : 0);
+        }
+      // The neighbouring cells are left alone.
+      wrong += fb.screenPixel(47, 56) != 0 || fb.screenPixel(56, 69) != 0;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Framebuffer, TextCellsPaintGlyphAndBackground) {
