@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
-#include "chart/chart_frame.h"
+#include "../tests/io/printer_screens.h"
 #include "core/program_state.h"
 #include "io/printer_output.h"
 #include "platform/framebuffer.h"
@@ -15,22 +14,8 @@
 
 namespace {
 
-// The chart frame, a few lines and text, and scattered pixels of every colour.
-vtr::Framebuffer busyScreen() {
-  vtr::Framebuffer fb;
-  fb.setMode();
-  vtr::drawChartFrame(fb);
-  fb.resetViewport();
-  fb.printText(1, 60, "     50.0000 Ohm", 15);
-  fb.line(10, 340, 460, 5, 12);
-  std::mt19937 gen(5);
-  std::uniform_int_distribution<int> x(0, 639), y(0, 349), c(1, 15);
-  for (int i = 0; i < 4000; ++i) fb.setPixel(x(gen), y(gen), c(gen));
-  return fb;
-}
-
 void BM_EpsonPicture(benchmark::State& state) {
-  const vtr::Framebuffer fb = busyScreen();
+  const vtr::Framebuffer fb = vtr::test::busyScreen();
   for (auto _ : state) {
     std::string s = vtr::epsonPicture(fb);
     benchmark::DoNotOptimize(s.data());
@@ -41,7 +26,7 @@ BENCHMARK(BM_EpsonPicture)->Unit(benchmark::kMillisecond);
 
 // Arg: 0 small (the whole screen at 300 dpi), 1 big (the chart at 150 dpi).
 void BM_LaserPicture(benchmark::State& state) {
-  vtr::Framebuffer fb = busyScreen();
+  vtr::Framebuffer fb = vtr::test::busyScreen();
   const bool big = state.range(0) == 1;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -55,7 +40,7 @@ BENCHMARK(BM_LaserPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Listing and Epson picture through the sink to a device.
 void BM_EpsonJobToDevice(benchmark::State& state) {
-  const vtr::Framebuffer fb = busyScreen();
+  const vtr::Framebuffer fb = vtr::test::busyScreen();
   auto st = std::make_unique<vtr::ProgramState>();
   st->f0Mhz = 100;
   st->z0Ohm = 50;

@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <sstream>
 
-#include "chart/chart_frame.h"
 #include "core/program_state.h"
 #include "io/printer_output.h"
 #include "io_test_files.h"
+#include "printer_screens.h"
 
 namespace vtr::test {
 namespace {
@@ -80,20 +79,6 @@ Image readNetpbm(const fs::path& path) {
     }
   }
   return img;
-}
-
-// The chart frame, text, a trace and scattered pixels of every colour.
-Framebuffer busyScreen() {
-  Framebuffer fb;
-  fb.setMode();
-  drawChartFrame(fb);
-  fb.resetViewport();
-  fb.printText(12, 60, "Type Val Conn Key Sel", 14);
-  fb.line(10, 340, 460, 5, 12);
-  std::mt19937 gen(9);
-  std::uniform_int_distribution<int> x(0, 639), y(0, 349), c(1, 15);
-  for (int i = 0; i < 3000; ++i) fb.setPixel(x(gen), y(gen), c(gen));
-  return fb;
 }
 
 struct Box {
