@@ -5,14 +5,20 @@
 # make docs   - redraw the README pictures in docs/
 # make bench-report [BENCH_OUT=docs/benchmarks.md] - release build in
 #              $(BENCH_BUILD), then one table of the measured costs
+# make soak [SOAK_SEEDS=1-1000 SOAK_KEYS=2500 SOAK_PROCS=4] - the random-key
+#              soak under AddressSanitizer and UBSan, built in $(SOAK_BUILD)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 BENCH_BUILD ?= build-release
 BENCH_OUT ?=
+SOAK_BUILD ?= build-soak
+SOAK_SEEDS ?= 1-1000
+SOAK_KEYS ?= 2500
+SOAK_PROCS ?= 4
 
-.PHONY: all deps build run test bench bench-report clean install deb docs
+.PHONY: all deps build run test bench bench-report clean install deb docs soak
 
 all: build
 
@@ -45,6 +51,9 @@ docs: build
 
 bench-report: deps
 	VTR_BENCH_FROM_MAKE=1 python3 tools/bench_report.py --build $(BENCH_BUILD) --jobs $(JOBS) $(if $(BENCH_OUT),--out $(BENCH_OUT))
+
+soak: deps
+	VTR_BUILD_JOBS=$(JOBS) bash tools/run_soak.sh $(SOAK_BUILD) $(SOAK_SEEDS) $(SOAK_KEYS) $(SOAK_PROCS)
 
 clean:
 	rm -rf $(BUILD)

@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/main_loop.h"
 #include "app/startup.h"
@@ -99,32 +97,6 @@ struct Program {
   std::abort();
 }
 
-// The lines of a net file's text (CR LF line ends).
-inline std::vector<std::string> netLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = text.find("\r\n", pos);
-    lines.push_back(text.substr(pos, end - pos));
-    if (end == std::string::npos) break;
-    pos = end + 2;
-  }
-  return lines;
-}
-
-// Two lines of saved net files hold the same field: the same text, or
-// numbers that agree to their 16 significant digits (a value written with
-// 16 digits reads back as the double nearest that text, which now and then
-// prints one unit lower in the last digit).
-inline bool sameField(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  char* endA = nullptr;
-  char* endB = nullptr;
-  const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
-  if (endA == a.c_str() || endB == b.c_str()) return false;
-  return std::fabs(x - y) <= 2e-16 * 8 * std::fmax(std::fabs(x), std::fabs(y));
-}
-
 // After a run: state and screen within their bounds, and the net file of
 // the state, read back into a copy, saves every field again as it was.
 inline void checkProgram(Program& p) {
@@ -133,12 +105,8 @@ inline void checkProgram(Program& p) {
   const std::string saved = formatNetFile(*p.st);
   auto back = std::make_unique<ProgramState>(*p.st);
   if (!parseNetFile(saved, *back)) fail("the saved net file is refused");
-  const std::vector<std::string> first = netLines(saved), again = netLines(formatNetFile(*back));
-  if (first.size() != again.size()) fail("a saved net file read back saves another number of lines");
-  for (std::size_t i = 0; i < first.size(); ++i)
-    if (!sameField(first[i], again[i]))
-      fail("line " + std::to_string(i + 1) + " of a saved net file, \"" + first[i] + "\", reads back as \"" +
-           again[i] + "\"");
+  if (std::string d = soak::netFileDiff(saved, formatNetFile(*back)); !d.empty())
+    fail("a saved net file read back saves differently: " + d);
 }
 
 }  // namespace vtr::fuzz

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "app/command_table.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "io/net_file.h"
 #include "platform/png/png_writer.h"
 
 namespace vtr::soak {
@@ -104,7 +106,7 @@ std::string stateFault(ProgramState& st, bool emptyRowsCounted) {
   };
   const Bound bounds[] = {
       {"elemCount", st.elemCount, 0, 8},
-      {"markCount", st.markCount, 0, 5050},
+      {"markCount", st.markCount, 0, double(st.markList.size())},  // rows used, all of them at most
       {"selElem", st.selElem, 1, 9},
       {"ptsPerArcSet", st.ptsPerArcSet, 1, 100},
       {"ptsPerArcNew", st.ptsPerArcNew, 1, 100},
@@ -165,6 +167,43 @@ std::string screenFault(const ProgramState& st, const Framebuffer& fb) {
   return "";
 }
 
+namespace {
+
+// The lines of a net file's text (CR LF line ends).
+std::vector<std::string> netLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find("\r\n", pos);
+    lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+    if (end == std::string::npos) break;
+    pos = end + 2;
+  }
+  return lines;
+}
+
+bool sameField(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+  if (endA == a.c_str() || endB == b.c_str()) return false;
+  return std::fabs(x - y) <= 1.6e-15 * std::fmax(std::fabs(x), std::fabs(y));
+}
+
+}  // namespace
+
+std::string netFileDiff(const std::string& saved, const std::string& again, const std::vector<int>& ignored) {
+  const std::vector<std::string> a = netLines(saved), b = netLines(again);
+  if (a.size() != b.size())
+    return std::to_string(a.size()) + " lines saved, " + std::to_string(b.size()) + " read back";
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::find(ignored.begin(), ignored.end(), static_cast<int>(i) + 1) == ignored.end() &&
+        !sameField(a[i], b[i]))
+      return "line " + std::to_string(i + 1) + " \"" + a[i] + "\" read back as \"" + b[i] + "\"";
+  return "";
+}
+
 Snapshot takeSnapshot(const Framebuffer& fb) {
   Snapshot s;
   s.pixels.assign(fb.attributes(), fb.attributes() + kScreenWidth * kScreenHeight);
@@ -190,7 +229,20 @@ std::string snapshotDiff(const Snapshot& before, const Snapshot& after) {
     if (before.cells[i] == after.cells[i]) continue;
     if (cn++ == 0) firstRow = static_cast<int>(i) / kTextCols + 1, firstCol = static_cast<int>(i) % kTextCols + 1;
   }
-  if (cn > 0) os << (n > 0 ? "; " : "") << cn << " text cells changed, first at row " << firstRow << " column " << firstCol;
+  if (cn > 0) {
+    os << (n > 0 ? "; " : "") << cn << " text cells changed, first at row " << firstRow << " column " << firstCol;
+    // The row as it was and as it is.
+    const auto rowText = [&](const Snapshot& sn) {
+      std::string t;
+      for (int c = 0; c < kTextCols; ++c) {
+        const std::uint8_t ch = sn.cells[static_cast<std::size_t>((firstRow - 1) * kTextCols + c)];
+        t += ch >= 32 && ch < 127 ? static_cast<char>(ch) : '.';
+      }
+      return t;
+    };
+    if (before.cells.size() == after.cells.size())
+      os << " (\"" << rowText(before) << "\" became \"" << rowText(after) << "\")";
+  }
   return os.str();
 }
 
@@ -454,6 +506,16 @@ const CheckedCommand kChecked[] = {
        rec.key(io, "\x12");
        rec.typed(io, s.uniform(0, 1) ? "0\r" : "\r");
      }},
+    // XOR drawings that come back to where they started. (The readout
+    // keys "P" and "O" are no such pair: each readout nudges the reading
+    // point it prints, so three turns round the modes can move a last digit.)
+    {"grid key F1..F4 twice", always,
+     [](HeadlessPlatform& io, Recorder& rec, Stream& s) {
+       const int n = s.uniform(1, 4);
+       rec.fkey(io, n), rec.idle(io, 1), rec.fkey(io, n);
+     }},
+    {"marked points \"^\" twice", always,
+     [](HeadlessPlatform& io, Recorder& rec, Stream&) { rec.key(io, "^"), rec.key(io, "^"); }},
 };
 
 // [SECTION] Watchdog
@@ -584,6 +646,8 @@ class Run {
         PassResult r = PassResult::Continue;
         if (quiet(*st, *io) && stream_.chance(o_.checkedPerMille)) {
           r = checkedCommand(*st, *io);
+        } else if (quiet(*st, *io) && stream_.chance(o_.saveLoadPerMille)) {
+          r = saveLoadCheck(*st, *io);
         } else {
           r = pass(*st, *io);
           if (!st->keyText.empty()) check(*st, *io, false);
@@ -652,23 +716,54 @@ class Run {
     const Snapshot before = takeSnapshot(io.display());
     f_.keys += 1;
     c.queue(io, rec_, stream_);
-    scripted_ = true;
-    PassResult r = PassResult::Continue;
-    // Idle polls left over after the command has closed are passes that do nothing.
-    for (int n = 0; n < 10000 && r == PassResult::Continue; ++n) {
-      r = pass(st, io);
-      if (io.inputExhausted()) break;
-    }
-    scripted_ = false;
+    runScripted(st, io, c.name);
     ++f_.checkedCommands;
-    if (r != PassResult::Continue) throw SoakFailure(std::string(c.name) + " left the main loop");
-    if (!io.inputExhausted()) throw SoakFailure(std::string(c.name) + " did not take the keys that close it");
     check(st, io, true);
     if (std::string d = snapshotDiff(before, takeSnapshot(io.display())); !d.empty()) {
       writePng(io.display(), o_.dir + "/after-seed" + std::to_string(o_.seed) + ".png");
       throw SoakFailure(std::string(c.name) + " did not give the screen back: " + d);
     }
-    return r;
+    return PassResult::Continue;
+  }
+
+  // Passes until the queued keys are taken; idle polls left over after
+  // the command has closed are passes that do nothing.
+  void runScripted(ProgramState& st, SoakPlatform& io, const std::string& name) {
+    scripted_ = true;
+    PassResult r = PassResult::Continue;
+    for (int n = 0; n < 10000 && r == PassResult::Continue; ++n) {
+      r = pass(st, io);
+      if (io.inputExhausted()) break;
+    }
+    scripted_ = false;
+    if (r != PassResult::Continue) throw SoakFailure(name + " left the main loop");
+    if (!io.inputExhausted()) throw SoakFailure(name + " did not take the keys that close it");
+  }
+
+  // ctrl-S into a file of its own, ctrl-R of that file: the loaded state
+  // saves every field as the file holds it.
+  PassResult saveLoadCheck(ProgramState& st, SoakPlatform& io) {
+    const std::string number = "999999";
+    const std::string file = dataDir_ + "/" + number + ".vtr";
+    std::error_code ec;
+    fs::remove(file, ec);
+    f_.keys += 1;
+    rec_.key(io, "\x13");
+    rec_.typed(io, number + "\r");
+    runScripted(st, io, "ctrl-S " + number);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SoakFailure("ctrl-S " + number + " wrote no file");
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rec_.key(io, "\x12");
+    rec_.typed(io, number + "\r");
+    runScripted(st, io, "ctrl-R " + number);
+    ++f_.saveLoadChecks;
+    // Lines 6 and 7, the range of the next evaluation, are set anew by the
+    // path the load draws.
+    if (std::string d = netFileDiff(saved, formatNetFile(st), {6, 7}); !d.empty())
+      throw SoakFailure("ctrl-S then ctrl-R did not give back the saved fields: " + d);
+    check(st, io, true);
+    return PassResult::Continue;
   }
 
   // Print jobs and net files of earlier keys go, so that a long run does

@@ -30,6 +30,7 @@ struct Options {
   std::string picture;         // grid picture copied beside vtr.cfg ("" = none: the layers stay empty)
   int screenCheckEvery = 64;   // key passes between two whole-screen checks
   int checkedPerMille = 30;    // quiet passes (per 1000) that run a checked command instead
+  int saveLoadPerMille = 4;    // quiet passes (per 1000) that save, load and compare instead
   long leavePolls = 30000;     // polls of one step after which the leaving keys are sent
   long hungPolls = 60000;      // polls of one step after which it counts as hung
   int watchdogSeconds = 120;   // wall time without a poll that counts as a hang
@@ -42,7 +43,7 @@ struct Figures {
   long programStarts = 0;      // start-ups (a confirmed "q" starts the program again)
   long newNetworks = 0;
   long checkedCommands = 0;    // screen-identity checks made
-  long saveLoadChecks = 0;     // save, load, save again: both files compared
+  long saveLoadChecks = 0;     // ctrl-S, ctrl-R of that file: the file against the loaded state
   long leavingSent = 0;        // steps that needed the leaving keys
   long stateChecks = 0;
   long screenChecks = 0;
@@ -71,6 +72,15 @@ std::string stateFault(ProgramState& st, bool emptyRowsCounted = false);
 // not checked: traces of points outside the unit circle are toggled where
 // they fall, on the frame too, and go again when the trace is erased.)
 std::string screenFault(const ProgramState& st, const Framebuffer& fb);
+
+// "" when two net files hold the same fields, else the first line that
+// differs. Numbers count as the same when they agree to their 16
+// significant digits: a value written with 16 digits reads back as the
+// double nearest that text, which now and then prints one unit lower in the
+// last digit.
+// Lines numbered in `ignored` (1-based) are not compared.
+std::string netFileDiff(const std::string& saved, const std::string& again,
+                        const std::vector<int>& ignored = {});
 
 // Pixels and text cells of the whole screen.
 struct Snapshot {
