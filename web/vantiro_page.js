@@ -208,7 +208,21 @@
     repeat.timer = setTimeout(next, 250);  // the delay before the first repeat
   }
 
+  // The screen on the whole display, or back (the button, Alt+Enter).
+  function toggleFullScreen() {
+    var box = $('screen-box');
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else if (box.requestFullscreen) box.requestFullscreen().catch(function () { say('Full screen is not available.'); });
+    if (canvas) canvas.focus();
+  }
+
   function onKeyDown(e) {
+    if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {
+      // As in the window program: Alt+Enter is full screen, not a key.
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
     if (e.key === 'F12') {
       e.preventDefault();
       if (!e.repeat && !page.ended) saveScreenPicture();
@@ -327,12 +341,14 @@
       osc.connect(gain).connect(c.destination);
       osc.start(t);
       osc.stop(t + len);
+      page.beepsPlayed++;
       // The idle page keeps no audio running.
       clearTimeout(audio.idleTimer);
       audio.idleTimer = setTimeout(function () { c.suspend().catch(function () {}); }, 600);
     }
   };
-  page.beeps = 0;  // beeps the program asked for
+  page.beeps = 0;        // beeps the program asked for
+  page.beepsPlayed = 0;  // beeps started on the audio output
   page.beep = function () {
     page.beeps++;
     audio.play();
@@ -541,9 +557,7 @@
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     $('fullscreen').addEventListener('click', function (e) {
       e.currentTarget.blur();
-      var box = $('screen-box');
-      if (document.fullscreenElement) document.exitFullscreen();
-      else if (box.requestFullscreen) box.requestFullscreen().catch(function () { say('Full screen is not available.'); });
+      toggleFullScreen();
     });
     $('upload-input').addEventListener('change', function (e) {
       upload(e.target.files);

@@ -22,9 +22,14 @@ constexpr std::array<int, 16> kStandardPalette = {0,  1,  2,  3,  4,  5,  20, 7,
 constexpr std::array<std::uint64_t, 256> kGlyphRowBytes = [] {
   std::array<std::uint64_t, 256> t{};
   for (int b = 0; b < 256; ++b) {
-    std::array<std::uint8_t, 8> px{};
-    for (int i = 0; i < 8; ++i) px[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((b >> (7 - i)) & 1);
-    t[static_cast<std::size_t>(b)] = std::bit_cast<std::uint64_t>(px);
+    // Byte i of the word in memory order (no bit_cast: not every C++
+    // library has it yet).
+    std::uint64_t row = 0;
+    for (int i = 0; i < 8; ++i) {
+      const int shift = 8 * (std::endian::native == std::endian::little ? i : 7 - i);
+      row |= static_cast<std::uint64_t>((b >> (7 - i)) & 1) << shift;
+    }
+    t[static_cast<std::size_t>(b)] = row;
   }
   return t;
 }();

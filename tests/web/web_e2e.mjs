@@ -15,7 +15,8 @@
 //   7. figures: page load to first picture, .wasm + .js size, evaluation time
 //      against the native benchmark, processor use of the idle page;
 //   8. a confirmed "q" ends the program, the page says so, and its button
-//      starts the program again.
+//      starts the program again;
+//   9. an abort of the module is shown on the page.
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
 //                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
@@ -332,6 +333,9 @@ async function main() {
     const diff = differences(shown, reference.rgba);
     check(diff.length === 0, `canvas equals the headless PNG pixel for pixel (${diff.length} pixels differ` +
           (diff.length ? `, first at ${diff[0].join(',')}` : '') + ')');
+    // The start-up beep comes before any key; the audio starts with the first one.
+    const beeps = await page.evaluate(() => [vtrPage.beeps, vtrPage.beepsPlayed]);
+    check(beeps[0] === 1 && beeps[1] === 1, `the start-up beep is played through Web Audio (asked ${beeps[0]}, played ${beeps[1]})`);
 
     // 3. F5 is the program's (the f0 prompt, answered with the same 100 MHz),
     //    not the browser's reload.
@@ -479,6 +483,15 @@ async function main() {
     await page.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0 && vtrPage.sleeping && !vtrPage.ended,
                                { timeout: 20000 }).catch(() => {});
     check(await page.evaluate(() => vtrPage.firstPictureMs >= 0 && !vtrPage.ended), '"Start again" starts the program');
+
+    // 9. An abort of the module (the runtime's abort, as an assertion, a
+    //    failed allocation or a C++ throw take it) is shown on the page.
+    await page.evaluate(() => { try { abort('test fault 42'); } catch (e) { /* abort throws as well */ } });
+    const fault = await page.evaluate(() => ({
+      text: document.getElementById('overlay-text').textContent,
+      shown: document.getElementById('overlay').classList.contains('fault'),
+    }));
+    check(fault.shown && /test fault 42/.test(fault.text), `an abort is shown on the page ("${fault.text.split('\n')[0]}")`);
   } finally {
     await browser.close();
     server.close();
