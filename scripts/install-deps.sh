@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev  # libFuzzer targets
   xvfb xdotool xauth imagemagick  # end-to-end test of the window
+  poppler-utils          # end-to-end test: the print job's PDF page
   man-db desktop-file-utils  # installation test: manual pages, desktop entry
   python3-numpy python3-scikit-rf  # peer figures of the vtr-eval benchmark and test
   emscripten             # the browser program (make web)

@@ -11,6 +11,9 @@ Sub-commands (exit code 0 when the check holds, 1 when not, 2 on bad use):
   text SHOT ROW COL TEXT [R,G,B]   cells from (ROW, COL) read TEXT (in that colour)
   read SHOT ROW COL LEN            prints the text read from LEN cells
   frame SHOT                       the chart frame (0,0)-(471,349) is yellow
+  same SHOT PNG [DIFF]             the window shows the 640 x 350 picture PNG
+                                   (the headless backend's), pixel for pixel;
+                                   DIFF: a PNG of the picture read, on a miss
   close WINDOW-ID                  asks the window to close (WM_DELETE_WINDOW)
 """
 import ctypes
@@ -24,24 +27,29 @@ YELLOW = (255, 255, 85)
 BLACK = (0, 0, 0)
 
 
+def read_ppm(path):
+    """(width, height, RGB bytes) of a picture file."""
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                         stdout=subprocess.PIPE).stdout
+    # P6 header: magic, width, height, maxval, each followed by white space.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not ppm[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(ppm[start:pos])
+    pos += 1
+    if fields[0] != b"P6":
+        raise ValueError("not a PPM picture")
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, ppm[pos:pos + w * h * 3]
+
+
 class Picture:
     def __init__(self, path):
-        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
-                             stdout=subprocess.PIPE).stdout
-        # P6 header: magic, width, height, maxval, each followed by white space.
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while ppm[pos:pos + 1].isspace():
-                pos += 1
-            start = pos
-            while not ppm[pos:pos + 1].isspace():
-                pos += 1
-            fields.append(ppm[start:pos])
-        pos += 1
-        if fields[0] != b"P6":
-            raise ValueError("not a PPM picture")
-        self.w, self.h = int(fields[1]), int(fields[2])
-        self.data = ppm[pos:pos + self.w * self.h * 3]
+        self.w, self.h, self.data = read_ppm(path)
         # The picture's rectangle in the window, as the program lays it out.
         if self.w * 3 > self.h * 4:
             self.ph, self.pw = self.h, self.h * 4 // 3
@@ -134,6 +142,40 @@ def read_text(pic, row, col, length, glyphs):
     return "".join(text), colours
 
 
+def screen_picture(pic):
+    """The 640 x 350 picture the window shows, as RGB bytes."""
+    out = bytearray(WIDTH * HEIGHT * 3)
+    xs = [(pic.px + int((x + 0.5) * pic.pw / WIDTH)) * 3 for x in range(WIDTH)]
+    data = pic.data
+    for y in range(HEIGHT):
+        row = (pic.py + int((y + 0.5) * pic.ph / HEIGHT)) * pic.w * 3
+        o = y * WIDTH * 3
+        for x3 in xs:
+            i = row + x3
+            out[o:o + 3] = data[i:i + 3]
+            o += 3
+    return bytes(out)
+
+
+def same_picture(pic, png, diff_path=None):
+    """True when the window shows exactly the picture of `png` (640 x 350)."""
+    w, h, want = read_ppm(png)
+    if (w, h) != (WIDTH, HEIGHT):
+        print(f"{png} is {w} x {h}, not {WIDTH} x {HEIGHT}")
+        return False
+    got = screen_picture(pic)
+    wrong = [i // 3 for i in range(0, len(want), 3) if got[i:i + 3] != want[i:i + 3]]
+    if not wrong:
+        print("same picture")
+        return True
+    first = ", ".join(f"({p % WIDTH},{p // WIDTH})" for p in wrong[:5])
+    print(f"{len(wrong)} pixels differ, first at {first}")
+    if diff_path:
+        subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "-depth", "8", "rgb:-", diff_path],
+                       input=got, check=True)
+    return False
+
+
 def frame_ok(pic):
     """Each side of the chart frame is yellow at nine tenths of its pixels
     or more (text printed over a corner cell may cover a few)."""
@@ -196,6 +238,8 @@ def main(argv):
     pic = Picture(argv[2])
     if cmd == "frame":
         return 0 if frame_ok(pic) else 1
+    if cmd == "same" and len(argv) >= 4:
+        return 0 if same_picture(pic, argv[3], argv[4] if len(argv) > 4 else None) else 1
     if cmd in ("text", "read"):
         row, col = int(argv[3]), int(argv[4])
         length = len(argv[5]) if cmd == "text" else int(argv[5])

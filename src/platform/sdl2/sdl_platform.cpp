@@ -428,6 +428,12 @@ void SdlPlatform::waitForEvent(double maxSeconds) {
 std::string SdlPlatform::takeKey() {
   std::string k = std::move(keys_.front());
   keys_.pop_front();
+  if (timing_.file) {
+    std::fputs("key", timing_.file);
+    for (unsigned char c : k) std::fprintf(timing_.file, " %02x", c);
+    std::fputc('\n', timing_.file);
+    std::fflush(timing_.file);
+  }
   if (timing_.lastKeyEvent >= 0) {
     // A newer key: the picture awaited for an older one is no longer its.
     timing_.handed = timing_.lastKeyEvent;

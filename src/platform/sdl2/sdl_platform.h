@@ -86,6 +86,7 @@ class SdlPlatform : public Platform {
   // Timing log for measurements, times in seconds of CLOCK_MONOTONIC:
   //   first-present T        the first picture was presented
   //   present T              a picture was presented (every one)
+  //   key XX [XX]            a key handed to the program, its bytes in hex
   //   key-to-present E P     a key pressed at E (the key event's timestamp)
   //                          was handed to the program, the program then
   //                          asked for input with none waiting (its deferred
