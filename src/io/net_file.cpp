@@ -7,6 +7,7 @@
 // [SECTION] File number prompt, saveNet, loadNet
 #include "io/net_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -292,8 +293,12 @@ void setGridPalette(const ProgramState& st, Framebuffer& fb) {
 }
 
 // Reads a net file whole; a net file is some 3 KiB, so 64 KiB is ample and
-// anything longer is read only that far. Nothing when it cannot be read.
+// anything longer is read only that far. Nothing when it cannot be read, or
+// when the name is no plain file (a directory, or a FIFO whose opening would
+// wait for a writer).
 std::optional<std::string> readNetFileBytes(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string bytes(65536, '\0');

@@ -1,6 +1,7 @@
 // ctrl-S and ctrl-R in the running program: a design saved, a new network
 // started, the file loaded again, and the screen and state compared.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -138,8 +139,13 @@ TEST(NetLoad, SavedDesignComesBackOnANewNetworkAsItWasDrawn) {
   EXPECT_EQ(p.io.beeps(), p.startBeeps);
 }
 
-TEST(NetLoad, MissingFileShowsFileNotFoundForThreeSecondsAndChangesNothing) {
+// No file, a directory and a FIFO (whose opening would wait for a writer)
+// under the name: each is a file that is not found.
+TEST(NetLoad, NoPlainFileShowsFileNotFoundForThreeSecondsAndChangesNothing) {
   Program p;
+  fs::create_directories(p.dir + "/78.vtr");
+  fs::remove(p.dir + "/79.vtr");
+  ASSERT_EQ(::mkfifo((p.dir + "/79.vtr").c_str(), 0600), 0);
   p.io.idle(2);
   p.io.fkey(9);  // start point at the centre
   addElement(p.io, 'C', "100", 'S');
@@ -149,15 +155,19 @@ TEST(NetLoad, MissingFileShowsFileNotFoundForThreeSecondsAndChangesNothing) {
     before = screenPixels(p.fb);
     clock = p.io.clockSeconds();
   });
-  p.io.typed(kCtrlR + "77\r");
-  p.io.idle(2);
-  p.io.check([&] {
-    EXPECT_EQ(p.st.elemCount, 1);
-    EXPECT_EQ(differingPixels(screenPixels(p.fb), before), 0);
-    EXPECT_GE(p.io.clockSeconds() - clock, 3);
-  });
+  for (const char* name : {"77", "78", "79"}) {
+    p.io.typed(kCtrlR + name + "\r");
+    p.io.idle(2);
+    p.io.check([&, name] {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(p.st.elemCount, 1);
+      EXPECT_EQ(differingPixels(screenPixels(p.fb), before), 0);
+      EXPECT_NEAR(p.io.clockSeconds() - clock, 3, 0.1);
+      clock = p.io.clockSeconds();
+    });
+  }
   p.run();
-  EXPECT_EQ(p.io.beeps(), p.startBeeps + 1);
+  EXPECT_EQ(p.io.beeps(), p.startBeeps + 3);
 }
 
 TEST(NetLoad, FileOfAnotherKindIsRefusedSilently) {
