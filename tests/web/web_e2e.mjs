@@ -11,11 +11,13 @@
 //   5. a left-button drag and a right click equal the same mouse counts in
 //      the headless backend; the canvas has no context menu;
 //   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
-//      pixel), the upload button takes .s1p files and refuses others;
+//      pixel), a file of the list downloads, the upload button takes .s1p
+//      files and refuses others;
 //   7. figures: page load to first picture, .wasm + .js size, evaluation time
 //      against the native benchmark, processor use of the idle page;
 //   8. a confirmed "q" ends the program, the page says so, and its button
-//      starts the program again;
+//      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
+//      meaning;
 //   9. an abort of the module is shown on the page.
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
@@ -433,6 +435,18 @@ async function main() {
     const uploadDir = path.join(o.work, 'upload');
     fs.mkdirSync(uploadDir);
     for (const [name, text] of uploads) fs.writeFileSync(path.join(uploadDir, name), text);
+    // A file of the list downloads with its bytes.
+    const downloads = path.join(o.work, 'downloads');
+    fs.mkdirSync(downloads);
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const [link] = await page.$$('xpath/.//ul[@id="files"]//a[text()="7.vtr"]');
+    if (link) await link.click();
+    const got = path.join(downloads, '7.vtr');
+    for (let t = 0; t < 100 && !fs.existsSync(got); t++) await sleep(50);
+    const inPage = await page.evaluate(() => Array.from(FS.readFile('/data/7.vtr')));
+    check(fs.existsSync(got) && Buffer.compare(fs.readFileSync(got), Buffer.from(inPage)) === 0,
+          'the list\'s 7.vtr downloads with the bytes of the data directory');
     const input = await page.$('#upload-input');
     await input.uploadFile(...uploads.map(([name]) => path.join(uploadDir, name)));
     await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '12.s1p'), { timeout: 5000 })
@@ -483,6 +497,22 @@ async function main() {
     await page.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0 && vtrPage.sleeping && !vtrPage.ended,
                                { timeout: 20000 }).catch(() => {});
     check(await page.evaluate(() => vtrPage.firstPictureMs >= 0 && !vtrPage.ended), '"Start again" starts the program');
+
+    //    The browser's own meaning of the program's keys is refused (the
+    //    language screen ignores them). Headless chromium has no reload or
+    //    print of its own to watch, so the refusal itself is checked.
+    await page.evaluate(() => {
+      window.vtrKeys = [];
+      window.addEventListener('keydown', (e) => window.vtrKeys.push(`${e.ctrlKey ? 'ctrl-' : ''}${e.key}:${e.defaultPrevented}`));
+    });
+    await page.focus('#screen');
+    for (const k of ['F1', 'F5', 'F10', 'ctrl-p', 'ctrl-r', 'ctrl-s']) {
+      await press(page, k);
+      await settle(page, 2);
+    }
+    const refused = await page.evaluate(() => window.vtrKeys.filter((k) => !/^(ctrl-)?Control:/.test(k)));
+    check(refused.length === 6 && refused.every((k) => k.endsWith(':true')),
+          `F1, F5, F10, ctrl-P, ctrl-R, ctrl-S keep no browser meaning (${refused.join(' ')})`);
 
     // 9. An abort of the module (the runtime's abort, as an assertion, a
     //    failed allocation or a C++ throw take it) is shown on the page.
