@@ -4,6 +4,7 @@
 // the peer figures of numpy and scikit-rf.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,8 @@ class VtrEvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("vtr_eval_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vtr_eval_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     state = std::make_unique<ProgramState>();

@@ -1,6 +1,7 @@
 // Screenshot files: numbered names in a directory, never an existing file
 // overwritten, the same bytes as the headless driver's picture of the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,10 @@ std::string readFile(const fs::path& p) {
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vtr_screenshot_test";
+    // One directory per test and process: tests run side by side.
+    dir = fs::temp_directory_path() /
+          ("vtr_screenshot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fb.setPixel(10, 20, 14);
