@@ -502,22 +502,27 @@
   }
   page.uploadName = uploadName;
 
+  // Net files are some 3 KiB and load files a few hundred rows: anything
+  // larger than this is no file of the program.
+  var UPLOAD_LIMIT = 8 * 1024 * 1024;
+
   function upload(files) {
-    var done = [], refused = [];
+    var done = [], refused = [], failed = [];
     var jobs = Array.prototype.map.call(files, function (file) {
       var name = uploadName(file.name);
-      if (!name) {
+      if (!name || file.size > UPLOAD_LIMIT) {
         refused.push(file.name);
         return Promise.resolve();
       }
       return file.arrayBuffer().then(function (buf) {
         writeDataFile(name, new Uint8Array(buf));
         done.push(name);
-      });
+      }).catch(function () { failed.push(file.name); });
     });
     Promise.all(jobs).then(function () {
       var text = done.length ? 'Uploaded ' + done.join(', ') + '.' : '';
-      if (refused.length) text += ' Not taken (only .vtr, .inp and .s1p files with plain names): ' + refused.join(', ');
+      if (refused.length) text += ' Not taken (only .vtr, .inp and .s1p files up to 8 MiB, with plain names): ' + refused.join(', ') + '.';
+      if (failed.length) text += ' Could not be stored: ' + failed.join(', ') + '.';
       say(text.trim());
     });
   }

@@ -11,8 +11,8 @@
 //   5. a left-button drag and a right click equal the same mouse counts in
 //      the headless backend; the canvas has no context menu;
 //   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
-//      pixel), a file of the list downloads, the upload button takes .s1p
-//      files and refuses others;
+//      pixel), a file of the list downloads, the upload button takes a .s1p
+//      file and refuses other names and a file too large;
 //   7. figures: page load to first picture, .wasm + .js size, evaluation time
 //      against the native benchmark, processor use of the idle page;
 //   8. a confirmed "q" ends the program, the page says so, and its button
@@ -431,7 +431,8 @@ async function main() {
     check(shot !== '' && differences(readPngRgba(shotFile).rgba, beforeF12).length === 0,
           'F12 adds screen-0001.png, the canvas pixel for pixel');
     check(differences(await canvasRgba(page), beforeF12).length === 0, 'F12 leaves the screen as it was');
-    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['bad name;.s1p', 'x'], ['notes.txt', 'x']];
+    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['bad name;.s1p', 'x'], ['notes.txt', 'x'],
+                     ['13.inp', '!'.repeat(8 * 1024 * 1024 + 1)]];
     const uploadDir = path.join(o.work, 'upload');
     fs.mkdirSync(uploadDir);
     for (const [name, text] of uploads) fs.writeFileSync(path.join(uploadDir, name), text);
@@ -452,8 +453,8 @@ async function main() {
     await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '12.s1p'), { timeout: 5000 })
       .catch(() => {});
     const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent));
-    check(listed.includes('12.s1p') && !listed.some((n) => /bad name|notes/.test(n)),
-          `upload takes 12.s1p and refuses the other two (file list: ${listed.join(' ')})`);
+    check(listed.includes('12.s1p') && !listed.some((n) => /bad name|notes|13\.inp/.test(n)),
+          `upload takes 12.s1p and refuses a bad name, a .txt and a file over 8 MiB (file list: ${listed.join(' ')})`);
 
     // 7. Figures: evaluation time, idle processor use.
     const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
