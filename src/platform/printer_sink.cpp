@@ -130,7 +130,10 @@ PrinterJobResult writeNumberedJob(const std::string& dataPath, std::string_view 
 
 PrinterJobResult appendToDevice(const std::string& path, std::string_view bytes) {
   SigpipeHeld held;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of
+  // holding the program in open(); a device that is slow to take bytes is
+  // waited for by the timed write.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return failure(std::strerror(errno));
   std::string error = writeAllTimed(fd, bytes, kPrinterCommandTimeout);
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);

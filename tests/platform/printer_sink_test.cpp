@@ -3,6 +3,7 @@
 #include "platform/printer_sink.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,12 @@ TEST(PrinterSink, APathIsAppendedTo) {
   const PrinterJobResult missing = send({(dir / "no" / "lp0").string(), ""}, "x");
   EXPECT_FALSE(missing.ok);
   EXPECT_FALSE(missing.error.empty());
+  // A FIFO that nobody reads: the job fails at once, it does not wait.
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const PrinterJobResult unread = send({fifo, ""}, "x");
+  EXPECT_FALSE(unread.ok);
+  EXPECT_FALSE(unread.error.empty());
 }
 
 }  // namespace
