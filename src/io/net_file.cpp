@@ -395,8 +395,8 @@ void loadNet(ProgramState& st, Platform& io) {
   drawInitialCursor(st, fb);
   // 12. Z0 and f0.
   fb.resetViewport();
-  fb.printText(1, 60, formatPicture("#######.####", st.z0Ohm) + " Ohm", fb.textColour());
-  fb.printText(2, 60, formatPicture("#######.####", st.f0Mhz) + " MHz", fb.textColour());
+  showOperatingValue(fb, 1, st.z0Ohm, " Ohm");
+  showOperatingValue(fb, 2, st.f0Mhz, " MHz");
   setChartViewport(fb);
   // 13. The element list.
   const auto count = toWhole(st.elemCount, 0, 8);
