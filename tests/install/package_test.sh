@@ -54,10 +54,21 @@ installed=1
 installed_files /usr "${programs[@]}" >"$WORK/expected.txt"
 dpkg -L vantiro | while read -r f; do [ -d "$f" ] || echo "$f"; done | sort >"$WORK/listed.txt"
 diff -u "$WORK/expected.txt" "$WORK/listed.txt" || fail "the package holds other files than the installation"
-for f in $(cat "$WORK/expected.txt"); do [ -f "$f" ] || fail "$f is not on the disk"; done
+# Slim images tell dpkg to leave manual pages out (path-exclude): then the
+# pages are in the package but not on the disk.
+man_excluded=0
+if grep -qs '^path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
+  man_excluded=1
+  echo "note: dpkg leaves manual pages out on this machine; man is not checked"
+fi
+for f in $(cat "$WORK/expected.txt"); do
+  [ $man_excluded -eq 1 ] && [[ "$f" == /usr/share/man/* ]] && continue
+  [ -f "$f" ] || fail "$f is not on the disk"
+done
 for p in "${programs[@]}"; do
   out=$(cd / && "$p" --version 2>&1)
   [ "$out" = "$p $version" ] || fail "installed $p --version: '$out'"
+  [ $man_excluded -eq 1 ] && continue
   page=$(man -w "$p" 2>&1)
   [ "$page" = "/usr/share/man/man1/$p.1.gz" ] || fail "man -w $p finds '$page'"
   MANWIDTH=80 man --warnings "$p" >/dev/null 2>"$WORK/man.err" && [ ! -s "$WORK/man.err" ] ||
