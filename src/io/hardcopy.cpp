@@ -13,7 +13,7 @@ namespace vtr {
 namespace {
 
 // One single-key prompt: the menu text, the arrow, the key echoed after it,
-// one second to see it.
+// one second to see it, or until the next key comes.
 std::string askKey(ProgramState& st, Platform& io, const std::string& menu) {
   Framebuffer& fb = io.display();
   clearPrompt(st, fb);
@@ -21,7 +21,7 @@ std::string askKey(ProgramState& st, Platform& io, const std::string& menu) {
   fb.printText(23, 60, "     ->", fb.textColour());
   const std::string key = io.waitKey();
   if (!key.empty()) fb.printText(23, 67, key.substr(0, 1), fb.textColour());
-  io.pauseSeconds(1);
+  io.pauseUntilInput(1);
   return key;
 }
 

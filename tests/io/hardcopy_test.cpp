@@ -36,6 +36,10 @@ class PausePlatform : public HeadlessPlatform {
     paused.push_back(promptRows(display()));
     HeadlessPlatform::pauseSeconds(s);
   }
+  void pauseUntilInput(int s) override {
+    paused.push_back(promptRows(display()));
+    HeadlessPlatform::pauseUntilInput(s);
+  }
   std::vector<std::string> paused;
 };
 
