@@ -9,7 +9,8 @@
 //      reload; after the reload ctrl-R loads it: the element list is the
 //      design's, the canvas the headless picture of the same load;
 //   5. a left-button drag and a right click equal the same mouse counts in
-//      the headless backend; the canvas has no context menu;
+//      the headless backend; the canvas has no context menu; a MonteCarlo
+//      run ends on the headless run's picture;
 //   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
 //      pixel), a file of the list downloads, the upload button takes a .s1p
 //      file and refuses other names and a file too large;
@@ -399,14 +400,30 @@ async function main() {
     await settle(page, 3);
     await page.mouse.up({ button: 'right' });
     await settle(page, 5);
-    const referenceMouse = headless(LOAD_KEYS + `{mouse ${mickeysX} 0 1}{idle 5}{mouse 0 ${mickeysY} 1}{idle 5}` +
-                                    '{mouse 0 0 0}{idle 5}{mouse 0 0 2}{idle 3}{mouse 0 0 0}{idle 5}');
+    const MOUSE_KEYS = `{mouse ${mickeysX} 0 1}{idle 5}{mouse 0 ${mickeysY} 1}{idle 5}` +
+                       '{mouse 0 0 0}{idle 5}{mouse 0 0 2}{idle 3}{mouse 0 0 0}{idle 5}';
+    const referenceMouse = headless(LOAD_KEYS + MOUSE_KEYS);
     const mouseDiff = differences(await canvasRgba(page), referenceMouse.rgba);
     await savePng(page, path.join(o.work, 'browser_mouse.png'));
     check(mouseDiff.length === 0, `after a drag of ${mickeysX},${mickeysY} mickeys and a right click the canvas ` +
           `equals the headless PNG (${mouseDiff.length} pixels differ)`);
     const menus = await page.evaluate(() => window.vtrMenus);
     check(menus.every((prevented) => prevented), `no context menu over the canvas (${menus.length} asked, all refused)`);
+
+    // A long run (MonteCarlo, 20000 trials of 5 % tolerances) goes on
+    //    between the browser's turns and ends where the headless one does
+    //    (the headless run advances one trial per idle poll).
+    const MC_KEYS = '{F10}5{Enter}5{Enter}5{Enter}5{Enter}5{Enter}5{Enter}20000';
+    await typeActions(page, scriptActions(MC_KEYS));
+    const mcStart = Date.now();
+    await press(page, 'Enter');
+    await settle(page, 3, 120000);
+    const mcMs = Date.now() - mcStart;
+    const referenceMc = headless(LOAD_KEYS + MOUSE_KEYS + MC_KEYS + '{Enter}{idle 30000}');
+    const mcDiff = differences(await canvasRgba(page), referenceMc.rgba);
+    await savePng(page, path.join(o.work, 'browser_montecarlo.png'));
+    check(mcDiff.length === 0, `after a MonteCarlo run the canvas equals the headless PNG (${mcDiff.length} pixels differ)`);
+    figure(`MonteCarlo run of 20000 trials in the page: ${mcMs} ms (key to idle)`);
 
     // 6. Files: a print job, an F12 picture, uploads.
     await typeActions(page, scriptActions('WE{idle 5}'));
