@@ -531,6 +531,10 @@ async function main() {
     const refused = await page.evaluate(() => window.vtrKeys.filter((k) => !/^(ctrl-)?Control:/.test(k)));
     check(refused.length === 6 && refused.every((k) => k.endsWith(':true')),
           `F1, F5, F10, ctrl-P, ctrl-R, ctrl-S keep no browser meaning (${refused.join(' ')})`);
+    //    The language screen's "I": the Italian title screen, as headless.
+    await typeActions(page, scriptActions('I{idle 5}'));
+    const italian = differences(await canvasRgba(page), headless('I{idle 5}').rgba);
+    check(italian.length === 0, `"I" at the language screen gives the Italian screen of the headless run (${italian.length} pixels differ)`);
 
     // 9. An abort of the module (the runtime's abort, as an assertion, a
     //    failed allocation or a C++ throw take it) is shown on the page.
