@@ -260,7 +260,11 @@ double SdlPlatform::clockSeconds() { return now(); }
 
 void SdlPlatform::takeQueuedEvents() {
   SDL_Event ev;
-  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(ev);
+  // A function-key press ends the batch: keys typed after it stay queued
+  // until its command has had the chance to read them.
+  fkeyPressed_ = false;
+  while (!fkeyPressed_ && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    handleEvent(ev);
   timedWork();
 }
 
@@ -357,10 +361,12 @@ void SdlPlatform::keyDown(const SDL_KeyboardEvent& key) {
     logKeyEvent(key.timestamp);
   }
   // Function keys only set their mark; they never reach the key buffer.
-  if (fkey != 0)
+  if (fkey != 0) {
     markFunctionKey(fkey);
-  else if (!text.empty())
+    fkeyPressed_ = true;
+  } else if (!text.empty()) {
     pushKey(std::move(text), repeated);
+  }
 }
 
 void SdlPlatform::textInput(const char* utf8) {
@@ -418,7 +424,12 @@ void SdlPlatform::waitForEvent(double maxSeconds) {
     // Other window systems: SDL's own wait (it fetches the events first and
     // returns at once when one is there).
     SDL_Event ev;
+    fkeyPressed_ = false;
     if (SDL_WaitEventTimeout(&ev, waitMs) == 1) handleEvent(ev);
+    if (fkeyPressed_) {
+      timedWork();  // the batch ends with that press
+      return;
+    }
   }
   takeQueuedEvents();
 }

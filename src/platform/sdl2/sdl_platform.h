@@ -129,6 +129,7 @@ class SdlPlatform : public Platform {
   bool dropText_ = false;    // the next text event belongs to a dropped system repeat
   bool expectText_ = false;  // the next text event is the product of the key just pressed
   bool textRepeated_ = false;
+  bool fkeyPressed_ = false;  // a function key was pressed in the events being taken
   bool closeRequested_ = false;
 
   // mouse: motion in 1/65536 of a screen pixel, not yet read
