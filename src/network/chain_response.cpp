@@ -49,11 +49,14 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz) {
   return n.nodes[static_cast<std::size_t>(n.last)];
 }
 
-void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n) {
+// Flattened: every element computation is inlined here whatever other
+// callers it has, so the block's frequencies interleave in one stretch of code.
+[[gnu::flatten]] void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma,
+                                       std::size_t n) {
   // Per frequency of a block, as evaluateChain keeps them: the node before
   // the element (`in`), and the node the element leaves (its own row of the
   // model's nodes until a sample is stored).
-  constexpr std::size_t kBlock = 8;
+  constexpr std::size_t kBlock = 16;
   for (std::size_t base = 0; base < n; base += kBlock) {
     const std::size_t count = std::min(kBlock, n - base);
     std::array<Complex, kBlock> in{};

@@ -52,7 +52,7 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz);
 
 // The input reflection coefficient at each of n frequencies, bit for bit
 // chainInputGamma at each: the same element computations with the same
-// inputs, taken element by element across a few frequencies at a time, so
+// inputs, taken element by element across sixteen frequencies at a time, so
 // that the processor overlaps their independent chains of divisions.
 void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n);
 
