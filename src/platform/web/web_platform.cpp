@@ -91,6 +91,9 @@ void WebPlatform::takePageEvents() {
     lastInput_ = emscripten_get_now();
     std::string key = keyOfEvent(ev);
     if (!key.empty()) pushKey(std::move(key), ev.repeated);
+    // A function-key press ends the batch: keys typed after it wait in the
+    // page for its command instead of being read before it.
+    if (ev.kind == WebEventKind::Function) break;
   }
 }
 

@@ -74,7 +74,8 @@ class WebPlatform : public Platform {
   void present() override;
 
   // Takes the page's waiting input events into the key buffer and the
-  // function-key marks (what a poll does before it looks at the buffer).
+  // function-key marks (what a poll does before it looks at the buffer),
+  // up to and including the first function-key press.
   void takePageEvents();
   // The key for one page event ("" for none, e.g. a character the code page
   // lacks); function keys set their mark and give "".
