@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -205,10 +204,16 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
+// A net file is a few kilobytes; reading stops after a megabyte, so a device
+// or a huge file named by mistake is rejected rather than read for ever.
+constexpr std::size_t kMaxNetFileBytes = 1 << 20;
+
+bool readNetFileBytes(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  out.resize(kMaxNetFileBytes + 1);
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<std::size_t>(in.gcount()));
   return !in.bad();
 }
 
@@ -221,7 +226,8 @@ int loadDesign(const Options& o, vtr::ProgramState& st) {
   st.radToDeg = 57.29578;
   vtr::readConfigFile(st, (fs::path(o.dir) / "vtr.cfg").string());
   std::string bytes;
-  if (!readWholeFile(o.net, bytes)) return fail(o.net + ": cannot read the net file");
+  if (!readNetFileBytes(o.net, bytes)) return fail(o.net + ": cannot read the net file");
+  if (bytes.size() > kMaxNetFileBytes) return fail(o.net + ": not a net file of the workbench (too large)");
   if (!vtr::parseNetFile(bytes, st)) return fail(o.net + ": not a net file of the workbench");
   // As after ctrl-R: the reading point is the start point.
   st.gammaRe = st.nodeGamma[0][0];

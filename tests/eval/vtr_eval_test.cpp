@@ -292,6 +292,8 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
   } cases[] = {
       {p("missing.vtr") + band, "cannot read"},
       {p("junk.vtr") + band, "not a net file"},
+      {dir.string() + band, "cannot read"},
+      {"/dev/zero" + band, "too large"},
       {net.string() + " --from 30 --to 1 --points 10", "--from must be below --to"},
       {net.string() + " --from 1 --to 30 --points 1", "--points"},
       {net.string() + " --from 1 --to 30", "either --points"},
