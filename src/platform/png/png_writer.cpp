@@ -170,7 +170,7 @@ int screenshotNumber(const std::string& name) {
 }
 
 std::string screenshotPath(const std::string& dir, int n) {
-  char name[16];
+  char name[32];  // room for any int, though n is 1..9999
   std::snprintf(name, sizeof name, "screen-%04d.png", n);
   return (std::filesystem::path(dir) / name).string();
 }
