@@ -8,6 +8,8 @@
 # usage: tools/run_soak.sh [BUILD_DIR] [FIRST-LAST] [KEYS_PER_SEED] [PROCESSES]
 #        (defaults: build-soak, 1-1000, 2500, 4)
 # VTR_BUILD_JOBS=N: compile jobs (default: one per processor).
+# CC, CXX: the compilers (default clang if installed; a build directory
+#        keeps the compilers it was first made with).
 set -euo pipefail
 
 src="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,9 +25,23 @@ if ! [[ "$first" =~ ^[0-9]+$ && "$last" =~ ^[0-9]+$ && "$keys" =~ ^[0-9]+$ && "$
   exit 2
 fi
 
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVTR_SANITIZE=ON -DVTR_SDL=OFF \
-  -DVTR_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target vtr-soak grid_picture >/dev/null
+# clang when there is one: its UndefinedBehaviorSanitizer also checks every
+# float-to-int conversion (GCC's leaves float-cast-overflow out).
+# Its link-time optimised objects (the evaluation library) need lld.
+link_flags=()
+if [ -z "${CXX:-}" ] && command -v clang++ >/dev/null 2>&1; then
+  export CC=clang CXX=clang++
+  command -v ld.lld >/dev/null 2>&1 && link_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+mkdir -p "$build"
+if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVTR_SANITIZE=ON -DVTR_SDL=OFF \
+         -DVTR_BENCH=OFF "${link_flags[@]}" &&
+       cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target vtr-soak grid_picture; } \
+     >"$build/soak-build.log" 2>&1; then
+  tail -n 20 "$build/soak-build.log" >&2
+  echo "run_soak: the build failed (log: $build/soak-build.log)" >&2
+  exit 1
+fi
 
 work="$build/soak-work"
 rm -rf "$work"
