@@ -573,6 +573,11 @@
       syncData(function () { location.reload(); });
     });
     canvas.focus();
+    // Opened as a file, the page cannot load its .wasm (and the browser
+    // hides the failure from the page's error handlers): say so at once.
+    if (location.protocol === 'file:')
+      fault('The page was opened as a file. Browsers load its program only from a web server: ' +
+            'serve this folder (make serve-web, or python3 -m http.server) and open the page\'s http:// address.');
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUpPage);

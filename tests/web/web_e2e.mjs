@@ -19,7 +19,8 @@
 //   8. a confirmed "q" ends the program, the page says so, and its button
 //      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
 //      meaning;
-//   9. an abort of the module is shown on the page.
+//   9. an abort of the module is shown on the page, and so is the reason why
+//      a page opened as a file cannot run.
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
 //                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
@@ -544,6 +545,11 @@ async function main() {
       shown: document.getElementById('overlay').classList.contains('fault'),
     }));
     check(fault.shown && /test fault 42/.test(fault.text), `an abort is shown on the page ("${fault.text.split('\n')[0]}")`);
+    //    Opened as a file, where no .wasm can load, the page says why.
+    const filePage = await browser.newPage();
+    await filePage.goto(`file://${path.join(o.page, 'vantiro.html')}`, { waitUntil: 'load' });
+    const fileText = await filePage.evaluate(() => document.getElementById('overlay-text').textContent);
+    check(/opened as a file/.test(fileText), 'a page opened as a file says it needs a web server');
   } finally {
     await browser.close();
     server.close();
