@@ -13,7 +13,8 @@
 //      run ends on the headless run's picture;
 //   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
 //      pixel), a file of the list downloads, the upload button takes a .s1p
-//      file and refuses other names and a file too large;
+//      file and refuses other names and a file too large; a damaged net
+//      file uploaded and loaded gives the headless backend's picture;
 //   7. figures: page load to first picture, .wasm + .js size, evaluation time
 //      against the native benchmark, processor use of the idle page;
 //   8. a confirmed "q" ends the program, the page says so, and its button
@@ -427,7 +428,8 @@ async function main() {
     figure(`MonteCarlo run of 20000 trials in the page: ${mcMs} ms (key to idle)`);
 
     // 6. Files: a print job, an F12 picture, uploads.
-    await typeActions(page, scriptActions('WE{idle 5}'));
+    const PRINT_KEYS = 'WE{idle 5}';
+    await typeActions(page, scriptActions(PRINT_KEYS));
     await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === 'print-0001.prn'), { timeout: 5000 })
       .catch(() => {});
     const job = await page.evaluate(() => vtrPage.dataFiles().find((f) => f.name === 'print-0001.prn'));
@@ -449,7 +451,10 @@ async function main() {
     check(shot !== '' && differences(readPngRgba(shotFile).rgba, beforeF12).length === 0,
           'F12 adds screen-0001.png, the canvas pixel for pixel');
     check(differences(await canvasRgba(page), beforeF12).length === 0, 'F12 leaves the screen as it was');
-    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['bad name;.s1p', 'x'], ['notes.txt', 'x'],
+    // A damaged net file: the right first line, then numbers out of range and words.
+    const DAMAGED = 'VTRNET-01\r\n 1E999 \r\n-50\r\nabc\r\n 9 \r\n\r\n-1E-999\r\n';
+    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['13.vtr', DAMAGED],
+                     ['bad name;.s1p', 'x'], ['notes.txt', 'x'],
                      ['13.inp', '!'.repeat(8 * 1024 * 1024 + 1)]];
     const uploadDir = path.join(o.work, 'upload');
     fs.mkdirSync(uploadDir);
@@ -473,6 +478,17 @@ async function main() {
     const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent));
     check(listed.includes('12.s1p') && !listed.some((n) => /bad name|notes|13\.inp/.test(n)),
           `upload takes 12.s1p and refuses a bad name, a .txt and a file over 8 MiB (file list: ${listed.join(' ')})`);
+    //    The damaged net file, uploaded and loaded, does what it does in the
+    //    headless backend.
+    const DAMAGED_KEYS = '{ctrl-R}13{Enter}{idle 5}';
+    await page.focus('#screen');
+    await typeActions(page, scriptActions(DAMAGED_KEYS));
+    fs.writeFileSync(path.join(refDir, '13.vtr'), DAMAGED);
+    const referenceDamaged = headless(LOAD_KEYS + MOUSE_KEYS + MC_KEYS + '{Enter}{idle 30000}' + PRINT_KEYS + DAMAGED_KEYS);
+    const damagedDiff = differences(await canvasRgba(page), referenceDamaged.rgba);
+    await savePng(page, path.join(o.work, 'browser_damaged.png'));
+    check(damagedDiff.length === 0 && !(await page.evaluate(() => vtrPage.fault)),
+          `a damaged net file loads as in the headless backend (${damagedDiff.length} pixels differ)`);
 
     // 7. Figures: evaluation time, idle processor use.
     const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
