@@ -141,6 +141,7 @@ class SoakPlatform : public HeadlessPlatform {
   double clockSeconds() override { return HeadlessPlatform::clockSeconds() + extraSeconds_; }
   void printerText(std::string_view line) override { printerCount_ += static_cast<long>(line.size()) + 2; }
   void printerByte(std::uint8_t) override { ++printerCount_; }
+  void printerWrite(std::string_view bytes) override { printerCount_ += static_cast<long>(bytes.size()); }
 
  private:
   Refill refill_;
