@@ -563,34 +563,41 @@ TEST(MainLoop, LNetworkMatchesTheLoadToZ0) {
 
 // `{F8}L0.1{Enter}S{F8}C33{Enter}P` typed quickly, the second F8 pressed
 // during the echo of "S": both elements are added, and only the last echo,
-// which no key follows, holds its whole second.
+// which no key follows, holds its whole second. The first F8 comes to an
+// idle main loop, or during the echo of the printer key of "W": that
+// command ends its pass, so F8 runs from the service before the next key is
+// read, and the second F8 must run from that same service.
 TEST(MainLoop, TypingAheadThroughTheEditorLosesNoKey) {
-  Program p;
-  centreStart(p.io);
-  double clockBefore = 0;
-  p.io.check([&] { clockBefore = p.io.clockSeconds(); });
-  p.io.fkey(8);
-  p.io.typed("L0.1\rS");
-  p.io.fkey(8);
-  p.io.typed("C33\rP");
-  p.io.check([&] { EXPECT_NEAR(p.io.clockSeconds() - clockBefore, 1, 0.05); });
-  p.io.idle(2);
-  // A command key typed during the echo stays for the main loop: "A"
-  // tunes the first element up.
-  p.io.fkey(8);
-  p.io.typed("Z50\r20\rSA");
-  p.io.idle(2);
-  p.run();
-  ASSERT_EQ(p.st.elemCount, 3);
-  const struct {
-    char kind, connection;
-    double value;
-  } want[] = {{'L', 'S', 0.1 * 1.01}, {'C', 'P', 33}, {'Z', 'S', 50}};
-  for (std::size_t k = 1; k <= 3; ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(p.st.elemData[k][0], want[k - 1].kind);
-    EXPECT_FLOAT_EQ(static_cast<float>(p.st.elemData[k][1]), static_cast<float>(want[k - 1].value));
-    EXPECT_EQ(p.st.elemData[k][2], want[k - 1].connection);
+  for (const char* lead : {"", "WE"}) {
+    SCOPED_TRACE(lead);
+    Program p;
+    centreStart(p.io);
+    double clockBefore = 0;
+    p.io.check([&] { clockBefore = p.io.clockSeconds(); });
+    p.io.typed(lead);
+    p.io.fkey(8);
+    p.io.typed("L0.1\rS");
+    p.io.fkey(8);
+    p.io.typed("C33\rP");
+    p.io.check([&] { EXPECT_NEAR(p.io.clockSeconds() - clockBefore, 1, 0.05); });
+    p.io.idle(2);
+    // A command key typed during the echo stays for the main loop: "A"
+    // tunes the first element up.
+    p.io.fkey(8);
+    p.io.typed("Z50\r20\rSA");
+    p.io.idle(2);
+    p.run();
+    ASSERT_EQ(p.st.elemCount, 3);
+    const struct {
+      char kind, connection;
+      double value;
+    } want[] = {{'L', 'S', 0.1 * 1.01}, {'C', 'P', 33}, {'Z', 'S', 50}};
+    for (std::size_t k = 1; k <= 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(p.st.elemData[k][0], want[k - 1].kind);
+      EXPECT_FLOAT_EQ(static_cast<float>(p.st.elemData[k][1]), static_cast<float>(want[k - 1].value));
+      EXPECT_EQ(p.st.elemData[k][2], want[k - 1].connection);
+    }
   }
 }
 
