@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,15 @@ class VtrEvalTest : public ::testing::Test {
 
   Outcome run(const std::string& args) const {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string cmd = std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
+    // Built with the leak checker, the program would report the font
+    // library's caches (fontconfig, behind Cairo's text) at exit: not the
+    // program's, so they do not fail the run.
+    const fs::path supp = dir / "lsan.supp";
+    std::ofstream(supp) << "leak:libfontconfig.so\n";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string env = "LSAN_OPTIONS='" + std::string(lsan ? std::string(lsan) + ":" : "") +
+                            "suppressions=" + supp.string() + ":print_suppressions=0' ";
+    const std::string cmd = env + std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
                             err.string();
     const int status = std::system(cmd.c_str());
     Outcome r;
