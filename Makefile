@@ -61,6 +61,7 @@ clean:
 # make web       - the browser program: build-web/vantiro.html, .js and .wasm
 #                  (Debian's emscripten; static files for any web server)
 # make serve-web - build it, then serve build-web/ on 127.0.0.1 (WEB_PORT)
+# make test-web  - the browser test (headless chromium) of both builds
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8640
 WEB_CMAKE_FLAGS ?=
@@ -68,7 +69,7 @@ WEB_CMAKE_FLAGS ?=
 # Debian's own node; with another node it needs them on NODE_PATH.
 WEB_ENV = NODE_PATH="/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}"
 
-.PHONY: web serve-web
+.PHONY: web serve-web test-web
 
 $(WEB_BUILD)/CMakeCache.txt: | deps
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(WEB_CMAKE_FLAGS)
@@ -79,3 +80,6 @@ web: deps $(WEB_BUILD)/CMakeCache.txt
 serve-web: web
 	@echo "VANTIRO in the browser: http://127.0.0.1:$(WEB_PORT)/vantiro.html (ctrl-C stops the server)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
+test-web: build
+	WEB_BUILD="$(WEB_BUILD)" WEB_CMAKE_FLAGS="$(WEB_CMAKE_FLAGS)" bash tests/web/run_web_test.sh $(BUILD)
