@@ -1,5 +1,5 @@
 // The web program: the workbench in the browser, on the web backend. The
-// page (web/vantiro.js) has mounted the data directory, kept in the
+// page (web/vantiro_page.js) has mounted the data directory, kept in the
 // browser's IndexedDB, at /data before this runs; vtr.cfg and vtr.pic come
 // with the module in /app. Net files, load files, print jobs and screen
 // pictures live in the data directory.

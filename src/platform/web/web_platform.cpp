@@ -1,5 +1,5 @@
 // The browser backend (see web_platform.h). The functions declared with
-// EM_JS are the calls into the page (web/vantiro.js).
+// EM_JS are the calls into the page (web/vantiro_page.js).
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>

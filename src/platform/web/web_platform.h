@@ -15,8 +15,8 @@
 // program at once, and an idle page wakes ten times a second instead of at
 // every frame.
 //
-// The page side is web/vantiro.js (the object Module.vtrPage); this class
-// only pulls from it and pushes to it.
+// The page side is web/vantiro_page.js (the object Module.vtrPage); this
+// class only pulls from it and pushes to it.
 #pragma once
 
 #include <cstdint>
