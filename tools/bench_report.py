@@ -38,14 +38,18 @@ import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+import screen_check  # noqa: E402  (the virtual X server and the window)
+
 PEER = os.path.join(os.path.dirname(REPO), "shared", "bench", "peer_chain.py")
 TARGETS = ["vtr_bench", "vtr", "vtr-replay"]
 PEER_POINTS = 100000
 
-# The 8-element mixed chain of the evaluation benchmark (bench/network_bench.cpp),
-# typed as a person does, and saved as net file 1 for the window program.
+# The 8-element mixed chain of the evaluation benchmark (bench/mixed_chain.h:
+# start point gamma = 0.3 - j0.4, that is 57.6923 - j61.5385 ohm), typed as a
+# person does, and saved as net file 1 for the window program.
 CHAIN_KEYS = r"""{Space}50{Enter}100{Enter}
-II25{Enter}X-30{Enter}
+II57.6923{Enter}X-61.5385{Enter}
 {F8}Z10{Enter}15{Enter}S
 {F8}L0.05{Enter}S
 {F8}T0.3{Enter}75{Enter}0.66{Enter}0.5{Enter}0
@@ -76,7 +80,7 @@ PARTS = {
     "t = i/N": (0, 1, 0, 0, 0),
     "series Z step": (4, 2, 0, 0, 0),        # R*t/Z0, X*t/Z0, two sums
     "series L step": (5, 1, 0, 0, 0),        # (2pi*f0)*t*L/Z0, two sums
-    "parallel C step": (7, 0, 0, 0, 0),      # 2*t*pi*f0*C*1E-6*Z0, two sums
+    "parallel C step": (8, 0, 0, 0, 0),      # 2*t*pi*f0*C*1E-6*Z0 (six products), two sums
     "parallel L step": (5, 1, 0, 0, 0),      # -t*Z0/((2pi*f0)*L), two sums
     "transformer step": (6, 0, 0, 0, 0),     # (N*N-1)*t+1, two products
     "line constants": (0, 4, 0, 0, 0),       # lambda, beta, alpha, zl
@@ -145,7 +149,10 @@ def google_benchmarks(build_dir, repetitions):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as f:
         out = f.name
     try:
-        run([exe, "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
+        # The peer script's own benchmark is left out: the report runs the
+        # script itself, once.
+        run([exe, "--benchmark_filter=-BM_PeerChainScript",
+             "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
              "--benchmark_out=" + out, "--benchmark_out_format=json"], stdout=subprocess.DEVNULL)
         data = json.load(open(out))
     finally:
@@ -156,11 +163,12 @@ def google_benchmarks(build_dir, repetitions):
         if b.get("aggregate_name") != "median":
             continue
         name = b.get("run_name", b["name"].rsplit("_median", 1)[0])
+        name = name.replace("/real_time", "")  # benchmarks timed by the wall clock
         entry = {"seconds": b["real_time"] * scale[b.get("time_unit", "ns")]}
         for key, value in b.items():
             if isinstance(value, (int, float)) and key not in ("real_time", "cpu_time", "iterations",
                                                                "repetitions", "repetition_index",
-                                                               "threads", "family_index",
+                                                               "family_index",
                                                                "per_family_instance_index"):
                 entry[key] = value
         medians[name] = entry
@@ -191,18 +199,10 @@ def peer_figures():
 # --- the window program under Xvfb -------------------------------------------
 
 class Xvfb:
-    def __init__(self, work):
-        self.work = work
-        rfd, wfd = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
-                                      "-br", "-nolisten", "tcp"], pass_fds=(wfd,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(wfd)
-        with os.fdopen(rfd) as r:
-            number = r.readline().strip()
-        if not number:
+    def __init__(self):
+        self.proc, self.display = screen_check.start_xvfb()
+        if not self.display:
             raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
 
     def close(self):
         self.proc.terminate()
@@ -245,12 +245,9 @@ class Window:
         return float(got[0][0]) - self.started if got else None
 
     def focus(self):
-        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^VANTIRO$"],
-                             env=self.env, stdout=subprocess.PIPE, text=True, timeout=10).stdout.split()
-        if not out:
+        self.wid = screen_check.find_window(self.env)
+        if not self.wid:
             raise RuntimeError("no window")
-        self.wid = out[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.wid], env=self.env, timeout=5, check=True)
 
     def xdo(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, timeout=10, check=True)
@@ -339,7 +336,7 @@ def window_figures(build_dir, runs):
         if not os.path.exists(os.path.join(rundir, "1.vtr")):
             return fig, "the key script did not save the network"
 
-        xvfb = Xvfb(work)
+        xvfb = Xvfb()
         env = dict(os.environ, DISPLAY=xvfb.display)
         env.pop("WAYLAND_DISPLAY", None)
         starts = []
@@ -439,20 +436,20 @@ def report(bench, peer, win, notes):
 
     peers = [("numpy, vectorised", "numpy"), ("scikit-rf, cascade of built elements", "scikit-rf cascade"),
              ("scikit-rf, build and solve", "scikit-rf build and solve")]
-    for name, label in (("BM_VtrEvalPeerChain/1", "vtr-eval per point, peer chain (/1)"),
-                        ("BM_VtrEvalPeerChain/0", "vtr-eval per point, peer chain (/0)")):
-        v = per_point(bench.get(name), PEER_POINTS)
+    for name, label in (("BM_VtrEvalPeerChain/1", "vtr-eval per point, peer chain, 100 000 points, 1 thread"),
+                        ("BM_VtrEvalPeerChain/0", "vtr-eval per point, peer chain, 100 000 points, all cores")):
+        e = bench.get(name)
+        if e and "threads" in e and name.endswith("/0"):
+            label += " (%d threads)" % e["threads"]
+        v = per_point(e, PEER_POINTS)
         add(label, v, fmt_time(v), "—", None)
         for key, short in peers:
             p = peer.get(key)
             if v is None or p is None:
-                add("  ratio to %s" % short, None, "not measured", "—", None)
+                add("  vtr-eval / %s" % short, None, "not measured", "—", None)
             else:
-                add("  ratio to %s (%s per point)" % (short, fmt_time(p)), v,
+                add("  vtr-eval / %s (%s per point)" % (short, fmt_time(p)), v,
                     "%.3g (%s)" % (v / p, "faster" if v < p else "slower"), "—", None)
-    for key, short in peers:
-        if key in peer:
-            add("peer: %s" % short, peer[key], fmt_time(peer[key]) + " per point", "—", None)
     bm("BM_VtrEvalYield10000x201", "vtr-eval yield, 10 000 trials x 201 points", None, "—")
 
     add("headless run: key script that builds the 8-element chain", win.get("replay"),
@@ -493,8 +490,11 @@ def report(bench, peer, win, notes):
     if None not in costs:
         detail += ["", "Cost of one operation on this machine (throughput, Google Benchmark): "
                    + ", ".join("%s %s" % (n.replace("BM_Cost", ""), fmt_time(c)) for n, c in zip(cost_names, costs))
-                   + ". The bound is the sum of count times cost; the measured time also holds the",
-                   "pixel work (erasing and drawing 8 arc points and the end marker), which the bound leaves out."]
+                   + ". The bound is the sum of count times cost, each operation at the rate the",
+                   "processor reaches when many are independent; the evaluation is one chain of",
+                   "dependent steps (every element starts from the previous node), so it cannot",
+                   "reach that rate, and its measured time also holds the pixel work (erasing and",
+                   "drawing 8 arc points and the end marker) that the bound leaves out."]
     if notes:
         detail += [""] + ["Note: " + n for n in notes]
     return "\n".join(lines + detail) + "\n"
@@ -525,6 +525,7 @@ def main():
     if not a.skip_build:
         build(build_dir, a.jobs)
     notes = []
+    load = os.getloadavg()[0]
     bench, note = google_benchmarks(build_dir, a.repetitions)
     if note:
         notes.append(note)
@@ -539,9 +540,10 @@ def main():
     if a.out:
         command = ("make bench-report BENCH_OUT=%s" % a.out) if os.environ.get("VTR_BENCH_FROM_MAKE") else " ".join(sys.argv)
         with open(a.out, "w") as f:
-            f.write("# Benchmarks\n\nThis machine: %s; %s.\n\nProduced by `%s` (release build, "
-                    "the median of %d runs).\n\n" % (machine_line(), time.strftime("%Y-%m-%d"), command,
-                                                      a.repetitions))
+            f.write("# Benchmarks\n\nThis machine: %s; %s, load average %.1f when the run began "
+                    "(other work shared the machine).\n\nProduced by `%s` (release build, "
+                    "the median of %d runs).\n\n" % (machine_line(), time.strftime("%Y-%m-%d"), load,
+                                                      command, a.repetitions))
             f.write(table)
     return 0
 

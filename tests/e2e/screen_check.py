@@ -18,6 +18,7 @@ Sub-commands (exit code 0 when the check holds, 1 when not, 2 on bad use):
 """
 import ctypes
 import gzip
+import os
 import subprocess
 import sys
 
@@ -191,6 +192,31 @@ def frame_ok(pic):
         print(f"frame {name}: {share:.0%} yellow")
         ok = ok and share >= 0.9
     return ok
+
+
+def start_xvfb():
+    """Starts a virtual X server on a display number it chooses itself;
+    returns the process and the display name (":N"), or None for the name
+    when it did not start."""
+    rfd, wfd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-br",
+                             "-nolisten", "tcp"], pass_fds=(wfd,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(wfd)
+    with os.fdopen(rfd) as r:
+        number = r.readline().strip()
+    return proc, (":" + number if number else None)
+
+
+def find_window(env, timeout=15):
+    """The id of the program's window (waits for it), given focus; None when
+    no window came."""
+    out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^VANTIRO$"],
+                         env=env, stdout=subprocess.PIPE, text=True, timeout=timeout).stdout.split()
+    if not out:
+        return None
+    subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], env=env, timeout=timeout, check=True)
+    return out[0]
 
 
 def close_window(window_id):

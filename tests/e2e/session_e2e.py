@@ -68,15 +68,9 @@ class Session:
     # --- the X server and the program ---
 
     def start(self):
-        rfd, wfd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
-                                      "-br", "-nolisten", "tcp"], pass_fds=(wfd,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(wfd)
-        with os.fdopen(rfd) as r:
-            number = r.readline().strip()
-        check(number != "", "Xvfb started")
-        self.env = dict(os.environ, DISPLAY=":" + number, VTR_TIMING_LOG=self.log)
+        self.xvfb, display = screen_check.start_xvfb()
+        check(display is not None, "Xvfb started")
+        self.env = dict(os.environ, DISPLAY=display, VTR_TIMING_LOG=self.log)
         self.env.pop("WAYLAND_DISPLAY", None)
         # Built with the leak checker, the program would report a small leak
         # inside the system's D-Bus library at exit: not the program's.
@@ -88,11 +82,8 @@ class Session:
         self.stderr = open(os.path.join(self.work, "vtr.log"), "w")
         self.proc = subprocess.Popen([self.vtr, "--dir", self.data], env=self.env,
                                      stdout=self.stderr, stderr=self.stderr)
-        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^VANTIRO$"],
-                             env=self.env, stdout=subprocess.PIPE, text=True, timeout=WAIT).stdout.split()
-        check(bool(out), "the window appeared")
-        self.wid = out[0]
-        self.xdo("windowfocus", "--sync", self.wid)
+        self.wid = screen_check.find_window(self.env, WAIT)
+        check(self.wid is not None, "the window appeared and has the keyboard")
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
