@@ -8,6 +8,7 @@
 //   vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)
 //            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]
 //            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]
+//            [--arc-points P]
 //
 // Exit codes: 0 done, 1 an output could not be written, 2 a bad command
 // line or design.
@@ -45,9 +46,9 @@ constexpr const char* kUsage =
     "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
     "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]\n"
     "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]\n"
-    "Evaluates a design saved by the workbench (ctrl-S) over a band, as the\n"
-    "workbench shows it with f0 at each frequency. Without an output option the\n"
-    "table goes to standard output.\n"
+    "         [--arc-points P]\n"
+    "Evaluates a design saved by the workbench (ctrl-S) as the workbench does with\n"
+    "f0 at each frequency; without an output option it prints the table.\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
@@ -62,6 +63,7 @@ constexpr const char* kUsage =
     "  --tol Z,C,L,TLEN,TZ,N  tolerances in percent (0..100), in F10's order\n"
     "  --load N           start impedance from N.inp or N.s1p in the data path\n"
     "  --threads T        worker threads (default 0: all cores)\n"
+    "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"
     "Exit status: 0 done, 1 an output not written, 2 bad command line or design.\n";
@@ -73,7 +75,7 @@ constexpr std::size_t kMaxYieldValues = 10'000'000;
 struct Options {
   std::string net, dir = ".", csv, s1p, load;
   std::vector<std::string> plots;
-  std::optional<double> from, to, step, points, swrLimit, copies, threads;
+  std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints;
   std::optional<vtr::Tolerances> tol;
 };
 
@@ -135,7 +137,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
                                             "--step", "--csv",       "--s1p",         "--plot",
                                             "--swr-limit", "--monte-carlo", "--tol", "--load",
-                                            "--threads"};
+                                            "--threads", "--arc-points"};
       bool known = false;
       for (const char* k : kValued) known = known || a == k;
       if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
@@ -155,6 +157,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       else if (a == "--swr-limit") number = &o.swrLimit;
       else if (a == "--monte-carlo") number = &o.copies;
       else if (a == "--threads") number = &o.threads;
+      else if (a == "--arc-points") number = &o.arcPoints;
       else if (a == "--tol") {
         std::string problem;
         o.tol = tolerancesOf(v, problem);
@@ -186,6 +189,8 @@ int parseArgs(int argc, char** argv, Options& o) {
   if (o.swrLimit && !(*o.swrLimit >= 1)) return fail("--swr-limit must be at least 1");
   if (o.threads && (*o.threads < 0 || *o.threads > 1024 || *o.threads != std::floor(*o.threads)))
     return fail("--threads must be a whole number 0..1024");
+  if (o.arcPoints && (*o.arcPoints < 1 || *o.arcPoints > 100 || *o.arcPoints != std::floor(*o.arcPoints)))
+    return fail("--arc-points must be a whole number 1..100");
   if (o.copies && (*o.copies < 1 || *o.copies > 99999 || *o.copies != std::floor(*o.copies)))
     return fail("--monte-carlo must be a whole number 1..99999");
   if (o.copies.has_value() != o.tol.has_value())
@@ -329,7 +334,7 @@ int main(int argc, char** argv) {
                                     : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
-  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+  const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
 
   std::vector<vtr::Complex> gamma;
   {

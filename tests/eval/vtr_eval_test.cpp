@@ -117,40 +117,40 @@ class VtrEvalTest : public ::testing::Test {
   std::unique_ptr<ProgramState> state;
 };
 
+// By default as the workbench's sweep (one point per arc); with
+// --arc-points 20 as its readouts with 20 points per arc, whose line nodes
+// may differ from the sweep's in the last bit (a line's last sample has the
+// electrical length (l*20)/(20*v) rather than l/v).
 TEST_F(VtrEvalTest, MatchesTheWorkbenchSweepAndReadoutsToTheLastBit) {
-  const Outcome r = run(net.string() + " --from 1 --to 30 --points 59 --csv " + p("r.csv"));
-  ASSERT_EQ(r.code, 0) << r.err;
-  const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
-  ASSERT_EQ(rows.size(), 59u);
-  EXPECT_EQ(rows.front().f, 1);
-  EXPECT_EQ(rows.back().f, 30);
-  auto st = loaded();
-  Framebuffer fb;
-  fb.setMode();
-  for (const CsvRow& row : rows) {
-    // A step of the workbench's sweep: f0 set, one point per arc, the path
-    // redrawn.
-    st->f0Mhz = row.f;
-    st->ptsPerArcNew = 1;
-    redrawPath(*st, fb);
-    EXPECT_TRUE(sameBits(st->nodeGamma[8][0], row.re)) << row.f;
-    EXPECT_TRUE(sameBits(st->nodeGamma[8][1], row.im)) << row.f;
-    // The readouts at that f0 with node 8 as the reading point: the
-    // quantities they compute before nudging them for printing.
-    const PointQuantities q = computeQuantities(st->pointQuantities, st->nodeGamma[8][0],
-                                                st->nodeGamma[8][1], st->z0Ohm, st->f0Mhz);
-    EXPECT_TRUE(sameBits(q.r, row.r)) << row.f;
-    EXPECT_TRUE(sameBits(q.x, row.x)) << row.f;
-    EXPECT_TRUE(sameBits(q.swr, row.swr)) << row.f;
-    EXPECT_TRUE(sameBits(q.gammaMag, row.mag)) << row.f;
-    EXPECT_NEAR(row.rl, -20 * std::log10(row.mag), 1e-9) << row.f;
-    // With 20 points per arc a line's last sample has the electrical length
-    // (l*20)/(20*v) rather than l/v, which may round one unit differently:
-    // the node agrees to rounding, not always to the bit.
-    st->ptsPerArcNew = 20;
-    redrawPath(*st, fb);
-    EXPECT_NEAR(st->nodeGamma[8][0], row.re, 1e-13) << row.f;
-    EXPECT_NEAR(st->nodeGamma[8][1], row.im, 1e-13) << row.f;
+  for (const int arcPoints : {1, 20}) {
+    const std::string extra = arcPoints == 1 ? "" : " --arc-points " + std::to_string(arcPoints);
+    const Outcome r = run(net.string() + " --from 1 --to 30 --points 59 --csv " + p("r.csv") + extra);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+    ASSERT_EQ(rows.size(), 59u);
+    EXPECT_EQ(rows.front().f, 1);
+    EXPECT_EQ(rows.back().f, 30);
+    auto st = loaded();
+    Framebuffer fb;
+    fb.setMode();
+    for (const CsvRow& row : rows) {
+      // f0 set, the path redrawn with that many points per arc (a sweep
+      // step for 1).
+      st->f0Mhz = row.f;
+      st->ptsPerArcNew = arcPoints;
+      redrawPath(*st, fb);
+      EXPECT_TRUE(sameBits(st->nodeGamma[8][0], row.re)) << row.f << extra;
+      EXPECT_TRUE(sameBits(st->nodeGamma[8][1], row.im)) << row.f << extra;
+      // The readouts at that f0 with node 8 as the reading point: the
+      // quantities they compute before nudging them for printing.
+      const PointQuantities q = computeQuantities(st->pointQuantities, st->nodeGamma[8][0],
+                                                  st->nodeGamma[8][1], st->z0Ohm, st->f0Mhz);
+      EXPECT_TRUE(sameBits(q.r, row.r)) << row.f << extra;
+      EXPECT_TRUE(sameBits(q.x, row.x)) << row.f << extra;
+      EXPECT_TRUE(sameBits(q.swr, row.swr)) << row.f << extra;
+      EXPECT_TRUE(sameBits(q.gammaMag, row.mag)) << row.f << extra;
+      EXPECT_NEAR(row.rl, -20 * std::log10(row.mag), 1e-9) << row.f;
+    }
   }
 }
 
@@ -314,6 +314,7 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
       {net.string() + band + " --frobnicate", "unknown option --frobnicate"},
       {net.string() + band + " --plot " + p("x.gif"), ".png, .svg or .pdf"},
       {net.string() + band + " --swr-limit 0.5", "--swr-limit"},
+      {net.string() + band + " --arc-points 101", "--arc-points"},
       {net.string() + " --from abc --to 30 --points 10", "wants a number"},
       {net.string() + band + " --load ../1", "--load"},
       {"--from 1 --to 2 --points 3", "no net file"},
