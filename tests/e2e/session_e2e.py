@@ -72,11 +72,13 @@ class Session:
         check(display is not None, "Xvfb started")
         self.env = dict(os.environ, DISPLAY=display, VTR_TIMING_LOG=self.log)
         self.env.pop("WAYLAND_DISPLAY", None)
-        # Built with the leak checker, the program would report a small leak
-        # inside the system's D-Bus library at exit: not the program's.
+        # Built with the leak checker, the program would report small leaks
+        # inside system libraries at exit, not the program's: D-Bus (SDL
+        # asks it about input methods) and fontconfig's cache (Cairo reads
+        # it for the PDF page of a print job).
         supp = os.path.join(self.work, "lsan.supp")
         with open(supp, "w") as f:
-            f.write("leak:libdbus-1.so\n")
+            f.write("leak:libdbus-1.so\nleak:libfontconfig.so\n")
         old = self.env.get("LSAN_OPTIONS")
         self.env["LSAN_OPTIONS"] = (old + ":" if old else "") + "suppressions=%s:print_suppressions=0" % supp
         self.stderr = open(os.path.join(self.work, "vtr.log"), "w")
