@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "network/point_quantities.h"
@@ -47,13 +49,18 @@ void parallelChunks(std::size_t n, int threads,
   // one costs nothing against its points.
   const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 16) + 1, 64, 16384);
   std::atomic<std::size_t> next{0}, done{0};
+  std::mutex m;
+  std::condition_variable finished;
   auto work = [&] {
     for (;;) {
       const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + chunk);
       body(begin, end);
-      done.fetch_add(end - begin, std::memory_order_relaxed);
+      if (done.fetch_add(end - begin) + (end - begin) == n) {
+        const std::lock_guard<std::mutex> lock(m);
+        finished.notify_all();
+      }
     }
   };
   if (workers <= 1 && !progress) {
@@ -64,10 +71,11 @@ void parallelChunks(std::size_t n, int threads,
   pool.reserve(workers);
   for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
   if (progress) {
-    while (done.load(std::memory_order_relaxed) < n) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      progress(done.load(std::memory_order_relaxed), n);
-    }
+    // Every tenth of a second until the last chunk is done, which ends the
+    // wait at once.
+    std::unique_lock<std::mutex> lock(m);
+    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done.load() >= n; }))
+      progress(done.load(), n);
   }
   for (std::thread& t : pool) t.join();
   if (progress) progress(n, n);
