@@ -285,6 +285,12 @@ class Window:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
+    def cpu_use(self, seconds):
+        """The share of one core the program uses over the next `seconds`."""
+        c0, t0 = self.cpu_seconds(), time.monotonic()
+        time.sleep(seconds)
+        return (self.cpu_seconds() - c0) / (time.monotonic() - t0)
+
     def peak_rss_bytes(self):
         with open("/proc/%d/status" % self.proc.pid) as f:
             for line in f:
@@ -352,13 +358,14 @@ def window_figures(build_dir, runs):
         win = Window(exe, rundir, env)
         win.first_present()
         win.focus()
+        # Processor use while the title screen waits for a key (a blocking wait).
+        win.settle()
+        fig["idle_title"] = win.cpu_use(10)
         win.keys("space", "5", "0", "Return", "1", "0", "0", "Return")
         win.keys("ctrl+r", "1", "Return")
         win.keys("ctrl+p", "1", "0", "0", "Return")
-        # Processor use while the main loop waits for a key.
-        c0, t0 = win.cpu_seconds(), time.monotonic()
-        time.sleep(10)
-        fig["idle"] = (win.cpu_seconds() - c0) / (time.monotonic() - t0)
+        # Processor use while the main loop waits for a key (it polls).
+        fig["idle"] = win.cpu_use(10)
         # Tuning keys of element 1: the whole chain is evaluated and drawn again.
         latencies = []
         for i in range(40):
@@ -459,9 +466,10 @@ def report(bench, peer, win, notes):
     rss = win.get("rss")
     add("window: peak resident memory", rss, "%.1f MB" % (rss / 1e6) if rss else "not measured", "< 60 MB",
         60e6)
-    idle = win.get("idle")
-    add("window: processor use waiting for a key (main loop, 10 s)", idle,
-        "%.2f %% of a core" % (idle * 100) if idle is not None else "not measured", "< 2 %", 0.02)
+    for key, where in (("idle_title", "title screen"), ("idle", "main loop")):
+        idle = win.get(key)
+        add("window: processor use waiting for a key (%s, 10 s)" % where, idle,
+            "%.2f %% of a core" % (idle * 100) if idle is not None else "not measured", "< 2 %", 0.02)
     lat = win.get("latency")
     add("window: tuning key event to the presented new path, 8 elements, 100 points per arc (median)",
         lat, fmt_time(lat) + (" (max %s of %d)" % (fmt_time(win["latency_max"]), win["latency_n"])
