@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (tests/fuzz/*.cpp) with clang in their own
 # build directory, with the whole engine instrumented for coverage and
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, then runs each
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (and the
+# library's bounds checks of std::array and std::vector), then runs each
 # target for a given time from its committed seed corpus
 # (tests/fuzz/corpus/<target>/). New inputs go to a scratch corpus in the
 # build directory, so the committed corpus changes only when asked for.
@@ -40,7 +41,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVTR_FUZZ=ON -DVTR_SANITIZE=ON -DVTR_SDL=OFF -DVTR_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -D_GLIBCXX_ASSERTIONS" >/dev/null
 cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Longest input per target: whole picture files for the grid picture,

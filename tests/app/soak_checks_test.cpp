@@ -107,6 +107,50 @@ TEST(SoakChecks, NetFileDiffAllowsTheLastOfSixteenDigitsOnly) {
   EXPECT_EQ(soak::netFileDiff(" 1 \r\n 2 \r\n", " 1 \r\n 3 \r\n", {2}), "");
 }
 
+// Every modal command, started on a chain of one element, comes back to
+// the main loop on the leaving keys alone (three rounds of them at most).
+TEST(SoakChecks, EveryModalCommandIsLeftByTheLeavingKeys) {
+  const char* const kCommands[] = {
+      "I", "$", "?", "=", "U", "#", "!", "T", "W", "r", "q", "\x10", "\x13", "\x12",
+      "\x01" "5", "\x01" "8", "\x01" "10", "\x01" "9",
+  };
+  Started base;
+  base.io.queueFunctionKey(9);
+  base.io.queueFunctionKey(8);
+  base.io.queueKeys("L0.1\rS");
+  base.io.queueIdle(3);
+  try {
+    for (;;) runMainLoopPass(*base.st, base.io);
+  } catch (const ScriptEnded&) {
+  }
+  ASSERT_EQ(base.st->elemCount, 1);
+  for (const char* c : kCommands) {
+    const std::string command(c);
+    SCOPED_TRACE(command[0] == '\x01' ? "F" + command.substr(1) : soak::scriptSpelling(command));
+    auto st = std::make_unique<ProgramState>(*base.st);
+    // Once the command has taken its key, every poll that finds no key gets
+    // the next leaving key.
+    std::size_t sent = 0;
+    soak::SoakPlatform io(
+        [&sent](soak::SoakPlatform& p, bool) {
+          if (sent >= 36) return false;
+          p.queueKey(soak::leavingKey(sent++));
+          return true;
+        },
+        0, 5000);
+    io.display() = base.io.display();
+    io.enableFunctionKeys(true);
+    if (command[0] == '\x01') io.queueFunctionKey(std::stoi(command.substr(1)));
+    else io.queueKey(command);
+    io.beginStep();
+    // Passes until the one that takes the command key has returned.
+    EXPECT_NO_THROW(for (int n = 0; n < 20 && sent == 0; ++n) runMainLoopPass(*st, io));
+    EXPECT_GT(sent, 0u);
+    EXPECT_LT(sent, 36u);
+    EXPECT_EQ(soak::stateFault(*st), "");
+  }
+}
+
 TEST(SoakChecks, ShortSoakHoldsEveryCheck) {
   soak::Options o;
   o.keys = 3000;

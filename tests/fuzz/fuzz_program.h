@@ -23,7 +23,9 @@
 
 namespace vtr::fuzz {
 
-// The running program's folder (vtr.cfg) and data folder, one per process.
+// The running program's folder (vtr.cfg) and data folder, one per process,
+// removed when the process ends.
+inline void removeRunDir();
 inline const std::string& runDir() {
   static const std::string dir = [] {
     const std::string d = "/tmp/vtr_fuzz_program_" + std::to_string(getpid());
@@ -31,7 +33,13 @@ inline const std::string& runDir() {
     std::ofstream(d + "/vtr.cfg") << "299.792, 20, \"" << d << "/data/\", \"E\", 32, 32, 1, 2, 4, 56\n";
     return d;
   }();
+  // Registered once the name is made, so it runs while the name still exists.
+  [[maybe_unused]] static const bool removedAtExit = std::atexit(removeRunDir) == 0;
   return dir;
+}
+inline void removeRunDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(runDir(), ec);
 }
 
 inline std::string dataFile(const std::string& name) { return runDir() + "/data/" + name; }

@@ -333,9 +333,20 @@ const char* const kAbsurdValues[] = {
     "-99999999999999999999", "1E-9", "0", "00000000000000000000000000000001", "1e-310", "2E-5", "-1",
     "1E38", "3.4E38", "1E39", "65535", "32768", "-32769", "999999", "1000000", "7.0", "0.5"};
 
-// Keys that end every modal command: Esc (analyses), Enter (entry
-// fields), "$" (calculator), a value that entry fields accept.
-const char* const kLeavingKeys[] = {"\x1b", "\r", "$", "\x1b", "1", "\r", "0", "\r", "n"};
+// Keys that end every modal command: "$" (the calculator, at its top
+// level or after Enter has closed the field being typed), Esc (analyses),
+// Enter (entry fields), a value that entry fields accept, "n" (the
+// confirmations), "F" and 0 (the menu of "I", which only its letters leave).
+const char* const kLeavingKeys[] = {"$", "\r", "$", "\x1b", "1", "\r", "0", "\r", "n", "F", "0", "\r"};
+
+}  // namespace
+
+const std::string& leavingKey(std::size_t i) {
+  static const std::vector<std::string> keys(std::begin(kLeavingKeys), std::end(kLeavingKeys));
+  return keys[i % keys.size()];
+}
+
+namespace {
 
 class Stream {
  public:
@@ -389,7 +400,7 @@ class Stream {
   }
 
   void leavingKey(HeadlessPlatform& io, Recorder& rec) {
-    rec.key(io, kLeavingKeys[leaveIndex_++ % std::size(kLeavingKeys)]);
+    rec.key(io, soak::leavingKey(leaveIndex_++));
   }
 
  private:

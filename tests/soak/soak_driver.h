@@ -115,6 +115,10 @@ class Recorder {
   std::string script_;
 };
 
+// The keys sent, in turn, to a step that polls past its leaving budget:
+// together they end every modal command. Key i of the endless cycle.
+const std::string& leavingKey(std::size_t i);
+
 // Key-script spelling of one key.
 std::string scriptSpelling(const std::string& key);
 
