@@ -13,13 +13,13 @@
 // the program's own code when the user quits), 1 when an output cannot be
 // written or the program fails, 2 for a bad command line, an unreadable
 // script or a fault in the script.
+#include <algorithm>
 #include <cstdio>
 #include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/program_version.h"
@@ -129,11 +129,24 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
+// The largest script read; a longer one (an endless device) is refused.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+enum class ScriptRead { Ok, Unreadable, TooLarge };
+
+// The stream's read turns a read error (a directory) into badbit.
+ScriptRead readScriptFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (!in) return ScriptRead::Unreadable;
+  out.clear();
+  std::string chunk(std::size_t{1} << 16, '\0');
+  while (out.size() <= kMaxScriptBytes) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    out.append(chunk.data(), static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (!in) break;
+  }
+  if (in.bad()) return ScriptRead::Unreadable;
+  return out.size() > kMaxScriptBytes ? ScriptRead::TooLarge : ScriptRead::Ok;
 }
 
 // Writes the files that are asked for; returns false if one failed.
@@ -185,9 +198,16 @@ int main(int argc, char** argv) {
   }
 
   std::string scriptText;
-  if (!readWholeFile(out.resolve(opt.script), scriptText)) {
-    std::fprintf(stderr, "vtr-replay: %s: cannot read the script\n", opt.script.c_str());
-    return 2;
+  switch (readScriptFile(out.resolve(opt.script), scriptText)) {
+    case ScriptRead::Ok:
+      break;
+    case ScriptRead::Unreadable:
+      std::fprintf(stderr, "vtr-replay: %s: cannot read the script\n", opt.script.c_str());
+      return 2;
+    case ScriptRead::TooLarge:
+      std::fprintf(stderr, "vtr-replay: %s: the script is longer than %zu MiB\n", opt.script.c_str(),
+                   kMaxScriptBytes >> 20);
+      return 2;
   }
 
   vtr::ProgramState st;
