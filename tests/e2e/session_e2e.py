@@ -255,25 +255,31 @@ def session(s):
     s.xdo("keyup", "a")
     s.xdo("keyup", "shift")
     check(s.keys_taken(ord("A")) >= 8, "the held key repeats (%d so far)" % s.keys_taken(ord("A")))
-    # The repeats still buffered are taken within moments; the picture of
-    # the script with as many repeats must then show.
-    base = s.script
-    deadline = time.monotonic() + WAIT
-    while True:
-        n = s.keys_taken(ord("A"))
-        s.script = base + "{repeat A %d}{F1}{F2}{F3}{F4}" % n
-        want = os.path.join(s.headless("tuned-%d" % n), "tuned-%d.png" % n)
-        if n == s.keys_taken(ord("A")):
-            break
-        check(time.monotonic() < deadline, "the held key's repeats come to an end")
-    print("the held key was taken %d times" % n)
-
     # F1..F4: the grids switched.
     for f in ("F1", "F2", "F3", "F4"):
         s.key(f, "")
-    s.until("checkpoint 1: the tuned network on the switched grids, as vtr-replay draws it",
-            lambda pic: screen_check.same_picture(pic, want, os.path.join(s.work, "tuned-window.png"))
-            or "the window does not show " + want)
+    # The window must show vtr-replay's picture of the script with as many
+    # repeats as the program took (the repeats still buffered at the release
+    # are taken within moments: the count is read again at every look).
+    base = s.script
+    tuned = {}
+
+    def tuned_picture():
+        n = s.keys_taken(ord("A"))
+        if n not in tuned:
+            s.script = base + "{repeat A %d}{F1}{F2}{F3}{F4}" % n
+            tuned[n] = os.path.join(s.headless("tuned-%d" % n), "tuned-%d.png" % n)
+        return n, tuned[n]
+
+    def shows_tuned(pic):
+        n, png = tuned_picture()
+        if n == s.keys_taken(ord("A")) and screen_check.same_picture(pic, png, os.path.join(s.work, "tuned.png")):
+            return True
+        return "the window does not show %s" % png
+    s.until("checkpoint 1: the tuned network on the switched grids, as vtr-replay draws it", shows_tuned)
+    n, want = tuned_picture()
+    s.script = base + "{repeat A %d}{F1}{F2}{F3}{F4}" % n
+    print("the held key was taken %d times" % n)
 
     # "?" and back: the help over the chart, then the chart exactly as before.
     s.key("question", "?")
