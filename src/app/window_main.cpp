@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::error_code ec;
+  if (!namedDir.empty() && !fs::is_directory(namedDir, ec))
+    return badCommandLine("--dir: no such directory: " + namedDir);
+
   // The display first: without one nothing is created in the user's home.
   std::string error;
   std::unique_ptr<vtr::SdlPlatform> io = vtr::SdlPlatform::open(error);
@@ -96,7 +100,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::error_code ec;
   vtr::RunDirectoryInputs in;
   in.namedDir = namedDir;
   in.currentDir = fs::current_path(ec);
