@@ -205,9 +205,10 @@ void WebPlatform::pauseSeconds(int seconds) {
 void WebPlatform::pauseUntilInput(int seconds) {
   const double end = emscripten_get_now() + 1000.0 * seconds;
   takePageEvents();
-  // Woken by every frame and input event, so a key ends the pause at once.
-  while (emscripten_get_now() < end && keys_.empty() && functionKeyMarks() == 0) {
-    yieldToPage(SleepUntil::FrameOrEvent);
+  // Woken by the first input event, so a key ends the pause at once.
+  for (double left = end - emscripten_get_now(); left > 0 && keys_.empty() && functionKeyMarks() == 0;
+       left = end - emscripten_get_now()) {
+    yieldToPage(SleepUntil::EventOrTime, left);
     takePageEvents();
   }
 }
