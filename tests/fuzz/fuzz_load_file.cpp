@@ -14,12 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Program p;
   writeFile(dataFile("7.inp"), std::string_view(reinterpret_cast<const char*>(data), size));
   p.io.queueKeys("IF7\r");
-  p.io.queueKeys("++--AZ");
-  p.io.queueFunctionKey(5);
-  p.io.queueKeys("250\r");
-  p.io.queueKeys("!50\r300\r25\r1\r");
-  p.io.queueKeys("U\x1b");
-  runQueued(*p.st, p.io);
+  useStartTable(p);
   checkProgram(p);
   return 0;
 }

@@ -99,6 +99,18 @@ struct Program {
   }
 };
 
+// After a start table (file 7 at the "I" "F" prompt): the start point
+// follows f0 through the f0 keys, a new f0 (F5) and a short sweep, the
+// elements are tuned and their parameters viewed; then every key is served.
+inline void useStartTable(Program& p) {
+  p.io.queueKeys("++--AZ");
+  p.io.queueFunctionKey(5);
+  p.io.queueKeys("250\r");
+  p.io.queueKeys("!50\r300\r25\r1\r");
+  p.io.queueKeys("U\x1b");
+  runQueued(*p.st, p.io);
+}
+
 // Stops the fuzzer with the text of a broken invariant.
 [[noreturn]] inline void fail(const std::string& what) {
   std::fprintf(stderr, "fuzz_program: %s\n", what.c_str());

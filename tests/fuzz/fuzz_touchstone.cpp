@@ -36,12 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.io.queueKeys("IF7\r");
   // A refused file asks for the file number again: 0 leaves the prompt.
   p.io.queueKeys("0\r");
-  p.io.queueKeys("++--AZ");
-  p.io.queueFunctionKey(5);
-  p.io.queueKeys("250\r");
-  p.io.queueKeys("!50\r300\r25\r1\r");
-  p.io.queueKeys("U\x1b");
-  runQueued(*p.st, p.io);
+  useStartTable(p);
   checkProgram(p);
   return 0;
 }
