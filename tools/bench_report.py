@@ -503,6 +503,10 @@ def report(bench, peer, win, notes):
                    "dependent steps (every element starts from the previous node), so it cannot",
                    "reach that rate, and its measured time also holds the pixel work (erasing and",
                    "drawing 8 arc points and the end marker) that the bound leaves out."]
+    detail += ["", "The key latency runs from the timestamp SDL gives the key event (whole",
+               "milliseconds, so each figure is good to about 1 ms) to the return of the present",
+               "of the first picture that differs from the one the program had when it next",
+               "found no key waiting (the tuning key's deferred redraw follows that moment)."]
     if notes:
         detail += [""] + ["Note: " + n for n in notes]
     return "\n".join(lines + detail) + "\n"
