@@ -23,6 +23,7 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "io/net_file.h"
+#include "network/start_point.h"
 #include "platform/png/png_writer.h"
 
 namespace vtr::soak {
@@ -791,13 +792,19 @@ class Run {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SoakFailure("ctrl-S " + number + " wrote no file");
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool startFollowsF0 = followsFrequency(st.zsMode);
     rec_.key(io, "\x12");
     rec_.typed(io, number + "\r");
     runScripted(st, io, "ctrl-R " + number);
     ++f_.saveLoadChecks;
     // Lines 6 and 7, the range of the next evaluation, are set anew by the
-    // path the load draws.
-    if (std::string d = netFileDiff(saved, formatNetFile(st), {6, 7}); !d.empty())
+    // path the load draws. So is the start point (gamma on lines 17 and 18,
+    // pixel on lines 20 and 21) when it follows f0: the load computes it
+    // from the start impedance, and the saved one can be another point
+    // ("I" "F" with file 0 puts it at the reading point and keeps the mode).
+    std::vector<int> ignored{6, 7};
+    if (startFollowsF0) ignored.insert(ignored.end(), {17, 18, 20, 21});
+    if (std::string d = netFileDiff(saved, formatNetFile(st), ignored); !d.empty())
       throw SoakFailure("ctrl-S then ctrl-R did not give back the saved fields: " + d);
     check(st, io, true);
     return PassResult::Continue;
