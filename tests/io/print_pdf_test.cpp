@@ -75,7 +75,7 @@ Image readNetpbm(const fs::path& path) {
   for (std::size_t y = 0; y < h; ++y) {
     for (std::size_t x = 0; x < w; ++x) {
       const auto byte = static_cast<unsigned char>(s[pos + y * rowBytes + (kind == "P4" ? x / 8 : x)]);
-      img.black[y * w + x] = kind == "P4" ? (byte >> (7 - x % 8)) & 1 : byte < 0x80;
+      img.black[y * w + x] = static_cast<unsigned char>(kind == "P4" ? (byte >> (7 - x % 8)) & 1 : byte < 0x80);
     }
   }
   return img;
