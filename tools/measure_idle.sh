@@ -20,12 +20,9 @@ for tool in Xvfb xdotool python3; do
 done
 
 WORK=$(mktemp -d)
-XVFB_PID=
-VTR_PID=
+. "$(dirname "$0")/../tests/e2e/virtual_display.sh"
 cleanup() {
-  [ -n "$VTR_PID" ] && kill "$VTR_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
+  stop_virtual_display
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -35,12 +32,7 @@ trap 'exit 124' TERM INT
 # No language named: the program starts on the language screen.
 echo '299.792, 20, "", "", 32, 32, 1, 2, 4, 56' >"$WORK/vtr.cfg"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
+virtual_display_start "$WORK" || { echo "Xvfb did not start"; exit 1; }
 
 # Starts the program and prints its process id and the milliseconds until
 # its first picture showed; the program keeps running.

@@ -32,25 +32,12 @@ for d in "$WORK/run" "$WORK/replay"; do
   cp "$RUN/vtr.cfg" "$d/"
   [ -f "$RUN/vtr.pic" ] && cp "$RUN/vtr.pic" "$d/"
 done
-echo "leak:libdbus-1.so" >"$WORK/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp:print_suppressions=0"
-
-XVFB_PID=
-VTR_PID=
-cleanup() {
-  [ -n "$VTR_PID" ] && kill "$VTR_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+. "$HERE/virtual_display.sh"
+ignore_dbus_leak "$WORK"
+trap stop_virtual_display EXIT
 trap 'echo "FAIL: time limit"; exit 124' TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
+virtual_display_start "$WORK" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 
 (cd "$WORK/run" && exec "$VTR") >"$WORK/vtr.log" 2>&1 &
 VTR_PID=$!

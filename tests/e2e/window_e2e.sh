@@ -34,20 +34,9 @@ done
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
-# Built with the leak checker, the program would report a small leak inside
-# the system's D-Bus library (SDL talks to it for input methods) at exit:
-# not the program's, so it does not fail the run.
-echo "leak:libdbus-1.so" >"$WORK/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp:print_suppressions=0"
-
-XVFB_PID=
-VTR_PID=
-cleanup() {
-  [ -n "$VTR_PID" ] && kill "$VTR_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+. "$HERE/virtual_display.sh"
+ignore_dbus_leak "$WORK"
+trap stop_virtual_display EXIT
 trap 'echo "FAIL: time limit"; exit 124' TERM
 
 # --- without a display: one line, exit code 1 ---
@@ -59,13 +48,8 @@ rc=$?
 case "$out" in "vtr: no display available"*) ;; *) fail "unexpected message: $out" ;; esac
 echo "ok: no display -> '$out', exit code 1"
 
-# --- the virtual X server, on a display number it chooses itself ---
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
+# --- the virtual X server ---
+virtual_display_start "$WORK" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 
 WID=
 SHOT="$WORK/shot.png"
