@@ -12,7 +12,7 @@
 # usage: tools/run_fuzzers.sh [BUILD_DIR] [SECONDS_PER_TARGET] [TARGET...]
 #        (defaults: build-fuzz, 5, every target)
 # VTR_FUZZ_MERGE=1: afterwards, minimise the committed corpus together with
-#        what the run found (libFuzzer -set_cover_merge=1 or -merge=1) and write it back to
+#        what the run found (libFuzzer -merge=1 over code edges) and write it back to
 #        tests/fuzz/corpus/<target>/.
 # VTR_FUZZ_JOBS=N: run N targets at the same time (default 1).
 # VTR_BUILD_JOBS=N: compile jobs (default: one per processor).
@@ -83,11 +83,10 @@ run_one() {
   if [ "${VTR_FUZZ_MERGE:-0}" = 1 ]; then
     local merged="$build/fuzz-merged/$t"
     rm -rf "$merged" && mkdir -p "$merged"
-    # The smallest set of inputs that keeps every feature, where libFuzzer
-    # can pick one; else every input that adds one.
-    local how=-merge=1
-    "$build/tests/$t" -help=1 2>&1 | grep -q set_cover_merge && how=-set_cover_merge=1
-    "$build/tests/$t" "$how" -max_len="$(max_len "$t")" "$merged" "${dirs[@]}" >"$build/$t.merge.log" 2>&1
+    # Every input that reaches a code edge no earlier one reaches (hit
+    # counts left out), so the committed corpus stays a few hundred files.
+    "$build/tests/$t" -merge=1 -use_counters=0 -max_len="$(max_len "$t")" "$merged" "${dirs[@]}" \
+      >"$build/$t.merge.log" 2>&1
     rm -rf "$seeds" && mkdir -p "$seeds" && cp "$merged"/* "$seeds"/
     echo "   $t: corpus minimised to $(ls "$seeds" | wc -l) files"
   fi
