@@ -26,6 +26,7 @@ for tool in Xvfb xdotool import python3 cmp; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
+SHOT="$WORK/shot.png"
 rm -rf "$WORK"
 mkdir -p "$WORK/run" "$WORK/replay"
 for d in "$WORK/run" "$WORK/replay"; do
@@ -33,6 +34,7 @@ for d in "$WORK/run" "$WORK/replay"; do
   [ -f "$RUN/vtr.pic" ] && cp "$RUN/vtr.pic" "$d/"
 done
 . "$HERE/virtual_display.sh"
+. "$HERE/window_screen.sh"
 ignore_dbus_leak "$WORK"
 trap stop_virtual_display EXIT
 trap 'echo "FAIL: time limit"; exit 124' TERM
@@ -41,25 +43,8 @@ virtual_display_start "$WORK" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log
 
 (cd "$WORK/run" && exec "$VTR") >"$WORK/vtr.log" 2>&1 &
 VTR_PID=$!
-WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^VANTIRO$' | head -n1)
-[ -n "$WID" ] || fail "no window appeared ($(cat "$WORK/vtr.log"))"
-timeout 5 xdotool windowfocus --sync "$WID" || fail "the window cannot take the keyboard"
+find_window "$WORK/vtr.log"
 
-SHOT="$WORK/shot.png"
-shot() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT" || fail "screenshot failed"
-}
-wait_text() {
-  local deadline=$((SECONDS + 10))
-  while :; do
-    shot
-    $CHECK text "$SHOT" "$@" >"$WORK/check.out" && return 0
-    [ $SECONDS -ge $deadline ] && fail "expected '$3' at row $1 col $2: $(cat "$WORK/check.out")"
-    sleep 0.1
-  done
-}
 wait_file() {
   local deadline=$((SECONDS + 10))
   until [ -s "$1" ]; do

@@ -35,6 +35,7 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 
 . "$HERE/virtual_display.sh"
+. "$HERE/window_screen.sh"
 ignore_dbus_leak "$WORK"
 trap stop_virtual_display EXIT
 trap 'echo "FAIL: time limit"; exit 124' TERM
@@ -51,34 +52,13 @@ echo "ok: no display -> '$out', exit code 1"
 # --- the virtual X server ---
 virtual_display_start "$WORK" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 
-WID=
 SHOT="$WORK/shot.png"
 
 # start_vtr DIR: the program in DIR, its window found and given the keyboard.
 start_vtr() {
   (cd "$1" && exec "$VTR") >"$1/vtr.log" 2>&1 &
   VTR_PID=$!
-  WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^VANTIRO$' | head -n1)
-  [ -n "$WID" ] || fail "no window appeared ($(cat "$1/vtr.log"))"
-  timeout 5 xdotool windowfocus --sync "$WID" || fail "the window cannot take the keyboard"
-}
-
-# shot: a screenshot of the window's area of the screen.
-shot() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$SHOT" || fail "screenshot failed"
-}
-
-# wait_text ROW COL TEXT [COLOUR]: until the cells read TEXT (10 s at most).
-wait_text() {
-  local deadline=$((SECONDS + 10))
-  while :; do
-    shot
-    $CHECK text "$SHOT" "$@" >"$WORK/check.out" && { echo "ok: $(cat "$WORK/check.out")"; return 0; }
-    [ $SECONDS -ge $deadline ] && fail "expected '$3' at row $1 col $2: $(cat "$WORK/check.out")"
-    sleep 0.1
-  done
+  find_window "$1/vtr.log"
 }
 
 # read_cells ROW COL LEN: the text of LEN cells in the last screenshot.
