@@ -12,15 +12,16 @@ namespace vtr {
 
 namespace {
 
-// One single-key prompt: the menu text, the arrow, the key echoed after it,
-// one second to see it, or until the next key comes.
+// One single-key prompt: the menu text, the arrow, the key echoed after it
+// as it came (both characters of an extended key), one second to see it, or
+// until the next key comes.
 std::string askKey(ProgramState& st, Platform& io, const std::string& menu) {
   Framebuffer& fb = io.display();
   clearPrompt(st, fb);
   fb.printText(22, 60, menu, fb.textColour());
   fb.printText(23, 60, "     ->", fb.textColour());
   const std::string key = io.waitKey();
-  if (!key.empty()) fb.printText(23, 67, key.substr(0, 1), fb.textColour());
+  fb.printText(23, 67, key, fb.textColour());
   io.pauseUntilInput(1);
   return key;
 }

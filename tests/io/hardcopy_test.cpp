@@ -128,6 +128,26 @@ TEST_F(HardcopyTest, PrinterKeysChooseTheStreamOfTheScreenAsItWasBeforeW) {
   EXPECT_EQ(io.beeps(), 0);
 }
 
+// An extended key (NUL and its scan code) is echoed after the arrow with
+// both its characters and prints nothing, even where its scan code is the
+// letter of a printer ("H" is the code of the up arrow).
+TEST_F(HardcopyTest, AnExtendedKeyIsEchoedWholeAndPrintsNothing) {
+  const std::vector<std::uint8_t> before = screen();
+  for (const std::string& key : {std::string("\0H", 2), std::string("\0E", 2), std::string("\0G", 2)}) {
+    SCOPED_TRACE(static_cast<int>(key[1]));
+    io.paused.clear();
+    const int jobs = io.printerJobs();
+    const std::size_t bytes = io.printerBytes().size();
+    io.queueKey(key);
+    hardcopy(st, io);
+    ASSERT_EQ(io.paused.size(), 1u);
+    EXPECT_EQ(io.paused[0], "E)pson / H)p laser|     ->" + key);
+    EXPECT_EQ(io.printerJobs(), jobs);
+    EXPECT_EQ(io.printerBytes().size(), bytes);
+    EXPECT_EQ(screen(), before);
+  }
+}
+
 TEST_F(HardcopyTest, EveryDestinationGetsTheJobAndANumberedJobItsPagePicture) {
   io.deliverPrinterJobs(true);
   // Without a destination: numbered files, each with its page picture.
