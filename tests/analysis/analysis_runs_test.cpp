@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "../app/main_loop_fixture.h"
+#include "analysis/frequency_sweep.h"
 #include "analysis/uniform_random.h"
+#include "chart/chart_frame.h"
+#include "core/message_table.h"
 
 namespace vtr {
 namespace {
@@ -30,9 +33,43 @@ class RunWatch : public ExactPlatform {
     if (onStep) onStep();
     return steps == escAt ? std::string(1, 27) : std::string();
   }
+  void pauseSeconds(int seconds) override {
+    if (onPause) onPause(seconds);
+    ExactPlatform::pauseSeconds(seconds);
+  }
   std::function<void()> onStep;
+  std::function<void(int)> onPause;
   int steps = 0;
   int escAt = 0;  // 0 = never
+};
+
+// Number of pixels of `colour` in the cells of `row` from column `col` on.
+int pixelsInCells(const Framebuffer& fb, int row, int col, int len, int colour) {
+  int n = 0;
+  for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y)
+    for (int x = (col - 1) * kCellWidth; x < (col - 1 + len) * kCellWidth; ++x) n += fb.screenPixel(x, y) == colour;
+  return n;
+}
+
+// What the screen shows while a run pauses: the 2 seconds of a full list.
+struct PauseWatch {
+  int seconds = 0;
+  std::string text;
+  int warningPixels = 0, whitePixels = 0;
+  void watch(RunWatch& io) {
+    io.onPause = [this, &io](int s) {
+      seconds = s;
+      text = cells(io.display(), 23, 60, 19);
+      warningPixels = pixelsInCells(io.display(), 23, 60, 19, 12);
+      whitePixels = pixelsInCells(io.display(), 23, 60, 19, 15);
+    };
+  }
+  void expectBufferFull() const {
+    EXPECT_EQ(seconds, 2);
+    EXPECT_EQ(text, "    Buffer full    ");
+    EXPECT_GT(warningPixels, 0);
+    EXPECT_EQ(whitePixels, 0);
+  }
 };
 
 struct Program {
@@ -200,14 +237,18 @@ TEST(MonteCarlo, EscEndsTheRunAfterTheCurrentTrialAndTheNominalComesBack) {
 TEST(MonteCarlo, AFullListStopsTheRunWithItsMessageAndBeeps) {
   Program p;
   int beeps0 = 0;
-  p.then([&] { beeps0 = p.io.beeps(); });
-  std::string message;
-  p.io.onStep = [&] { message = cells(p.fb, 23, 60, 19); };
+  PauseWatch pause;
+  p.then([&] {
+    beeps0 = p.io.beeps();
+    pause.watch(p.io);  // from the run on, not the editor's pauses
+  });
   p.monteCarlo("0\r100\r100\r0\r0\r0\r99999\r");
   p.run();
   EXPECT_EQ(p.st.markCount, 5000);
   EXPECT_LT(p.io.steps, 99999);
   EXPECT_EQ(p.io.beeps() - beeps0, 4);  // 4000, 4500, 4999, full
+  pause.expectBufferFull();
+  EXPECT_EQ(p.fb.textColour(), 15);
 }
 
 // [SECTION] Sweep
@@ -302,6 +343,87 @@ TEST(Sweep, ARunningFrequencyOfZeroAsksForF0AndGoesOnFromIt) {
   p.run();
   EXPECT_EQ(s.f, (std::vector<double>{-20, 7}));
   EXPECT_EQ(p.st.f0Mhz, 100);
+}
+
+TEST(Sweep, AFullListEndsItAtTheDotThatFillsItWhileACrossMayGoPastTheLimit) {
+  // markCount is set near the limit after the first step, so that the list
+  // fills two steps later: with dots alone exactly at the limit, with a
+  // cross at every step past it, since the cross does not look at the limit.
+  struct Case {
+    const char* name;
+    const char* perMarker;
+    double preset;
+    bool crossGoesPast;
+  };
+  const Case cases[] = {{"dots only", "1000", 4998, false}, {"a cross every step", "1", 4990, true}};
+  for (const Case& c : cases) {
+    Program p;
+    PauseWatch pause;
+    int beeps0 = 0;
+    std::vector<double> counts;  // markCount after every step
+    p.then([&] {
+      beeps0 = p.io.beeps();
+      pause.watch(p.io);
+    });
+    p.io.onStep = [&] {
+      if (p.io.steps == 1) p.st.markCount = c.preset;
+      counts.push_back(p.st.markCount);
+    };
+    p.sweep(std::string("100\r200\r10\r") + c.perMarker + "\r");
+    p.run();
+    ASSERT_EQ(p.io.steps, 2) << c.name;  // the third step's dot fills the list
+    EXPECT_EQ(p.st.markCount, counts.back() + 1) << c.name;
+    if (c.crossGoesPast) {
+      EXPECT_GE(counts.back(), 5000) << c.name;
+      EXPECT_LE(p.st.markCount, 5000 + 13) << c.name;
+    } else {
+      EXPECT_EQ(counts.back(), 4999) << c.name;
+      EXPECT_EQ(p.st.markCount, 5000) << c.name;
+    }
+    EXPECT_EQ(p.io.beeps() - beeps0, 2) << c.name;  // 4999, full
+    pause.expectBufferFull();
+    EXPECT_EQ(p.st.f0Mhz, 100) << c.name;
+    EXPECT_EQ(cells(p.fb, 24, 60, 19), std::string(19, ' ')) << c.name;
+    EXPECT_EQ(p.st.ptsPerArcNew, p.st.ptsPerArcSet) << c.name;
+  }
+}
+
+// [SECTION] Cross
+
+// markCross on its own, around a mark on a black chart whose twelve cross
+// pixels are given colours first.
+TEST(MarkCross, VisitsTheTwelvePixelsInOrderAndSkipsThoseThatReadNineToFourteen) {
+  auto owned = std::make_unique<ProgramState>();
+  ProgramState& st = *owned;
+  HeadlessPlatform io;
+  Framebuffer& fb = io.display();
+  fillMessages(st.messages, "E");
+  fb.setMode();
+  drawChartFrame(fb);
+  makeMarkerImages(st, fb);
+  st.markX = 100.4;  // rounded to the pixel (100, 200)
+  st.markY = 199.6;
+  const int order[12][2] = {{101, 200}, {102, 200}, {103, 200}, {99, 200},  {98, 200},  {97, 200},
+                            {100, 201}, {100, 202}, {100, 203}, {100, 199}, {100, 198}, {100, 197}};
+  // Colour of each cross pixel before the cross: 9..14 are skipped, 0..8 and
+  // 15 get a dot (colour XOR 10).
+  const int before[12] = {0, 9, 8, 14, 15, 10, 1, 12, 7, 0, 13, 11};
+  for (int i = 0; i < 12; ++i) fb.setPixel(order[i][0], order[i][1], before[i]);
+  st.markCount = 3;
+  markCross(st, io);
+  std::vector<std::pair<int, int>> listed;
+  for (int i = 3; i < st.markCount; ++i) listed.emplace_back(st.markList[i][0], st.markList[i][1]);
+  std::vector<std::pair<int, int>> expected;
+  for (int i = 0; i < 12; ++i) {
+    const bool dotted = before[i] <= 8 || before[i] == 15;
+    if (dotted) expected.emplace_back(order[i][0], order[i][1]);
+    EXPECT_EQ(fb.pixel(order[i][0], order[i][1]), dotted ? before[i] ^ 10 : before[i]) << i;
+  }
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(fb.pixel(100, 200), 0);  // the mark itself is not touched
+  const std::string count = " " + std::to_string(3 + expected.size()) + " ";
+  EXPECT_EQ(cells(fb, 23, 67, static_cast<int>(count.size())), count);
+  EXPECT_EQ(io.beeps(), 0);
 }
 
 }  // namespace

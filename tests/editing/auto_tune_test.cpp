@@ -117,6 +117,30 @@ TEST_F(AutoTune, ThreeElementMatchReachesLowSwr) {
   EXPECT_LT(swr(), 1.1);
 }
 
+TEST_F(AutoTune, WhileItRunsThePromptSaysSoAndEveryElementIsDrawnWithOnePoint) {
+  chain({25, -30}, {{'L', 0.06, 'S'}, {'C', 22, 'P'}, {'L', 0.01, 'S'}});
+  st.ptsPerArcSet = st.ptsPerArcNew = 20;
+  evaluateNetwork(st, fb());  // drawn with 20 points
+  fb().printText(23, 60, "earlier prompt text", 15);
+  std::string rows[3];
+  double drawn = 0, perArc = 0;
+  io.onPoll = [&] {
+    if (io.sweeps != 1) return;
+    for (int r = 0; r < 3; ++r) rows[r] = text(22 + r, 60, 19);
+    drawn = st.ptsPerArcDrawn;
+    perArc = st.ptsPerArcNew;
+  };
+  io.escAt = 1;
+  run();
+  EXPECT_EQ(rows[0], "    Autotuning     ");
+  EXPECT_EQ(rows[1], std::string(19, ' '));
+  EXPECT_EQ(rows[2], "press <ESC> to quit");
+  EXPECT_EQ(perArc, 1);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(st.ptsPerArcNew, 20);
+  EXPECT_EQ(text(23, 60, 19), "earlier prompt text");
+}
+
 TEST_F(AutoTune, EscInTheFirstSweepStopsAfterItAndPutsBackStepPointsAndPrompt) {
   chain({25, -30}, {{'L', 0.06, 'S'}, {'C', 22, 'P'}});
   st.tuneStep = st.tuneStepSaved = 1000;  // chosen with F7
