@@ -141,6 +141,13 @@ void showCalcError(const ProgramState& st, Framebuffer& fb) {
   fb.printText(kPolarRow, kFirstCol, banner, kTextColour);
 }
 
+void calcFailed(const ProgramState& st, Platform& io) {
+  showCalcError(st, io.display());
+  io.beep();
+  io.pauseSeconds(1);
+  io.beep();
+}
+
 void calcEvaluate(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   const CalcResult r = calcCompute(st, st);
@@ -151,11 +158,7 @@ void calcEvaluate(ProgramState& st, Platform& io) {
       showCalcError(st, fb);
       return;
     case CalcStatus::Failed:
-      // The calculation is abandoned: banner, beep, a second's pause, beep.
-      showCalcError(st, fb);
-      io.beep();
-      io.pauseSeconds(1);
-      io.beep();
+      calcFailed(st, io);
       return;
     case CalcStatus::Ok:
       break;

@@ -50,4 +50,8 @@ void calcEvaluate(ProgramState& st, Platform& io);
 // The error banner at row 14, column 3 and row 16, column 3.
 void showCalcError(const ProgramState& st, Framebuffer& fb);
 
+// A calculation abandoned on a numeric failure: the banner, a beep, a
+// second's pause and a second beep. Nothing of the state changes.
+void calcFailed(const ProgramState& st, Platform& io);
+
 }  // namespace vtr

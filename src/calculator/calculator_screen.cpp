@@ -2,6 +2,9 @@
 #include "calculator/calculator_screen.h"
 
 #include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "calculator/calculator_arithmetic.h"
@@ -62,6 +65,17 @@ void moveSelection(ProgramState& st, Framebuffer& fb, int to) {
   underline(fb, selected(st), 0);
   st.calcField = static_cast<int16>(to);
   underline(fb, to, kSelectedColour);
+}
+
+// Whether a typed number lies beyond the range of a double ("1E999",
+// "-1E999"). The entry field reads such a text as 0; a value too small for a
+// double is simply 0 and does not count. The text holds only digits, ".",
+// "-", "E" and "e", which strtod reads like the entry field in the "C"
+// locale the program runs in.
+bool beyondDoubleRange(const std::string& text) {
+  errno = 0;
+  const double v = std::strtod(text.c_str(), nullptr);
+  return errno == ERANGE && std::isinf(v);
 }
 
 const char* modeLetter(double mode) { return mode == 1 ? "f" : "i"; }
@@ -210,6 +224,12 @@ void calcEditField(ProgramState& st, Platform& io) {
   io.display().printText(f.row, f.entryCol - 1, std::string(static_cast<std::size_t>(f.lastCol - f.entryCol + 5), ' '),
                          kTextColour);
   readNumber(st, io);
+  // A number too large to hold is a failed calculation: the field keeps its
+  // value and the result stays as it was.
+  if (beyondDoubleRange(st.entryText)) {
+    calcFailed(st, io);
+    return;
+  }
   fieldValue(st, field) = st.entryValue;
   calcEvaluate(st, io);
 }

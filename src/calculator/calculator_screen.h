@@ -24,7 +24,8 @@ void calcSelectVertical(ProgramState& st, Framebuffer& fb);    // 0 <-> 2, 1 <->
 
 // Enter: reads a number into the selected field with the entry field (which
 // keeps the field's last column as entryColMax until the calculator closes),
-// then recomputes.
+// then recomputes. A number beyond the range of a double fails like an
+// overflowing calculation and leaves the field as it was.
 void calcEditField(ProgramState& st, Platform& io);
 
 // "N" / "D": the result becomes the first / second term, in rectangular

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,56 @@ TEST(CalculatorScreen, EnterEditsTheSelectedFieldWithinItsColumns) {
   p.io.keys({"$"});
   p.calculator();
   EXPECT_EQ(p.st.entryColMax, 79);
+}
+
+struct OutOfRangeEntry {
+  const char* typed;
+  bool fails;    // banner, beep, a second, beep; the field keeps 5
+  double value;  // the field afterwards
+};
+
+TEST(CalculatorScreen, EntryBeyondTheDoubleRangeFailsAndKeepsTheField) {
+  const OutOfRangeEntry cases[] = {
+      {"1E999", true, 5},
+      {"-1E999", true, 5},
+      {"99999999E301", true, 5},
+      {"1E150", false, 1e150},
+      {"1E-999", false, 0},  // too small is simply 0
+  };
+  const std::string banner = "        *******        E R R O R       *******        ";
+  for (const OutOfRangeEntry& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Program p;
+    setTerms(p.st, 5, 1, 0, 1, 0, 0, "+");
+    int beeps = 0;
+    double clock = 0;
+    p.io.check([&] {
+      beeps = p.io.beeps();
+      clock = p.io.clockSeconds();
+      EXPECT_EQ(p.st.calcRe, 6);
+    });
+    p.io.keys({"\r"});
+    p.io.typed(std::string(c.typed) + "\r");
+    p.io.check([&] {
+      EXPECT_EQ(p.st.calcA1, c.value);
+      EXPECT_EQ(p.text(10, 3, 1 + static_cast<int>(std::strlen(c.typed))), " " + std::string(c.typed));  // as typed
+      if (c.fails) {
+        EXPECT_EQ(p.io.beeps() - beeps, 2);
+        EXPECT_EQ(p.io.clockSeconds() - clock, 1);
+        EXPECT_EQ(p.text(14, 3, 55), banner + "i");
+        EXPECT_EQ(p.text(16, 3, 55), banner + "f");
+        EXPECT_EQ(p.st.calcRe, 6);
+        EXPECT_EQ(p.st.calcIm, 1);
+      } else {
+        EXPECT_EQ(p.io.beeps(), beeps);
+        EXPECT_EQ(p.st.calcRe, c.value + 1);
+      }
+    });
+    // The calculator goes on: the next change computes with the kept field.
+    p.io.keys({"*"});
+    p.io.check([&] { EXPECT_EQ(p.st.calcRe, c.value); });
+    p.calculator();
+  }
 }
 
 TEST(CalculatorScreen, ModeToggleReadsTheSameNumbersInTheOtherForm) {
