@@ -10,8 +10,10 @@
 //            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]
 //            [--arc-points P]
 //
-// Exit codes: 0 done, 1 an output could not be written, 2 a bad command
-// line or design.
+// Exit codes: 0 done, 1 an output (a file or standard output) could not be
+// written, 2 a bad command line or design.
+#include <unistd.h>
+
 #include <chrono>
 #include <charconv>
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "analysis/tolerance_yield.h"
 #include "analysis/uniform_random.h"
 #include "app/program_version.h"
+#include "app/standard_output.h"
 #include "app/startup.h"
 #include "core/config_file.h"
 #include "core/program_state.h"
@@ -52,7 +55,7 @@ constexpr const char* kUsage =
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
-    "  --step S           frequencies F1, F1 + S, ... up to F2 (S > 0)\n"
+    "  --step S           frequencies F1, F1 + S, ... up to F2 (S > 0, at least 2)\n"
     "  --csv FILE         f, Re G, Im G, |G|, return loss (dB), SWR, R, X (ohm)\n"
     "  --s1p FILE         Touchstone 1-port, # MHz S RI R <Z0>\n"
     "  --plot FILE        return loss and SWR, the band within the limit shaded;\n"
@@ -127,11 +130,11 @@ int parseArgs(int argc, char** argv, Options& o) {
     const std::string a = argv[i];
     if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
-      std::exit(0);
+      std::exit(vtr::stdoutWritten("vtr-eval", 0));
     }
     if (a == "--version") {
       std::printf("vtr-eval %s\n", vtr::kProgramVersion);
-      std::exit(0);
+      std::exit(vtr::stdoutWritten("vtr-eval", 0));
     }
     if (a.size() > 1 && a[0] == '-' && !numberOf(a)) {
       static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
@@ -143,6 +146,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
       if (i + 1 >= argc) return fail(a + " needs a value");
       const std::string v = argv[++i];
+      if (v.empty()) return fail(a + " needs a value");
       std::string* text = nullptr;
       std::optional<double>* number = nullptr;
       if (a == "--dir") text = &o.dir;
@@ -175,6 +179,8 @@ int parseArgs(int argc, char** argv, Options& o) {
     }
   }
   if (o.net.empty()) return fail("no net file given (see vtr-eval --help)");
+  std::error_code ec;
+  if (!fs::is_directory(o.dir, ec)) return fail("--dir is not a directory: " + o.dir);
   if (!o.from || !o.to) return fail("the band needs --from F1 and --to F2");
   if (!(*o.from > 0)) return fail("--from must be above 0 MHz");
   if (!(*o.from < *o.to)) return fail("--from must be below --to");
@@ -239,7 +245,15 @@ int loadDesign(const Options& o, vtr::ProgramState& st) {
   st.gammaIm = st.nodeGamma[0][1];
   if (!o.load.empty()) {
     const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
-    if (!vtr::readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
+    // A device or a pipe under a load file's name would be read for ever.
+    for (const char* ext : {".inp", ".s1p"}) {
+      std::error_code ec;
+      if (fs::exists(base + ext, ec) && !fs::is_regular_file(base + ext, ec))
+        return fail(base + ext + ": not a load file (not a regular file)");
+    }
+    if (vtr::readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
+      if (!(st.loadRows >= 1)) return fail(base + ".inp: the load file holds no rows");
+    } else {
       bool found = false;
       const vtr::TouchstoneData data = vtr::readTouchstoneFile(base + ".s1p", found);
       if (!found) return fail("--load " + o.load + ": neither " + base + ".inp nor .s1p can be read");
@@ -256,15 +270,22 @@ int loadDesign(const Options& o, vtr::ProgramState& st) {
   return 0;
 }
 
-// A bar on standard error once a run has taken more than a second.
+// When the program started: the bars count from there.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
+
+// A bar on standard error for one stage of the run (sweep, copies, each
+// output) once the run has taken more than a second.
 class ProgressBar {
  public:
-  explicit ProgressBar(std::string what) : what_(std::move(what)), start_(Clock::now()) {}
-  ~ProgressBar() {
+  explicit ProgressBar(std::string what) : what_(std::move(what)) {}
+  ~ProgressBar() { endLine(); }
+  // Ends the bar's line, so that a message can follow on a line of its own.
+  void endLine() {
     if (shown_) std::fputc('\n', stderr);
+    shown_ = false;
   }
   void operator()(std::size_t done, std::size_t total) {
-    if (!shown_ && Clock::now() - start_ < std::chrono::seconds(1)) return;
+    if (!shown_ && Clock::now() - kStarted < std::chrono::seconds(1)) return;
     shown_ = true;
     constexpr int kWidth = 40;
     const double share = total == 0 ? 1 : static_cast<double>(done) / static_cast<double>(total);
@@ -278,7 +299,6 @@ class ProgressBar {
  private:
   using Clock = std::chrono::steady_clock;
   std::string what_;
-  Clock::time_point start_;
   bool shown_ = false;
 };
 
@@ -288,29 +308,47 @@ std::string g17(double v) {
   return buf;
 }
 
-std::string csvText(const std::vector<vtr::ResponseRow>& rows) {
+// Rows between two calls of a bar while text is formed.
+constexpr std::size_t kRowsPerTick = 1 << 16;
+
+std::string csvText(const std::vector<vtr::ResponseRow>& rows, ProgressBar& bar) {
   std::string out = "f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n";
-  for (const vtr::ResponseRow& r : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i % kRowsPerTick == 0) bar(i, rows.size());
+    const vtr::ResponseRow& r = rows[i];
     out += g17(r.fMhz) + ',' + g17(r.gamma.re) + ',' + g17(r.gamma.im) + ',' + g17(r.gammaMag) + ',' +
            g17(r.returnLossDb) + ',' + g17(r.swr) + ',' + g17(r.r) + ',' + g17(r.x) + '\n';
   }
+  bar(rows.size(), rows.size());
   return out;
 }
 
-std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const std::string& net) {
+std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const std::string& net,
+                    ProgressBar& bar) {
   std::string out = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " + net + "\n";
   out += "# MHz S RI R " + g17(z0) + "\n";
-  for (const vtr::ResponseRow& r : rows) out += g17(r.fMhz) + ' ' + g17(r.gamma.re) + ' ' + g17(r.gamma.im) + '\n';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i % kRowsPerTick == 0) bar(i, rows.size());
+    const vtr::ResponseRow& r = rows[i];
+    out += g17(r.fMhz) + ' ' + g17(r.gamma.re) + ' ' + g17(r.gamma.im) + '\n';
+  }
+  bar(rows.size(), rows.size());
   return out;
 }
 
+// The bar only when the table does not go to the terminal it would cut into.
 void printTable(const std::vector<vtr::ResponseRow>& rows) {
+  const bool showBar = ::isatty(STDOUT_FILENO) == 0;
+  ProgressBar bar("vtr-eval: table");
   std::printf("%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|", "RL/dB",
               "SWR", "R/ohm", "X/ohm");
-  for (const vtr::ResponseRow& r : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (showBar && i % kRowsPerTick == 0) bar(i, rows.size());
+    const vtr::ResponseRow& r = rows[i];
     std::printf("%14.6f %12.8f %12.8f %10.8f %9.4f %11.5g %13.6g %13.6g\n", r.fMhz, r.gamma.re,
                 r.gamma.im, r.gammaMag, r.returnLossDb, r.swr, r.r, r.x);
   }
+  if (showBar) bar(rows.size(), rows.size());
 }
 
 bool writeOutput(const std::string& path, const std::string& bytes) {
@@ -325,13 +363,17 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
 int main(int argc, char** argv) {
   Options o;
   if (const int bad = parseArgs(argc, argv, o)) return bad;
+  const std::vector<double> f = o.points
+                                    ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
+                                    : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
+  // A step wider than the band leaves F1 alone: no band to plot or to judge.
+  if (f.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
+  if (o.copies && static_cast<std::size_t>(*o.copies) * f.size() > kMaxYieldValues)
+    return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
   if (const int bad = loadDesign(o, *st)) return bad;
   if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
 
-  const std::vector<double> f = o.points
-                                    ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
-                                    : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
   const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
@@ -347,16 +389,24 @@ int main(int argc, char** argv) {
   std::optional<vtr::YieldResult> yield;
   if (o.copies) {
     const auto copies = static_cast<std::size_t>(*o.copies);
-    if (copies * f.size() > kMaxYieldValues)
-      return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
     std::uint64_t rng = vtr::kRandomSeed;
     ProgressBar bar("vtr-eval: copies");
     yield = vtr::toleranceYield(*st, model, *o.tol, copies, f, limit, threads, rng, std::ref(bar));
   }
 
   bool ok = true;
-  if (!o.csv.empty()) ok = writeOutput(o.csv, csvText(rows)) && ok;
-  if (!o.s1p.empty()) ok = writeOutput(o.s1p, s1pText(rows, st->z0Ohm, o.net)) && ok;
+  if (!o.csv.empty()) {
+    ProgressBar bar("vtr-eval: " + o.csv);
+    const std::string text = csvText(rows, bar);
+    bar.endLine();
+    ok = writeOutput(o.csv, text) && ok;
+  }
+  if (!o.s1p.empty()) {
+    ProgressBar bar("vtr-eval: " + o.s1p);
+    const std::string text = s1pText(rows, st->z0Ohm, o.net, bar);
+    bar.endLine();
+    ok = writeOutput(o.s1p, text) && ok;
+  }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
     plot.title = fs::path(o.net).filename().string() + ": input return loss and SWR";
@@ -375,13 +425,17 @@ int main(int argc, char** argv) {
       std::snprintf(line, sizeof line, ", %zu copies, yield %.1f %%", yield->copies, yield->yieldPercent());
       plot.title += line;
     }
-    for (const std::string& p : o.plots) {
+    ProgressBar bar("vtr-eval: plots");
+    for (std::size_t k = 0; k < o.plots.size(); ++k) {
+      bar(k, o.plots.size());
       std::string error;
-      if (!vtr::writeResponsePlot(plot, p, error)) {
+      if (!vtr::writeResponsePlot(plot, o.plots[k], error)) {
+        bar.endLine();
         std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
         ok = false;
       }
     }
+    bar(o.plots.size(), o.plots.size());
   }
 
   if (yield) {
@@ -393,5 +447,5 @@ int main(int argc, char** argv) {
   } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty()) {
     printTable(rows);
   }
-  return ok ? 0 : 1;
+  return vtr::stdoutWritten("vtr-eval", ok ? 0 : 1);
 }

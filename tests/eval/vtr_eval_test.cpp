@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -295,7 +296,14 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
 
 TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
   std::ofstream(dir / "junk.vtr") << "not a net file\r\n";
+  // Load files that hold nothing to follow: no count, a count of 0, and a
+  // device that would never end.
+  std::ofstream(dir / "7.inp") << "\x01\x7f garbage, not a table\n";
+  std::ofstream(dir / "8.inp") << "0\n";
+  fs::create_symlink("/dev/zero", dir / "9.inp");
+  fs::create_symlink("/dev/zero", dir / "10.s1p");
   const std::string band = " --from 1 --to 30 --points 10";
+  const std::string inDir = " --dir " + dir.string() + band + " --load ";
   struct Case {
     std::string args, words;
   } cases[] = {
@@ -306,6 +314,8 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
       {net.string() + " --from 30 --to 1 --points 10", "--from must be below --to"},
       {net.string() + " --from 1 --to 30 --points 1", "--points"},
       {net.string() + " --from 1 --to 30", "either --points"},
+      {net.string() + " --from 1 --to 30 --step 30", "fewer than 2 frequencies"},
+      {net.string() + " --from 1 --to 1.5 --step 0.6", "fewer than 2 frequencies"},
       {net.string() + band + " --step 1", "either --points"},
       {net.string() + band + " --monte-carlo 10 --tol 5,5,101,5,5,5", "tolerance of L"},
       {net.string() + band + " --monte-carlo 10 --tol 5,5,5", "six percentages"},
@@ -317,6 +327,14 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
       {net.string() + band + " --arc-points 101", "--arc-points"},
       {net.string() + " --from abc --to 30 --points 10", "wants a number"},
       {net.string() + band + " --load ../1", "--load"},
+      {net.string() + band + " --csv ''", "--csv needs a value"},
+      {net.string() + band + " --s1p ''", "--s1p needs a value"},
+      {net.string() + band + " --dir " + p("nowhere"), "--dir is not a directory"},
+      {net.string() + band + " --dir " + net.string(), "--dir is not a directory"},
+      {net.string() + inDir + "7", "7.inp: the load file holds no rows"},
+      {net.string() + inDir + "8", "8.inp: the load file holds no rows"},
+      {net.string() + inDir + "9", "9.inp: not a load file"},
+      {net.string() + inDir + "10", "10.s1p: not a load file"},
       {"--from 1 --to 2 --points 3", "no net file"},
   };
   for (const Case& c : cases) {
@@ -332,6 +350,51 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
                              "--monte-carlo", "--tol", "--dir"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(run("--version").out, std::string("vtr-eval ") + kProgramVersion + "\n");
+}
+
+// Output that does not reach its file is no success: exit code 1 and a
+// line saying where, and no file left behind in its place.
+TEST_F(VtrEvalTest, OutputThatCannotBeWrittenExitsWithOne) {
+  const std::string band = net.string() + " --from 1 --to 30 --points 10";
+  struct Case {
+    std::string args, words;
+  } cases[] = {
+      {band + " --csv " + p("missing/r.csv"), "missing/r.csv"},
+      {band + " --s1p " + dir.string(), dir.string()},
+      {band + " --plot " + p("missing/r.png"), "missing/r.png"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.code, 1) << c.args;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << c.args << " -> " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  // The table, the yield and the help sent to a full device.
+  for (const std::string& args : {band, band + " --monte-carlo 5 --tol 1,1,1,1,1,1", std::string("--help")}) {
+    const std::string cmd = std::string(VTR_EVAL_PROGRAM) + " " + args + " >/dev/full 2>" + p("err.txt");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+    const std::string err = readFile(dir / "err.txt");
+    EXPECT_EQ(err.rfind("vtr-eval: standard output: ", 0), 0u) << args << " -> " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// Every stage of a run longer than a second shows its bar on standard
+// error, forming the CSV as well as the sweep.
+TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome r = run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string csv = readFile(dir / "r.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 400001);
+  if (seconds < 1.5) GTEST_SKIP() << "the run took " << seconds << " s: too short for a bar";
+  const std::string csvBar = "vtr-eval: " + p("r.csv") + " [";
+  ASSERT_NE(r.err.find(csvBar), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("] 100%\n", r.err.rfind(csvBar)), std::string::npos) << r.err;
 }
 
 }  // namespace
