@@ -8,7 +8,7 @@
 //             [--band F1,F2] [--json]
 //
 // Exit codes: 0 networks listed (or the load is already matched), 1 no
-// network found or a net file could not be written, 2 bad input.
+// network found, a net file or the listing could not be written, 2 bad input.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -25,6 +25,7 @@
 #include "analysis/e_series.h"
 #include "analysis/matching_synthesis.h"
 #include "app/program_version.h"
+#include "app/standard_output.h"
 #include "app/startup.h"
 #include "core/program_state.h"
 #include "editing/load_file.h"
@@ -179,6 +180,9 @@ int parseArgs(int argc, char** argv, Options& o) {
 std::string readLoad(const std::string& path, LoadTable& table, double& rows) {
   std::string ext = fs::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // A device or a pipe under a load file's name would be read for ever.
+  std::error_code ec;
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return "not a load file (not a regular file): " + path;
   if (ext == ".inp") {
     if (!readLoadFile(path, table, rows)) return "cannot open the load file " + path;
   } else if (ext == ".s1p") {
@@ -429,7 +433,7 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   const int parsed = parseArgs(argc, argv, o);
-  if (parsed == -1) return 0;
+  if (parsed == -1) return stdoutWritten("vtr-match", 0);
   if (parsed != 0) return parsed;
-  return run(o);
+  return stdoutWritten("vtr-match", run(o));
 }

@@ -58,6 +58,9 @@ def main():
         f.write("0\n")
     with open(os.path.join(work, "short.inp"), "w") as f:
         f.write("1\n100 -5 3\n")  # R <= 0 at f0
+    # devices under a load file's name, which would be read for ever
+    os.symlink("/dev/zero", os.path.join(work, "zero.inp"))
+    os.symlink("/dev/zero", os.path.join(work, "zero.s1p"))
     bad = [
         [],
         ["--z0", "0", "--f0", "100", "--load", "25,-30"],
@@ -94,6 +97,8 @@ def main():
         base + ["--load-file", os.path.join(work, "broken.s1p")],
         base + ["--load-file", os.path.join(work, "empty.inp")],
         base + ["--load-file", os.path.join(work, "short.inp")],
+        base + ["--load-file", os.path.join(work, "zero.inp")],
+        base + ["--load-file", os.path.join(work, "zero.s1p")],
     ]
     for args in bad:
         if "--dir" not in args:
@@ -103,6 +108,16 @@ def main():
         check(out == "", f"{args}: stdout {out!r}")
         check(err.count("\n") == 1 and err.startswith("vtr-match: "), f"{args}: stderr {err!r}")
     check(files_in(out_dir) == [], f"bad input wrote {files_in(out_dir)}")
+
+    # --- a listing that cannot be written is no success ---
+    d = fresh(os.path.join(work, "full"))
+    for args in (base + ["--load", "25,-30", "--dir", d], base + ["--load", "25,-30", "--dir", d, "--json"],
+                 base + ["--load", "50,0", "--dir", d], ["--help"]):
+        with open("/dev/full", "w") as full:
+            p = subprocess.run([m] + args, stdout=full, stderr=subprocess.PIPE, text=True, timeout=120)
+        check(p.returncode == 1, f"{args} to /dev/full: exit {p.returncode}, wanted 1")
+        check(p.stderr.startswith("vtr-match: standard output: ") and p.stderr.count("\n") == 1,
+              f"{args} to /dev/full: stderr {p.stderr!r}")
 
     # --- help, version, a matched load ---
     rc, out, _ = run(m, ["--help"])
