@@ -368,6 +368,12 @@ int main(int argc, char** argv) {
                                     : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
   // A step wider than the band leaves F1 alone: no band to plot or to judge.
   if (f.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
+  // A band near the largest number, or too narrow for its points, would give
+  // infinite or repeated frequencies, which no Touchstone file may hold.
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (!std::isfinite(f[i]) || (i > 0 && !(f[i] > f[i - 1])))
+      return fail("the band from --from to --to does not hold that many distinct frequencies");
+  }
   if (o.copies && static_cast<std::size_t>(*o.copies) * f.size() > kMaxYieldValues)
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
