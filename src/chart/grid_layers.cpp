@@ -6,11 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
+#include "core/regular_file.h"
 
 namespace vtr {
 
@@ -46,15 +46,13 @@ void buildQCurves(ProgramState& st) {
 }
 
 void loadGridPicture(ProgramState& st, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
   // At most the bytes the table holds are read. A file that cannot be read
-  // (a directory, a read error) counts as a missing picture: the stream's
-  // read turns the error into badbit, and nothing is changed.
-  std::vector<unsigned char> bytes(kPictureHeaderBytes + static_cast<std::size_t>(kGridPictureBytes));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return;
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  // (a directory, a FIFO, a read error) counts as a missing picture, and
+  // nothing is changed.
+  const RegularFileRead file =
+      readRegularFile(path, kPictureHeaderBytes + static_cast<std::size_t>(kGridPictureBytes));
+  if (!file.read()) return;
+  const std::vector<unsigned char> bytes(file.bytes.begin(), file.bytes.end());
   if (bytes.size() < kPictureHeaderBytes || bytes[0] != kPictureMarker) return;
   // Bytes 1..4 (segment and offset) are not used; bytes 5..6 give the length.
   const std::size_t length = static_cast<std::size_t>(bytes[5]) | (static_cast<std::size_t>(bytes[6]) << 8);

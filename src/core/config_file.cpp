@@ -1,12 +1,12 @@
 #include "core/config_file.h"
 
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/regular_file.h"
 
 namespace vtr {
 
@@ -134,14 +134,9 @@ void readConfigText(ProgramState& st, std::string_view text) {
 }
 
 void readConfigFile(ProgramState& st, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
   // A configuration file is a few lines; anything past 64 KiB is not one.
-  std::string text;
-  text.resize(65536);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  readConfigText(st, text);
+  const RegularFileRead file = readRegularFile(path, 65536);
+  if (file.read()) readConfigText(st, file.bytes);
 }
 
 }  // namespace vtr

@@ -8,12 +8,13 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/regular_file.h"
 #include "editing/number_field.h"
 
 namespace vtr {
@@ -79,8 +80,11 @@ void readLoadTable(std::istream& in, LoadTable& table, double& rows) {
 }
 
 bool readLoadFile(const std::string& path, LoadTable& table, double& rows) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
+  // 200 rows of three numbers are a few kilobytes; past a megabyte is
+  // nothing a load file holds.
+  const RegularFileRead file = readRegularFile(path, 1 << 20);
+  if (!file.read()) return false;
+  std::istringstream in(file.bytes);
   readLoadTable(in, table, rows);
   return true;
 }
@@ -101,25 +105,20 @@ bool tableFromTouchstone(const std::vector<TouchstonePoint>& points, LoadTable& 
 }
 
 TouchstoneData readTouchstoneFile(const std::string& path, bool& found) {
-  constexpr std::streamoff kLargest = 64 << 20;
-  std::ifstream in(path, std::ios::binary);
-  found = in.is_open();
+  constexpr std::size_t kLargest = 64 << 20;
+  const RegularFileRead file = readRegularFile(path, kLargest);
+  found = file.status != RegularFileRead::Status::NotOpened;
   TouchstoneData refused;
   if (!found) return refused;
-  std::string text;
-  char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (static_cast<std::streamoff>(text.size()) > kLargest) {
-      refused.error = "file too large";
-      return refused;
-    }
-  }
-  if (in.bad()) {
+  if (!file.read()) {
     refused.error = "read error";
     return refused;
   }
-  return parseTouchstone(text);
+  if (file.longer) {
+    refused.error = "file too large";
+    return refused;
+  }
+  return parseTouchstone(file.bytes);
 }
 
 namespace {

@@ -21,7 +21,7 @@ namespace vtr {
 void readLoadTable(std::istream& in, LoadTable& table, double& rows);
 
 // Opens path and reads it as above; false (nothing changed) when the file
-// cannot be opened.
+// cannot be opened or is no regular file (a directory, a FIFO, a device).
 bool readLoadFile(const std::string& path, LoadTable& table, double& rows);
 
 // Rows 1..n of the table from Touchstone points. More points than the table
@@ -32,7 +32,7 @@ bool tableFromTouchstone(const std::vector<TouchstonePoint>& points, LoadTable& 
 
 // Reads a Touchstone file whole (a file larger than any measurement, 64 MiB,
 // is refused); the data's error says why when it cannot be read.
-// `found` is false when the file cannot be opened.
+// `found` is false when the file cannot be opened or is no regular file.
 TouchstoneData readTouchstoneFile(const std::string& path, bool& found);
 
 enum class StartTableRead { Read, NotFound, Refused };

@@ -7,8 +7,6 @@
 // [SECTION] File number prompt, saveNet, loadNet
 #include "io/net_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "core/config_file.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/regular_file.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
@@ -297,15 +296,9 @@ void setGridPalette(const ProgramState& st, Framebuffer& fb) {
 // when the name is no plain file (a directory, or a FIFO whose opening would
 // wait for a writer).
 std::optional<std::string> readNetFileBytes(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(65536, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || (in.fail() && !in.eof())) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  RegularFileRead file = readRegularFile(path, 65536);
+  if (!file.read()) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 // The start impedance in the cleared status rectangle.

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "editing/load_file.h"
+#include "../core/fifo_guard.h"
 
 namespace vtr {
 namespace {
@@ -131,6 +133,32 @@ TEST(LoadFileRead, FileOpenAndMissingFile) {
   EXPECT_FALSE(readLoadFile((dir / "13.inp").string(), t2, rows2));
   EXPECT_EQ(rows2, 5);
   EXPECT_EQ(t2[1][0], -7);
+  std::filesystem::remove_all(dir);
+}
+
+// A directory, a FIFO (whose opening would wait for a writer) or a device
+// under the name is no load file: neither reader opens it.
+TEST(LoadFileRead, NoRegularFileIsNotALoadFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "vtr_load_file_special";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "14.inp");
+  std::filesystem::create_directories(dir / "14.s1p");
+  ASSERT_EQ(::mkfifo((dir / "15.inp").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "15.s1p").c_str(), 0600), 0);
+  for (const std::string& base : {(dir / "14").string(), (dir / "15").string()}) {
+    SCOPED_TRACE(base);
+    test::expectNoWaitOnFifo(base + ".inp", [&] {
+      LoadTable t = markedTable();
+      double rows = 5;
+      EXPECT_FALSE(readLoadFile(base + ".inp", t, rows));
+      EXPECT_EQ(rows, 5);
+    });
+    test::expectNoWaitOnFifo(base + ".s1p", [&] {
+      bool found = true;
+      readTouchstoneFile(base + ".s1p", found);
+      EXPECT_FALSE(found);
+    });
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,48 @@
+#include "core/regular_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vtr {
+
+RegularFileRead readRegularFile(const std::string& path, std::size_t limit) {
+  RegularFileRead result;
+  // Non-blocking, so that opening a FIFO returns at once; the type is then
+  // checked on what was opened, not on the name a moment before.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return result;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return result;
+  }
+  // One byte past the limit tells whether the file goes on.
+  std::string bytes(limit < 65536 ? limit + 1 : 65536, '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) {
+      if (have > limit) break;
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      result.status = RegularFileRead::Status::ReadError;
+      return result;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  result.longer = have > limit;
+  bytes.resize(result.longer ? limit : have);
+  result.bytes = std::move(bytes);
+  result.status = RegularFileRead::Status::Read;
+  return result;
+}
+
+}  // namespace vtr

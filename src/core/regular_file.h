@@ -1,0 +1,29 @@
+// Reading the files the user names or edits (configuration, grid picture,
+// net files, load files): only a regular file is read. A directory, a FIFO
+// (whose opening would wait for a writer) or a device (which may never end)
+// under the name is a file that cannot be opened, so no reader waits for
+// ever or reads without end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vtr {
+
+struct RegularFileRead {
+  enum class Status {
+    Read,       // bytes holds the file, or its first `limit` bytes
+    NotOpened,  // missing, no permission, or no regular file
+    ReadError,  // opened, but reading failed
+  };
+  Status status = Status::NotOpened;
+  std::string bytes;
+  bool longer = false;  // the file goes on past `limit`
+
+  bool read() const { return status == Status::Read; }
+};
+
+// Reads at most `limit` bytes of the regular file at path.
+RegularFileRead readRegularFile(const std::string& path, std::size_t limit);
+
+}  // namespace vtr
