@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "io/atomic_file.h"
 
 namespace vtr {
 
@@ -242,20 +245,33 @@ std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector
   return bands;
 }
 
+namespace {
+
+// Cairo's output collected in memory, so the file is written in one piece.
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::string& error) {
   PlotFormat format{};
   if (!plotFormatOf(path, format)) {
     error = path + ": a plot is .png, .svg or .pdf";
     return false;
   }
+  // The picture is made in memory and then replaces the file whole: a plot
+  // that fails half-way leaves no partial file under the name.
+  std::string bytes;
   cairo_surface_t* surface = nullptr;
   if (format == PlotFormat::Png) {
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth),
                                          static_cast<int>(kHeight));
   } else if (format == PlotFormat::Svg) {
-    surface = cairo_svg_surface_create(path.c_str(), kWidth, kHeight);
+    surface = cairo_svg_surface_create_for_stream(appendToString, &bytes, kWidth, kHeight);
   } else {
-    surface = cairo_pdf_surface_create(path.c_str(), kWidth, kHeight);
+    surface = cairo_pdf_surface_create_for_stream(appendToString, &bytes, kWidth, kHeight);
   }
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(surface,
                                                                            &cairo_surface_destroy);
@@ -269,11 +285,16 @@ bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::s
   cairo_destroy(cr);
   cairo_status_t status = drawn;
   if (status == CAIRO_STATUS_SUCCESS && format == PlotFormat::Png)
-    status = cairo_surface_write_to_png(surface, path.c_str());
+    status = cairo_surface_write_to_png_stream(surface, appendToString, &bytes);
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     error = path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  std::string reason;
+  if (!writeFileAtomically(path, bytes, reason)) {
+    error = path + ": " + reason;
     return false;
   }
   return true;

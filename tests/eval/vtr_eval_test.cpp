@@ -373,6 +373,21 @@ TEST_F(VtrEvalTest, OutputThatCannotBeWrittenExitsWithOne) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   EXPECT_FALSE(fs::exists(dir / "missing"));
+  // A disk that fills while a plot is written (files may grow to 2 KiB):
+  // the plot that was there stays whole, and no part of the new one is left.
+  for (const char* name : {"old.png", "old.svg", "old.pdf"}) {
+    std::ofstream(dir / name) << "old plot";
+    const std::string cmd = "trap '' XFSZ; ulimit -f 4; " + std::string(VTR_EVAL_PROGRAM) + " " + band +
+                            " --plot " + p(name) + " >/dev/null 2>" + p("err.txt");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << name;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << name;
+    EXPECT_TRUE(readFile(dir / name) == "old plot") << name << " was overwritten";
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string file = e.path().filename().string();
+      EXPECT_FALSE(file.rfind(std::string(name) + ".", 0) == 0) << file << " left behind";
+    }
+  }
   // The table, the yield and the help sent to a full device.
   for (const std::string& args : {band, band + " --monte-carlo 5 --tol 1,1,1,1,1,1", std::string("--help")}) {
     const std::string cmd = std::string(VTR_EVAL_PROGRAM) + " " + args + " >/dev/full 2>" + p("err.txt");
