@@ -68,8 +68,9 @@ endforeach()
 add_custom_target(install_files ALL DEPENDS ${VTR_ICONS} ${VTR_MAN_PAGES})
 
 # The pictures of the README, drawn by the key scripts the README walks
-# through: `make docs` redraws them into docs/ (the test docs.pictures fails
-# when they differ from what the program draws today).
+# through: `make docs` redraws them into docs/ (the test
+# install.docs_pictures fails when they differ from what the program draws
+# today).
 set(VTR_DOC_SCRIPTS ${CMAKE_SOURCE_DIR}/docs/overview.keys ${CMAKE_SOURCE_DIR}/tests/scripts/matching_design.keys)
 add_custom_target(docs
   COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:vtr-replay> -DRUN_DIR=${CMAKE_BINARY_DIR}/run
