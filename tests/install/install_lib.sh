@@ -27,3 +27,26 @@ installed_files() {
     for s in 48 128 256; do echo "$prefix/share/icons/hicolor/${s}x$s/apps/vantiro.png"; done
   } | sort
 }
+
+# run_vtr HOME CWD RUN-DIR [ARGS...]: starts the program $VTR on SDL's dummy
+# display in CWD with HOME, waits until it has entered RUN-DIR (it does so
+# after the data directory's files are in place) and a second more, and ends
+# it; its output goes to $WORK/vtr.out and $WORK/vtr.err. XDG_DATA_HOME is
+# unset unless the caller sets xdg_data_home.
+run_vtr() {
+  local home=$1 cwd=$2 run=$3 i
+  shift 3
+  local xdg=(-u XDG_DATA_HOME)
+  [ -n "${xdg_data_home:-}" ] && xdg=("XDG_DATA_HOME=$xdg_data_home")
+  (cd "$cwd" && exec env "${xdg[@]}" HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$VTR" "$@") >"$WORK/vtr.out" 2>"$WORK/vtr.err" &
+  local pid=$!
+  for ((i = 0; i < 300; i++)); do
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$run" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}

@@ -2,10 +2,11 @@
 # Installation end to end: `make install DESTDIR=... PREFIX=...` lays out
 # exactly the files of the package; every installed program answers --help,
 # --version and a wrong option; the manual pages render without warnings and
-# name every option of the program's --help; the desktop entry and icons are
-# valid; the installed vtr-replay runs a key script from another directory;
-# the installed vtr fills an empty home's data directory on its first start
-# and keeps the user's vtr.cfg on the next.
+# describe every option of the program's --help and no other; the desktop
+# entry and icons are valid; the installed vtr-replay runs a key script from
+# another directory; the installed vtr fills an empty home's data directory
+# ($XDG_DATA_HOME/vantiro when that is absolute) on its first start and keeps
+# the user's vtr.cfg on the next.
 #
 #   install_test.sh SOURCE-DIR BUILD-DIR WORK-DIR "PROGRAM;PROGRAM..."
 set -u
@@ -59,6 +60,8 @@ done
 ok "--help, --version and a wrong option of ${PROGRAMS[*]}"
 
 # --- manual pages: render without warnings, name every option ---
+# The long options a text names, one a line.
+long_options() { grep -o -- '--[a-z][a-z0-9-]*' | sort -u; }
 for p in "${PROGRAMS[@]}"; do
   page=$SHARE/man/man1/$p.1.gz
   [ -f "$page" ] || continue
@@ -69,11 +72,15 @@ for p in "${PROGRAMS[@]}"; do
   for section in SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLE; do
     grep -q "^$section" "$WORK/$p.man" || fail "$p.1 has no $section section"
   done
-  for opt in $(grep -o -- '--[a-z][a-z0-9-]*' "$WORK/$p.help" | sort -u); do
-    grep -q -- "$opt" "$WORK/$p.man" || fail "$p.1 does not describe $opt of $p --help"
+  for opt in $(long_options <"$WORK/$p.help"); do
+    long_options <"$WORK/$p.man" | grep -qx -- "$opt" || fail "$p.1 does not describe $opt of $p --help"
+  done
+  # ... and its OPTIONS describe no option that --help does not list.
+  for opt in $(sed -n '/^OPTIONS/,/^[A-Z]/p' "$WORK/$p.man" | long_options); do
+    long_options <"$WORK/$p.help" | grep -qx -- "$opt" || fail "$p.1 describes $opt, which $p --help does not list"
   done
 done
-ok "manual pages render and describe the options"
+ok "manual pages render and describe the options of --help, and only those"
 
 # --- desktop entry and icons ---
 if has vtr; then
@@ -109,24 +116,7 @@ PY
 ok "the installed vtr-replay ran a key script from another directory"
 
 # --- the installed vtr: data directory on the first start, kept on the next ---
-# run_vtr HOME CWD RUN-DIR [ARGS...]: starts vtr on SDL's dummy display in
-# CWD, waits until it has entered RUN-DIR (it does so after the data
-# directory's files are in place) and a second more, and ends it.
-run_vtr() {
-  local home=$1 cwd=$2 run=$3 i
-  shift 3
-  (cd "$cwd" && exec env -u XDG_DATA_HOME HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$BIN/vtr" "$@") >"$WORK/vtr.out" 2>"$WORK/vtr.err" &
-  local pid=$!
-  for ((i = 0; i < 300; i++)); do
-    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$run" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  sleep 1
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
+VTR=$BIN/vtr
 if has vtr; then
   # Defaults come from beside the installed program: mark them.
   printf '\r\n' >>"$SHARE/vantiro/vtr.cfg"
@@ -155,6 +145,14 @@ if has vtr; then
   (cd "$WORK/cwd" && HOME="$WORK/home2" "$BIN/vtr" --dir "$WORK/missing") >/dev/null 2>"$WORK/err"; rc=$?
   [ $rc -eq 2 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] && [ ! -e "$WORK/missing" ] ||
     fail "--dir with a missing directory: exit $rc, $(cat "$WORK/err")"
+  # $XDG_DATA_HOME names the data directory's parent; a relative one is ignored.
+  mkdir -p "$WORK/home3"
+  xdg_data_home=$WORK/xdg run_vtr "$WORK/home3" "$WORK/cwd" "$WORK/xdg/vantiro"
+  [ -f "$WORK/xdg/vantiro/vtr.cfg" ] && [ -f "$WORK/xdg/vantiro/vtr.pic" ] && [ ! -e "$WORK/home3/.local" ] ||
+    fail "XDG_DATA_HOME=$WORK/xdg: the data directory is not $WORK/xdg/vantiro: $(cat "$WORK/vtr.err")"
+  xdg_data_home=relative/data run_vtr "$WORK/home3" "$WORK/cwd" "$WORK/home3/.local/share/vantiro"
+  [ -f "$WORK/home3/.local/share/vantiro/vtr.cfg" ] && [ ! -e "$WORK/cwd/relative" ] ||
+    fail "a relative XDG_DATA_HOME was not ignored: $(cat "$WORK/vtr.err")"
   ok "data directory made on the first start, the user's vtr.cfg kept on the next"
 fi
 

@@ -4,7 +4,9 @@
 # `apt-get install ./vantiro_*.deb` puts exactly the installation's files
 # under /usr, where the programs, the manual pages (through man's own
 # database) and vtr-replay with the shipped grid picture work; `apt-get
-# remove vantiro` takes every file away again.
+# remove vantiro` takes every file away again. The installed vtr, started
+# from another directory, runs in a new data directory with the shipped
+# defaults.
 #
 #   package_test.sh SOURCE-DIR BUILD-DIR
 set -u
@@ -87,13 +89,33 @@ printf '%s\n' '{Space}50{Enter}100{Enter}' 'II25{Enter}X-30{Enter}' '{F8}L0.0875
     "$WORK/elsewhere/final.json" || fail "installed vtr-replay: $(cat "$WORK/replay.log")"
 ok "the installed vtr-replay ran a key script"
 
+# The installed vtr, as the desktop entry starts it (vtr on the PATH, in a
+# directory without vtr.cfg): it runs in a new data directory of an empty
+# home, filled with the shipped defaults.
+if [[ " ${programs[*]} " == *" vtr "* ]]; then
+  VTR=$(command -v vtr)
+  [ "$VTR" = /usr/bin/vtr ] || fail "vtr on the PATH is '$VTR', not /usr/bin/vtr"
+  data=$WORK/home/.local/share/vantiro
+  mkdir -p "$WORK/home" "$WORK/cwd"
+  run_vtr "$WORK/home" "$WORK/cwd" "$data"
+  cmp -s "$data/vtr.cfg" /usr/share/vantiro/vtr.cfg && cmp -s "$data/vtr.pic" /usr/share/vantiro/vtr.pic ||
+    fail "the installed vtr did not fill $data: $(ls -A "$data" 2>&1) $(cat "$WORK/vtr.err")"
+  [ -z "$(ls -A "$WORK/cwd")" ] || fail "the installed vtr wrote into the current directory"
+  ok "the installed vtr ran in a new data directory with the shipped defaults"
+fi
+
 # --- apt-get remove ---
+dpkg -L vantiro | while read -r f; do [ "$f" != /. ] && [ -d "$f" ] && echo "$f"; done >"$WORK/dirs.txt"
 apt-get remove -y -q vantiro >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove"; }
 installed=0
 status=$(dpkg-query -W -f='${db:Status-Abbrev}' vantiro 2>/dev/null)
 [ -z "$status" ] || [[ "$status" == un* ]] || fail "after apt-get remove the package is '$status'"
 for f in $(cat "$WORK/expected.txt"); do [ ! -e "$f" ] || fail "$f is left after apt-get remove"; done
 [ ! -e /usr/share/vantiro ] || fail "/usr/share/vantiro is left after apt-get remove"
+# A directory of the package may stay only when another package holds it.
+while read -r d; do
+  [ ! -e "$d" ] || dpkg -S "$d" >/dev/null 2>&1 || fail "$d is left after apt-get remove, held by no package"
+done <"$WORK/dirs.txt"
 ok "apt-get remove took every file away"
 
 if [ $failures -ne 0 ]; then
