@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool xauth imagemagick  # end-to-end test of the window
   poppler-utils          # end-to-end test: the print job's PDF page
   man-db desktop-file-utils  # installation test: manual pages, desktop entry
+  file                   # make deb: the package's library dependencies
   python3-numpy python3-scikit-rf  # peer figures of the vtr-eval benchmark and test
   emscripten             # the browser program (make web)
 )
