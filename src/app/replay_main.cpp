@@ -8,8 +8,8 @@
 // files). Output files, the script and the files of {png}/{state} snapshots
 // given as relative paths are relative to the directory vtr-replay was
 // started in. --png-crop and --png-scale shape every PNG of the run (the
-// final one and the snapshots): a rectangle of the screen, then a
-// nearest-neighbour scale. Exit codes: 0 when the script is exhausted (or
+// final one and the snapshots): a rectangle of the screen, then a scale
+// (repeated pixels where a side grows, averaged ones where it shrinks). Exit codes: 0 when the script is exhausted (or
 // the program's own code when the user quits), 1 when an output cannot be
 // written or the program fails, 2 for a bad command line, an unreadable
 // script or a fault in the script.
@@ -46,8 +46,9 @@ constexpr const char* kUsage =
     "  --state FILE         write the program state as JSON\n"
     "  --printer FILE       write the printer bytes\n"
     "  --png-crop WxH+X+Y   PNGs show this rectangle of the 640x350 screen\n"
-    "  --png-scale WxH      PNGs are scaled to W x H pixels (nearest neighbour);\n"
-    "                       640x480 shows the screen at its 4:3 shape\n"
+    "  --png-scale WxH      PNGs are scaled to W x H pixels (enlarged sides repeat\n"
+    "                       pixels, reduced ones average them); 640x480 shows the\n"
+    "                       screen at its 4:3 shape\n"
     "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
