@@ -160,6 +160,8 @@
   // The packed event of a key press, or 0 for a key the page leaves to the browser.
   function eventOfKey(e) {
     var k = e.key;
+    // A keydown without a key name (an autofill or a script's own event) is no key.
+    if (typeof k !== 'string' || k === '') return 0;
     var m = /^F([1-9]|10)$/.exec(k);
     if (m) return (FUNCTION << 24) | Number(m[1]);
     if (e.metaKey) return 0;

@@ -19,7 +19,7 @@
 //      against the native benchmark, processor use of the idle page;
 //   8. a confirmed "q" ends the program, the page says so, and its button
 //      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
-//      meaning;
+//      meaning; keydown events without a key name do not fault the page;
 //   9. an abort of the module is shown on the page, and so is the reason why
 //      a page opened as a file cannot run.
 //
@@ -548,6 +548,17 @@ async function main() {
     const refused = await page.evaluate(() => window.vtrKeys.filter((k) => !/^(ctrl-)?Control:/.test(k)));
     check(refused.length === 6 && refused.every((k) => k.endsWith(':true')),
           `F1, F5, F10, ctrl-P, ctrl-R, ctrl-S keep no browser meaning (${refused.join(' ')})`);
+    //    Keydown events without a key name, as autofill and scripts send
+    //    them, are no key and no fault.
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event('keydown'));
+      window.dispatchEvent(new KeyboardEvent('keydown', { ctrlKey: true }));
+      document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { bubbles: true }));
+    });
+    await sleep(200);
+    const keyless = await page.evaluate(() => ({ fault: vtrPage.fault, pending: vtrPage.pendingEvents() }));
+    check(keyless.fault === '' && keyless.pending === 0,
+          `keydown events without a key name leave the page running (fault: "${keyless.fault}")`);
     //    The language screen's "I": the Italian title screen, as headless.
     await typeActions(page, scriptActions('I{idle 5}'));
     const italian = differences(await canvasRgba(page), headless('I{idle 5}').rgba);
