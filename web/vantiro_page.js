@@ -472,6 +472,22 @@
     return prefix + '-' + String(highest + 1).padStart(4, '0') + ext;
   }
 
+  // The data directory is read from IndexedDB once, before the program
+  // starts. Nothing may be written into it before: the first save would
+  // take the directory without the stored files for the whole of it and
+  // remove them from IndexedDB, and the reading would then drop the new file.
+  var dataRead = false, dataReadWaiters = [];
+  function afterDataRead(f) {
+    if (dataRead) f();
+    else dataReadWaiters.push(f);
+  }
+  function dataDirectoryRead() {
+    dataRead = true;
+    var w = dataReadWaiters;
+    dataReadWaiters = [];
+    w.forEach(function (f) { f(); });
+  }
+
   function writeDataFile(name, bytes) {
     FS.writeFile(DATA + '/' + name, bytes);
     dataChanged();
@@ -487,9 +503,11 @@
     canvas.toBlob(function (blob) {
       if (!blob) return;
       blob.arrayBuffer().then(function (buf) {
-        var name = numberedName('screen', '.png');
-        writeDataFile(name, new Uint8Array(buf));
-        say('Screen saved as ' + name);
+        afterDataRead(function () {
+          var name = numberedName('screen', '.png');
+          writeDataFile(name, new Uint8Array(buf));
+          say('Screen saved as ' + name);
+        });
       });
     }, 'image/png');
   }
@@ -517,10 +535,13 @@
         return Promise.resolve();
       }
       return file.arrayBuffer().then(function (buf) {
-        writeDataFile(name, new Uint8Array(buf));
-        done.push(name);
+        return new Promise(function (stored) { afterDataRead(stored); }).then(function () {
+          writeDataFile(name, new Uint8Array(buf));
+          done.push(name);
+        });
       }).catch(function () { failed.push(file.name); });
     });
+    if (!dataRead && jobs.length) say('The files are stored once the data directory has been read.');
     Promise.all(jobs).then(function () {
       var text = done.length ? 'Uploaded ' + done.join(', ') + '.' : '';
       if (refused.length) text += ' Not taken (only .vtr, .inp and .s1p files up to 8 MiB, with plain names): ' + refused.join(', ') + '.';
@@ -540,6 +561,7 @@
       if (err) say('The data directory of this browser could not be read; files will not be kept.');
       // Watched from here on: the files just read from IndexedDB are no change.
       watchDataFiles();
+      dataDirectoryRead();
       removeRunDependency('vtr-data');
       showFiles();
     });

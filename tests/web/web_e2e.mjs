@@ -515,6 +515,49 @@ async function main() {
     figure(`idle page over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
            `all browser processes ${allShare.toFixed(2)} %`);
 
+    //    Files uploaded while the data directory is still being read from
+    //    IndexedDB (held here until the upload has been given) wait for it:
+    //    the stored files stay, in the page and in IndexedDB.
+    const early = await browser.newPage();
+    await early.evaluateOnNewDocument(() => {
+      // The module's file system object, taken as the module's script sets
+      // it: its first read of IndexedDB waits for window.vtrReadHeld().
+      let fsObject;
+      Object.defineProperty(window, 'FS', {
+        configurable: true,
+        get: () => fsObject,
+        set: (v) => {
+          fsObject = v;
+          const syncfs = v.syncfs;
+          v.syncfs = function (populate, done) {
+            if (populate === true && !window.vtrReadHeld) {
+              window.vtrReadHeld = () => syncfs.call(v, populate, done);
+              return;
+            }
+            return syncfs.apply(v, arguments);
+          };
+        },
+      });
+    });
+    await early.goto(url, { waitUntil: 'load' });
+    await early.waitForFunction(() => typeof window.vtrReadHeld === 'function', { timeout: 20000 });
+    fs.writeFileSync(path.join(uploadDir, '14.inp'), '1\n100 25 -30\n');
+    await (await early.$('#upload-input')).uploadFile(path.join(uploadDir, '14.inp'));
+    await sleep(500);  // time for a save to IndexedDB, if the upload were written now
+    await early.evaluate(() => window.vtrReadHeld());
+    await early.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '14.inp') && vtrPage.lastSync > 0,
+                                { timeout: 10000 }).catch(() => {});
+    const earlyFiles = await early.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    await early.close();
+    const later = await browser.newPage();
+    await openPage(later, url);
+    const laterFiles = await later.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    await later.close();
+    const keptAll = (names) => ['7.vtr', '12.s1p', '13.vtr', 'print-0001.prn', '14.inp'].every((n) => names.includes(n));
+    check(keptAll(earlyFiles) && keptAll(laterFiles),
+          `an upload during the reading of the data directory keeps the stored files (page: ${earlyFiles.join(' ')}; ` +
+          `next page: ${laterFiles.join(' ')})`);
+
     // 8. A confirmed "q" ends the program; the page says so, and its button
     //    starts the program again.
     await page.focus('#screen');
