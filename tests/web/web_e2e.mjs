@@ -328,6 +328,16 @@ async function main() {
     const sizes = ['vantiro.wasm', 'vantiro.js'].map((f) => fs.statSync(path.join(o.page, f)).size);
     figure(`vantiro.wasm ${sizes[0]} B + vantiro.js ${sizes[1]} B = ${((sizes[0] + sizes[1]) / 1048576).toFixed(2)} MB`);
     check(sizes[0] + sizes[1] < 3 * 1048576, '.wasm plus .js under 3 MB');
+    //    The screen: 4:3 in whole CSS pixels with sharp pixels, filling the
+    //    space beside the file list in one direction.
+    const shape = await page.evaluate(() => {
+      const c = document.getElementById('screen'), box = document.getElementById('screen-box');
+      return { w: c.clientWidth, h: c.clientHeight, bw: box.clientWidth, bh: box.clientHeight,
+               rendering: getComputedStyle(c).imageRendering };
+    });
+    check(shape.h === Math.floor(shape.w * 3 / 4) && shape.w <= shape.bw && shape.h <= shape.bh &&
+          (shape.w === shape.bw || shape.w === Math.floor(shape.bh * 4 / 3)) && shape.rendering === 'pixelated',
+          `the screen is ${shape.w} x ${shape.h} (4:3, ${shape.rendering}) in a space of ${shape.bw} x ${shape.bh}`);
 
     // 2. The design, typed; the canvas against the headless picture.
     await page.focus('#screen');
