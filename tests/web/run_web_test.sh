@@ -43,6 +43,10 @@ fi
 make web WEB_BUILD="$web" WEB_CMAKE_FLAGS="${WEB_CMAKE_FLAGS:-}"
 
 bench=()
-[ -x "$native/bench/vtr_bench" ] && bench=(--native-bench "$native/bench/vtr_bench")
+if [ -x "$native/bench/vtr_bench" ]; then
+  # The evaluation time is compared with the native one only for an optimised build.
+  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$native/CMakeCache.txt" 2>/dev/null || true)
+  bench=(--native-bench "$native/bench/vtr_bench" --native-build-type "${build_type:-none}")
+fi
 node tests/web/web_e2e.mjs --page "$web" --replay "$native/vtr-replay" \
   --work "$native/web_work" --chromium "$chromium" "${bench[@]}"

@@ -4,7 +4,8 @@
 //   2. the complete design of a key script (tests/scripts/matching_design.keys)
 //      typed into the page leaves the canvas equal, pixel for pixel, to the
 //      headless backend's PNG of the same script with the page's own files;
-//   3. F5 reaches the program (the f0 prompt) and does not reload the page;
+//   3. F5 reaches the program (the f0 prompt), its keydown is refused to
+//      the browser, and the page is not reloaded;
 //   4. ctrl-S saves the network into the data directory, which survives a
 //      reload; after the reload ctrl-R loads it: the element list is the
 //      design's, the canvas the headless picture of the same load;
@@ -15,8 +16,12 @@
 //      pixel), a file of the list downloads, the upload button takes a .s1p
 //      file and refuses other names and a file too large; a damaged net
 //      file uploaded and loaded gives the headless backend's picture;
-//   7. figures: page load to first picture, .wasm + .js size, evaluation time
-//      against the native benchmark, processor use of the idle page;
+//   7. figures, each checked against its bound: page load to first picture
+//      (1.5 s), .wasm + .js size (3 MB), evaluation time against the native
+//      benchmark of an optimised build (3 times), processor use of the idle
+//      page (2 % of one core); files uploaded while the data directory is
+//      still being read from IndexedDB are stored without losing the
+//      stored ones;
 //   8. a confirmed "q" ends the program, the page says so, and its button
 //      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
 //      meaning; keydown events without a key name do not fault the page;
@@ -25,6 +30,7 @@
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
 //                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
+//                    [--native-build-type CMAKE_BUILD_TYPE]
 //
 // Exit code 0 when every check holds; the figures are printed either way.
 import fs from 'node:fs';
@@ -47,9 +53,10 @@ function parseArgs(argv) {
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const key = { '--page': 'page', '--replay': 'replay', '--work': 'work', '--script': 'script',
-                  '--native-bench': 'nativeBench', '--chromium': 'chromium' }[a];
+                  '--native-bench': 'nativeBench', '--chromium': 'chromium',
+                  '--native-build-type': 'nativeBuildType' }[a];
     if (!key || i + 1 >= argv.length) throw new Error(`bad argument ${a}`);
-    o[key] = path.resolve(argv[++i]);
+    o[key] = key === 'nativeBuildType' ? argv[++i] : path.resolve(argv[++i]);
   }
   for (const k of ['page', 'replay', 'work'])
     if (!o[k]) throw new Error(`--${k} is required`);
@@ -325,6 +332,7 @@ async function main() {
     // 1. Load.
     const firstMs = await openPage(page, url);
     figure(`page load to first picture: ${firstMs.toFixed(0)} ms (first load, fresh profile)`);
+    check(firstMs < 1500, 'page load to the first picture under 1.5 s');
     const sizes = ['vantiro.wasm', 'vantiro.js'].map((f) => fs.statSync(path.join(o.page, f)).size);
     figure(`vantiro.wasm ${sizes[0]} B + vantiro.js ${sizes[1]} B = ${((sizes[0] + sizes[1]) / 1048576).toFixed(2)} MB`);
     check(sizes[0] + sizes[1] < 3 * 1048576, '.wasm plus .js under 3 MB');
@@ -354,9 +362,17 @@ async function main() {
 
     // 3. F5 is the program's (the f0 prompt, answered with the same 100 MHz),
     //    not the browser's reload.
-    await page.evaluate(() => { window.vtrNotReloaded = true; });
+    //    Headless chromium reloads on no injected key, so what keeps a real
+    //    browser from reloading is checked: the page refuses F5's keydown.
+    await page.evaluate(() => {
+      window.vtrNotReloaded = true;
+      window.vtrF5 = [];
+      window.addEventListener('keydown', (e) => { if (e.key === 'F5') window.vtrF5.push(e.defaultPrevented); });
+    });
     await typeActions(page, scriptActions(F5_KEYS));
-    check(await page.evaluate(() => window.vtrNotReloaded === true), 'F5 does not reload the page');
+    const f5 = await page.evaluate(() => ({ kept: window.vtrNotReloaded === true, refused: window.vtrF5 }));
+    check(f5.kept && f5.refused.length === 1 && f5.refused[0] === true,
+          `F5 is refused to the browser and does not reload the page (keydowns refused: ${f5.refused.join(' ')})`);
     const afterF5 = await canvasRgba(page);
     await savePng(page, path.join(o.work, 'browser_f5.png'));
     check(differences(afterF5, referenceF5.rgba).length === 0, 'after F5 the canvas equals the headless PNG');
@@ -370,6 +386,7 @@ async function main() {
     await page.waitForFunction(() => vtrPage.lastSync > 0, { timeout: 5000 }).catch(() => {});
     const reloadMs = await openPage(page, url);
     figure(`page load to first picture: ${reloadMs.toFixed(0)} ms (reload)`);
+    check(reloadMs < 1500, 'reload to the first picture under 1.5 s');
     const kept = await page.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
     check(kept.some((n) => /^7\.vtr$/i.test(n)), 'the saved net file survives the reload');
     await page.focus('#screen');
@@ -420,7 +437,8 @@ async function main() {
     check(mouseDiff.length === 0, `after a drag of ${mickeysX},${mickeysY} mickeys and a right click the canvas ` +
           `equals the headless PNG (${mouseDiff.length} pixels differ)`);
     const menus = await page.evaluate(() => window.vtrMenus);
-    check(menus.every((prevented) => prevented), `no context menu over the canvas (${menus.length} asked, all refused)`);
+    check(menus.length > 0 && menus.every((prevented) => prevented),
+          `no context menu over the canvas (${menus.length} asked, all refused)`);
 
     // A long run (MonteCarlo, 20000 trials of 5 % tolerances) goes on
     //    between the browser's turns and ends where the headless one does
@@ -483,8 +501,9 @@ async function main() {
           'the list\'s 7.vtr downloads with the bytes of the data directory');
     const input = await page.$('#upload-input');
     await input.uploadFile(...uploads.map(([name]) => path.join(uploadDir, name)));
-    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '12.s1p'), { timeout: 5000 })
-      .catch(() => {});
+    // Until the page reports the upload done: every file has been taken or refused.
+    await page.waitForFunction(() => /Uploaded|Not taken|Could not/.test(document.getElementById('message').textContent),
+                               { timeout: 10000 }).catch(() => {});
     const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent));
     check(listed.includes('12.s1p') && !listed.some((n) => /bad name|notes|13\.inp/.test(n)),
           `upload takes 12.s1p and refuses a bad name, a .txt and a file over 8 MiB (file list: ${listed.join(' ')})`);
@@ -502,13 +521,19 @@ async function main() {
 
     // 7. Figures: evaluation time, idle processor use.
     const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
-    let nativeText = '';
+    let nativeText = ', no native benchmark to compare with';
+    // Only an optimised native build is a fair measure; an unoptimised one
+    // would make any web time look good.
+    const optimised = ['Release', 'RelWithDebInfo', 'MinSizeRel'].includes(o.nativeBuildType || '');
     if (o.nativeBench && fs.existsSync(o.nativeBench)) {
       const out = JSON.parse(execFileSync(o.nativeBench, ['--benchmark_filter=BM_EvaluateMixedChain/1$',
         '--benchmark_format=json', '--benchmark_min_time=0.5'], { encoding: 'utf8' }));
       const b = out.benchmarks.find((x) => x.name === 'BM_EvaluateMixedChain/1');
       const nativeUs = b.real_time * ({ ns: 1e-3, us: 1, ms: 1e3 }[b.time_unit] || 1);
-      nativeText = `, native ${nativeUs.toFixed(2)} us, ratio ${(webUs / nativeUs).toFixed(2)}`;
+      const ratio = webUs / nativeUs;
+      nativeText = `, native ${nativeUs.toFixed(2)} us (${o.nativeBuildType || 'no build type'}), ratio ${ratio.toFixed(2)}`;
+      if (optimised) check(webUs > 0 && ratio < 3, 'the evaluation in the page within 3 times the native time');
+      else nativeText += ' (the native build is not optimised: the ratio is not checked)';
     }
     figure(`8-element evaluation at 1 point per arc: web ${webUs.toFixed(2)} us${nativeText}`);
 
@@ -524,6 +549,7 @@ async function main() {
     const allShare = (cpu1 - cpu0) / secs * 100;
     figure(`idle page over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
            `all browser processes ${allShare.toFixed(2)} %`);
+    check(pageShare < 2 && allShare < 2, 'the idle page uses under 2 % of one core');
 
     //    Files uploaded while the data directory is still being read from
     //    IndexedDB (held here until the upload has been given) wait for it:
