@@ -488,9 +488,25 @@
     w.forEach(function (f) { f(); });
   }
 
+  // Writes a file of the data directory whole under a temporary name (one no
+  // upload can have), then renames it over the old one: a write that fails
+  // half-way leaves a stored file of that name as it was.
   function writeDataFile(name, bytes) {
-    FS.writeFile(DATA + '/' + name, bytes);
-    dataChanged();
+    var file = DATA + '/' + name, temp = DATA + '/.writing-' + name;
+    try {
+      var stream = FS.open(temp, 'w');
+      try {
+        if (FS.write(stream, bytes, 0, bytes.length, 0) !== bytes.length) throw new Error('short write');
+      } finally {
+        FS.close(stream);
+      }
+      FS.rename(temp, file);
+    } catch (err) {
+      try { FS.unlink(temp); } catch (gone) { /* not made */ }
+      throw err;
+    } finally {
+      dataChanged();
+    }
   }
 
   // The program has written a print job as a numbered file of the data directory.
@@ -505,8 +521,12 @@
       blob.arrayBuffer().then(function (buf) {
         afterDataRead(function () {
           var name = numberedName('screen', '.png');
-          writeDataFile(name, new Uint8Array(buf));
-          say('Screen saved as ' + name);
+          try {
+            writeDataFile(name, new Uint8Array(buf));
+            say('Screen saved as ' + name);
+          } catch (err) {
+            say('The screen picture could not be stored.');
+          }
         });
       });
     }, 'image/png');

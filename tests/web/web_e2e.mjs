@@ -13,9 +13,10 @@
 //      the headless backend; the canvas has no context menu; a MonteCarlo
 //      run ends on the headless run's picture;
 //   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
-//      pixel), a file of the list downloads, the upload button takes a .s1p
-//      file and refuses other names and a file too large; a damaged net
-//      file uploaded and loaded gives the headless backend's picture;
+//      pixel), a file of the list downloads, an upload whose writing fails
+//      keeps the stored file, the upload button takes a .s1p file and
+//      refuses other names and a file too large; a damaged net file
+//      uploaded and loaded gives the headless backend's picture;
 //   7. figures, each checked against its bound: page load to first picture
 //      (1.5 s), .wasm + .js size (3 MB), evaluation time against the native
 //      benchmark of an optimised build (3 times), processor use of the idle
@@ -500,6 +501,33 @@ async function main() {
     check(fs.existsSync(got) && Buffer.compare(fs.readFileSync(got), Buffer.from(inPage)) === 0,
           'the list\'s 7.vtr downloads with the bytes of the data directory');
     const input = await page.$('#upload-input');
+    const clearMessage = () => page.evaluate(() => { document.getElementById('message').textContent = ''; });
+    //    An upload over a stored file whose writing fails half-way (here the
+    //    file system refuses its bytes) leaves the stored file as it was.
+    const failingDir = path.join(o.work, 'upload-failing');
+    fs.mkdirSync(failingDir);
+    fs.writeFileSync(path.join(failingDir, '7.vtr'), 'VTRNET-01\r\n 2 \r\n');
+    await page.evaluate(() => {
+      const write = FS.write;
+      FS.write = function (stream) {
+        if (/7\.vtr$/.test(stream.path || '')) throw new Error('no room for 7.vtr');
+        return write.apply(this, arguments);
+      };
+      window.vtrRestoreWrite = () => { FS.write = write; };
+    });
+    await clearMessage();
+    await input.uploadFile(path.join(failingDir, '7.vtr'));
+    await page.waitForFunction(() => /Could not/.test(document.getElementById('message').textContent),
+                               { timeout: 10000 }).catch(() => {});
+    const afterFailed = await page.evaluate(() => {
+      vtrRestoreWrite();
+      return { bytes: Array.from(FS.readFile('/data/7.vtr')), names: vtrPage.dataFiles().map((f) => f.name),
+               text: document.getElementById('message').textContent };
+    });
+    check(Buffer.compare(Buffer.from(afterFailed.bytes), Buffer.from(inPage)) === 0 &&
+          afterFailed.names.filter((n) => /7\.vtr$/.test(n)).length === 1,
+          `an upload whose writing fails keeps the stored 7.vtr (${afterFailed.bytes.length} B; "${afterFailed.text}")`);
+    await clearMessage();
     await input.uploadFile(...uploads.map(([name]) => path.join(uploadDir, name)));
     // Until the page reports the upload done: every file has been taken or refused.
     await page.waitForFunction(() => /Uploaded|Not taken|Could not/.test(document.getElementById('message').textContent),
