@@ -532,13 +532,16 @@
     }, 'image/png');
   }
 
-  // A safe file name for an upload: no folders, plain characters only.
+  // A safe file name for an upload: no folders, plain characters only. The
+  // extension is stored in small letters, the only ones the program opens
+  // (a 7.VTR from elsewhere becomes 7.vtr).
   function uploadName(name) {
     var n = String(name).split(/[\\/]/).pop();
     if (!/^[A-Za-z0-9_][A-Za-z0-9 _.+-]{0,79}$/.test(n)) return '';
     var dot = n.lastIndexOf('.');
-    if (dot < 0 || UPLOAD_EXTENSIONS.indexOf(n.slice(dot).toLowerCase()) < 0) return '';
-    return n;
+    var ext = dot < 0 ? '' : n.slice(dot).toLowerCase();
+    if (UPLOAD_EXTENSIONS.indexOf(ext) < 0) return '';
+    return n.slice(0, dot) + ext;
   }
   page.uploadName = uploadName;
 

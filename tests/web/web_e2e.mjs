@@ -14,9 +14,10 @@
 //      run ends on the headless run's picture;
 //   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
 //      pixel), a file of the list downloads, an upload whose writing fails
-//      keeps the stored file, the upload button takes a .s1p file and
-//      refuses other names and a file too large; a damaged net file
-//      uploaded and loaded gives the headless backend's picture;
+//      keeps the stored file, the upload button takes a .s1p file and an
+//      upper-case .VTR (as .vtr) and refuses other names and a file too
+//      large; a damaged net file uploaded and loaded gives the headless
+//      backend's picture;
 //   7. figures, each checked against its bound: page load to first picture
 //      (1.5 s), .wasm + .js size (3 MB), evaluation time against the native
 //      benchmark of an optimised build (3 times), processor use of the idle
@@ -482,7 +483,7 @@ async function main() {
     check(differences(await canvasRgba(page), beforeF12).length === 0, 'F12 leaves the screen as it was');
     // A damaged net file: the right first line, then numbers out of range and words.
     const DAMAGED = 'VTRNET-01\r\n 1E999 \r\n-50\r\nabc\r\n 9 \r\n\r\n-1E-999\r\n';
-    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['13.vtr', DAMAGED],
+    const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['13.vtr', DAMAGED], ['15.VTR', DAMAGED],
                      ['bad name;.s1p', 'x'], ['notes.txt', 'x'],
                      ['13.inp', '!'.repeat(8 * 1024 * 1024 + 1)]];
     const uploadDir = path.join(o.work, 'upload');
@@ -533,8 +534,9 @@ async function main() {
     await page.waitForFunction(() => /Uploaded|Not taken|Could not/.test(document.getElementById('message').textContent),
                                { timeout: 10000 }).catch(() => {});
     const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent));
-    check(listed.includes('12.s1p') && !listed.some((n) => /bad name|notes|13\.inp/.test(n)),
-          `upload takes 12.s1p and refuses a bad name, a .txt and a file over 8 MiB (file list: ${listed.join(' ')})`);
+    check(listed.includes('12.s1p') && listed.includes('15.vtr') && !listed.some((n) => /bad name|notes|13\.inp|VTR/.test(n)),
+          `upload takes 12.s1p, stores 15.VTR as 15.vtr, and refuses a bad name, a .txt and a file over 8 MiB ` +
+          `(file list: ${listed.join(' ')})`);
     //    The damaged net file, uploaded and loaded, does what it does in the
     //    headless backend.
     const DAMAGED_KEYS = '{ctrl-R}13{Enter}{idle 5}';
