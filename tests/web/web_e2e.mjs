@@ -1,6 +1,8 @@
 // End-to-end test of the web program in a real browser (Debian's chromium,
 // headless, driven by puppeteer-core):
-//   1. the page loads from a local server and shows its first picture;
+//   1. the page loads from a local server and shows its first picture; the
+//      screen is 4:3 with pixelated scaling, and the full-screen button and
+//      Alt+Enter change its size;
 //   2. the complete design of a key script (tests/scripts/matching_design.keys)
 //      typed into the page leaves the canvas equal, pixel for pixel, to the
 //      headless backend's PNG of the same script with the page's own files;
@@ -348,6 +350,26 @@ async function main() {
     check(shape.h === Math.floor(shape.w * 3 / 4) && shape.w <= shape.bw && shape.h <= shape.bh &&
           (shape.w === shape.bw || shape.w === Math.floor(shape.bh * 4 / 3)) && shape.rendering === 'pixelated',
           `the screen is ${shape.w} x ${shape.h} (4:3, ${shape.rendering}) in a space of ${shape.bw} x ${shape.bh}`);
+    //    The full-screen button gives the screen the whole display (4:3 in
+    //    it, the keys still the program's); Alt+Enter brings it back.
+    const screenShape = () => page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { full: document.fullscreenElement ? document.fullscreenElement.id : '', w: c.clientWidth, h: c.clientHeight,
+               focus: document.activeElement ? document.activeElement.id : '' };
+    });
+    await page.click('#fullscreen');
+    await page.waitForFunction((w) => document.fullscreenElement && document.getElementById('screen').clientWidth !== w,
+                               { timeout: 5000 }, shape.w).catch(() => {});
+    const full = await screenShape();
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction((w) => !document.fullscreenElement && document.getElementById('screen').clientWidth === w,
+                               { timeout: 5000 }, shape.w).catch(() => {});
+    const back = await screenShape();
+    check(full.full === 'screen-box' && full.w > shape.w && full.h === Math.floor(full.w * 3 / 4) && full.focus === 'screen' &&
+          back.full === '' && back.w === shape.w && back.h === shape.h,
+          `full screen gives ${full.w} x ${full.h} (${full.full || 'not full screen'}), Alt+Enter ${back.w} x ${back.h} again`);
 
     // 2. The design, typed; the canvas against the headless picture.
     await page.focus('#screen');
