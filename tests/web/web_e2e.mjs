@@ -29,8 +29,9 @@
 //   8. a confirmed "q" ends the program, the page says so, and its button
 //      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
 //      meaning; keydown events without a key name do not fault the page;
-//   9. an abort of the module is shown on the page, and so is the reason why
-//      a page opened as a file cannot run.
+//   9. an abort of the module and an exception thrown through it are shown
+//      on the page, and so is the reason why a page opened as a file cannot
+//      run.
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
 //                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
@@ -703,6 +704,23 @@ async function main() {
       shown: document.getElementById('overlay').classList.contains('fault'),
     }));
     check(fault.shown && /test fault 42/.test(fault.text), `an abort is shown on the page ("${fault.text.split('\n')[0]}")`);
+    //    An exception thrown through the running module (here by the page
+    //    function that shows the picture, in a page of its own) is shown too.
+    const faulty = await browser.newPage();
+    await openPage(faulty, url);
+    // A script of the page (what puppeteer evaluates counts as foreign, and
+    // the browser keeps its errors from the page).
+    await faulty.addScriptTag({ content: "vtrPage.show = function () { throw new Error('test throw 43'); };" });
+    await faulty.focus('#screen');
+    await press(faulty, 'E');
+    await faulty.waitForFunction(() => vtrPage.fault !== '', { timeout: 5000 }).catch(() => {});
+    const thrown = await faulty.evaluate(() => ({
+      text: document.getElementById('overlay-text').textContent,
+      shown: document.getElementById('overlay').classList.contains('fault'),
+    }));
+    await faulty.close();
+    check(thrown.shown && /test throw 43/.test(thrown.text),
+          `an exception in the running module is shown on the page ("${thrown.text.replace(/\n/g, ' ')}")`);
     //    Opened as a file, where no .wasm can load, the page says why.
     const filePage = await browser.newPage();
     await filePage.goto(`file://${path.join(o.page, 'vantiro.html')}`, { waitUntil: 'load' });
