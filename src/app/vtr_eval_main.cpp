@@ -35,6 +35,7 @@
 #include "app/startup.h"
 #include "core/config_file.h"
 #include "core/program_state.h"
+#include "core/regular_file.h"
 #include "editing/load_file.h"
 #include "io/atomic_file.h"
 #include "io/net_file.h"
@@ -245,11 +246,8 @@ int loadDesign(const Options& o, vtr::ProgramState& st) {
   st.gammaIm = st.nodeGamma[0][1];
   if (!o.load.empty()) {
     const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
-    // A device or a pipe under a load file's name would be read for ever.
     for (const char* ext : {".inp", ".s1p"}) {
-      std::error_code ec;
-      if (fs::exists(base + ext, ec) && !fs::is_regular_file(base + ext, ec))
-        return fail(base + ext + ": not a load file (not a regular file)");
+      if (vtr::namesNoRegularFile(base + ext)) return fail(base + ext + ": not a load file (not a regular file)");
     }
     if (vtr::readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
       if (!(st.loadRows >= 1)) return fail(base + ".inp: the load file holds no rows");

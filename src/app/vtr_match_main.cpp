@@ -28,6 +28,7 @@
 #include "app/standard_output.h"
 #include "app/startup.h"
 #include "core/program_state.h"
+#include "core/regular_file.h"
 #include "editing/load_file.h"
 #include "io/atomic_file.h"
 #include "io/net_file.h"
@@ -180,9 +181,7 @@ int parseArgs(int argc, char** argv, Options& o) {
 std::string readLoad(const std::string& path, LoadTable& table, double& rows) {
   std::string ext = fs::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // A device or a pipe under a load file's name would be read for ever.
-  std::error_code ec;
-  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return "not a load file (not a regular file): " + path;
+  if (namesNoRegularFile(path)) return "not a load file (not a regular file): " + path;
   if (ext == ".inp") {
     if (!readLoadFile(path, table, rows)) return "cannot open the load file " + path;
   } else if (ext == ".s1p") {

@@ -2,9 +2,6 @@
 #include "calculator/calculator_screen.h"
 
 #include <array>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "calculator/calculator_arithmetic.h"
@@ -65,17 +62,6 @@ void moveSelection(ProgramState& st, Framebuffer& fb, int to) {
   underline(fb, selected(st), 0);
   st.calcField = static_cast<int16>(to);
   underline(fb, to, kSelectedColour);
-}
-
-// Whether a typed number lies beyond the range of a double ("1E999",
-// "-1E999"). The entry field reads such a text as 0; a value too small for a
-// double is simply 0 and does not count. The text holds only digits, ".",
-// "-", "E" and "e", which strtod reads like the entry field in the "C"
-// locale the program runs in.
-bool beyondDoubleRange(const std::string& text) {
-  errno = 0;
-  const double v = std::strtod(text.c_str(), nullptr);
-  return errno == ERANGE && std::isinf(v);
 }
 
 const char* modeLetter(double mode) { return mode == 1 ? "f" : "i"; }
@@ -226,7 +212,7 @@ void calcEditField(ProgramState& st, Platform& io) {
   readNumber(st, io);
   // A number too large to hold is a failed calculation: the field keeps its
   // value and the result stays as it was.
-  if (beyondDoubleRange(st.entryText)) {
+  if (typedBeyondDoubleRange(st.entryText)) {
     calcFailed(st, io);
     return;
   }

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
@@ -52,10 +52,11 @@ void loadGridPicture(ProgramState& st, const std::string& path) {
   const RegularFileRead file =
       readRegularFile(path, kPictureHeaderBytes + static_cast<std::size_t>(kGridPictureBytes));
   if (!file.read()) return;
-  const std::vector<unsigned char> bytes(file.bytes.begin(), file.bytes.end());
-  if (bytes.size() < kPictureHeaderBytes || bytes[0] != kPictureMarker) return;
+  const std::string& bytes = file.bytes;
+  const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes[i])); };
+  if (bytes.size() < kPictureHeaderBytes || byte(0) != kPictureMarker) return;
   // Bytes 1..4 (segment and offset) are not used; bytes 5..6 give the length.
-  const std::size_t length = static_cast<std::size_t>(bytes[5]) | (static_cast<std::size_t>(bytes[6]) << 8);
+  const std::size_t length = byte(5) | (byte(6) << 8);
   // The data fill the three layers as consecutive little-endian words; a
   // longer length or a short file copies only what fits and what is there.
   const std::size_t n = std::min({length, bytes.size() - kPictureHeaderBytes,
@@ -64,7 +65,7 @@ void loadGridPicture(ProgramState& st, const std::string& path) {
     const std::size_t word = i / 2;
     auto& cell = st.gridPicture[word % kGridLayerWords][word / kGridLayerWords];
     auto bits = static_cast<std::uint16_t>(cell);
-    const auto b = static_cast<std::uint16_t>(bytes[kPictureHeaderBytes + i]);
+    const auto b = static_cast<std::uint16_t>(byte(kPictureHeaderBytes + i));
     bits = (i % 2 == 0) ? static_cast<std::uint16_t>((bits & 0xFF00u) | b)
                         : static_cast<std::uint16_t>((bits & 0x00FFu) | (b << 8));
     cell = static_cast<int16>(bits);

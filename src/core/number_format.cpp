@@ -283,16 +283,22 @@ double readNumberText(std::string_view raw, ReaderRules rules) {
   if (digits.empty()) return 0.0;
 
   const double magnitude = decimalToDouble(digits, exp10, sticky);
-  // Too large for a double: no usable number (0), never an infinity.
-  if (!std::isfinite(magnitude) || magnitude == 0.0) return 0.0;
+  if (magnitude == 0.0) return 0.0;  // never -0
   return negative ? -magnitude : magnitude;
 }
 
+// Too large for a double: no usable number (0), never an infinity.
+double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+
 }  // namespace
 
-double valueOfText(std::string_view text) { return readNumberText(text, ReaderRules{false}); }
+double valueOfText(std::string_view text) { return finiteOrZero(readNumberText(text, ReaderRules{false})); }
 
-double valueOfFileItem(std::string_view text) { return readNumberText(text, ReaderRules{true}); }
+bool typedBeyondDoubleRange(std::string_view text) {
+  return std::isinf(readNumberText(text, ReaderRules{false}));
+}
+
+double valueOfFileItem(std::string_view text) { return finiteOrZero(readNumberText(text, ReaderRules{true})); }
 
 namespace {
 

@@ -25,6 +25,10 @@ namespace vtr {
 // double gives 0 as well. Never returns an infinity or NaN, never -0.
 double valueOfText(std::string_view text);
 
+// Whether a typed text reads as a value too large for a double (the texts
+// that valueOfText gives 0 for although they hold digits, such as "1E999").
+bool typedBeyondDoubleRange(std::string_view text);
+
 // The same reader for number items of net and load files: blanks and tabs
 // are skipped wherever they stand, "D"/"d" is an exponent letter like "E",
 // and a "+" may stand in place of either "-" (the files hold "1E+020").

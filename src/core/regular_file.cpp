@@ -45,4 +45,9 @@ RegularFileRead readRegularFile(const std::string& path, std::size_t limit) {
   return result;
 }
 
+bool namesNoRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 }  // namespace vtr

@@ -26,4 +26,9 @@ struct RegularFileRead {
 // Reads at most `limit` bytes of the regular file at path.
 RegularFileRead readRegularFile(const std::string& path, std::size_t limit);
 
+// Whether something other than a regular file stands under the name (a
+// directory, a FIFO, a device): for a message more telling than "cannot be
+// opened". A missing name is false.
+bool namesNoRegularFile(const std::string& path);
+
 }  // namespace vtr
