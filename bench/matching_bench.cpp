@@ -1,13 +1,11 @@
 // Matching synthesis as vtr-match runs it for one load: the closed forms,
-// each network set up in the program state, and its sweep for the SWR <= 2
+// each network as the evaluation's chain model, and its sweep for the SWR <= 2
 // band (with and without the worst SWR over a band of 401 frequencies).
 #include <benchmark/benchmark.h>
 
 #include <optional>
 
 #include "analysis/matching_synthesis.h"
-#include "core/program_state.h"
-#include "platform/framebuffer.h"
 
 namespace {
 
@@ -17,12 +15,9 @@ void BM_SynthesiseAndSweep(benchmark::State& state) {
   const vtr::MatchLoad load{p.loadOhm};
   const std::optional<vtr::SweepBand> band =
       state.range(0) != 0 ? std::optional(vtr::SweepBand{95, 105}) : std::nullopt;
-  vtr::Framebuffer fb;
   for (auto _ : state) {
     for (const vtr::MatchSolution& s : vtr::allMatches(p)) {
-      vtr::ProgramState st;
-      vtr::setUpMatchState(st, fb, p, load, s.chain);
-      benchmark::DoNotOptimize(vtr::sweepMatch(st, p.f0Mhz, band));
+      benchmark::DoNotOptimize(vtr::sweepMatch(vtr::matchChainModel(p, load, s.chain), p.f0Mhz, band));
     }
   }
 }

@@ -49,7 +49,7 @@ void BM_VtrEvalYield10000x201(benchmark::State& state) {
   const vtr::Tolerances tol{5, 5, 5, 2, 2, 1};
   for (auto _ : state) {
     std::uint64_t rng = vtr::kRandomSeed;
-    const vtr::YieldResult y = vtr::toleranceYield(*st, model, tol, 10'000, f, 2, 0, rng);
+    const vtr::YieldResult y = vtr::toleranceYield(model, tol, 10'000, f, 2, 0, rng);
     benchmark::DoNotOptimize(y.passing);
   }
 }

@@ -20,8 +20,8 @@
 #include <numbers>
 
 #include "core/error_policy.h"
+#include "chart/coordinate_map.h"
 #include "core/number_format.h"
-#include "editing/start_impedance.h"
 #include "network/chain_response.h"
 #include "network/network_evaluation.h"
 #include "network/transmission_line.h"
@@ -128,10 +128,7 @@ bool sameChain(const std::vector<ElementValues>& a, const std::vector<ElementVal
 // is not taken.
 void refineLengthsInProgram(const MatchProblem& p, std::vector<ElementValues>& chain) {
   if (chain.size() < 2 || chain.size() > 8) return;
-  ProgramState st;
-  Framebuffer fb;
-  setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, chain);
-  ChainModel m = chainModel(st, 1);
+  ChainModel m = matchChainModel(p, MatchLoad{p.loadOhm}, chain);
   const std::size_t rowA = chain.size() - 1, rowB = chain.size();  // model rows: line, stub
   auto gammaWith = [&](double a, double b) {
     m.elements[rowA].value = a;
@@ -397,43 +394,91 @@ Complex matchLoadAt(const MatchLoad& load, double fMhz) {
   return z;
 }
 
-void setUpMatchState(ProgramState& st, Framebuffer& fb, const MatchProblem& p,
-                     const MatchLoad& load, const std::vector<ElementValues>& chain) {
+StartPoint matchStartPoint(const MatchProblem& p, const MatchLoad& load) {
+  StartPoint s;
+  double r = 0, x = 0;
+  if (load.table != nullptr) {
+    // zsMode 6: R and X interpolated at f0, recomputed at every frequency.
+    s.mode = 6;
+    s.table = load.table;
+    s.rows = load.tableRows;
+    interpolateLoadTable(*load.table, load.tableRows, p.f0Mhz, s.value1, s.tableX);
+    assignIfFinite(r, s.value1 / p.z0Ohm);
+    assignIfFinite(x, s.tableX / p.z0Ohm);
+  } else {
+    // zsMode 1: R + jX as typed.
+    s.mode = 1;
+    s.unit = 'X';
+    s.value1 = load.fixedOhm.re;
+    s.value2 = load.fixedOhm.im;
+    s.reactance = load.fixedOhm.im;
+    assignIfFinite(r, s.value1 / p.z0Ohm);
+    assignIfFinite(x, s.reactance / p.z0Ohm);
+  }
+  normalisedImpedanceToGamma(r, x, s.gamma.re, s.gamma.im);
+  return s;
+}
+
+ChainModel matchChainModel(const MatchProblem& p, const MatchLoad& load,
+                           const std::vector<ElementValues>& chain) {
+  ChainModel m;
+  m.z0Ohm = p.z0Ohm;
+  m.lightSpeed = p.lightSpeed;
+  m.points = 1;
+  m.start = matchStartPoint(p, load);
+  m.nodes[0] = m.start.gamma;
+  const std::size_t n = std::min<std::size_t>(chain.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) {
+    m.elements[i + 1] = chain[i];
+  }
+  m.evalTo = static_cast<double>(n);
+  return m;
+}
+
+void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
+                      const std::vector<ElementValues>& chain) {
   st.z0Ohm = p.z0Ohm;
   st.f0Mhz = p.f0Mhz;
   st.lightSpeed = p.lightSpeed;
-  double r = 0, x = 0;
+  const ChainModel m = matchChainModel(p, load, chain);
+  const StartPoint& s = m.start;
   if (load.table != nullptr) {
-    // As after "I", "F" and a load file: the load follows f0.
     st.zsForm = "F";
     st.loadTable = *load.table;
     st.loadRows = load.tableRows;
-    st.zsMode = 6;
-    interpolateLoad(st);
-    assignIfFinite(r, st.zsValue1 / st.z0Ohm);
-    assignIfFinite(x, st.zsTableX / st.z0Ohm);
+    st.zsTableX = s.tableX;
   } else {
-    // As after "I", "I", R, "X", X: a fixed impedance.
     st.zsForm = "I";
     st.zsUnit = "X";
-    st.zsMode = 1;
-    st.zsValue1 = load.fixedOhm.re;
-    st.zsValue2 = load.fixedOhm.im;
-    st.startReactance = load.fixedOhm.im;
-    nudgeStartImpedance(st);
-    assignIfFinite(r, st.zsValue1 / st.z0Ohm);
-    assignIfFinite(x, st.startReactance / st.z0Ohm);
+    st.zsValue2 = s.value2;
+    st.startReactance = s.reactance;
   }
-  normalisedImpedanceToGamma(r, x, st.gammaRe, st.gammaIm);
-
-  const std::size_t n = std::min<std::size_t>(chain.size(), 8);
-  for (std::size_t i = 0; i < n; ++i) {
-    const ElementValues& e = chain[i];
-    st.elemData[i + 1] = {e.kind, e.value, e.connection, 0, 0, 0};
-    st.elemAux[i + 1] = {e.aux0, e.aux1, e.aux2};
+  st.zsMode = s.mode;
+  st.zsValue1 = s.value1;
+  nudgeStartImpedance(st);
+  st.gammaRe = s.gamma.re;
+  st.gammaIm = s.gamma.im;
+  for (int k = 1; k <= static_cast<int>(m.evalTo); ++k) {
+    const auto row = static_cast<std::size_t>(k);
+    const ElementValues& e = m.elements[row];
+    st.elemData[row] = {e.kind, e.value, e.connection, 0, 0, 0};
+    st.elemAux[row] = {e.aux0, e.aux1, e.aux2};
   }
-  st.elemCount = static_cast<double>(n);
-  placeStartPoint(st, fb);
+  st.elemCount = m.evalTo;
+  // The start marker and the nodes as the evaluation at f0 leaves them.
+  const ChartPoint at = gammaToChart(s.gamma.re, s.gamma.im);
+  st.nodeGamma[0] = {s.gamma.re, s.gamma.im, 1};
+  st.arcPixels[0][0] = at.x;
+  st.arcPixels[1][0] = at.y;
+  st.evalFrom = 1;
+  st.evalTo = st.elemCount;
+  ChainNodes nodes;
+  evaluateChain(m, p.f0Mhz, nodes);
+  for (int k = 1; k <= nodes.last; ++k) {
+    const auto row = static_cast<std::size_t>(k);
+    st.nodeGamma[row] = {nodes.nodes[row].re, nodes.nodes[row].im, 1};
+  }
+  st.outGamma = nodes.outGamma;
 }
 
 // [SECTION] Sweep
@@ -490,12 +535,13 @@ double bandEdge(const ChainModel& m, double f0, double ratio, double limit, bool
 
 // Largest Q = |x|/r of the nodes between the elements (1..n-1); of the load
 // (node 0) where there is only one element.
-double nodalQOf(const ProgramState& st) {
+double nodalQOf(const ChainModel& m, double f0Mhz) {
+  ChainNodes nodes;
+  evaluateChain(m, f0Mhz, nodes);
   double q = 0;
-  const int n = toWhole(st.elemCount, 0, 8).value_or(0);
+  const int n = toWhole(m.evalTo, 0, 8).value_or(0);
   for (int k = n > 1 ? 1 : 0; k <= std::max(n - 1, 0); ++k) {
-    const auto& node = st.nodeGamma[static_cast<std::size_t>(k)];
-    const Complex z = gammaToZ({node[0], node[1]});
+    const Complex z = gammaToZ(nodes.nodes[static_cast<std::size_t>(k)]);
     if (z.re > 0) assignIfFinite(q, std::max(q, std::abs(z.im) / z.re));
   }
   return q;
@@ -503,12 +549,10 @@ double nodalQOf(const ProgramState& st) {
 
 }  // namespace
 
-MatchResponse sweepMatch(const ProgramState& st, double f0Mhz, std::optional<SweepBand> band) {
+MatchResponse sweepMatch(const ChainModel& m, double f0Mhz, std::optional<SweepBand> band) {
   MatchResponse r;
-  // One point per arc: only the nodes matter (as in the program's sweep).
-  const ChainModel m = chainModel(st, 1);
   r.gammaAtF0 = gammaMagAt(m, f0Mhz);
-  r.nodalQ = nodalQOf(st);
+  r.nodalQ = nodalQOf(m, f0Mhz);
   if (r.gammaAtF0 <= kGammaSwr2) {
     r.bandHighMhz = bandEdge(m, f0Mhz, kStepRatio, f0Mhz * kSearchRatio, r.highOpen);
     r.bandLowMhz = bandEdge(m, f0Mhz, 1 / kStepRatio, f0Mhz / kSearchRatio, r.lowOpen);

@@ -13,8 +13,8 @@
 #include "analysis/e_series.h"
 #include "core/program_state.h"
 #include "editing/load_file.h"
+#include "network/chain_response.h"
 #include "network/element_formulas.h"
-#include "platform/framebuffer.h"
 
 namespace vtr {
 
@@ -89,11 +89,21 @@ struct MatchLoad {
 // The load at frequency f (MHz), as the program interpolates a table.
 Complex matchLoadAt(const MatchLoad& load, double fMhz);
 
-// Puts `st` where the program would be after the start impedance, Z0, f0 and
-// the chain had been entered: start point, elements, evaluated at f0 (drawn
-// into `fb`, a scratch picture for the caller).
-void setUpMatchState(ProgramState& st, Framebuffer& fb, const MatchProblem& p,
-                     const MatchLoad& load, const std::vector<ElementValues>& chain);
+// The load as the chain's start point: a fixed impedance (as after "I",
+// "I", R, "X", X), or the load table at f0 that follows the frequency (as
+// after "I", "F" and a load file; the table is referred to, not copied).
+StartPoint matchStartPoint(const MatchProblem& p, const MatchLoad& load);
+
+// The network as the evaluation's chain model: the start point of the
+// load, elements 1..n of the chain (at most 8), one point per arc.
+ChainModel matchChainModel(const MatchProblem& p, const MatchLoad& load,
+                           const std::vector<ElementValues>& chain);
+
+// Fills the fields a net file holds as the program would have them after
+// the start impedance, Z0, f0 and the chain had been entered and evaluated
+// at f0: the load's start fields, the start marker, the elements.
+void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
+                      const std::vector<ElementValues>& chain);
 
 // SWR of a reflection magnitude; infinite from |Gamma| = 1 on.
 double swrOf(double gammaMag);
@@ -118,12 +128,12 @@ struct MatchResponse {
   double bandwidthMhz() const { return bandHighMhz - bandLowMhz; }
 };
 
-// Sweeps the network set up in `st` (setUpMatchState) with the program's
-// evaluation at each frequency (chainInputGamma: the start point as the
-// program forms it at that f0, so a load table follows the frequency): the
-// band edges by steps of 0.5 % outwards from f0, then bisection; the worst
-// SWR over `band` from 401 evenly spaced frequencies.
-MatchResponse sweepMatch(const ProgramState& st, double f0Mhz, std::optional<SweepBand> band);
+// Sweeps the chain `m` (matchChainModel) with the program's evaluation at
+// each frequency (chainInputGamma: the start point as the program forms it
+// at that f0, so a load table follows the frequency): the band edges by
+// steps of 0.5 % outwards from f0, then bisection; the worst SWR over
+// `band` from 401 evenly spaced frequencies.
+MatchResponse sweepMatch(const ChainModel& m, double f0Mhz, std::optional<SweepBand> band);
 
 // [SECTION] Values and texts
 

@@ -20,29 +20,37 @@ void vary(double& value, double tolPercent, std::uint64_t& rngState) {
 
 }  // namespace
 
+void drawElementCopy(ElementValues& e, const ElementValues& nominal, const Tolerances& tol,
+                     std::uint64_t& rngState) {
+  double v = nominal.value;
+  double w = nominal.aux0;
+  const double kind = nominal.kind;
+  if (kind == kKindZ) {
+    vary(v, tol.z, rngState);
+    vary(w, tol.z, rngState);
+  } else if (kind == kKindC) {
+    vary(v, tol.c, rngState);
+  } else if (kind == kKindL) {
+    vary(v, tol.l, rngState);
+  } else if (kind == kKindM) {
+    vary(v, tol.n, rngState);
+  } else if (kind == kKindT) {
+    vary(v, tol.tlen, rngState);
+    vary(w, tol.tz, rngState);
+  }
+  e.value = v;
+  e.aux0 = w;
+}
+
 void drawToleranceCopy(NetworkFields& net, const NetworkFields& nominal, const Tolerances& tol,
                        std::uint64_t& rngState) {
   const int count = std::clamp(toWhole(net.elemCount, 0, 8).value_or(0), 0, 8);
   for (int k = 1; k <= count; ++k) {
     const auto row = static_cast<std::size_t>(k);
-    double v = nominal.elemData[row][1];
-    double w = nominal.elemAux[row][0];
-    const double kind = nominal.elemData[row][0];
-    if (kind == kKindZ) {
-      vary(v, tol.z, rngState);
-      vary(w, tol.z, rngState);
-    } else if (kind == kKindC) {
-      vary(v, tol.c, rngState);
-    } else if (kind == kKindL) {
-      vary(v, tol.l, rngState);
-    } else if (kind == kKindM) {
-      vary(v, tol.n, rngState);
-    } else if (kind == kKindT) {
-      vary(v, tol.tlen, rngState);
-      vary(w, tol.tz, rngState);
-    }
-    net.elemData[row][1] = v;
-    net.elemAux[row][0] = w;
+    ElementValues e = elementValues(nominal, k);
+    drawElementCopy(e, e, tol, rngState);
+    net.elemData[row][1] = e.value;
+    net.elemAux[row][0] = e.aux0;
   }
 }
 

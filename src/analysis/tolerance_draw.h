@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/fields_network.h"
+#include "network/element_formulas.h"
 
 namespace vtr {
 
@@ -25,5 +26,10 @@ struct Tolerances {
 // of the element changes.
 void drawToleranceCopy(NetworkFields& net, const NetworkFields& nominal, const Tolerances& tol,
                        std::uint64_t& rngState);
+
+// The same draws for one element: e.value and e.aux0 from the nominal
+// element's, everything else of e left as it is.
+void drawElementCopy(ElementValues& e, const ElementValues& nominal, const Tolerances& tol,
+                     std::uint64_t& rngState);
 
 }  // namespace vtr

@@ -6,18 +6,22 @@
 #include <limits>
 #include <memory>
 
+#include "core/error_policy.h"
+
 namespace vtr {
 
-YieldResult toleranceYield(const ProgramState& st, const ChainModel& nominal, const Tolerances& tol,
+YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
                            std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
                            int threads, std::uint64_t& rngState, const SweepProgress& progress) {
   // 1. The copies' element values, drawn in F10's order.
   using Elements = std::array<ElementValues, kChainRows>;
-  std::vector<Elements> drawn(copies);
-  auto scratch = std::make_unique<NetworkFields>(st);
+  std::vector<Elements> drawn(copies, nominal.elements);
+  const int count = std::clamp(toWhole(nominal.evalTo, 0, 8).value_or(0), 0, 8);
   for (std::size_t c = 0; c < copies; ++c) {
-    drawToleranceCopy(*scratch, st, tol, rngState);
-    for (int k = 0; k < kChainRows; ++k) drawn[c][static_cast<std::size_t>(k)] = elementValues(*scratch, k);
+    for (int k = 1; k <= count; ++k) {
+      const auto row = static_cast<std::size_t>(k);
+      drawElementCopy(drawn[c][row], nominal.elements[row], tol, rngState);
+    }
   }
 
   // 2. Every copy over the band: return loss and SWR per (frequency, copy).

@@ -9,7 +9,6 @@
 
 #include "analysis/response_sweep.h"
 #include "analysis/tolerance_draw.h"
-#include "core/program_state.h"
 #include "network/chain_response.h"
 
 namespace vtr {
@@ -26,10 +25,11 @@ struct YieldResult {
   }
 };
 
-// Draws `copies` copies of the design in `st` (model `nominal`, built from
-// st) with drawToleranceCopy from `rngState`, one after the other as F10's
-// trials are, then evaluates them over fMhz on `threads` workers.
-YieldResult toleranceYield(const ProgramState& st, const ChainModel& nominal, const Tolerances& tol,
+// Draws `copies` copies of the chain `nominal` (elements 1..evalTo) with
+// drawElementCopy from `rngState`, element by element and one copy after
+// the other as F10's trials are, then evaluates them over fMhz on `threads`
+// workers.
+YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
                            std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
                            int threads, std::uint64_t& rngState,
                            const SweepProgress& progress = {});

@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
     const auto copies = static_cast<std::size_t>(*o.copies);
     std::uint64_t rng = vtr::kRandomSeed;
     ProgressBar bar("vtr-eval: copies");
-    yield = vtr::toleranceYield(*st, model, *o.tol, copies, f, limit, threads, rng, std::ref(bar));
+    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar));
   }
 
   bool ok = true;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,6 @@
 #include "editing/load_file.h"
 #include "io/atomic_file.h"
 #include "io/net_file.h"
-#include "platform/framebuffer.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ std::string readLoad(const std::string& path, LoadTable& table, double& rows) {
 // One listed network with what the sweep found.
 struct Listed {
   MatchSolution solution;
-  ProgramState state;  // as the net file holds it
+  ChainModel model;
   MatchResponse response;
   std::vector<ElementValues> rounded;  // with --e-series
   double roundedSwr = 0;
@@ -377,21 +377,17 @@ int run(const Options& o) {
   }
 
   std::vector<Listed> list;
-  Framebuffer scratch;  // the evaluation plots; nothing of it is shown
   for (MatchSolution& s : allMatches(p)) {
     Listed l;
     l.solution = std::move(s);
-    l.state.netSignature = kNetSignature;
-    setUpMatchState(l.state, scratch, p, load, l.solution.chain);
-    l.response = sweepMatch(l.state, p.f0Mhz, o.band);
+    l.model = matchChainModel(p, load, l.solution.chain);
+    l.response = sweepMatch(l.model, p.f0Mhz, o.band);
     // A closed form the evaluation does not bring to the centre (a load so
     // far out that the arithmetic runs out of digits) is no solution.
     if (!(l.response.gammaAtF0 <= kMatchedGamma)) continue;
     if (o.series) {
       l.rounded = roundChainToESeries(l.solution.chain, *o.series);
-      ProgramState rounded;
-      setUpMatchState(rounded, scratch, p, load, l.rounded);
-      l.roundedSwr = swrOf(sweepMatch(rounded, p.f0Mhz, std::nullopt).gammaAtF0);
+      l.roundedSwr = swrOf(sweepMatch(matchChainModel(p, load, l.rounded), p.f0Mhz, std::nullopt).gammaAtF0);
     }
     list.push_back(std::move(l));
   }
@@ -413,8 +409,11 @@ int run(const Options& o) {
     Listed& l = list[static_cast<std::size_t>(i)];
     l.fileNumber = *first + i;
     const std::string path = (fs::path(o.dir) / fileName(l.fileNumber)).string();
+    auto state = std::make_unique<ProgramState>();  // the fields the net file holds
+    state->netSignature = kNetSignature;
+    storeMatchDesign(*state, p, load, l.solution.chain);
     std::string error;
-    if (!writeFileAtomically(path, formatNetFile(l.state), error)) {
+    if (!writeFileAtomically(path, formatNetFile(*state), error)) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", path.c_str(), error.c_str());
       return 1;
     }

@@ -246,14 +246,13 @@ TEST(MatchingSynthesis, MatchedLoadAndAbsurdLoads) {
   EXPECT_TRUE(allMatches(problem({-5, 3})).empty());
 }
 
-// The state set up for the program: start point and chain as entered, the
+// The design stored for the net file: start point and chain as entered, the
 // path ending at the chart centre.
-TEST(MatchingSynthesis, ProgramStateEndsAtTheCentre) {
+TEST(MatchingSynthesis, StoredDesignEndsAtTheCentre) {
   const MatchProblem p = problem({25, -30});
   for (const MatchSolution& s : allMatches(p)) {
     ProgramState st;
-    Framebuffer fb;
-    setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, s.chain);
+    storeMatchDesign(st, p, MatchLoad{p.loadOhm}, s.chain);
     EXPECT_EQ(st.elemCount, static_cast<double>(s.chain.size()));
     EXPECT_EQ(st.zsMode, 1);
     EXPECT_EQ(st.zsValue1, 25);
@@ -261,8 +260,6 @@ TEST(MatchingSynthesis, ProgramStateEndsAtTheCentre) {
     EXPECT_EQ(st.nodeGamma[0][2], 1);
     const int n = static_cast<int>(s.chain.size());
     EXPECT_LT(std::hypot(st.nodeGamma[n][0], st.nodeGamma[n][1]), 1e-9) << chainText(s);
-    EXPECT_NEAR(st.endPixX, 234, 1e-6);
-    EXPECT_NEAR(st.endPixY, 173, 1e-6);
   }
 }
 
@@ -293,10 +290,8 @@ TEST(MatchingSynthesis, SweepFindsTheBandEdgesAndTheNodalQ) {
   const MatchProblem p = problem({200, 0});
   const LowPass lp(200);
   const double q = lp.q, c = lp.c, l = lp.l;
-  ProgramState st;
-  Framebuffer fb;
-  setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, lp.chain());
-  const MatchResponse r = sweepMatch(st, 100, SweepBand{90, 110});
+  const MatchResponse r = sweepMatch(matchChainModel(p, MatchLoad{p.loadOhm}, lp.chain()), 100,
+                                     SweepBand{90, 110});
   EXPECT_LT(r.gammaAtF0, 1e-9);
   EXPECT_NEAR(r.nodalQ, q, 1e-9);
   EXPECT_NEAR(r.loadedQ(), q / 2, 1e-9);  // node 1: 200 ohm || -j200/Q ohm = 50 - j50 Q
@@ -318,11 +313,9 @@ TEST(MatchingSynthesis, QuarterWaveQIsThatOfItsMidpoint) {
   const MatchProblem p = problem({100, 0});
   const auto sols = quarterWaveMatches(p);
   ASSERT_EQ(sols.size(), 1u);
-  ProgramState st;
-  Framebuffer fb;
-  setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, sols[0].chain);
+  const ChainModel m = matchChainModel(p, MatchLoad{p.loadOhm}, sols[0].chain);
   const double r = std::sqrt(2.0);
-  EXPECT_NEAR(sweepMatch(st, 100, std::nullopt).nodalQ, (r * r - 1) / (2 * r), 1e-9);
+  EXPECT_NEAR(sweepMatch(m, 100, std::nullopt).nodalQ, (r * r - 1) / (2 * r), 1e-9);
 }
 
 // The same low-pass section from 100 ohm tends to SWR 2 from below as f
@@ -331,10 +324,8 @@ TEST(MatchingSynthesis, SweepMarksABandThatStaysOpen) {
   const MatchProblem p = problem({100, 0});
   const LowPass lp(100);
   const double c = lp.c, l = lp.l;
-  ProgramState st;
-  Framebuffer fb;
-  setUpMatchState(st, fb, p, MatchLoad{p.loadOhm}, lp.chain());
-  const MatchResponse r = sweepMatch(st, 100, std::nullopt);
+  const MatchResponse r =
+      sweepMatch(matchChainModel(p, MatchLoad{p.loadOhm}, lp.chain()), 100, std::nullopt);
   EXPECT_TRUE(r.lowOpen);
   EXPECT_DOUBLE_EQ(r.bandLowMhz, 10);
   EXPECT_FALSE(r.highOpen);
@@ -357,14 +348,18 @@ TEST(MatchingSynthesis, ALoadTableFollowsTheFrequency) {
   const LowPass lp(100);
   const double c = lp.c, l = lp.l;
   ProgramState st;
-  Framebuffer fb;
-  setUpMatchState(st, fb, p, load, lp.chain());
+  storeMatchDesign(st, p, load, lp.chain());
   EXPECT_EQ(st.zsMode, 6);
   EXPECT_LT(std::hypot(st.nodeGamma[2][0], st.nodeGamma[2][1]), 1e-9);
-  // The sweep's evaluation at 105 MHz sees the load of 105 MHz.
-  const Complex g = chainInputGamma(chainModel(st), 105);
+  // The sweep's evaluation at 105 MHz sees the load of 105 MHz, in the
+  // model as in the state the net file is written from.
+  const ChainModel m = matchChainModel(p, load, lp.chain());
+  const Complex g = chainInputGamma(m, 105);
+  const Complex fromState = chainInputGamma(chainModel(st), 105);
+  EXPECT_EQ(g.re, fromState.re);
+  EXPECT_EQ(g.im, fromState.im);
   EXPECT_NEAR(std::hypot(g.re, g.im), lMatchGamma(105, c, l, {110, -5}), 1e-12);
-  const MatchResponse r = sweepMatch(st, 100, SweepBand{105, 105});
+  const MatchResponse r = sweepMatch(m, 100, SweepBand{105, 105});
   EXPECT_NEAR(*r.worstSwr, swrOf(std::hypot(g.re, g.im)), 1e-12);
 }
 

@@ -42,8 +42,7 @@ std::vector<int> writeSolutions(const Design& d, const fs::path& dir, int& numbe
   for (const MatchSolution& s : allMatches(p)) {
     ProgramState made;
     made.netSignature = kNetSignature;
-    Framebuffer scratch;
-    setUpMatchState(made, scratch, p, load, s.chain);
+    storeMatchDesign(made, p, load, s.chain);
     std::string error;
     EXPECT_TRUE(writeFileAtomically((dir / (std::to_string(++number) + ".vtr")).string(),
                                     formatNetFile(made), error))
