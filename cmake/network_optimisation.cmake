@@ -14,3 +14,14 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT VTR_FUZZ)
   endif()
   target_compile_options(vtr_network PRIVATE -O3)
 endif()
+
+# The block evaluation (network/chain_block.cpp) keeps each failed step's old
+# value by a select. GCC vectorises those selects only when it may assume
+# that no floating-point operation traps; the program never enables traps,
+# and the option changes no result, only the status flags nobody reads. Its
+# AVX2 and AVX-512 versions must not fuse a product and a sum into one
+# rounding, as the scalar evaluation compiled for the baseline never does:
+# -ffp-contract=off. The bit-for-bit tests against the scalar evaluation
+# confirm both.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/network/chain_block.cpp
+                            PROPERTIES COMPILE_OPTIONS "-fno-trapping-math;-ffp-contract=off")

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "network/chain_block.h"
 #include "network/element_samples.h"
 #include "network/network_evaluation.h"
 
@@ -49,10 +50,13 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz) {
   return n.nodes[static_cast<std::size_t>(n.last)];
 }
 
-// Flattened: every element computation is inlined here whatever other
-// callers it has, so the block's frequencies interleave in one stretch of code.
-[[gnu::flatten]] void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma,
-                                       std::size_t n) {
+namespace {
+
+// More points per arc than one: the element computations lane by lane,
+// sixteen frequencies at a time, so that the processor overlaps their
+// independent chains of divisions.
+[[gnu::flatten]] void sampledInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma,
+                                         std::size_t n) {
   // Per frequency of a block, as evaluateChain keeps them: the node before
   // the element (`in`), and the node the element leaves (its own row of the
   // model's nodes until a sample is stored).
@@ -78,6 +82,41 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz) {
     });
     // The node of the last element evaluated, or the start point.
     std::copy_n(in.begin(), count, gamma + base);
+  }
+}
+
+}  // namespace
+
+void chainBlockStart(const ChainModel& m, const double* fMhz, GammaBlock& g) {
+  for (std::size_t j = 0; j < kChainBlock; ++j) {
+    StartPoint start = m.start;
+    const Complex s = startPointAtF0(start, fMhz[j], m.z0Ohm) ? start.gamma : m.nodes[0];
+    g.re[j] = s.re;
+    g.im[j] = s.im;
+  }
+}
+
+void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g) {
+  const BlockConditions c{fMhz, m.z0Ohm, m.lightSpeed};
+  forEachEvaluatedElement(1, m.evalTo, [&](int k) {
+    const auto row = static_cast<std::size_t>(k);
+    applyElementBlock(m.elements[row], m.nodes[row], c, g);
+  });
+}
+
+void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n) {
+  if (m.points != 1) return sampledInputGammas(m, fMhz, gamma, n);
+  // One point per arc: whole blocks of frequencies in structure-of-arrays
+  // form; the lanes past the end of a last, partial block repeat its last
+  // frequency and are not copied out.
+  for (std::size_t base = 0; base < n; base += kChainBlock) {
+    const std::size_t count = std::min(kChainBlock, n - base);
+    alignas(64) double f[kChainBlock];
+    for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = fMhz[base + std::min(j, count - 1)];
+    GammaBlock g;
+    chainBlockStart(m, f, g);
+    chainBlockElements(m, f, g);
+    for (std::size_t j = 0; j < count; ++j) gamma[base + j] = Complex{g.re[j], g.im[j]};
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "core/program_state.h"
+#include "network/chain_block.h"
 #include "network/element_formulas.h"
 #include "network/start_point.h"
 
@@ -52,8 +53,16 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz);
 
 // The input reflection coefficient at each of n frequencies, bit for bit
 // chainInputGamma at each: the same element computations with the same
-// inputs, taken element by element across sixteen frequencies at a time, so
-// that the processor overlaps their independent chains of divisions.
+// inputs, taken element by element across a block of frequencies at a
+// time (with one point per arc as vector arithmetic, chain_block.h).
 void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n);
+
+// One block of kChainBlock frequencies, one point per arc: the start point
+// at each (chainBlockStart), then the elements 1..evalTo
+// (chainBlockElements). Callers with start points of their own (a load
+// the start point cannot hold) fill the block themselves and run only the
+// elements.
+void chainBlockStart(const ChainModel& m, const double* fMhz, GammaBlock& g);
+void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g);
 
 }  // namespace vtr

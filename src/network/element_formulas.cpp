@@ -33,28 +33,31 @@ Complex seriesSample(const ElementValues& e, Complex z, double t, double f0Mhz, 
   return Complex{z.re + dr, z.im + dx};
 }
 
+void parallelImpedanceAdmittance(const ElementValues& e, double t, double z0Ohm, double& dg,
+                                 double& db) {
+  // Admittance of R + jX in siemens. A zero part is replaced by 1E-35, so
+  // R = X = 0 adds a negligible admittance instead of a short circuit.
+  const double r = e.value, x = e.aux0;
+  double s = 0, g = 0, b = 0;
+  assignIfFinite(s, r * r + x * x);
+  if (r != 0) {
+    assignIfFinite(g, r / s);
+  } else {
+    g = 1E-35;
+  }
+  if (x != 0) {
+    assignIfFinite(b, -x / s);
+  } else {
+    b = 1E-35;
+  }
+  // dg = Z0*t*G, db = Z0*t*B
+  assignIfFinite(dg, z0Ohm * t * g);
+  assignIfFinite(db, z0Ohm * t * b);
+}
+
 Complex parallelSample(const ElementValues& e, Complex y, double t, double f0Mhz, double z0Ohm) {
   double dg = 0, db = 0;
-  if (e.kind == kKindZ) {
-    // Admittance of R + jX in siemens. A zero part is replaced by 1E-35, so
-    // R = X = 0 adds a negligible admittance instead of a short circuit.
-    const double r = e.value, x = e.aux0;
-    double s = 0, g = 0, b = 0;
-    assignIfFinite(s, r * r + x * x);
-    if (r != 0) {
-      assignIfFinite(g, r / s);
-    } else {
-      g = 1E-35;
-    }
-    if (x != 0) {
-      assignIfFinite(b, -x / s);
-    } else {
-      b = 1E-35;
-    }
-    // dg = Z0*t*G, db = Z0*t*B
-    assignIfFinite(dg, z0Ohm * t * g);
-    assignIfFinite(db, z0Ohm * t * b);
-  }
+  if (e.kind == kKindZ) parallelImpedanceAdmittance(e, t, z0Ohm, dg, db);
   if (e.kind == kKindC) {
     // db = 2*t*pi*f0*C*1E-6*Z0: omega*C normalised
     assignIfFinite(db, 2 * t * piConst * f0Mhz * e.value * 1E-6 * z0Ohm);

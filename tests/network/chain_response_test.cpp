@@ -48,6 +48,16 @@ const ChainCase kChains[] = {
     {"failing",
      {{'C', 0, 'S'}, {'L', 0, 'P'}, {'T', 1.0, '4', 50, 1, 0}, {'T', 0.5, '0', 60, 0, 0},
       {'Z', 0, 'P', 0}}},
+    // Every other connection of each kind, lossy stubs of each type.
+    {"other_connections",
+     {{'T', 0.7, '1', 75, 0.8, 0.05}, {'T', 0.9, '2', 60, 0.7, 0.01}, {'Z', 10, 'P', 25},
+      {'T', 1.3, '4', 40, 0.9, 0.03}, {'M', 1.5, ' '}, {'C', 12, 'P'}, {'L', 0.05, 'P'},
+      {'Z', 0, 'S', 40}}},
+    // Elements whose tests match twice (a line in series, a transformer in
+    // parallel) or never (an unknown kind), and values that overflow.
+    {"odd_elements",
+     {{'T', 1, 'S', 50, 0.8, 0}, {'M', 2, 'P'}, {'Q', 5, 'X'}, {'C', 1e-300, 'S'},
+      {'L', 1e300, 'P'}, {'Z', 1e200, 'P', -1e200}}},
     {"empty", {}},
 };
 
@@ -107,6 +117,7 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
         // frequency's own result.
         std::vector<double> band(std::begin(freqs), std::end(freqs));
         for (double f = 0.5; f < 400; f *= 1.37) band.push_back(f);
+        for (const double f : {0.0, -3.0, 1e300}) band.push_back(f);  // formulas that fail
         std::vector<Complex> many(band.size());
         chainInputGammas(model, band.data(), many.data(), band.size());
         for (std::size_t i = 0; i < band.size(); ++i) {

@@ -1,0 +1,41 @@
+// The chain evaluated over a block of frequencies at once, one point per
+// arc, in structure-of-arrays form: the real and the imaginary parts of the
+// node of every frequency in arrays of their own, each element's formula a
+// loop over the block with no branch inside (a failing step keeps its old
+// value by a select, not by a jump), which the compiler turns into vector
+// instructions. Every operation is the one the element computations of
+// element_samples.h perform, in their order, so each frequency's result is
+// bit for bit theirs; only sin, cos and exp remain calls per frequency.
+#pragma once
+
+#include <cstddef>
+
+#include "core/program_state.h"
+#include "network/element_formulas.h"
+
+namespace vtr {
+
+// Frequencies of one block.
+inline constexpr std::size_t kChainBlock = 32;
+
+// The nodes of one block: lane j is the frequency fMhz[j].
+struct GammaBlock {
+  alignas(64) double re[kChainBlock] = {};
+  alignas(64) double im[kChainBlock] = {};
+};
+
+// What the element computations read besides the element and the node.
+struct BlockConditions {
+  const double* fMhz = nullptr;  // kChainBlock frequencies (unused lanes any usable value)
+  double z0Ohm = 50;
+  double lightSpeed = 299.792;
+};
+
+// Replaces every lane's node by the node element `e` leaves when it is
+// evaluated from it with one point per arc (elementSamples with points 1).
+// `stored` is the node the element leaves where none of its tests matches
+// (the model's own row).
+void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
+                       GammaBlock& g);
+
+}  // namespace vtr
