@@ -1,5 +1,8 @@
 # make run   - build, then start the program in build/run
-# make test  - build, then run every test through CTest
+# make test  - build with the tests, then run every test through CTest
+# Each target installs (scripts/install-deps.sh) only the Debian packages of
+# its own purpose: a first `make run` needs neither GoogleTest nor Google
+# Benchmark; `make test` and `make bench` switch their parts of the build on.
 # make install [PREFIX=/usr/local] [DESTDIR=...] - install the programs
 # make deb    - build the Debian package $(BUILD)/vantiro_*.deb
 # make docs   - redraw the README pictures in docs/
@@ -20,13 +23,17 @@ SOAK_PROCS ?= 4
 
 .PHONY: all deps build run test bench bench-report clean install deb docs soak
 
+DEPS = bash scripts/install-deps.sh
+
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@$(DEPS) run
 
+# A new build directory holds the programs only; make test and make bench
+# add their parts to it (an existing one keeps what it has).
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVTR_TESTS=OFF -DVTR_BENCH=OFF $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,23 +41,31 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/run && ../vtr
 
-test: build
+test: deps $(BUILD)/CMakeCache.txt
+	@$(DEPS) test peer
+	cmake -S . -B $(BUILD) -DVTR_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps $(BUILD)/CMakeCache.txt
+	@$(DEPS) bench peer
+	cmake -S . -B $(BUILD) -DVTR_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vtr_bench
 	$(BUILD)/bench/vtr_bench
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 deb: build
+	@$(DEPS) package
 	cd $(BUILD) && cpack -G DEB
 
 docs: build
 	cmake --build $(BUILD) --target docs
 
 bench-report: deps
-	VTR_BENCH_FROM_MAKE=1 python3 tools/bench_report.py --build $(BENCH_BUILD) --jobs $(JOBS) $(if $(BENCH_OUT),--out $(BENCH_OUT))
+	@$(DEPS) bench peer
+	VTR_BENCH_FROM_MAKE=1 /usr/bin/python3 tools/bench_report.py --build $(BENCH_BUILD) --jobs $(JOBS) $(if $(BENCH_OUT),--out $(BENCH_OUT))
 
 soak: deps
 	VTR_BUILD_JOBS=$(JOBS) bash tools/run_soak.sh $(SOAK_BUILD) $(SOAK_SEEDS) $(SOAK_KEYS) $(SOAK_PROCS)
@@ -69,12 +84,15 @@ WEB_CMAKE_FLAGS ?=
 # Debian's own node; with another node it needs them on NODE_PATH.
 WEB_ENV = NODE_PATH="/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}"
 
-.PHONY: web serve-web test-web
+.PHONY: web web-deps serve-web test-web
 
-$(WEB_BUILD)/CMakeCache.txt: | deps
+web-deps:
+	@$(DEPS) web
+
+$(WEB_BUILD)/CMakeCache.txt: | web-deps
 	$(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(WEB_CMAKE_FLAGS)
 
-web: deps $(WEB_BUILD)/CMakeCache.txt
+web: web-deps $(WEB_BUILD)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
@@ -82,4 +100,5 @@ serve-web: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
 
 test-web: build
+	@$(DEPS) web web-test
 	WEB_BUILD="$(WEB_BUILD)" WEB_CMAKE_FLAGS="$(WEB_CMAKE_FLAGS)" bash tests/web/run_web_test.sh $(BUILD)

@@ -4,8 +4,8 @@ target_link_libraries(vtr-match PRIVATE vtr_app)
 
 # The command line end to end: bad input, the table and JSON, the files, and
 # one file opened with ctrl-R by the headless driver.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND AND TARGET vtr-replay)
+if(VTR_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME vtr_match.cli
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/vtr_match_cli_test.py
             --match $<TARGET_FILE:vtr-match> --replay $<TARGET_FILE:vtr-replay>

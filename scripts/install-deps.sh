@@ -1,34 +1,73 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. As root it runs
-# apt-get; otherwise it prints the command to run and stops.
+# Installs the Debian packages one purpose needs, and nothing else.
+#
+#   bash scripts/install-deps.sh [PURPOSE...]     (default: run)
+#
+# Each make target names the purposes it serves (make run: run; make test:
+# run test peer; make web: web; ...), so a machine gets only what the work
+# asked for. Packages already installed are left alone; as root the missing
+# ones are installed with apt-get, otherwise the command to run is printed
+# and the script fails. A new purpose is one more list below and its name
+# in `purposes`.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config python3
+# The programs: compiler, build tools and the libraries they link.
+run=(
+  build-essential cmake pkg-config
   libsdl2-dev            # window, keyboard, mouse, sound
   console-setup-linux    # the 8x14 code page 437 console font
   libpng-dev zlib1g-dev  # PNG snapshots of the screen
   libcairo2-dev          # plots and PDF pages
   nlohmann-json3-dev     # JSON state dumps
-  libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev  # libFuzzer targets
-  xvfb xdotool xauth imagemagick  # end-to-end test of the window
-  poppler-utils          # end-to-end test: the print job's PDF page
-  man-db desktop-file-utils  # installation test: manual pages, desktop entry
-  file                   # make deb: the package's library dependencies
-  python3-numpy python3-scikit-rf  # peer figures of the vtr-eval benchmark and test
-  emscripten             # the browser program (make web)
 )
+# make test: GoogleTest and what the script, end-to-end and installation
+# tests drive.
+test=(
+  python3 libgtest-dev
+  xvfb xdotool xauth imagemagick  # end-to-end test of the window
+  poppler-utils                   # end-to-end test: the print job's PDF page
+  man-db desktop-file-utils       # installation test: manual pages, desktop entry
+)
+# make bench / bench-report: Google Benchmark; the report also times the
+# window program under a virtual X server.
+bench=(libbenchmark-dev python3 xvfb xdotool xauth)
+# The peer comparison of vtr-eval (tools/peer_chain.py), in make test and
+# in the benchmark report.
+peer=(python3 python3-numpy python3-scikit-rf)
+# tools/run_fuzzers.sh: libFuzzer.
+fuzz=(clang libclang-rt-14-dev)
+# make web: the browser program.
+web=(emscripten)
+# make test-web: the browser that runs it.
+web_test=(chromium)
+# make deb and its installation test (tests/install/package_test.sh).
+package=(file dpkg-dev man-db)
+
+purposes=(run test bench peer fuzz web web-test package)
+
+usage() {
+  echo "usage: install-deps.sh [PURPOSE...]  (purposes: ${purposes[*]}; default run)" >&2
+  exit 2
+}
+
+[ $# -eq 0 ] && set -- run
+wanted=()
+for purpose in "$@"; do
+  case " ${purposes[*]} " in *" $purpose "*) ;; *) usage ;; esac
+  declare -n list="${purpose//-/_}"
+  wanted+=("${list[@]}")
+  unset -n list
+done
 
 missing=()
-for p in "${packages[@]}"; do
-  [[ "$p" == \#* ]] && continue
+for p in "${wanted[@]}"; do
+  case " ${missing[*]} " in *" $p "*) continue ;; esac
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
+  echo "Missing packages ($*): ${missing[*]}" >&2
   echo "Install them with:" >&2
   echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
   exit 1

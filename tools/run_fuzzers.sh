@@ -40,7 +40,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVTR_FUZZ=ON -DVTR_SANITIZE=ON -DVTR_SDL=OFF -DVTR_BENCH=OFF \
+  -DVTR_FUZZ=ON -DVTR_SANITIZE=ON -DVTR_SDL=OFF -DVTR_TESTS=OFF -DVTR_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -D_GLIBCXX_ASSERTIONS" >/dev/null
 cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 

@@ -38,7 +38,7 @@ mkdir -p "$build"
 # pixels and text cells, every table of the state) stops the run, also
 # where AddressSanitizer sees only memory of the same object.
 if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVTR_SANITIZE=ON -DVTR_SDL=OFF \
-         -DVTR_BENCH=OFF -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS "${link_flags[@]}" &&
+         -DVTR_TESTS=OFF -DVTR_BENCH=OFF -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS "${link_flags[@]}" &&
        cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target vtr-soak grid_picture; } \
      >"$build/soak-build.log" 2>&1; then
   tail -n 20 "$build/soak-build.log" >&2

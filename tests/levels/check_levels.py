@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Checks that every include of src/ points to the same level or a lower one.
+"""Checks that every include of src/ points to its own folder or a lower level.
 
-The level table below is the one place where the folders' order is written.
-A folder missing from the table, or an include that points upwards, fails
-the check with the file, the line and the include.
+The level table is src/levels.txt, the one the build reads to link the
+folders' libraries. A folder missing from the table, an include that points
+upwards, or one between two folders of the same level (which the build does
+not link to each other) fails the check with the file, the line and the
+include.
 
 usage: check_levels.py SRC_DIR
 """
@@ -11,23 +13,21 @@ import pathlib
 import re
 import sys
 
-# Lowest first. A backend folder under platform/ is a leaf: only app/ may
-# include it, and it sees only the levels of platform/ and below.
-LEVELS = {
-    "core": 1,
-    "platform": 2,
-    "platform/headless": 2,
-    "platform/sdl2": 2,
-    "platform/web": 2,
-    "chart": 3,
-    "network": 4,
-    "editing": 5,
-    "analysis": 6,
-    "io": 6,
-    "calculator": 7,
-    "app": 8,
-}
-LEAVES = {"platform/headless", "platform/sdl2", "platform/web"}
+
+def read_table(src: pathlib.Path):
+    """(levels, backends) from SRC_DIR/levels.txt: folder -> level, and the backend folders."""
+    levels, backends = {}, set()
+    for line in (src / "levels.txt").read_text().splitlines():
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        levels[words[0]] = int(words[1])
+        if words[2:] == ["backend"]:
+            backends.add(words[0])
+    return levels, backends
+
+
+LEVELS, LEAVES = {}, set()
 LEAF_USERS = {"app"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -70,10 +70,16 @@ def check(src: pathlib.Path) -> list[str]:
                 problems.append(f"{rel}:{n}: includes \"{target}\": backend {there} is for app/ only")
             elif here in LEAVES and LEVELS[there] > LEVELS["platform"]:
                 problems.append(f"{rel}:{n}: includes \"{target}\": backend {here} sees only platform/ and core/")
+            elif here in LEAVES:
+                continue
             elif LEVELS[there] > LEVELS[here]:
                 problems.append(
                     f"{rel}:{n}: includes \"{target}\": {there}/ (level {LEVELS[there]}) "
                     f"is above {here}/ (level {LEVELS[here]})")
+            elif LEVELS[there] == LEVELS[here]:
+                problems.append(
+                    f"{rel}:{n}: includes \"{target}\": {there}/ and {here}/ are both level "
+                    f"{LEVELS[here]}, and neither links the other")
     return problems
 
 
@@ -81,10 +87,15 @@ def main() -> int:
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    problems = check(pathlib.Path(sys.argv[1]))
+    src = pathlib.Path(sys.argv[1])
+    levels, backends = read_table(src)
+    LEVELS.update(levels)
+    LEAVES.update(backends)
+    problems = check(src)
     for p in problems:
         print(p)
-    print(f"{'levels: ' + str(len(problems)) + ' upward include(s)' if problems else 'levels: every include points down or sideways within its folder'}")
+    print(f"levels: {len(problems)} include(s) against src/levels.txt" if problems
+          else "levels: every include points down or within its folder")
     return 1 if problems else 0
 
 

@@ -19,12 +19,7 @@ fi
 
 chromium=${CHROMIUM:-/usr/bin/chromium}
 if [ ! -x "$chromium" ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "run_web_test: no $chromium; install it with: sudo apt-get install -y chromium" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium ||
-    { DEBIAN_FRONTEND=noninteractive apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium; }
+  bash scripts/install-deps.sh web-test
 fi
 for tool in node npm; do
   if ! command -v "$tool" > /dev/null; then
