@@ -60,7 +60,7 @@ BENCHMARK(BM_VtrEvalYield10000x201)->Unit(benchmark::kMillisecond)->UseRealTime(
 // there.
 void BM_PeerChainScript(benchmark::State& state) {
   const std::filesystem::path script =
-      std::filesystem::path(VTR_SOURCE_DIR) / ".." / "shared" / "bench" / "peer_chain.py";
+      std::filesystem::path(VTR_SOURCE_DIR) / "tools" / "peer_chain.py";
   double buildSolve = 0, cascade = 0, numpy = 0;
   bool ok = std::filesystem::exists(script);
   for (auto _ : state) {

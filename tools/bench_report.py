@@ -12,7 +12,7 @@ Where the figures come from:
     evaluation, the automatic tuning, the MonteCarlo run, the sweep, the
     evaluation program's per-point cost and the cost of single
     floating-point operations on this machine;
-  - ../shared/bench/peer_chain.py, run in the same report, for the peer
+  - tools/peer_chain.py, run in the same report, for the peer
     figures of the evaluation program (numpy and scikit-rf);
   - the window program under a virtual X server (Xvfb), with its timing log
     (VTR_TIMING_LOG): start-up to the first presented picture, peak
@@ -41,7 +41,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 import screen_check  # noqa: E402  (the virtual X server and the window)
 
-PEER = os.path.join(os.path.dirname(REPO), "shared", "bench", "peer_chain.py")
+PEER = os.path.join(REPO, "tools", "peer_chain.py")
 TARGETS = ["vtr_bench", "vtr", "vtr-replay"]
 PEER_POINTS = 100000
 
@@ -133,7 +133,8 @@ def run(cmd, **kw):
 
 
 def build(build_dir, jobs):
-    run(["cmake", "-S", REPO, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DVTR_BENCH=ON"],
+    run(["cmake", "-S", REPO, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DVTR_BENCH=ON",
+         "-DVTR_TESTS=OFF"],
         stdout=subprocess.DEVNULL)
     helptext = subprocess.run(["cmake", "--build", build_dir, "--target", "help"],
                               stdout=subprocess.PIPE, text=True).stdout

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,15 +19,45 @@ namespace {
 
 using nlohmann::json;
 
+// The state's fields, written out here rather than taken from visitFields,
+// so that a field left out of visitFields (or dumped under another name)
+// fails; the dump adds the beeps, the palette and the screen text.
 TEST(StateDump, EveryFieldUnderItsName) {
+  const std::set<std::string> kFields = {
+      "PointQuantities", "answerKey", "arcPixels", "auxText0", "auxText1", "auxText2", "bitWeight",
+      "boxMarker", "calcA1", "calcA2", "calcAngDeg", "calcB1", "calcB2", "calcField", "calcIm", "calcMag",
+      "calcModeA", "calcModeB", "calcOp", "calcRe", "circCenIm", "circCenRe", "circCenX", "circCenY",
+      "circPoints", "circRadius", "circleState", "cursorMoved", "cursorX", "cursorY", "dataPath", "dotGreen",
+      "dotLightGreen", "dotWhite", "dotYellow", "elemAux", "elemCount", "elemData", "endPixX", "endPixY",
+      "entryCol0", "entryColMax", "entryRow", "entryText", "entryValue", "evalFrom", "evalTo", "f0Mhz",
+      "fkeyBusy", "fullEvalFlag", "gammaIm", "gammaRe", "gammaReadoutMode", "gridPicture", "gridWords",
+      "hcBig", "kElem", "keyScan", "keyText", "labelQ05", "labelQ1", "labelQ2", "labelQ5", "langCode",
+      "legendQ", "legendR", "legendY", "legendZ", "lightSpeed", "lnToDb", "loadRows", "loadTable",
+      "markCount", "markList", "markX", "markY", "mcSaveAux", "mcSaveData", "mouseButtons", "mouseDx",
+      "mouseDy", "msgAttenuation", "msgAutotuning", "msgBufferFull", "msgConfirmY", "msgErrorBanner",
+      "msgEscQuit", "msgFileNotFound", "msgFreqStep", "msgLineImpedance", "msgListHeader", "msgLoadNet",
+      "msgPleaseWait", "msgPointsPerArc", "msgPressKey", "msgPressKeyExit", "msgPrinterMenu", "msgQuitHelp",
+      "msgReactance", "msgReflCoeff", "msgSaveNet", "msgSizeMenu", "msgSpeedFactor", "msgStartFreq",
+      "msgStepsPerMarker", "msgStopFreq", "msgSwr", "msgTolC", "msgTolL", "msgTolN", "msgTolTImpedance",
+      "msgTolTLength", "msgTolZ", "msgValuePrompt", "msgZsFormMenu", "netSignature", "noAutoCount",
+      "noAutoFlag", "nodeGamma", "outGamma", "palGridQ", "palGridR", "palGridY", "palGridZ", "piConst",
+      "printerDestination", "promptSaved", "ptsPerArcDrawn", "ptsPerArcNew", "ptsPerArcSet", "qCurveY",
+      "qPenalty", "qWeight", "radToDeg", "randomState", "reevalPending", "schemSave", "screenSave1",
+      "screenSave2", "screenSave3", "selElem", "selPointMode", "startReactance", "startSusceptance",
+      "statusSave", "tuneLowest", "tuneStep", "tuneStepSaved", "twoPi", "typematicExit", "typematicStart",
+      "z0Ohm", "zReadoutMode", "zsForm", "zsGammaDeg", "zsGammaMag", "zsMode", "zsShow1", "zsShow2",
+      "zsTableX", "zsUnit", "zsValue1", "zsValue2"};
   ProgramState st;
   HeadlessPlatform io;
-  std::set<std::string> names;
-  st.visitFields([&names](const char* name, auto&) { names.insert(name); });
   const json d = dumpState(st, io);
-  for (const std::string& n : names) EXPECT_TRUE(d.contains(n)) << n;
-  for (const char* extra : {"beeps", "palette", "screenText"}) EXPECT_TRUE(d.contains(extra)) << extra;
-  EXPECT_EQ(d.size(), names.size() + 3);
+  std::set<std::string> dumped;
+  for (const auto& item : d.items()) dumped.insert(item.key());
+  for (const char* extra : {"beeps", "palette", "screenText"}) EXPECT_EQ(dumped.erase(extra), 1u) << extra;
+  std::vector<std::string> missing, unexpected;
+  std::set_difference(kFields.begin(), kFields.end(), dumped.begin(), dumped.end(), std::back_inserter(missing));
+  std::set_difference(dumped.begin(), dumped.end(), kFields.begin(), kFields.end(), std::back_inserter(unexpected));
+  EXPECT_TRUE(missing.empty()) << "not in the dump: " << testing::PrintToString(missing);
+  EXPECT_TRUE(unexpected.empty()) << "not in this list: " << testing::PrintToString(unexpected);
 }
 
 TEST(StateDump, TablesAreRowsOfColumnsAsTheProgramNumbersThem) {

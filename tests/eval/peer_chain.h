@@ -1,5 +1,5 @@
-// The 8-element chain of the peer benchmark script (shared/bench/
-// peer_chain.py) as a design of the workbench: Z0 = 50 ohm, the start point
+// The 8-element chain of the peer script (tools/peer_chain.py, numpy and
+// scikit-rf) as a design of the workbench: Z0 = 50 ohm, the start point
 // R = 12.5 ohm in series with L = 0.3 uH (follows the frequency), then from
 // the load to the input:
 //   1 C 220 pF series   2 L 1.5 uH parallel   3 Z 3 - j8 ohm series

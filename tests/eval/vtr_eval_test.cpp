@@ -182,13 +182,13 @@ TEST_F(VtrEvalTest, ResultsDoNotDependOnTheNumberOfThreads) {
 // The peers use the true pi and 20 log10(e) dB per neper; the program uses
 // 3.1415927 and 8.68589, so the figures agree to about 1e-7.
 TEST_F(VtrEvalTest, PeerChainAgreesWithNumpyAndScikitRf) {
-  const fs::path script = fs::path(VTR_SOURCE_DIR) / ".." / "shared" / "bench" / "peer_chain.py";
-  if (!fs::exists(script)) GTEST_SKIP() << "no peer script at " << script;
+  const fs::path script = fs::path(VTR_SOURCE_DIR) / "tools" / "peer_chain.py";
   const std::string peer = "/usr/bin/python3 " + script.string() + " --points 2001 --repeat 1 --csv " +
                            p("peer.csv") + " >" + p("peer.txt") + " 2>&1";
-  if (std::system(peer.c_str()) != 0) GTEST_SKIP() << "peer script needs python3-numpy and python3-scikit-rf";
+  const int status = std::system(peer.c_str());
   // The script checks scikit-rf against numpy and prints the largest difference.
   const std::string report = readFile(dir / "peer.txt");
+  ASSERT_EQ(status, 0) << report << "(python3-numpy and python3-scikit-rf: scripts/install-deps.sh peer)";
   const std::size_t at = report.find("agree to ");
   ASSERT_NE(at, std::string::npos) << report;
   EXPECT_LT(std::stod(report.substr(at + 9)), 1e-9) << report;
