@@ -2,7 +2,7 @@
 # plots, from the program's own evaluation, start-point and net-file code
 # without the user interface.
 add_executable(vtr-eval src/app/vtr_eval_main.cpp)
-target_link_libraries(vtr-eval PRIVATE vtr_analysis vtr_io)
+target_link_libraries(vtr-eval PRIVATE vtr_app)
 
 # Its tests run the program as a user does; they live beside the per-folder
 # test binaries but need the program built first.

@@ -13,7 +13,6 @@ namespace vtr {
 
 inline constexpr const char* kVersionLine = "version 1.0   2026      ";  // 24 characters
 inline constexpr const char* kNoticeLine = "Smith chart impedance matching workbench";
-inline constexpr const char* kNetSignature = "VTRNET-01";                 // 9 characters
 
 // Steps 1..19 of start-up: everything before the first new network.
 // `dir` is where vtr.cfg and vtr.pic are found.

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -30,14 +29,11 @@
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
 #include "analysis/uniform_random.h"
+#include "app/command_line_tool.h"
 #include "app/program_version.h"
 #include "app/standard_output.h"
-#include "app/startup.h"
-#include "core/config_file.h"
+#include "core/atomic_file.h"
 #include "core/program_state.h"
-#include "core/regular_file.h"
-#include "editing/load_file.h"
-#include "io/atomic_file.h"
 #include "io/net_file.h"
 #include "io/response_plot.h"
 #include "network/chain_response.h"
@@ -83,11 +79,7 @@ struct Options {
   std::optional<vtr::Tolerances> tol;
 };
 
-// One line on standard error, exit code 2.
-int fail(const std::string& problem) {
-  std::fprintf(stderr, "vtr-eval: %s\n", problem.c_str());
-  return 2;
-}
+int fail(const std::string& problem) { return vtr::badInput("vtr-eval", problem); }
 
 std::optional<double> numberOf(const std::string& text) {
   double v = 0;
@@ -216,55 +208,37 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// A net file is a few kilobytes; reading stops after a megabyte, so a device
-// or a huge file named by mistake is rejected rather than read for ever.
-constexpr std::size_t kMaxNetFileBytes = 1 << 20;
-
-bool readNetFileBytes(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.resize(kMaxNetFileBytes + 1);
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  return !in.bad();
+// The load file of --load N: N.inp in the data path, or N.s1p when there
+// is nothing under that name (as the load-file prompt looks for them).
+std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
+  const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(base + ".inp", ec)) ? base + ".inp" : base + ".s1p";
 }
 
-// The design as the workbench holds it after start-up and ctrl-R; 0 or the
-// exit code after a message.
+// The design as the workbench holds it after start-up and ctrl-R, with the
+// load file of --load; 0 or the exit code after a message.
 int loadDesign(const Options& o, vtr::ProgramState& st) {
-  st.netSignature = vtr::kNetSignature;
-  st.piConst = 3.1415927;
-  st.lnToDb = 20 * 0.4342944819;
-  st.radToDeg = 57.29578;
-  vtr::readConfigFile(st, (fs::path(o.dir) / "vtr.cfg").string());
-  std::string bytes;
-  if (!readNetFileBytes(o.net, bytes)) return fail(o.net + ": cannot read the net file");
-  if (bytes.size() > kMaxNetFileBytes) return fail(o.net + ": not a net file of the workbench (too large)");
-  if (!vtr::parseNetFile(bytes, st)) return fail(o.net + ": not a net file of the workbench");
-  // As after ctrl-R: the reading point is the start point.
-  st.gammaRe = st.nodeGamma[0][0];
-  st.gammaIm = st.nodeGamma[0][1];
+  if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
   if (!o.load.empty()) {
-    const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
-    for (const char* ext : {".inp", ".s1p"}) {
-      if (vtr::namesNoRegularFile(base + ext)) return fail(base + ext + ": not a load file (not a regular file)");
-    }
-    if (vtr::readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
-      if (!(st.loadRows >= 1)) return fail(base + ".inp: the load file holds no rows");
-    } else {
-      bool found = false;
-      const vtr::TouchstoneData data = vtr::readTouchstoneFile(base + ".s1p", found);
-      if (!found) return fail("--load " + o.load + ": neither " + base + ".inp nor .s1p can be read");
-      if (!data.ok()) {
-        const std::string where = data.errorLine > 0 ? " line " + std::to_string(data.errorLine) : "";
-        return fail(base + ".s1p" + where + ": " + data.error);
-      }
-      vtr::tableFromTouchstone(data.points, st.loadTable, st.loadRows);
-    }
+    const std::string path = loadFileName(o, st);
+    if (const std::string problem = vtr::readLoadFileForTool(path, st.loadTable, st.loadRows); !problem.empty())
+      return fail(problem);
     st.zsMode = 6;
     st.zsForm = "F";
   }
-  if (st.elemCount < 0 || st.elemCount > 8) return fail(o.net + ": the element count is not 0..8");
+  return 0;
+}
+
+// Every output named, checked against the inputs and each other before
+// anything is written; 0 or the exit code after a message.
+int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
+  std::vector<std::string> inputs = {o.net, (fs::path(o.dir) / "vtr.cfg").string()};
+  if (!o.load.empty()) inputs.push_back(loadFileName(o, st));
+  std::vector<std::string> outputs = o.plots;
+  if (!o.s1p.empty()) outputs.insert(outputs.begin(), o.s1p);
+  if (!o.csv.empty()) outputs.insert(outputs.begin(), o.csv);
+  if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty()) return fail(problem);
   return 0;
 }
 
@@ -376,6 +350,7 @@ int main(int argc, char** argv) {
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
   if (const int bad = loadDesign(o, *st)) return bad;
+  if (const int bad = checkOutputNames(o, *st)) return bad;
   if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;

@@ -5,10 +5,13 @@
 //
 //   vtr-match --z0 Z0 --f0 F0 (--load R,X | --load-file FILE.inp|FILE.s1p)
 //             [--dir DIR] [--first N] [--line ZL,VF] [--e-series E6|E12|E24|E96]
-//             [--band F1,F2] [--json]
+//             [--band F1,F2] [--json] [--force]
 //
 // Exit codes: 0 networks listed (or the load is already matched), 1 no
 // network found, a net file or the listing could not be written, 2 bad input.
+// Every file name is checked before the first file is written; when a file
+// or the listing cannot be written, the files of the run are removed again
+// (they are unusable without the listing that says which is which).
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -25,13 +28,12 @@
 
 #include "analysis/e_series.h"
 #include "analysis/matching_synthesis.h"
+#include "app/command_line_tool.h"
 #include "app/program_version.h"
 #include "app/standard_output.h"
-#include "app/startup.h"
+#include "core/atomic_file.h"
 #include "core/program_state.h"
-#include "core/regular_file.h"
 #include "editing/load_file.h"
-#include "io/atomic_file.h"
 #include "io/net_file.h"
 
 namespace {
@@ -57,8 +59,8 @@ constexpr const char* kUsage =
     "  --e-series E         round each L and C to E6, E12, E24 or E96 and show\n"
     "                       the SWR at f0 of the rounded network\n"
     "  --dir DIR            where the net files go; default: the current directory\n"
-    "  --first N            the first file number (1..999999); default: the first\n"
-    "                       number from which every file needed is free\n"
+    "  --first N            the first file number (1..999999; with --force files\n"
+    "                       there are replaced); default: the first free numbers\n"
     "  --json               print JSON instead of the table\n"
     "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
@@ -79,13 +81,11 @@ struct Options {
   std::optional<ESeries> series;
   std::string dir = ".";
   std::optional<int> first;
+  bool force = false;
   bool json = false;
 };
 
-int badInput(const std::string& problem) {
-  std::fprintf(stderr, "vtr-match: %s\n", problem.c_str());
-  return 2;
-}
+int badInput(const std::string& problem) { return vtr::badInput("vtr-match", problem); }
 
 // A decimal number, finite, filling the whole text (one sign, "+" or "-", allowed first).
 std::optional<double> number(std::string_view text) {
@@ -120,8 +120,8 @@ int parseArgs(int argc, char** argv, Options& o) {
       std::printf("vtr-match %s\n", kProgramVersion);
       return -1;
     }
-    if (a == "--json") {
-      o.json = true;
+    if (a == "--json" || a == "--force") {
+      (a == "--json" ? o.json : o.force) = true;
       continue;
     }
     static constexpr std::string_view kValued[] = {"--z0",   "--f0",       "--load",  "--load-file",
@@ -173,30 +173,9 @@ int parseArgs(int argc, char** argv, Options& o) {
   if (!o.load && o.loadFile.empty()) return badInput("--load or --load-file is missing (see vtr-match --help)");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return badInput("--dir is not a directory: " + o.dir);
+  if (o.force && !o.first) return badInput("--force goes with --first N");
   if (!o.lineGiven) o.lineOhm = o.z0;
   return 0;
-}
-
-// Reads the load file into `table`; an empty string, or why it cannot be used.
-std::string readLoad(const std::string& path, LoadTable& table, double& rows) {
-  std::string ext = fs::path(path).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (namesNoRegularFile(path)) return "not a load file (not a regular file): " + path;
-  if (ext == ".inp") {
-    if (!readLoadFile(path, table, rows)) return "cannot open the load file " + path;
-  } else if (ext == ".s1p") {
-    bool found = false;
-    const TouchstoneData data = readTouchstoneFile(path, found);
-    if (!found) return "cannot open the load file " + path;
-    if (!data.ok()) {
-      return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
-    }
-    tableFromTouchstone(data.points, table, rows);
-  } else {
-    return "the load file must end in .inp or .s1p: " + path;
-  }
-  if (!(rows >= 1)) return "the load file holds no rows: " + path;
-  return "";
 }
 
 // One listed network with what the sweep found.
@@ -344,6 +323,9 @@ void printJson(const Options& o, const MatchProblem& p, const std::vector<Listed
   std::printf("%s\n", out.dump(2).c_str());
 }
 
+// The net files this run has written: removed again when the run fails.
+std::vector<std::string> written;
+
 int run(const Options& o) {
   MatchProblem p;
   p.z0Ohm = o.z0;
@@ -355,7 +337,7 @@ int run(const Options& o) {
   if (o.load) {
     load.fixedOhm = *o.load;
   } else {
-    const std::string problem = readLoad(o.loadFile, table, load.tableRows);
+    const std::string problem = readLoadFileForTool(o.loadFile, table, load.tableRows);
     if (!problem.empty()) return badInput(problem);
     load.table = &table;
   }
@@ -405,18 +387,35 @@ int run(const Options& o) {
   if (!first || *first + count - 1 > kLastFileNumber) {
     return badInput("no " + std::to_string(count) + " file numbers free up to 999999 in " + o.dir);
   }
+  std::vector<std::string> paths;
   for (int i = 0; i < count; ++i) {
-    Listed& l = list[static_cast<std::size_t>(i)];
-    l.fileNumber = *first + i;
-    const std::string path = (fs::path(o.dir) / fileName(l.fileNumber)).string();
+    list[static_cast<std::size_t>(i)].fileNumber = *first + i;
+    paths.push_back((fs::path(o.dir) / fileName(*first + i)).string());
+    std::error_code ec;
+    if (!o.force && fs::exists(fs::symlink_status(paths.back(), ec))) {
+      return badInput(paths.back() + " exists (--force replaces it)");
+    }
+  }
+  const std::vector<std::string> inputs = o.loadFile.empty() ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{o.loadFile};
+  if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
+  written.clear();
+  for (int i = 0; i < count; ++i) {
+    const std::string& path = paths[static_cast<std::size_t>(i)];
+    std::string error;
+    // Without --force no file is replaced, not even one that appeared
+    // since the names were checked.
     auto state = std::make_unique<ProgramState>();  // the fields the net file holds
     state->netSignature = kNetSignature;
-    storeMatchDesign(*state, p, load, l.solution.chain);
-    std::string error;
-    if (!writeFileAtomically(path, formatNetFile(*state), error)) {
+    storeMatchDesign(*state, p, load, list[static_cast<std::size_t>(i)].solution.chain);
+    if (!writeFileAtomically(path, formatNetFile(*state), error, o.force ? Overwrite::Allowed : Overwrite::Never)) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", path.c_str(), error.c_str());
-      return 1;
+      return kExitNotWritten;
     }
+    // What to remove on a failure: the file itself, where a link led
+    // (never a device or FIFO the listing went into).
+    const OutputTarget target = outputTarget(path);
+    if (target.kind == OutputTarget::Kind::File) written.push_back(target.path);
   }
   if (o.json) {
     printJson(o, p, list);
@@ -433,5 +432,9 @@ int main(int argc, char** argv) {
   const int parsed = parseArgs(argc, argv, o);
   if (parsed == -1) return stdoutWritten("vtr-match", 0);
   if (parsed != 0) return parsed;
-  return stdoutWritten("vtr-match", run(o));
+  const int code = stdoutWritten("vtr-match", run(o));
+  if (code != kExitDone) {
+    for (const std::string& path : written) std::remove(path.c_str());
+  }
+  return code;
 }

@@ -45,6 +45,33 @@ RegularFileRead readRegularFile(const std::string& path, std::size_t limit) {
   return result;
 }
 
+RegularFileRead::Status readRegularFileInPieces(const std::string& path, std::size_t limit,
+                                                const std::function<bool(std::string_view)>& take) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return RegularFileRead::Status::NotOpened;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return RegularFileRead::Status::NotOpened;
+  }
+  std::string piece(65536, '\0');
+  std::size_t given = 0;
+  while (given < limit) {
+    const std::size_t want = std::min(piece.size(), limit - given);
+    const ssize_t n = ::read(fd, piece.data(), want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return RegularFileRead::Status::ReadError;
+    }
+    if (n == 0) break;
+    given += static_cast<std::size_t>(n);
+    if (!take(std::string_view(piece.data(), static_cast<std::size_t>(n)))) break;
+  }
+  ::close(fd);
+  return RegularFileRead::Status::Read;
+}
+
 bool namesNoRegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace vtr {
 
@@ -25,6 +27,14 @@ struct RegularFileRead {
 
 // Reads at most `limit` bytes of the regular file at path.
 RegularFileRead readRegularFile(const std::string& path, std::size_t limit);
+
+// Reads the regular file at path in pieces, giving each to `take`, until
+// the file ends, `take` returns false or `limit` bytes were given; the
+// status as above (Read also when `take` stopped the reading). For a file
+// whose reader keeps only what it needs (a net file), so no length of a
+// file is held in memory.
+RegularFileRead::Status readRegularFileInPieces(const std::string& path, std::size_t limit,
+                                                const std::function<bool(std::string_view)>& take);
 
 // Whether something other than a regular file stands under the name (a
 // directory, a FIFO, a device): for a message more telling than "cannot be

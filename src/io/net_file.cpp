@@ -3,10 +3,12 @@
 //
 // [SECTION] Number text and line reading
 // [SECTION] Layout (one table of the lines 2..127)
-// [SECTION] formatNetFile / parseNetFile
+// [SECTION] formatNetFile
+// [SECTION] Reading lines, parseNetFile, readNetFile
 // [SECTION] File number prompt, saveNet, loadNet
 #include "io/net_file.h"
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,7 +24,7 @@
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
-#include "io/atomic_file.h"
+#include "core/atomic_file.h"
 #include "io/io_messages.h"
 
 namespace vtr {
@@ -64,33 +66,34 @@ std::string numberText(double v) {
     s += static_cast<char>('0' + mag / 10 % 10);
     s += static_cast<char>('0' + mag % 10);
   }
+  // 16 digits of a number next to the largest double round up past it
+  // (1.797693134862316E+308), which would read back as no number; the
+  // largest 16-digit text below it reads back finite.
+  if (std::isfinite(v) && !numberOfItem(s[0] == ' ' ? s.substr(1) : s)) s = v < 0 ? "-1.797693134862315E+308" : " 1.797693134862315E+308";
   return s + " ";
 }
 
-// The lines of a file's text: split at LF, a CR before it dropped.
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
+// A text line holds its string up to a comma or the line end; each text
+// field holds one character (a unit letter, a form letter, an operator),
+// so no more is kept, whatever length the file gives it.
+std::string textOfLine(const NetFileLines::Line& line) {
+  if (line.first == 0 || line.first == ',') return "";
+  return std::string(1, line.first);
 }
 
-// A text line holds its string up to a comma or the line end.
-std::string textOfLine(std::string_view line) {
-  return std::string(line.substr(0, line.find(',')));
+// What the writer puts on a text line: the one character the reader takes
+// back (nothing for a line end or a comma, which would not read back).
+std::string fileText(const std::string& text) {
+  if (text.empty() || text[0] == '\n' || text[0] == '\r' || text[0] == ',') return "";
+  return text.substr(0, 1);
 }
 
 // A number line: blanks around the number are skipped; "E" or "D" is the
 // exponent letter. Nothing when the line is not a number (or its value is
 // not finite).
-std::optional<double> numberOfLine(std::string_view line) {
-  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+std::optional<double> numberOfLine(const NetFileLines::Line& full) {
+  if (full.moreText) return std::nullopt;
+  std::string_view line = full.kept;
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   return numberOfItem(line);
 }
@@ -101,6 +104,10 @@ bool isWhole(double v, double lo, double hi) { return v >= lo && v <= hi && v ==
 // line that is not a number: the field keeps its value.
 bool anyNumber(double) { return true; }
 bool elementCount(double v) { return isWhole(v, 0, 8); }
+// The range of an evaluation: element numbers 0..8.
+bool elementNumber(double v) { return isWhole(v, 0, 8); }
+// The start impedance's modes 0..6.
+bool startMode(double v) { return isWhole(v, 0, 6); }
 bool drawnFlag(double v) { return v == 0 || v == 1; }
 bool nonZero(double v) { return v != 0; }
 // Kind column: an element kind, or 0 in a row that never held an element.
@@ -145,9 +152,9 @@ const std::vector<Line>& layout() {
     l.push_back(numberLine<&NetworkFields::f0Mhz>(nonZero));
     l.push_back(numberLine<&NetworkFields::z0Ohm>(nonZero));
     l.push_back(numberLine<&NetworkFields::elemCount>(elementCount));
-    l.push_back(numberLine<&NetworkFields::zsMode>());
-    l.push_back(numberLine<&NetworkFields::evalFrom>());
-    l.push_back(numberLine<&NetworkFields::evalTo>());
+    l.push_back(numberLine<&NetworkFields::zsMode>(startMode));
+    l.push_back(numberLine<&NetworkFields::evalFrom>(elementNumber));
+    l.push_back(numberLine<&NetworkFields::evalTo>(elementNumber));
     l.push_back(numberLine<&NetworkFields::selPointMode>(drawnFlag));  // a flag, like the drawn flag
     l.push_back(textLine(&NetworkFields::zsUnit));
     l.push_back(numberLine<&NetworkFields::zsValue2>());
@@ -199,32 +206,87 @@ void fixLoadFileStart(ProgramState& st) {
 
 }  // namespace
 
-// [SECTION] formatNetFile / parseNetFile
+// [SECTION] formatNetFile
 
 std::string formatNetFile(const ProgramState& state) {
   ProgramState st = state;  // the layout's accessors take a mutable state
   fixLoadFileStart(st);
   std::string out = st.netSignature + "\r\n";
   for (const Line& line : layout()) {
-    out += line.number ? numberText(*line.number(st)) : *line.text(st);
+    out += line.number ? numberText(*line.number(st)) : fileText(*line.text(st));
     out += "\r\n";
   }
   return out;
 }
 
-namespace {
+// [SECTION] Reading lines, parseNetFile, readNetFile
 
-bool signatureMatches(const ProgramState& st, std::string_view bytes) {
-  if (st.netSignature.empty()) return false;
-  const std::vector<std::string_view> lines = splitLines(bytes.substr(0, 64));
-  return !lines.empty() && lines[0] == st.netSignature;
+void NetFileLines::endLine() {
+  lines_.push_back(std::move(current_));
+  current_ = Line{};
+  started_ = inText_ = pendingCr_ = false;
 }
 
-}  // namespace
+void NetFileLines::take(char c) {
+  if (!started_) {
+    started_ = true;
+    current_.first = c;
+  }
+  const bool blank = c == ' ' || c == '\t';
+  if (!inText_ && blank) return;  // leading blanks: known by `first` only
+  inText_ = true;
+  if (current_.kept.size() < kKept) {
+    current_.kept += c;
+  } else if (!blank) {
+    current_.moreText = true;
+  }
+}
 
-bool parseNetFile(std::string_view bytes, ProgramState& st) {
-  if (!signatureMatches(st, bytes)) return false;
-  const std::vector<std::string_view> lines = splitLines(bytes);
+bool NetFileLines::feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (lines_.size() >= kLines) return false;
+    if (c == '\n') {
+      endLine();  // a CR before it is dropped
+      continue;
+    }
+    if (pendingCr_) {
+      pendingCr_ = false;
+      take('\r');
+    }
+    if (c == '\r') {
+      pendingCr_ = true;
+      continue;
+    }
+    take(c);
+  }
+  return lines_.size() < kLines;
+}
+
+void NetFileLines::finish() {
+  // A last line without a line end; a CR at its end is dropped too.
+  if (lines_.size() < kLines && (started_ || pendingCr_)) endLine();
+}
+
+bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status) {
+  const RegularFileRead::Status read = readRegularFileInPieces(
+      path, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); });
+  lines.finish();
+  status = read == RegularFileRead::Status::Read        ? NetFileRead::Read
+           : read == RegularFileRead::Status::ReadError ? NetFileRead::ReadError
+                                                        : NetFileRead::NotOpened;
+  return status == NetFileRead::Read;
+}
+
+bool hasNetSignature(const NetFileLines& lines, const ProgramState& st) {
+  if (st.netSignature.empty() || lines.lines().empty()) return false;
+  const NetFileLines::Line& first = lines.lines()[0];
+  // Leading blanks are not kept: a line that has them starts with a blank.
+  return !first.moreText && first.first == st.netSignature[0] && first.kept == st.netSignature;
+}
+
+bool applyNetFile(const NetFileLines& file, ProgramState& st) {
+  if (!hasNetSignature(file, st)) return false;
+  const std::vector<NetFileLines::Line>& lines = file.lines();
   // What a load clears before reading.
   resetForNewNetwork(st);
   st.noAutoFlag.fill(0);
@@ -232,10 +294,10 @@ bool parseNetFile(std::string_view bytes, ProgramState& st) {
   const std::vector<Line>& fields = layout();
   for (std::size_t i = 0; i < fields.size() && i + 1 < lines.size(); ++i) {
     const Line& f = fields[i];
-    const std::string_view text = lines[i + 1];
+    const NetFileLines::Line& line = lines[i + 1];
     if (f.text) {
-      *f.text(st) = textOfLine(text);
-    } else if (auto v = numberOfLine(text); v && f.valid(*v)) {
+      *f.text(st) = textOfLine(line);
+    } else if (auto v = numberOfLine(line); v && f.valid(*v)) {
       *f.number(st) = *v;
     }
   }
@@ -243,6 +305,20 @@ bool parseNetFile(std::string_view bytes, ProgramState& st) {
   // points per arc.
   st.ptsPerArcDrawn = st.ptsPerArcNew;
   return true;
+}
+
+bool parseNetFile(std::string_view bytes, ProgramState& st) {
+  NetFileLines lines;
+  lines.feed(bytes.substr(0, kNetFileReadLimit));
+  lines.finish();
+  return applyNetFile(lines, st);
+}
+
+NetFileRead readNetFile(const std::string& path, ProgramState& st) {
+  NetFileLines lines;
+  NetFileRead status = NetFileRead::NotOpened;
+  if (!readNetFileLines(path, lines, status)) return status;
+  return applyNetFile(lines, st) ? NetFileRead::Read : NetFileRead::NotNetFile;
 }
 
 // [SECTION] File number prompt, saveNet, loadNet
@@ -291,16 +367,6 @@ void setGridPalette(const ProgramState& st, Framebuffer& fb) {
   }
 }
 
-// Reads a net file whole; a net file is some 3 KiB, so 64 KiB is ample and
-// anything longer is read only that far. Nothing when it cannot be read, or
-// when the name is no plain file (a directory, or a FIFO whose opening would
-// wait for a writer).
-std::optional<std::string> readNetFileBytes(const std::string& path) {
-  RegularFileRead file = readRegularFile(path, 65536);
-  if (!file.read()) return std::nullopt;
-  return std::move(file.bytes);
-}
-
 // The start impedance in the cleared status rectangle.
 void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb) {
   fb.resetViewport();
@@ -347,13 +413,15 @@ void loadNet(ProgramState& st, Platform& io) {
     return;
   }
   // 3, 4. A file that cannot be read, or one of another kind.
-  const std::optional<std::string> bytes = readNetFileBytes(*path);
-  if (!bytes) {
+  NetFileLines lines;
+  NetFileRead status = NetFileRead::NotOpened;
+  const bool read = readNetFileLines(*path, lines, status);
+  if (!read) {
     io.beep();
     fb.printText(22, 60, st.messages.msgFileNotFound, fb.textColour());
     io.pauseSeconds(3);
   }
-  if (!bytes || !signatureMatches(st, *bytes)) {
+  if (!read || !hasNetSignature(lines, st)) {
     restoreAfterPrompt(st, fb, keptColMax);
     setGridPalette(st, fb);
     return;
@@ -373,7 +441,7 @@ void loadNet(ProgramState& st, Platform& io) {
   deselectElement(st, fb);
   showCursorPoint(st, fb);
   // 7, 8. The fields of lines 2..127.
-  parseNetFile(*bytes, st);
+  applyNetFile(lines, st);
   // 9. The Z grid only.
   toggleGridLayer(st, fb, 0);
   // 10. The start marker where the file puts the start point.

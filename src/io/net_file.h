@@ -3,13 +3,75 @@
 // CR LF line ends, named by a number typed at the prompt (ctrl-S, ctrl-R).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/program_state.h"
 #include "platform/platform.h"
 
 namespace vtr {
+
+// Line 1 of every net file (9 characters).
+inline constexpr const char* kNetSignature = "VTRNET-01";
+
+// Bytes of a file the reader looks at. A net file the writer makes is some
+// 3 KiB whatever the state holds; a longer file (hand-edited, long runs of
+// blanks) is read up to here, the rest counting as the file's end.
+inline constexpr std::size_t kNetFileReadLimit = std::size_t{64} << 20;
+
+// The lines of a net file as the reader keeps them: the first 127, each
+// with the blanks it starts with counted rather than kept and at most a
+// kilobyte after them, so a line of any length is read (its excess only
+// looked at for whether it holds more than blanks).
+class NetFileLines {
+ public:
+  struct Line {
+    char first = 0;              // the line's first character (0: empty line)
+    std::string kept;            // the text after the leading blanks, at most kKept characters
+    bool moreText = false;       // characters other than blanks follow past `kept`
+  };
+  static constexpr std::size_t kLines = 127;
+  static constexpr std::size_t kKept = 1024;
+
+  // Takes the next piece of the file's bytes; false once every line is in.
+  bool feed(std::string_view bytes);
+  // The end of the file: a last line without a line end is complete.
+  void finish();
+  const std::vector<Line>& lines() const { return lines_; }
+
+ private:
+  void take(char c);
+  void endLine();
+  std::vector<Line> lines_;
+  Line current_;
+  bool started_ = false;     // the current line has a character
+  bool pendingCr_ = false;   // a CR that ends the line if LF follows
+  bool inText_ = false;      // past the leading blanks
+};
+
+// What became of reading a net file by name.
+enum class NetFileRead {
+  Read,        // the fields are in the state
+  NotOpened,   // missing, no permission, or no regular file
+  ReadError,   // opened, but reading failed
+  NotNetFile,  // line 1 is not the signature; the state is unchanged
+};
+
+// The lines of the regular file at path (nothing when it cannot be read;
+// `status` says why).
+bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status);
+
+// Whether line 1 is the signature of `st` (netSignature).
+bool hasNetSignature(const NetFileLines& lines, const ProgramState& st);
+
+// parseNetFile on lines already read.
+bool applyNetFile(const NetFileLines& lines, ProgramState& st);
+
+// readNetFileLines and applyNetFile: the one reader of net files by name,
+// for the program and the tools.
+NetFileRead readNetFile(const std::string& path, ProgramState& st);
 
 // The whole text of the net file that saveNet writes for `st`, CR LF line
 // ends. The state is taken as it is: a load-file start impedance (zsMode 6)

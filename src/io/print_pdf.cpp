@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "io/atomic_file.h"
+#include "core/atomic_file.h"
 #include "platform/cp437_text.h"
 
 namespace vtr {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "io/atomic_file.h"
+#include "core/atomic_file.h"
 
 namespace vtr {
 

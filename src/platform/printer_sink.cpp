@@ -2,6 +2,9 @@
 // to, or a command that takes the job on its standard input.
 #include "platform/printer_sink.h"
 
+#include "core/atomic_file.h"
+#include "core/descriptor_write.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,60 +25,6 @@ namespace vtr {
 namespace {
 
 PrinterJobResult failure(std::string why) { return PrinterJobResult{false, std::move(why), {}}; }
-
-// SIGPIPE would end the program when a command stops reading (or a FIFO
-// has no reader). While a job is written it is held back in this thread,
-// so the write reports EPIPE instead, and one raised meanwhile is taken
-// away before the mask is put back.
-class SigpipeHeld {
- public:
-  SigpipeHeld() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-  }
-  ~SigpipeHeld() {
-    if (!wasPending_) {
-      const timespec zero{0, 0};
-      while (sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  SigpipeHeld(const SigpipeHeld&) = delete;
-  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
-
- private:
-  sigset_t pipe_{}, old_{};
-  bool wasPending_ = false;
-};
-
-// Writes everything to fd (non-blocking), waiting at most `timeout`
-// seconds for the other side to take more. Empty = all written.
-std::string writeAllTimed(int fd, std::string_view bytes, int timeout) {
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      const int r = ::poll(&p, 1, timeout * 1000);
-      if (r == 0) return "printer does not take the job";
-      if (r < 0 && errno != EINTR) return std::strerror(errno);
-      continue;
-    }
-    return n < 0 ? std::strerror(errno) : "nothing written";
-  }
-  return {};
-}
 
 // Waits for the child; after `timeout` seconds it is killed.
 int waitChild(pid_t pid, int timeout, bool& timedOut) {
@@ -111,19 +60,12 @@ PrinterJobResult writeNumberedJob(const std::string& dataPath, std::string_view 
     const std::string stem = dataPath + "print-" + number;
     if (exists(stem + ".pdf")) continue;
     const std::string path = stem + ".prn";
-    // O_EXCL: an earlier job (or anyone else's file) is never overwritten.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return failure(std::strerror(errno));
-    }
-    std::string error = writeAllTimed(fd, bytes, kPrinterCommandTimeout);
-    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-    if (!error.empty()) {
-      ::unlink(path.c_str());
-      return failure(error);
-    }
-    return PrinterJobResult{true, {}, path};
+    // An earlier job (or anyone else's file) is never overwritten.
+    std::string error;
+    bool taken = false;
+    if (writeFileAtomically(path, bytes, error, Overwrite::Never, &taken)) return PrinterJobResult{true, {}, path};
+    if (taken) continue;
+    return failure(error);
   }
   return failure("no free job number");
 }
@@ -135,7 +77,7 @@ PrinterJobResult appendToDevice(const std::string& path, std::string_view bytes)
   // waited for by the timed write.
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return failure(std::strerror(errno));
-  std::string error = writeAllTimed(fd, bytes, kPrinterCommandTimeout);
+  std::string error = writeAllBefore(fd, bytes, monotonicSeconds() + kPrinterCommandTimeout);
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
   if (!error.empty()) return failure(error);
   return {};
@@ -174,7 +116,7 @@ PrinterJobResult pipeToCommand(const std::string& command, std::string_view byte
     return failure(std::string("cannot start the printer command: ") + std::strerror(spawned));
   }
 
-  const std::string writeError = writeAllTimed(fds[1], bytes, kPrinterCommandTimeout);
+  const std::string writeError = writeAllBefore(fds[1], bytes, monotonicSeconds() + kPrinterCommandTimeout);
   ::close(fds[1]);
   bool timedOut = false;
   const int status = waitChild(pid, kPrinterCommandTimeout, timedOut);

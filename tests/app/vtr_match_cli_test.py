@@ -118,6 +118,8 @@ def main():
         check(p.returncode == 1, f"{args} to /dev/full: exit {p.returncode}, wanted 1")
         check(p.stderr.startswith("vtr-match: standard output: ") and p.stderr.count("\n") == 1,
               f"{args} to /dev/full: stderr {p.stderr!r}")
+        # the files are unusable without the listing that says which is which
+        check(files_in(d) == [], f"{args} to /dev/full left {files_in(d)}")
 
     # --- help, version, a matched load ---
     rc, out, _ = run(m, ["--help"])
@@ -165,8 +167,28 @@ def main():
     rc, out, _ = run(m, base + ["--load", "100,0", "--dir", d, "--json"])
     n = len(json.loads(out)["solutions"])
     check(json.loads(out)["solutions"][0]["file"] == "29.vtr", f"a gap too small is skipped ({n} files)")
-    rc, out, _ = run(m, base + ["--load", "100,0", "--dir", d, "--json", "--first", "3"])
-    check(json.loads(out)["solutions"][0]["file"] == "3.vtr", "--first 3")
+    rc, out, _ = run(m, base + ["--load", "100,0", "--dir", d, "--json", "--first", "3", "--force"])
+    check(rc == 0 and json.loads(out)["solutions"][0]["file"] == "3.vtr", "--first 3 --force")
+
+    # --- every name checked before the first file is written ---
+    d5 = fresh(os.path.join(work, "targets"))
+    with open(os.path.join(d5, "1.vtr"), "w") as f:
+        f.write("the user's own\n")
+    os.makedirs(os.path.join(d5, "3.vtr"))
+    os.symlink(os.path.join(work, "x.inp"), os.path.join(d5, "5.vtr"))
+    with open(os.path.join(work, "x.inp"), "w") as f:
+        f.write("1\n100 25 -30\n")
+    load = base + ["--load", "25,-30", "--dir", d5]
+    for args, words in ((load + ["--first", "1"], "1.vtr exists"),
+                        (load + ["--first", "1", "--force"], "3.vtr: is a directory"),
+                        (base + ["--load-file", os.path.join(work, "x.inp"), "--dir", d5, "--first", "4", "--force"],
+                         "5.vtr: is an input"),
+                        (load + ["--force"], "--force goes with --first")):
+        rc, out, err = run(m, args)
+        check(rc == 2 and words in err and out == "", f"{args}: exit {rc}, {err!r}")
+        check(sorted(os.listdir(d5)) == ["1.vtr", "3.vtr", "5.vtr"], f"{args} wrote {os.listdir(d5)}")
+        with open(os.path.join(d5, "1.vtr")) as f:
+            check(f.read() == "the user's own\n", f"{args} replaced 1.vtr")
 
     # --- ranking by the worst SWR in a band; the table ---
     d2 = fresh(os.path.join(work, "band"))

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/matching_synthesis.h"
-#include "io/atomic_file.h"
+#include "core/atomic_file.h"
 #include "io/net_file.h"
 #include "main_loop_fixture.h"
 

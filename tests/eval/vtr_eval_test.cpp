@@ -3,6 +3,7 @@
 // workbench's evaluation and readouts, with the Touchstone reader and with
 // the peer figures of numpy and scikit-rf.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program_version.h"
@@ -291,7 +293,7 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
   std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0.2\n";
   const Outcome bad = run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
   EXPECT_EQ(bad.code, 2);
-  EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("6.s1p:2: "), std::string::npos) << bad.err;
 }
 
 TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
@@ -302,15 +304,17 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
   std::ofstream(dir / "8.inp") << "0\n";
   fs::create_symlink("/dev/zero", dir / "9.inp");
   fs::create_symlink("/dev/zero", dir / "10.s1p");
+  ASSERT_EQ(::mkfifo(p("fifo.vtr").c_str(), 0600), 0);  // no writer: a reader that opens it waits
   const std::string band = " --from 1 --to 30 --points 10";
   const std::string inDir = " --dir " + dir.string() + band + " --load ";
   struct Case {
     std::string args, words;
   } cases[] = {
-      {p("missing.vtr") + band, "cannot read"},
+      {p("missing.vtr") + band, "cannot open the net file"},
       {p("junk.vtr") + band, "not a net file"},
-      {dir.string() + band, "cannot read"},
-      {"/dev/zero" + band, "too large"},
+      {dir.string() + band, "not a regular file"},
+      {"/dev/zero" + band, "not a regular file"},
+      {p("fifo.vtr") + band, "not a regular file"},
       {net.string() + " --from 30 --to 1 --points 10", "--from must be below --to"},
       {net.string() + " --from 1 --to 30 --points 1", "--points"},
       {net.string() + " --from 1 --to 30", "either --points"},
@@ -363,7 +367,6 @@ TEST_F(VtrEvalTest, OutputThatCannotBeWrittenExitsWithOne) {
     std::string args, words;
   } cases[] = {
       {band + " --csv " + p("missing/r.csv"), "missing/r.csv"},
-      {band + " --s1p " + dir.string(), dir.string()},
       {band + " --plot " + p("missing/r.png"), "missing/r.png"},
   };
   for (const Case& c : cases) {
@@ -398,6 +401,73 @@ TEST_F(VtrEvalTest, OutputThatCannotBeWrittenExitsWithOne) {
     EXPECT_EQ(err.rfind("vtr-eval: standard output: ", 0), 0u) << args << " -> " << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+}
+
+// What stands under an output's name is looked at before anything is
+// written: a file or a link's target is replaced whole (the link stays),
+// a device or FIFO is written into, a directory, an input of the run or a
+// name given twice is refused with exit 2 and nothing written.
+TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
+  const std::string band = net.string() + " --from 1 --to 30 --points 10";
+  const std::string netBytes = readFile(net);
+  fs::create_directories(dir / "other");
+  std::ofstream(dir / "other" / "target.csv") << "old";
+  fs::create_symlink(dir / "other" / "target.csv", dir / "link.csv");
+  fs::create_symlink("/dev/full", dir / "full.csv");
+  fs::create_symlink(net, dir / "alias.vtr");
+  fs::create_directories(dir / "folder.csv");
+  ASSERT_EQ(::mkfifo(p("lonely.csv").c_str(), 0600), 0);
+  std::ofstream(dir / "plain.csv") << "old";
+  struct Case {
+    std::string outputs;
+    int code;
+    std::string words;  // on standard error
+  } cases[] = {
+      {"--csv " + p("plain.csv"), 0, ""},
+      {"--csv " + p("link.csv"), 0, ""},
+      {"--csv " + p("full.csv"), 1, "full.csv"},               // a device: written into, and it is full
+      {"--csv " + p("lonely.csv"), 1, "no reader"},             // a FIFO nobody reads: no wait
+      {"--csv " + p("folder.csv"), 2, "is a directory"},
+      {"--csv " + net.string(), 2, "is an input"},
+      {"--s1p " + p("alias.vtr"), 2, "is an input"},
+      {"--csv " + p("same.txt") + " --s1p " + p("same.txt"), 2, "is written already"},
+      {"--csv " + p("new.csv") + " --plot " + p("other/../new.csv.png") + " --plot " + p("new.csv.png"), 2,
+       "is written already"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(band + " " + c.outputs);
+    EXPECT_EQ(r.code, c.code) << c.outputs << " -> " << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << c.outputs << " -> " << r.err;
+  }
+  EXPECT_EQ(readFile(dir / "plain.csv").rfind("f_mhz,", 0), 0u);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  EXPECT_EQ(readFile(dir / "other" / "target.csv").rfind("f_mhz,", 0), 0u);
+  EXPECT_TRUE(fs::is_symlink(dir / "full.csv"));
+  EXPECT_TRUE(fs::is_fifo(dir / "lonely.csv"));
+  EXPECT_TRUE(fs::is_directory(dir / "folder.csv"));
+  EXPECT_EQ(readFile(net), netBytes);
+  EXPECT_TRUE(fs::is_symlink(dir / "alias.vtr"));
+  for (const char* name : {"same.txt", "new.csv", "new.csv.png"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+
+  // A FIFO with a reader takes the CSV as a redirection would give it.
+  ASSERT_EQ(::mkfifo(p("pipe.csv").c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] {
+    std::ifstream in(p("pipe.csv"), std::ios::binary);
+    got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  // Until the reader has opened its end, a run finds no reader and fails.
+  Outcome piped;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    piped = run(band + " --csv " + p("pipe.csv"));
+    if (piped.code == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (piped.code != 0) std::ofstream(p("pipe.csv")).put('\n');  // lets the reader go
+  reader.join();
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(got.rfind("f_mhz,", 0), 0u);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.csv"));
 }
 
 // Every stage of a run longer than a second shows its bar on standard

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "../editing/editing_fixture.h"
-#include "io/atomic_file.h"
+#include "core/atomic_file.h"
 #include "io_test_files.h"
 
 namespace vtr::test {
@@ -461,28 +462,34 @@ TEST_F(SaveNetTest, SaveIntoAMissingDirectoryIsReported) {
   EXPECT_TRUE(files().empty());
 }
 
-TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "vtr_atomic";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::string error;
-  const std::string path = (dir / "a.txt").string();
-  ASSERT_TRUE(writeFileAtomically(path, "first", error)) << error;
-  fs::permissions(path, fs::perms(0640));
-  ASSERT_TRUE(writeFileAtomically(path, "second", error)) << error;
-  std::ifstream in(path);
-  std::string content;
-  std::getline(in, content);
-  EXPECT_EQ(content, "second");
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0640));  // kept
-  // The name is taken by a directory: the rename fails, nothing is left.
-  fs::create_directories(dir / "d.vtr" / "inside");
-  EXPECT_FALSE(writeFileAtomically((dir / "d.vtr").string(), "x", error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(fs::is_directory(dir / "d.vtr" / "inside"));
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
-  EXPECT_EQ(entries, 2);  // a.txt and d.vtr
+// ctrl-S looks at what stands under the name: a link into another folder
+// has its target replaced and stays a link; a FIFO nobody reads and a
+// directory are not replaced, and the failure is shown.
+TEST_F(SaveNetTest, TheNameIsLookedAtBeforeTheFileIsWritten) {
+  fillDesign(st);
+  fs::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere" / "kept.vtr") << "old";
+  fs::create_symlink(fs::path("elsewhere") / "kept.vtr", dir / "1.vtr");  // relative, as ln -s makes it
+  ASSERT_EQ(::mkfifo((dir / "8.vtr").c_str(), 0600), 0);
+  fs::create_directories(dir / "9.vtr");
+  fs::create_symlink("/dev/full", dir / "4.vtr");
+  struct Case {
+    const char* keys;
+    int beeps;  // one for a failure shown
+  } cases[] = {{"1{Enter}", 0}, {"8{Enter}", 1}, {"9{Enter}", 1}, {"4{Enter}", 1}};
+  for (const Case& c : cases) {
+    const int before = io.beeps();
+    type(c.keys);
+    saveNet(st, io);
+    EXPECT_EQ(io.beeps() - before, c.beeps) << c.keys;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "1.vtr"));
+  EXPECT_EQ(slurp(dir / "elsewhere" / "kept.vtr"), formatNetFile(st));
+  EXPECT_TRUE(fs::is_fifo(dir / "8.vtr"));
+  EXPECT_TRUE(fs::is_directory(dir / "9.vtr"));
+  EXPECT_TRUE(fs::is_symlink(dir / "4.vtr"));
+  EXPECT_EQ(files(), (std::vector<std::string>{"1.vtr", "4.vtr", "8.vtr", "9.vtr", "elsewhere"}));
+  EXPECT_EQ(fileNames(dir / "elsewhere"), std::vector<std::string>{"kept.vtr"});
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// What the command-line tools (vtr-eval, vtr-match) share: the message and
+// exit code of bad input, the checks of the names a run writes, and the
+// net file and load files read as the workbench reads them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "network/start_point.h"
+
+namespace vtr {
+
+// Exit codes of both tools.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitNotWritten = 1;  // an output, or no result (vtr-match)
+inline constexpr int kExitBadInput = 2;
+
+// One line "PROGRAM: problem" on standard error; returns kExitBadInput.
+int badInput(const char* program, const std::string& problem);
+
+// The names a run writes, checked before anything is written: each must be
+// something the file writer can write (no directory, no socket), and none
+// may lead to an input or to another output (also through links, where the
+// later one would keep only its own content). Empty, or the problem.
+std::string outputNamesProblem(const std::vector<std::string>& inputs,
+                               const std::vector<std::string>& outputs);
+
+// The design as the workbench holds it after start-up and ctrl-R: the
+// constants of start-up, vtr.cfg of `dir` (its data path), then the net file
+// at `path` read by the workbench's own reader. Empty, or the problem.
+std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st);
+
+// A load file by name, a row table (.inp) or a Touchstone 1-port (.s1p)
+// by its extension, into `table`. Empty, or the problem.
+std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows);
+
+}  // namespace vtr

@@ -1,0 +1,232 @@
+// Replacing a file whole: write a temporary file beside it, flush it to the
+// disk, then rename it over the old name, which the file system does in one
+// step. Any failure before the rename leaves the old file as it was.
+#include "core/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "core/descriptor_write.h"
+
+namespace vtr {
+
+namespace {
+
+constexpr std::string_view kTempMark = ".vtr-part-";
+constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemp
+// Links followed before a name counts as a loop (as the kernel's limit).
+constexpr int kMaxLinks = 40;
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string failureText(int err) { return std::strerror(err != 0 ? err : EIO); }
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Whether a directory entry's name is one of this writer's temporary files.
+bool isTemporaryName(std::string_view name) {
+  if (name.size() <= kTempMark.size() + kTempRandom) return false;
+  return name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size()) == kTempMark;
+}
+
+// Into a device or FIFO, as a redirection does: no creation, no
+// truncation. Non-blocking open, so a FIFO without a reader fails at once
+// (ENXIO) instead of waiting.
+bool writeStream(const std::string& path, std::string_view bytes, std::string& error) {
+  SigpipeHeld held;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENXIO ? "no reader" : failureText(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    error = "the name changed while it was written";
+    return false;
+  }
+  error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+  if (::close(fd) != 0 && error.empty()) error = failureText(errno);
+  return error.empty();
+}
+
+}  // namespace
+
+OutputTarget outputTarget(const std::string& name) {
+  OutputTarget t;
+  if (name.empty() || name.back() == '/') {
+    t.problem = "no file name";
+    return t;
+  }
+  std::string path = name;
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        t.problem = failureText(errno);
+        return t;
+      }
+      t.kind = OutputTarget::Kind::File;  // a new file, created by the rename
+      t.path = path;
+      return t;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (links == kMaxLinks) {
+        t.problem = "too many levels of symbolic links";
+        return t;
+      }
+      std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+      const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
+        t.problem = "cannot read the symbolic link";
+        return t;
+      }
+      target.resize(static_cast<std::size_t>(n));
+      path = target[0] == '/' ? target : directoryOf(path) + "/" + target;
+      if (path.back() == '/') {
+        t.problem = "the symbolic link points to a directory";
+        return t;
+      }
+      continue;
+    }
+    t.path = path;
+    if (S_ISREG(info.st_mode)) {
+      t.kind = OutputTarget::Kind::File;
+    } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode)) {
+      t.kind = OutputTarget::Kind::Stream;
+    } else {
+      t.problem = S_ISDIR(info.st_mode) ? "is a directory" : S_ISSOCK(info.st_mode) ? "is a socket" : "no file";
+    }
+    return t;
+  }
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  const OutputTarget ta = outputTarget(a), tb = outputTarget(b);
+  const std::string& pa = ta.path.empty() ? a : ta.path;
+  const std::string& pb = tb.path.empty() ? b : tb.path;
+  struct stat sa {}, sb {};
+  const bool ea = ::stat(pa.c_str(), &sa) == 0, eb = ::stat(pb.c_str(), &sb) == 0;
+  if (ea || eb) return ea && eb && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ec1, ec2;
+  const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(pa, ec1), ec1);
+  const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(pb, ec2), ec2);
+  return !ec1 && !ec2 && ca == cb;
+}
+
+void removeStaleTemporaries(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  while (const dirent* e = ::readdir(d)) {
+    if (!isTemporaryName(e->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(dfd, e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (static_cast<double>(now.tv_sec - info.st_mtim.tv_sec) < kStaleTemporarySeconds) continue;
+    ::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+bool writeFileAtomically(const std::string& name, std::string_view bytes, std::string& error,
+                         Overwrite overwrite, bool* exists) {
+  if (exists) *exists = false;
+  const OutputTarget target = outputTarget(name);
+  if (target.kind == OutputTarget::Kind::Refused) {
+    error = target.problem;
+    return false;
+  }
+  struct stat old {};
+  const bool taken = ::lstat(name.c_str(), &old) == 0;
+  if (overwrite == Overwrite::Never && taken) {
+    if (exists) *exists = true;
+    error = "the file exists";
+    return false;
+  }
+  if (target.kind == OutputTarget::Kind::Stream) return writeStream(target.path, bytes, error);
+
+  const std::string& path = target.path;
+  removeStaleTemporaries(directoryOf(path));
+  if (overwrite == Overwrite::Never) {
+    // The name is held by an empty file of its own until the rename fills
+    // it; O_EXCL fails when someone took the name meanwhile.
+    const int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (held < 0) {
+      if (exists && errno == EEXIST) *exists = true;
+      error = failureText(errno);
+      return false;
+    }
+    ::close(held);
+  }
+  // mkstemp makes a new file under a name nobody else holds.
+  std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = failureText(errno);
+    if (overwrite == Overwrite::Never) ::unlink(path.c_str());
+    return false;
+  }
+  // mkstemp creates the file for the owner only; a saved file gets the
+  // usual permissions of a new file (0666 less the umask), or those of the
+  // file it replaces.
+  mode_t mode;
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = writeAll(fd, bytes);
+  if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
+  if (ok) ok = ::fsync(fd) == 0;
+  int savedErrno = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    if (overwrite == Overwrite::Never) ::unlink(path.c_str());
+    error = failureText(savedErrno);
+    return false;
+  }
+  // Make the rename itself durable.
+  const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace vtr

@@ -1,0 +1,144 @@
+// The file writer: what stands under a name decides how it is written;
+// a write that fails leaves the old file and no temporary; temporary files
+// left by a killed run are cleared later.
+#include "core/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vtr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vtr_atomic_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  static std::string read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  int entries() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+  }
+  fs::path dir;
+};
+
+TEST_F(AtomicFileTest, ReplacesWholeKeepingPermissionsAndRefusesWhatIsNoFile) {
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(path("a.txt"), "first", error)) << error;
+  fs::permissions(path("a.txt"), fs::perms(0640));
+  ASSERT_TRUE(writeFileAtomically(path("a.txt"), "second", error)) << error;
+  EXPECT_EQ(read(path("a.txt")), "second");
+  EXPECT_EQ(fs::status(path("a.txt")).permissions() & fs::perms::all, fs::perms(0640));
+
+  fs::create_directories(dir / "d" / "inside");
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  for (const char* name : {"d", "loop1", "missing/x"}) {
+    error.clear();
+    EXPECT_FALSE(writeFileAtomically(path(name), "x", error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "d" / "inside"));
+  EXPECT_EQ(entries(), 4);  // a.txt, d, loop1, loop2: no temporary left
+}
+
+TEST_F(AtomicFileTest, ALinkHasItsTargetReplacedInTheTargetsDirectory) {
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "sub" / "t.txt") << "old";
+  fs::create_symlink(fs::path("sub") / "t.txt", dir / "link");
+  fs::create_symlink("link", dir / "link2");  // a link to a link
+  fs::create_symlink(fs::path("sub") / "new.txt", dir / "dangling");
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(path("link2"), "new", error)) << error;
+  ASSERT_TRUE(writeFileAtomically(path("dangling"), "made", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link2"));
+  EXPECT_EQ(read(path("sub/t.txt")), "new");
+  EXPECT_EQ(read(path("sub/new.txt")), "made");
+  EXPECT_TRUE(sameFile(path("link2"), path("sub/t.txt")));
+  EXPECT_TRUE(sameFile(path("dangling"), path("sub/../sub/new.txt")));
+  EXPECT_FALSE(sameFile(path("link"), path("sub/new.txt")));
+  EXPECT_TRUE(sameFile(path("not-yet"), path("sub/../not-yet")));  // names not taken
+}
+
+TEST_F(AtomicFileTest, NeverOverwriteKeepsWhatIsThere) {
+  std::ofstream(dir / "taken") << "mine";
+  fs::create_symlink("nowhere", dir / "link");
+  std::string error;
+  for (const char* name : {"taken", "link"}) {
+    bool exists = false;
+    EXPECT_FALSE(writeFileAtomically(path(name), "x", error, Overwrite::Never, &exists)) << name;
+    EXPECT_TRUE(exists) << name;
+  }
+  EXPECT_EQ(read(path("taken")), "mine");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  bool exists = true;
+  ASSERT_TRUE(writeFileAtomically(path("free"), "new", error, Overwrite::Never, &exists)) << error;
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(read(path("free")), "new");
+}
+
+TEST_F(AtomicFileTest, StaleTemporariesAreRemovedByTheNextWriteIntoTheirDirectory) {
+  const auto age = [&](const std::string& name, double seconds) {
+    std::ofstream(dir / name) << "part";
+    const auto when = fs::file_time_type::clock::now() -
+                      std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::duration<double>(seconds));
+    fs::last_write_time(dir / name, when);
+  };
+  age("1.vtr.vtr-part-ju9ZwV", kStaleTemporarySeconds + 60);  // left by a killed run
+  age("2.vtr.vtr-part-Ab12Cd", 10);                            // another run writing now
+  age("notes.vtr-part-x", kStaleTemporarySeconds + 60);        // not the pattern
+  age("1.vtr.ju9ZwV", kStaleTemporarySeconds + 60);            // someone else's name
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(path("3.vtr"), "net", error)) << error;
+  EXPECT_FALSE(fs::exists(dir / "1.vtr.vtr-part-ju9ZwV"));
+  for (const char* kept : {"2.vtr.vtr-part-Ab12Cd", "notes.vtr-part-x", "1.vtr.ju9ZwV", "3.vtr"})
+    EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+}
+
+TEST_F(AtomicFileTest, DevicesAndFifosAreWrittenIntoNeverReplaced) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "null");
+  fs::create_symlink("/dev/full", dir / "full");
+  struct Case {
+    const char* name;
+    bool ok;
+    OutputTarget::Kind kind;
+  } cases[] = {
+      {"null", true, OutputTarget::Kind::Stream},
+      {"full", false, OutputTarget::Kind::Stream},  // written into: the device's own error
+      {"fifo", false, OutputTarget::Kind::Stream},  // no reader: an error at once, no wait
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outputTarget(path(c.name)).kind, c.kind) << c.name;
+    std::string error;
+    EXPECT_EQ(writeFileAtomically(path(c.name), "bytes", error), c.ok) << c.name << ": " << error;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "null"));
+  EXPECT_TRUE(fs::is_symlink(dir / "full"));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_EQ(entries(), 3);
+}
+
+}  // namespace
+}  // namespace vtr
