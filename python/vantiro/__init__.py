@@ -1,0 +1,509 @@
+"""VANTIRO's matching-network engine for Python, speaking numpy and scikit-rf.
+
+A :class:`Design` is what a net file of the workbench holds: the reference
+impedance Z0, the operating frequency f0, the start impedance (the load to be
+matched) and a chain of up to eight elements, element 1 next to the load.
+Its evaluation is the workbench's own, run by the same compiled code as
+``vtr-eval``, so the reflection coefficients are bit for bit the same.
+
+Conventions (those of the workbench): frequencies in MHz, impedances in ohm,
+admittances in siemens, inductances in uH, capacitances in pF, lengths in m,
+attenuation in dB/m; pi is the stored constant 3.1415927 in every formula.
+
+    >>> import vantiro
+    >>> d = vantiro.Design(z0=50, f0=100, load=25 - 30j,
+    ...                    elements=[vantiro.L(0.0875, "S"), vantiro.C(31.8, "P")])
+    >>> g = d.gamma([90, 100, 110])          # numpy complex array
+    >>> d.write("1.vtr")                     # ctrl-R opens it
+
+Errors raise ``ValueError`` (a value out of range, a file that is not what
+it should be) or ``OSError`` (a file that cannot be opened or written), with
+the messages of the command-line tools.
+
+Contents: :class:`Design`, :func:`read_net`, the element factories
+:func:`Z`, :func:`L`, :func:`C`, :func:`T`, :func:`M` and :class:`Element`,
+:class:`StartImpedance`, :func:`read_load`, :func:`load_from_skrf`,
+:class:`LoadTable`, :class:`YieldResult`.
+"""
+
+import numbers as _numbers
+
+import numpy as _np
+
+from . import _vantiro
+from ._vantiro import LoadTable, StartImpedance, YieldResult
+
+__version__ = _vantiro.__version__
+
+__all__ = [
+    "C", "Design", "Element", "L", "LoadTable", "M", "StartImpedance", "T", "YieldResult", "Z",
+    "load_from_skrf", "read_load", "read_net",
+]
+
+# [SECTION] Elements
+
+
+class Element:
+    """One element of the chain, a plain value.
+
+    Parameters
+    ----------
+    kind : str
+        ``"Z"`` (R + jX), ``"L"`` (inductor), ``"C"`` (capacitor), ``"T"``
+        (transmission line or stub) or ``"M"`` (ideal transformer).
+    value : float
+        R in ohm, L in uH, C in pF, the line's length in m, or the turns ratio N.
+    connection : str
+        ``"S"`` series or ``"P"`` parallel for Z, L and C; ``"0"`` .. ``"4"``
+        for a line (0 in line; 1, 2 open and short stub in series; 3, 4 open
+        and short stub in parallel); ``" "`` for a transformer.
+    aux : tuple of 3 floats
+        The element's further values as the net file holds them:
+        Z: (X ohm, 0, 0); T: (line impedance ohm, velocity factor, dB/m).
+
+    Notes
+    -----
+    Series elements add to the normalised impedance, parallel ones to the
+    normalised admittance (f0 in MHz, Z0 in ohm, pi = 3.1415927):
+
+    - series L: dz = j 2 pi f0 L / Z0;   series C: dz = -j / (2 pi f0 C 1E-6 Z0)
+    - shunt C:  dy = j 2 pi f0 C 1E-6 Z0; shunt L: dy = -j Z0 / (2 pi f0 L)
+    - line:     Zin = Zl (Zt + Zl tanh(gl)) / (Zl + Zt tanh(gl)),
+      g = A/8.68589 + j 2 pi f0 / (c v), c = 299.792 m MHz
+    - transformer: z' = N^2 z
+    """
+
+    __slots__ = ("kind", "value", "connection", "aux")
+
+    def __init__(self, kind, value, connection, aux=(0.0, 0.0, 0.0)):
+        self.kind = str(kind)
+        self.value = float(value)
+        self.connection = str(connection)
+        self.aux = tuple(float(a) for a in aux)
+        if len(self.aux) != 3:
+            raise ValueError("an element has three further values (aux)")
+
+    @property
+    def x(self):
+        """Z: the reactance X in ohm."""
+        return self.aux[0]
+
+    @property
+    def line_ohm(self):
+        """T: the line impedance Zl in ohm."""
+        return self.aux[0]
+
+    @property
+    def velocity_factor(self):
+        """T: the velocity factor v."""
+        return self.aux[1]
+
+    @property
+    def loss_db_per_m(self):
+        """T: the attenuation A in dB/m."""
+        return self.aux[2]
+
+    def _row(self):
+        return (self.kind, self.value, self.connection) + self.aux
+
+    def __eq__(self, other):
+        return isinstance(other, Element) and self._row() == other._row()
+
+    def __repr__(self):
+        if self.kind == "L":
+            return f"L({self.value!r}, {self.connection!r})"
+        if self.kind == "C":
+            return f"C({self.value!r}, {self.connection!r})"
+        if self.kind == "Z":
+            return f"Z({self.value!r}, {self.x!r}, {self.connection!r})"
+        if self.kind == "T":
+            return (f"T({self.value!r}, {self.connection!r}, line_ohm={self.line_ohm!r}, "
+                    f"velocity_factor={self.velocity_factor!r}, loss_db_per_m={self.loss_db_per_m!r})")
+        if self.kind == "M":
+            return f"M({self.value!r})"
+        return f"Element({self.kind!r}, {self.value!r}, {self.connection!r}, {self.aux!r})"
+
+
+def Z(r_ohm, x_ohm=0.0, connection="S"):
+    """An impedance R + jX (ohm) in series (``"S"``) or in parallel (``"P"``).
+
+    In parallel it adds G = R/(R^2 + X^2), B = -X/(R^2 + X^2) to the admittance.
+    """
+    return Element("Z", r_ohm, connection, (x_ohm, 0.0, 0.0))
+
+
+def L(uh, connection="S"):
+    """An inductor of `uh` microhenry, series ``"S"`` or parallel ``"P"``.
+
+    Series: dz = j 2 pi f L / Z0; parallel: dy = -j Z0 / (2 pi f L).
+    """
+    return Element("L", uh, connection)
+
+
+def C(pf, connection="S"):
+    """A capacitor of `pf` picofarad, series ``"S"`` or parallel ``"P"``.
+
+    Series: dz = -j / (2 pi f C 1E-6 Z0); parallel: dy = j 2 pi f C 1E-6 Z0.
+    """
+    return Element("C", pf, connection)
+
+
+def T(length_m, connection="0", line_ohm=50.0, velocity_factor=1.0, loss_db_per_m=0.0):
+    """A transmission-line section of `length_m` metres.
+
+    Parameters
+    ----------
+    length_m : float
+        Physical length in m.
+    connection : str
+        ``"0"`` in line, ``"1"`` open / ``"2"`` short stub in series,
+        ``"3"`` open / ``"4"`` short stub in parallel.
+    line_ohm, velocity_factor, loss_db_per_m : float
+        Zl (ohm), v and the attenuation A (dB/m).
+
+    Notes
+    -----
+    Zin = Zl (Zt + Zl tanh(gl)) / (Zl + Zt tanh(gl)) with
+    g = A/8.68589 + j 2 pi f / (299.792 v) per metre (f in MHz).
+    """
+    return Element("T", length_m, str(connection), (line_ohm, velocity_factor, loss_db_per_m))
+
+
+def M(ratio):
+    """An ideal transformer of turns ratio N: z' = N^2 z."""
+    return Element("M", ratio, " ")
+
+
+# [SECTION] Loads
+
+
+def read_load(path):
+    """Reads a load file as ``vtr-eval --load`` and ``vtr-match --load-file`` do.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        ``*.inp`` (a row count, then rows of MHz, R, X) or ``*.s1p``
+        (Touchstone 1-port).
+
+    Returns
+    -------
+    LoadTable
+        Give it as a design's ``load``: the start impedance then follows the
+        frequency, interpolated between the rows as the workbench does.
+
+    Raises
+    ------
+    OSError
+        The file cannot be opened or is no regular file.
+    ValueError
+        The file is malformed or holds no rows.
+    """
+    return _vantiro.read_load(_path(path))
+
+
+def load_from_skrf(network):
+    """A load from a 1-port ``skrf.Network``, read as a Touchstone load is.
+
+    The network's S11 (referred to its own Z0, which must be one real value)
+    goes through the same reader as a ``.s1p`` file, so the load is taken
+    and interpolated exactly as ``vtr-eval --load N`` takes ``N.s1p``:
+    R + jX = R0 (1 + S) / (1 - S) at each point.
+
+    Parameters
+    ----------
+    network : skrf.Network
+        One port, frequencies rising.
+
+    Returns
+    -------
+    LoadTable
+
+    Raises
+    ------
+    ValueError
+        More than one port, a complex or varying reference impedance, or
+        data the Touchstone reader refuses.
+    """
+    s = _np.asarray(network.s)
+    if s.ndim != 3 or s.shape[1:] != (1, 1):
+        raise ValueError(f"a load is a 1-port network, not one of shape {s.shape}")
+    z0 = _np.asarray(network.z0).reshape(-1)
+    if z0.size == 0 or _np.any(z0 != z0[0]) or z0[0].imag != 0:
+        raise ValueError("the network's reference impedance must be one real value")
+    f_hz = _np.asarray(network.f, dtype=float)
+    s11 = s[:, 0, 0]
+    lines = [f"# Hz S RI R {float(z0[0].real)!r}"]
+    lines += [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    return _vantiro.load_from_touchstone("\n".join(lines) + "\n", "the network")
+
+
+# [SECTION] The design
+
+
+def _path(path):
+    import os
+    return os.fsdecode(os.fspath(path))
+
+
+class Design:
+    """A matching network as the workbench holds it.
+
+    Parameters
+    ----------
+    z0 : float
+        Reference impedance Z0 in ohm (> 0).
+    f0 : float
+        Operating frequency f0 in MHz (> 0).
+    load : complex, LoadTable, StartImpedance or None
+        The start impedance (the load): R + jX in ohm, a frequency table
+        (:func:`read_load`, :func:`load_from_skrf`), a
+        :class:`StartImpedance` as the "I" command takes it, or None for
+        the chart's centre.
+    elements : iterable of Element
+        At most eight, element 1 next to the load.
+
+    Notes
+    -----
+    The chain is evaluated as in the workbench: from the start point
+    Gamma_0, each element moves the normalised impedance z = (1 + G)/(1 - G)
+    (series elements) or admittance y = 1/z (parallel elements); the input
+    reflection coefficient is that of the last element's node. A start
+    impedance given with a C or L, or a load table, follows the frequency.
+
+    Setting ``z0`` works as the workbench's Z0 entry: the start point keeps
+    its reflection coefficient (give ``load`` again to keep it in ohm).
+    Setting ``f0`` forms a start point that follows f0 again at the new f0.
+    Every change leaves the design exactly as its net file reads back.
+    """
+
+    __slots__ = ("_core",)
+
+    def __init__(self, z0=50.0, f0=100.0, load=None, elements=()):
+        self._core = _vantiro.Design()
+        self.z0 = z0
+        self.f0 = f0
+        if load is not None:
+            self.load = load
+        self.elements = elements
+
+    @classmethod
+    def _wrap(cls, core):
+        d = cls.__new__(cls)
+        d._core = core
+        return d
+
+    def copy(self):
+        """An independent copy of the design."""
+        return Design._wrap(_vantiro.Design(self._core))
+
+    # --- operating point ---
+
+    @property
+    def z0(self):
+        """Reference impedance Z0 in ohm."""
+        return self._core.z0
+
+    @z0.setter
+    def z0(self, ohm):
+        self._core.z0 = _real(ohm, "z0")
+
+    @property
+    def f0(self):
+        """Operating frequency f0 in MHz."""
+        return self._core.f0
+
+    @f0.setter
+    def f0(self, mhz):
+        self._core.f0 = _real(mhz, "f0")
+
+    # --- start impedance ---
+
+    @property
+    def load(self):
+        """The start impedance.
+
+        A complex R + jX (ohm) for a fixed impedance typed with X, a
+        :class:`LoadTable` for a load that follows the frequency from a
+        table, otherwise the :class:`StartImpedance` the design holds.
+        """
+        if self._core.has_load_table:
+            return self._core.load_table
+        s = self._core.start
+        if s.form == "I" and s.unit == "X":
+            return complex(s.value1, s.value2)
+        return s
+
+    @load.setter
+    def load(self, value):
+        if isinstance(value, LoadTable):
+            self._core.load_table = value
+        elif isinstance(value, StartImpedance):
+            self._core.start = value
+        elif isinstance(value, _numbers.Number) and not isinstance(value, bool):
+            z = complex(value)
+            self._core.start = StartImpedance("I", z.real, "X", z.imag)
+        else:
+            raise ValueError("a load is a complex impedance, a LoadTable or a StartImpedance")
+
+    @property
+    def start_gamma(self):
+        """The start point's reflection coefficient at f0."""
+        return self._core.start_gamma
+
+    # --- chain ---
+
+    @property
+    def elements(self):
+        """The chain, element 1 (next to the load) first: a new list of Element."""
+        return [Element(k, v, c, (a0, a1, a2)) for k, v, c, a0, a1, a2 in self._core.rows]
+
+    @elements.setter
+    def elements(self, chain):
+        rows = []
+        for e in chain:
+            if not isinstance(e, Element):
+                raise ValueError(f"an element of the chain is made by Z, L, C, T or M, not {e!r}")
+            rows.append(e._row())
+        self._core.rows = rows
+
+    # --- evaluation ---
+
+    def gamma(self, freqs_mhz, threads=0):
+        """Input reflection coefficient at each frequency.
+
+        Parameters
+        ----------
+        freqs_mhz : array_like of float
+            Frequencies in MHz, each finite and above 0; any shape.
+        threads : int
+            Worker threads over which the frequencies are split (0: all cores).
+            The result does not depend on it.
+
+        Returns
+        -------
+        numpy.ndarray of complex128
+            Gamma = (Zin - Z0)/(Zin + Z0) at each frequency, the shape of
+            `freqs_mhz`; bit for bit what ``vtr-eval`` writes. The computation
+            runs without the GIL.
+
+        Raises
+        ------
+        ValueError
+            A frequency that is not finite or not above 0; threads outside 0..1024.
+        """
+        return self._core.gamma(freqs_mhz, threads)
+
+    def to_skrf(self, freqs_mhz, threads=0, name=None):
+        """The input reflection as a 1-port ``skrf.Network`` at Z0.
+
+        scikit-rf is imported only here. Parameters as :meth:`gamma`; `name`
+        becomes the network's name.
+        """
+        import skrf
+        f = _np.asarray(freqs_mhz, dtype=float).reshape(-1)
+        g = self.gamma(f, threads)
+        return skrf.Network(frequency=skrf.Frequency.from_f(f, unit="mhz"), s=g.reshape(-1, 1, 1),
+                            z0=self.z0, name=name)
+
+    def yield_(self, band, tol, copies=1000, swr_limit=2.0, threads=0):
+        """Tolerance yield over a band, as ``vtr-eval --monte-carlo``.
+
+        `copies` copies are drawn as the workbench's F10 draws its trials
+        (the same generator from the same seed, the same order): every
+        element value v becomes (2(u - 0.5) tol + 1) v with u uniform in
+        [0, 1). A copy passes when SWR = (1 + |G|)/(1 - |G|) <= `swr_limit`
+        at every frequency of the band.
+
+        Parameters
+        ----------
+        band : array_like of float
+            Frequencies in MHz.
+        tol : sequence of 6 floats or dict
+            Tolerances in percent (0..100) of Z, C, L, TLEN, TZ, N, in F10's
+            order; a dict takes those names (missing ones are 0).
+        copies : int
+            1..99999 (copies times frequencies at most 10 000 000).
+        swr_limit : float
+            At least 1.
+        threads : int
+            Worker threads (0: all cores).
+
+        Returns
+        -------
+        YieldResult
+            ``yield_percent``, ``passing``, ``copies`` and per frequency
+            ``worst_rl_db``, ``median_rl_db``, ``best_rl_db``, ``worst_swr``,
+            ``best_swr``.
+        """
+        if isinstance(tol, dict):
+            names = ("Z", "C", "L", "TLEN", "TZ", "N")
+            unknown = set(k.upper() for k in tol) - set(names)
+            if unknown:
+                raise ValueError(f"unknown tolerance names {sorted(unknown)}; use Z, C, L, TLEN, TZ, N")
+            upper = {k.upper(): v for k, v in tol.items()}
+            tol = [upper.get(n, 0.0) for n in names]
+        tol = [float(t) for t in tol]
+        band = _np.asarray(band, dtype=float).reshape(-1)
+        return self._core.tolerance_yield(band, tol, int(copies), _real(swr_limit, "swr_limit"), int(threads))
+
+    # --- files ---
+
+    def write(self, path):
+        """Writes the net file that ctrl-R opens, replacing a file safely.
+
+        A load table is written as the fixed impedance at f0, as ctrl-S does.
+        Raises OSError when the file cannot be written.
+        """
+        self._core.write(_path(path))
+
+    def net_file_text(self):
+        """The 127 lines (CR LF) that :meth:`write` writes."""
+        return self._core.net_file_text()
+
+    def __eq__(self, other):
+        return (isinstance(other, Design) and self.net_file_text() == other.net_file_text()
+                and self._core.has_load_table == other._core.has_load_table)
+
+    __hash__ = None
+
+    def __repr__(self):
+        load = self.load
+        if isinstance(load, LoadTable):
+            load = f"<LoadTable of {len(load)} rows>"
+        return f"Design(z0={self.z0!r}, f0={self.f0!r}, load={load!r}, elements={self.elements!r})"
+
+
+def read_net(path):
+    """Reads a net file (ctrl-S, ``vtr-match``) as ``vtr-eval`` does.
+
+    Returns
+    -------
+    Design
+
+    Raises
+    ------
+    OSError
+        The file cannot be read or is no regular file.
+    ValueError
+        Not a net file of the workbench (its first line, its size or its
+        element count).
+    """
+    return Design._wrap(_vantiro.read_net(_path(path)))
+
+
+def _real(v, name):
+    if isinstance(v, bool) or not isinstance(v, _numbers.Real):
+        raise ValueError(f"{name} must be a real number, not {v!r}")
+    return float(v)
+
+
+def _load_table_repr(t):
+    return f"<LoadTable of {len(t)} rows, {t.column(0)[0]!r} .. {t.column(0)[-1]!r} MHz>"
+
+
+LoadTable.__repr__ = _load_table_repr
+LoadTable.f_mhz = property(lambda t: t.column(0), doc="Frequencies of the rows in MHz.")
+LoadTable.r_ohm = property(lambda t: t.column(1), doc="R of the rows in ohm.")
+LoadTable.x_ohm = property(lambda t: t.column(2), doc="X of the rows in ohm.")
+StartImpedance.__repr__ = lambda s: (f"StartImpedance({s.form!r}, {s.value1!r}, {s.unit!r}, {s.value2!r})")

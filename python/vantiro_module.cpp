@@ -1,0 +1,143 @@
+// The compiled core of the Python module vantiro: the script design of the
+// C++ library (app/script_design.h) with numpy arrays in and out. Nothing
+// is computed here; the Python package (vantiro/__init__.py) holds the
+// documented interface.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <complex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/program_version.h"
+#include "app/script_design.h"
+
+namespace py = pybind11;
+
+namespace {
+
+using Frequencies = py::array_t<double, py::array::c_style | py::array::forcecast>;
+// One chain row as Python passes it: kind, value, connection, aux0..aux2.
+using Row = std::tuple<std::string, double, std::string, double, double, double>;
+
+static_assert(sizeof(vtr::Complex) == sizeof(std::complex<double>) &&
+              alignof(vtr::Complex) == alignof(std::complex<double>),
+              "numpy's complex128 holds vtr::Complex values");
+
+// A one-letter text as its character code; anything else is no kind or
+// connection (code 0, refused by the library's check).
+double codeOf(const std::string& letter) {
+  return letter.size() == 1 ? static_cast<double>(static_cast<unsigned char>(letter[0])) : 0;
+}
+std::string letterOf(double code) {
+  return code >= 1 && code < 128 ? std::string(1, static_cast<char>(code)) : std::string();
+}
+
+py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Frequencies& f, int threads) {
+  py::array_t<std::complex<double>> out(f.request().shape);
+  const vtr::BandEvaluation e = d.evaluation();
+  auto* gamma = reinterpret_cast<vtr::Complex*>(out.mutable_data());
+  const auto n = static_cast<std::size_t>(f.size());
+  {
+    py::gil_scoped_release released;
+    e.inputGammas(f.data(), gamma, n, threads);
+  }
+  return out;
+}
+
+py::array_t<double> arrayOf(const std::vector<double>& v) { return py::array_t<double>(v.size(), v.data()); }
+
+}  // namespace
+
+PYBIND11_MODULE(_vantiro, m) {
+  m.doc() = "The compiled core of vantiro; use the vantiro package.";
+  m.attr("__version__") = vtr::kProgramVersion;
+
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const vtr::ScriptError& e) {
+      PyErr_SetString(e.kind == vtr::ScriptError::Kind::File ? PyExc_OSError : PyExc_ValueError, e.what());
+    }
+  });
+
+  py::class_<vtr::StartImpedance>(m, "StartImpedance")
+      .def(py::init([](const std::string& form, double v1, const std::string& unit, double v2) {
+             return vtr::StartImpedance{form.size() == 1 ? form[0] : '?', unit.size() == 1 ? unit[0] : '?', v1, v2};
+           }),
+           py::arg("form"), py::arg("value1"), py::arg("unit") = " ", py::arg("value2") = 0.0)
+      .def_property_readonly("form", [](const vtr::StartImpedance& s) { return std::string(1, s.form); })
+      .def_property_readonly("unit", [](const vtr::StartImpedance& s) { return std::string(1, s.unit); })
+      .def_readonly("value1", &vtr::StartImpedance::value1)
+      .def_readonly("value2", &vtr::StartImpedance::value2);
+
+  py::class_<vtr::LoadTableRows>(m, "LoadTable")
+      .def("__len__", [](const vtr::LoadTableRows& t) { return static_cast<std::size_t>(t.rows); })
+      .def("column", [](const vtr::LoadTableRows& t, std::size_t c) {
+        std::vector<double> v;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(t.rows); ++k) v.push_back(t.table[k][c]);
+        return arrayOf(v);
+      });
+  m.def("read_load", &vtr::readLoadTableFile);
+  m.def("load_from_touchstone", &vtr::loadTableFromTouchstone);
+
+  py::class_<vtr::YieldResult>(m, "YieldResult")
+      .def_readonly("copies", &vtr::YieldResult::copies)
+      .def_readonly("passing", &vtr::YieldResult::passing)
+      .def_property_readonly("yield_percent", &vtr::YieldResult::yieldPercent)
+      .def_property_readonly("worst_rl_db", [](const vtr::YieldResult& y) { return arrayOf(y.worstRl); })
+      .def_property_readonly("median_rl_db", [](const vtr::YieldResult& y) { return arrayOf(y.medianRl); })
+      .def_property_readonly("best_rl_db", [](const vtr::YieldResult& y) { return arrayOf(y.bestRl); })
+      .def_property_readonly("worst_swr", [](const vtr::YieldResult& y) { return arrayOf(y.worstSwr); })
+      .def_property_readonly("best_swr", [](const vtr::YieldResult& y) { return arrayOf(y.bestSwr); });
+
+  py::class_<vtr::ScriptDesign>(m, "Design")
+      .def(py::init<>())
+      .def(py::init<const vtr::ScriptDesign&>())
+      .def_property("z0", &vtr::ScriptDesign::z0, &vtr::ScriptDesign::setZ0)
+      .def_property("f0", &vtr::ScriptDesign::f0, &vtr::ScriptDesign::setF0)
+      .def_property("start", &vtr::ScriptDesign::start, &vtr::ScriptDesign::setStart)
+      .def_property_readonly("has_load_table", &vtr::ScriptDesign::hasLoadTable)
+      .def_property("load_table", &vtr::ScriptDesign::loadTable, &vtr::ScriptDesign::setLoadTable)
+      .def_property_readonly("start_gamma",
+                             [](const vtr::ScriptDesign& d) {
+                               const vtr::Complex g = d.startGamma();
+                               return std::complex<double>(g.re, g.im);
+                             })
+      .def_property(
+          "rows",
+          [](const vtr::ScriptDesign& d) {
+            std::vector<Row> rows;
+            for (const vtr::ElementValues& e : d.elements())
+              rows.emplace_back(letterOf(e.kind), e.value, letterOf(e.connection), e.aux0, e.aux1, e.aux2);
+            return rows;
+          },
+          [](vtr::ScriptDesign& d, const std::vector<Row>& rows) {
+            std::vector<vtr::ElementValues> chain;
+            for (const auto& [kind, value, connection, a0, a1, a2] : rows)
+              chain.push_back({codeOf(kind), value, codeOf(connection), a0, a1, a2});
+            d.setElements(chain);
+          })
+      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0)
+      .def(
+          "tolerance_yield",
+          [](const vtr::ScriptDesign& d, const Frequencies& f, const std::vector<double>& tol, long long copies,
+             double swrLimit, int threads) {
+            if (tol.size() != 6) {
+              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue,
+                                     "the tolerances are six percentages Z, C, L, TLEN, TZ, N");
+            }
+            const std::vector<double> band(f.data(), f.data() + f.size());
+            const vtr::BandEvaluation e = d.evaluation();
+            py::gil_scoped_release released;
+            const std::size_t n = copies < 0 ? 0 : static_cast<std::size_t>(copies);
+            return e.toleranceYield(band, vtr::Tolerances{tol[0], tol[1], tol[2], tol[3], tol[4], tol[5]}, n,
+                                    swrLimit, threads);
+          },
+          py::arg("freqs_mhz"), py::arg("tol"), py::arg("copies"), py::arg("swr_limit"), py::arg("threads"))
+      .def("write", &vtr::ScriptDesign::writeNetFile)
+      .def("net_file_text", &vtr::ScriptDesign::netFileText);
+  m.def("read_net", &vtr::ScriptDesign::readNetFile);
+}

@@ -1,0 +1,364 @@
+// A design for scripts: net-file reading and writing, the start impedance
+// and the chain as values, the band evaluation and the tolerance yield.
+#include "app/script_design.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "analysis/response_sweep.h"
+#include "analysis/uniform_random.h"
+#include "app/startup.h"
+#include "core/error_policy.h"
+#include "core/number_format.h"
+#include "core/regular_file.h"
+#include "editing/load_file.h"
+#include "io/atomic_file.h"
+#include "io/net_file.h"
+
+namespace vtr {
+
+namespace {
+
+// What the tools refuse, in one place for the messages.
+[[noreturn]] void badValue(const std::string& message) {
+  throw ScriptError(ScriptError::Kind::BadValue, message);
+}
+[[noreturn]] void badFile(const std::string& message) {
+  throw ScriptError(ScriptError::Kind::File, message);
+}
+
+// The state as vtr-eval holds it after start-up, before a net file is read.
+std::shared_ptr<ProgramState> startState() {
+  auto st = std::make_shared<ProgramState>();
+  st->netSignature = kNetSignature;
+  return st;
+}
+
+// As after ctrl-R: the reading point is the start point.
+void readingPointAtStart(ProgramState& st) {
+  st.gammaRe = st.nodeGamma[0][0];
+  st.gammaIm = st.nodeGamma[0][1];
+}
+
+// A net file is a few kilobytes; reading stops after a megabyte, so a huge
+// file named by mistake is refused rather than read.
+constexpr std::size_t kMaxNetFileBytes = 1 << 20;
+
+// A state that is what its own net file gives back; a load table (which the
+// file does not hold) is attached again as vtr-eval --load attaches one.
+void asItsNetFileReads(ProgramState& st) {
+  const bool table = st.zsMode == 6;
+  const LoadTable rows = st.loadTable;
+  const double count = st.loadRows;
+  const std::string text = formatNetFile(st);
+  auto fresh = startState();
+  parseNetFile(text, *fresh);
+  readingPointAtStart(*fresh);
+  if (table) {
+    fresh->loadTable = rows;
+    fresh->loadRows = count;
+    fresh->zsMode = 6;
+    fresh->zsForm = "F";
+  }
+  st = std::move(*fresh);
+}
+
+void checkFinite(double v, const char* what) {
+  if (!std::isfinite(v)) badValue(std::string(what) + " must be a finite number");
+}
+
+// The start point given as a reflection coefficient becomes node 0; one that
+// cannot be formed keeps the previous one.
+void placeStart(ProgramState& st, Complex g) {
+  if (!isUsable(g.re) || !isUsable(g.im)) g = Complex{st.nodeGamma[0][0], st.nodeGamma[0][1]};
+  st.nodeGamma[0][0] = g.re;
+  st.nodeGamma[0][1] = g.im;
+  st.nodeGamma[0][2] = 1;
+  st.gammaRe = g.re;
+  st.gammaIm = g.im;
+}
+
+constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+// [SECTION] Values
+
+void checkFrequencies(const double* fMhz, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(std::isfinite(fMhz[i]) && fMhz[i] > 0)) {
+      char v[32];
+      std::snprintf(v, sizeof v, "%g", fMhz[i]);
+      badValue("the frequencies must be finite and above 0 MHz (frequency " + std::to_string(i) + " is " +
+               v + ")");
+    }
+  }
+}
+
+void checkThreads(int threads) {
+  if (threads < 0 || threads > 1024) badValue("threads must be a whole number 0..1024");
+}
+
+void checkElement(const ElementValues& e, std::size_t position) {
+  const std::string where = "element " + std::to_string(position) + ": ";
+  std::string_view connections;
+  if (e.kind == kKindZ || e.kind == kKindL || e.kind == kKindC) connections = "SP";
+  else if (e.kind == kKindT) connections = "01234";
+  else if (e.kind == kKindM) connections = " ";
+  else badValue(where + "the kind must be Z, L, C, T or M");
+  const bool known = std::isfinite(e.connection) && e.connection >= 0 && e.connection < 128 &&
+                     connections.find(static_cast<char>(e.connection)) != std::string_view::npos;
+  if (!known) {
+    badValue(where + (e.kind == kKindT   ? "a line's connection must be 0..4"
+                      : e.kind == kKindM ? "a transformer has no connection"
+                                         : "the connection must be S or P"));
+  }
+  for (const double v : {e.value, e.aux0, e.aux1, e.aux2}) {
+    if (!std::isfinite(v)) badValue(where + "the values must be finite numbers");
+  }
+}
+
+// [SECTION] Load tables
+
+LoadTableRows readLoadTableFile(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (namesNoRegularFile(path)) badFile("not a load file (not a regular file): " + path);
+  LoadTableRows out;
+  if (ext == ".inp") {
+    if (!readLoadFile(path, out.table, out.rows)) badFile("cannot open the load file " + path);
+  } else if (ext == ".s1p") {
+    bool found = false;
+    const TouchstoneData data = readTouchstoneFile(path, found);
+    if (!found) badFile("cannot open the load file " + path);
+    if (!data.ok()) {
+      badValue(path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error);
+    }
+    tableFromTouchstone(data.points, out.table, out.rows);
+  } else {
+    badValue("the load file must end in .inp or .s1p: " + path);
+  }
+  if (!(out.rows >= 1)) badValue("the load file holds no rows: " + path);
+  return out;
+}
+
+LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& what) {
+  const TouchstoneData data = parseTouchstone(text);
+  if (!data.ok()) {
+    badValue(what + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error);
+  }
+  LoadTableRows out;
+  tableFromTouchstone(data.points, out.table, out.rows);
+  if (!(out.rows >= 1)) badValue(what + ": the load holds no rows");
+  return out;
+}
+
+// [SECTION] Evaluation
+
+BandEvaluation::BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints)
+    : st_(std::move(st)), model_(chainModel(*st_, arcPoints)) {}
+
+void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads) const {
+  checkThreads(threads);
+  checkFrequencies(fMhz, n);
+  parallelChunks(n, threads, [&](std::size_t begin, std::size_t end) {
+    chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin);
+  });
+}
+
+YieldResult BandEvaluation::toleranceYield(const std::vector<double>& fMhz, const Tolerances& tol,
+                                           std::size_t copies, double swrLimit, int threads) const {
+  // vtr-eval's limits, with its messages.
+  constexpr std::size_t kMaxYieldValues = 10'000'000;
+  checkThreads(threads);
+  if (fMhz.empty()) badValue("the band holds no frequencies");
+  checkFrequencies(fMhz.data(), fMhz.size());
+  if (copies < 1 || copies > 99999) badValue("copies must be a whole number 1..99999");
+  if (copies * fMhz.size() > kMaxYieldValues)
+    badValue("copies times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
+  if (!(swrLimit >= 1)) badValue("the SWR limit must be at least 1");
+  static const char* const kNames[] = {"Z", "C", "L", "TLEN", "TZ", "N"};
+  const double v[] = {tol.z, tol.c, tol.l, tol.tlen, tol.tz, tol.n};
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (!(v[i] >= 0 && v[i] <= 100))
+      badValue(std::string("the tolerance of ") + kNames[i] + " must be 0..100 %");
+  }
+  std::uint64_t rng = kRandomSeed;
+  return vtr::toleranceYield(model_, tol, copies, fMhz, swrLimit, threads, rng);
+}
+
+// [SECTION] The design
+
+ScriptDesign::ScriptDesign() {
+  auto st = startState();
+  st->z0Ohm = 50;
+  st->f0Mhz = 100;
+  // The reflection form with |G| = 0.
+  st->zsForm = "C";
+  st->zsMode = 0;
+  nudgeStartGamma(*st, 0, 0);
+  placeStart(*st, Complex{0, 0});
+  asItsNetFileReads(*st);
+  st_ = std::move(st);
+}
+
+template <class Change>
+void ScriptDesign::update(Change&& change) {
+  auto next = std::make_shared<ProgramState>(*st_);
+  change(*next);
+  asItsNetFileReads(*next);
+  st_ = std::move(next);
+}
+
+ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
+  const RegularFileRead file = readRegularFile(path, kMaxNetFileBytes);
+  if (!file.read()) {
+    if (namesNoRegularFile(path)) badFile(path + ": not a net file (not a regular file)");
+    badFile(path + ": cannot read the net file");
+  }
+  if (file.longer) badValue(path + ": not a net file of the workbench (too large)");
+  auto st = startState();
+  if (!parseNetFile(file.bytes, *st)) badValue(path + ": not a net file of the workbench");
+  readingPointAtStart(*st);
+  if (st->elemCount < 0 || st->elemCount > 8) badValue(path + ": the element count is not 0..8");
+  return ScriptDesign(std::move(st));
+}
+
+std::string ScriptDesign::netFileText() const { return formatNetFile(*st_); }
+
+void ScriptDesign::writeNetFile(const std::string& path) const {
+  std::string error;
+  if (!writeFileAtomically(path, netFileText(), error)) badFile(path + ": " + error);
+}
+
+void ScriptDesign::setZ0(double ohm) {
+  checkFinite(ohm, "Z0");
+  if (!(ohm > 0)) badValue("Z0 must be above 0 ohm");
+  update([&](ProgramState& st) { st.z0Ohm = ohm; });
+}
+
+void ScriptDesign::setF0(double mhz) {
+  checkFinite(mhz, "f0");
+  if (!(mhz > 0)) badValue("f0 must be above 0 MHz");
+  update([&](ProgramState& st) {
+    st.f0Mhz = mhz;
+    StartPoint s = startPointOf(st);
+    s.gamma = Complex{kUnformed, kUnformed};
+    if (!startPointAtF0(s, st.f0Mhz, st.z0Ohm)) return;
+    storeStartPoint(s, st);
+    placeStart(st, s.gamma);
+  });
+}
+
+StartImpedance ScriptDesign::start() const {
+  const ProgramState& st = *st_;
+  StartImpedance s;
+  s.value1 = st.zsValue1;
+  s.value2 = st.zsValue2;
+  s.unit = st.zsUnit.size() == 1 ? st.zsUnit[0] : ' ';
+  if (st.zsMode == 6) {
+    s.form = 'F';
+  } else if (st.zsMode == 0) {
+    // The reflection form and a start point taken at the cursor alike.
+    s.form = st.zsForm == "C" ? 'C' : 'P';
+    s.unit = ' ';
+    const Complex g = startGamma();
+    s.value1 = std::hypot(g.re, g.im);
+    s.value2 = std::atan2(g.im, g.re) * st.radToDeg;
+  } else {
+    s.form = st.zsForm == "A" ? 'A' : 'I';
+  }
+  return s;
+}
+
+void ScriptDesign::setStart(const StartImpedance& s) {
+  checkFinite(s.value1, "the start impedance's first value");
+  checkFinite(s.value2, "the start impedance's second value");
+  std::string_view units;
+  if (s.form == 'I') units = "XCL";
+  else if (s.form == 'A') units = "BCL";
+  else if (s.form != 'C') badValue("the start impedance's form must be C, I or A");
+  const std::size_t unit = units.find(s.unit);
+  if (s.form != 'C' && unit == std::string_view::npos)
+    badValue(std::string("the unit of the ") + (s.form == 'I' ? "impedance form must be X, C or L"
+                                                               : "admittance form must be B, C or L"));
+  if (s.form == 'C' && !(s.value1 >= 0 && s.value1 < 10)) badValue("|G| must be 0 up to 10");
+  update([&](ProgramState& st) {
+    st.zsForm = std::string(1, s.form);
+    Complex g{kUnformed, kUnformed};
+    if (s.form == 'C') {
+      // The reflection form: from the values given, not the nudged copies.
+      nudgeStartGamma(st, s.value1, s.value2);
+      g = Complex{s.value1 * std::cos(s.value2 / st.radToDeg), s.value1 * std::sin(s.value2 / st.radToDeg)};
+      st.zsMode = 0;
+    } else {
+      // Impedance: X 1, C 2, L 3; admittance: B 1, C 4, L 5.
+      st.zsUnit = std::string(1, s.unit);
+      st.zsMode = unit == 0 ? 1 : (s.form == 'I' ? 2 : 4) + static_cast<double>(unit) - 1;
+      st.zsValue1 = s.value1;
+      st.zsValue2 = s.value2;
+      if (s.form == 'A') {
+        parallelSusceptanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startSusceptance);
+        nudgeStartImpedance(st);
+        admittanceGammaOf(st.zsValue1, st.startSusceptance, st.z0Ohm, g.re, g.im);
+      } else {
+        seriesReactanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startReactance);
+        nudgeStartImpedance(st);
+        impedanceGammaOf(st.zsValue1, st.startReactance, st.z0Ohm, g.re, g.im);
+      }
+    }
+    placeStart(st, g);
+  });
+}
+
+void ScriptDesign::setLoadTable(const LoadTableRows& rows) {
+  if (!(rows.rows >= 1 && rows.rows <= kLoadRowsMax)) badValue("the load table holds no rows");
+  update([&](ProgramState& st) {
+    st.zsForm = "F";
+    st.loadTable = rows.table;
+    st.loadRows = rows.rows;
+    st.zsMode = 6;
+    interpolateLoad(st);
+    Complex g{kUnformed, kUnformed};
+    impedanceGammaOf(st.zsValue1, st.zsTableX, st.z0Ohm, g.re, g.im);
+    placeStart(st, g);
+  });
+}
+
+LoadTableRows ScriptDesign::loadTable() const {
+  LoadTableRows out;
+  if (hasLoadTable()) {
+    out.table = st_->loadTable;
+    out.rows = st_->loadRows;
+  }
+  return out;
+}
+
+Complex ScriptDesign::startGamma() const { return Complex{st_->nodeGamma[0][0], st_->nodeGamma[0][1]}; }
+
+std::vector<ElementValues> ScriptDesign::elements() const {
+  std::vector<ElementValues> out;
+  const auto n = toWhole(st_->elemCount, 0, 8);
+  for (int k = 1; k <= n.value_or(0); ++k) out.push_back(elementValues(*st_, k));
+  return out;
+}
+
+void ScriptDesign::setElements(const std::vector<ElementValues>& chain) {
+  if (chain.size() > 8) badValue("a chain holds at most 8 elements, not " + std::to_string(chain.size()));
+  for (std::size_t i = 0; i < chain.size(); ++i) checkElement(chain[i], i + 1);
+  update([&](ProgramState& st) {
+    for (std::size_t k = 1; k < st.elemData.size(); ++k) {
+      const bool used = k <= chain.size();
+      const ElementValues e = used ? chain[k - 1] : ElementValues{};
+      st.elemData[k] = {e.kind, e.value, e.connection, 0, 0, 0};
+      st.elemAux[k] = {e.aux0, e.aux1, e.aux2};
+    }
+    st.elemCount = static_cast<double>(chain.size());
+  });
+}
+
+}  // namespace vtr

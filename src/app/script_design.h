@@ -1,0 +1,145 @@
+// A design for scripts (the Python module): the state a net file holds,
+// read and written with the tools' messages, its start impedance and chain
+// as values, changed as the workbench's own entries change them, and
+// evaluated over a band and drawn in tolerance copies as vtr-eval does, by
+// the same library calls, so the results are bit for bit the same.
+//
+// Every change makes a new state (copy on write): an evaluation holds the
+// state it started from, so it can run on worker threads while the caller
+// goes on and changes the design.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/tolerance_draw.h"
+#include "analysis/tolerance_yield.h"
+#include "core/program_state.h"
+#include "network/chain_response.h"
+#include "network/element_formulas.h"
+#include "network/start_point.h"
+
+namespace vtr {
+
+// A refused value or file, with the message the tools print for it.
+class ScriptError : public std::runtime_error {
+ public:
+  enum class Kind {
+    BadValue,  // a value out of its range, a file that is no net file
+    File,      // a file that cannot be opened, read or written
+  };
+  ScriptError(Kind k, const std::string& message) : std::runtime_error(message), kind(k) {}
+  Kind kind;
+};
+
+// The start impedance as the "I" command takes it (a load table is set with
+// setLoadTable instead).
+//   form 'I': impedance R = value1 ohm with unit 'X' (value2 = X ohm, fixed),
+//             'C' (pF) or 'L' (uH) in series, following the frequency;
+//   form 'A': admittance G = value1 S with unit 'B' (value2 = B S, fixed),
+//             'C' (pF) or 'L' (uH) in parallel, following the frequency;
+//   form 'G': the reflection coefficient value1 = |G|, value2 = phase in
+//             degrees (fixed).
+// Read back from a design, form 'F' is a load table, 'P' a start point
+// taken at the cursor (value1, value2 then hold |G| and its phase).
+struct StartImpedance {
+  char form = 'I';
+  char unit = 'X';
+  double value1 = 0;
+  double value2 = 0;
+};
+
+// Rows 1..rows of a load table: frequency (MHz), R and X (ohm), as a load
+// file or a Touchstone file gives them.
+struct LoadTableRows {
+  LoadTable table{};
+  double rows = 0;
+};
+
+// Reads a load file as `vtr-eval --load` and `vtr-match --load-file` do: a
+// name ending in .inp as a load file, in .s1p as a Touchstone 1-port.
+LoadTableRows readLoadTableFile(const std::string& path);
+// The table of a Touchstone 1-port's text, as a .s1p file of that text is
+// read; `what` names it in a message.
+LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& what);
+
+// The frequencies (MHz) an evaluation takes: each finite and above 0.
+void checkFrequencies(const double* fMhz, std::size_t n);
+// Worker threads 0 (all cores) .. 1024, as vtr-eval's --threads.
+void checkThreads(int threads);
+
+// The design's chain model with the state it refers to.
+class BandEvaluation {
+ public:
+  BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints);
+  // The input reflection coefficient at each of n frequencies on `threads`
+  // workers, bit for bit vtr-eval's sweep.
+  void inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads) const;
+  // vtr-eval --monte-carlo: `copies` copies drawn from the program's seed.
+  YieldResult toleranceYield(const std::vector<double>& fMhz, const Tolerances& tol, std::size_t copies,
+                             double swrLimit, int threads) const;
+
+ private:
+  std::shared_ptr<const ProgramState> st_;
+  ChainModel model_;
+};
+
+class ScriptDesign {
+ public:
+  // An empty chain at Z0 = 50 ohm, f0 = 100 MHz, the start point at the
+  // centre (the reflection form, |G| = 0).
+  ScriptDesign();
+
+  // Reads a net file as vtr-eval does (no configuration file is read).
+  static ScriptDesign readNetFile(const std::string& path);
+  // The net file ctrl-S would write (a load table is written as the fixed
+  // impedance at f0), replacing the file safely.
+  void writeNetFile(const std::string& path) const;
+  std::string netFileText() const;
+
+  double z0() const { return st_->z0Ohm; }
+  double f0() const { return st_->f0Mhz; }
+  // As the Z0 entry: the start point keeps its reflection coefficient.
+  void setZ0(double ohm);
+  // As the f0 entry: a start point that follows f0 is formed again.
+  void setF0(double mhz);
+
+  StartImpedance start() const;
+  // As the "I" command with the values given.
+  void setStart(const StartImpedance& s);
+  // As "I", "F" with a load file: the load follows f0.
+  void setLoadTable(const LoadTableRows& rows);
+  bool hasLoadTable() const { return st_->zsMode == 6; }
+  LoadTableRows loadTable() const;
+  // The start point's reflection coefficient at f0.
+  Complex startGamma() const;
+
+  // Elements 1..elemCount.
+  std::vector<ElementValues> elements() const;
+  // As the element editor leaves the chain: at most eight elements, each of
+  // a known kind and connection with finite values; the rows above are
+  // cleared.
+  void setElements(const std::vector<ElementValues>& chain);
+
+  BandEvaluation evaluation(double arcPoints = 1) const { return BandEvaluation(st_, arcPoints); }
+  const ProgramState& state() const { return *st_; }
+
+ private:
+  explicit ScriptDesign(std::shared_ptr<ProgramState> st) : st_(std::move(st)) {}
+  // A copy of the state, changed by `change`, then made what its net file
+  // gives back (with the load table kept), becomes the design's state.
+  template <class Change>
+  void update(Change&& change);
+
+  std::shared_ptr<const ProgramState> st_;
+};
+
+// The element kinds and connections a chain row may hold (checked by
+// setElements): Z, L, C with S or P; T with 0..4; M with a blank.
+void checkElement(const ElementValues& e, std::size_t position);
+
+}  // namespace vtr
