@@ -138,6 +138,6 @@ PYBIND11_MODULE(_vantiro, m) {
           },
           py::arg("freqs_mhz"), py::arg("tol"), py::arg("copies"), py::arg("swr_limit"), py::arg("threads"))
       .def("write", &vtr::ScriptDesign::writeNetFile)
-      .def("net_file_text", &vtr::ScriptDesign::netFileText);
+      .def("net_file_bytes", [](const vtr::ScriptDesign& d) { return py::bytes(d.netFileText()); });
   m.def("read_net", &vtr::ScriptDesign::readNetFile);
 }

@@ -69,7 +69,8 @@ class Element:
     - series L: dz = j 2 pi f0 L / Z0;   series C: dz = -j / (2 pi f0 C 1E-6 Z0)
     - shunt C:  dy = j 2 pi f0 C 1E-6 Z0; shunt L: dy = -j Z0 / (2 pi f0 L)
     - line:     Zin = Zl (Zt + Zl tanh(gl)) / (Zl + Zt tanh(gl)),
-      g = A/8.68589 + j 2 pi f0 / (c v), c = 299.792 m MHz
+      g = (A/8.68589 + j 2 pi f0 / c) / v per metre, c = 299.792 m MHz
+      (the attenuation is applied over the electrical length l/v, as the phase)
     - transformer: z' = N^2 z
     """
 
@@ -164,7 +165,8 @@ def T(length_m, connection="0", line_ohm=50.0, velocity_factor=1.0, loss_db_per_
     Notes
     -----
     Zin = Zl (Zt + Zl tanh(gl)) / (Zl + Zt tanh(gl)) with
-    g = A/8.68589 + j 2 pi f / (299.792 v) per metre (f in MHz).
+    g = (A/8.68589 + j 2 pi f / 299.792) / v per metre (f in MHz): the
+    attenuation is applied over the electrical length l/v, as the phase is.
     """
     return Element("T", length_m, str(connection), (line_ohm, velocity_factor, loss_db_per_m))
 
@@ -457,12 +459,12 @@ class Design:
         """
         self._core.write(_path(path))
 
-    def net_file_text(self):
-        """The 127 lines (CR LF) that :meth:`write` writes."""
-        return self._core.net_file_text()
+    def net_file_bytes(self):
+        """The 127 lines (CR LF) that :meth:`write` writes, as bytes."""
+        return self._core.net_file_bytes()
 
     def __eq__(self, other):
-        return (isinstance(other, Design) and self.net_file_text() == other.net_file_text()
+        return (isinstance(other, Design) and self.net_file_bytes() == other.net_file_bytes()
                 and self._core.has_load_table == other._core.has_load_table)
 
     __hash__ = None

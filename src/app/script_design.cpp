@@ -259,7 +259,10 @@ StartImpedance ScriptDesign::start() const {
   StartImpedance s;
   s.value1 = st.zsValue1;
   s.value2 = st.zsValue2;
-  s.unit = st.zsUnit.size() == 1 ? st.zsUnit[0] : ' ';
+  // A text of another length or a byte outside printable ASCII (a file
+  // edited by hand) is no unit letter.
+  const auto letter = [](const std::string& t) { return t.size() == 1 && t[0] > ' ' && t[0] < 127 ? t[0] : ' '; };
+  s.unit = letter(st.zsUnit);
   if (st.zsMode == 6) {
     s.form = 'F';
   } else if (st.zsMode == 0) {

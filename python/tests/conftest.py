@@ -1,0 +1,35 @@
+"""Options of the vantiro tests: the vtr-eval program the results are held
+against and a scratch folder (CTest gives both)."""
+import os
+import pathlib
+import shutil
+
+import pytest
+
+
+def pytest_addoption(parser):
+    parser.addoption("--vtr-eval", help="the vtr-eval program of the same build")
+    parser.addoption("--work", help="scratch folder, emptied first")
+
+
+@pytest.fixture(scope="session")
+def vtr_eval(request):
+    path = request.config.getoption("--vtr-eval")
+    if not path:
+        pytest.fail("give --vtr-eval PROGRAM (CTest does)")
+    return path
+
+
+@pytest.fixture
+def work(request, tmp_path_factory):
+    base = request.config.getoption("--work")
+    if not base:
+        return tmp_path_factory.mktemp("work")
+    folder = pathlib.Path(base) / request.node.name.replace("/", "_")
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    return folder
+
+
+# scikit-rf's own measured files, read from the installed package.
+SKRF_DATA = pathlib.Path(os.path.dirname(__import__("skrf").__file__)) / "data"
