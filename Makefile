@@ -4,7 +4,10 @@
 # its own purpose: a first `make run` needs neither GoogleTest nor Google
 # Benchmark; `make test` and `make bench` switch their parts of the build on.
 # make install [PREFIX=/usr/local] [DESTDIR=...] - install the programs
-# make deb    - build the Debian package $(BUILD)/vantiro_*.deb
+#              and the Python module vantiro for Debian's /usr/bin/python3
+# make deb    - build the Debian package $(BUILD)/vantiro_*.deb (with the module)
+# make python - build the Python module and put it into python/vantiro, so
+#              that PYTHONPATH=python /usr/bin/python3 imports it in place
 # make docs   - redraw the README pictures in docs/
 # make bench-report [BENCH_OUT=docs/benchmarks.md] - release build in
 #              $(BENCH_BUILD), then one table of the measured costs
@@ -20,8 +23,11 @@ SOAK_BUILD ?= build-soak
 SOAK_SEEDS ?= 1-1000
 SOAK_KEYS ?= 2500
 SOAK_PROCS ?= 4
+# The Python module, built for Debian's own python3 whatever python comes
+# first on the PATH.
+PYTHON_FLAGS = -DVTR_PYTHON=ON -DPython3_EXECUTABLE=/usr/bin/python3
 
-.PHONY: all deps build run test bench bench-report clean install deb docs soak
+.PHONY: all deps build run test bench bench-report clean install deb docs soak python python-build
 
 DEPS = bash scripts/install-deps.sh
 
@@ -42,8 +48,8 @@ run: build
 	cd $(BUILD)/run && ../vtr
 
 test: deps $(BUILD)/CMakeCache.txt
-	@$(DEPS) test peer
-	cmake -S . -B $(BUILD) -DVTR_TESTS=ON $(CMAKE_FLAGS)
+	@$(DEPS) test peer python python-test
+	cmake -S . -B $(BUILD) -DVTR_TESTS=ON $(PYTHON_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -53,10 +59,19 @@ bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vtr_bench
 	$(BUILD)/bench/vtr_bench
 
-install: build
+# The programs and the Python module.
+python-build: deps $(BUILD)/CMakeCache.txt
+	@$(DEPS) python
+	cmake -S . -B $(BUILD) $(PYTHON_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+python: python-build
+	cmake --build $(BUILD) --target python
+
+install: python-build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-deb: build
+deb: python-build
 	@$(DEPS) package
 	cd $(BUILD) && cpack -G DEB
 

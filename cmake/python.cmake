@@ -20,11 +20,26 @@ if(VTR_PYTHON)
     DEPENDS vtr_python
     COMMENT "Copying the compiled core into python/vantiro (import vantiro from python/)")
 
-  # Debian's python3 looks for packages in /usr/lib/python3/dist-packages;
-  # another prefix gets the same relative place (PREFIX/lib/python3/dist-packages).
-  set(VTR_PY_INSTALL_DIR lib/python3/dist-packages CACHE STRING "where make install puts the vantiro package")
-  install(TARGETS vtr_python LIBRARY DESTINATION ${VTR_PY_INSTALL_DIR}/vantiro)
-  install(FILES ${vtr_py_sources} DESTINATION ${VTR_PY_INSTALL_DIR}/vantiro)
+  # Debian's python3 reads /usr/lib/python3/dist-packages (the package's
+  # place) and, under another prefix, lib/python3.X/dist-packages (as
+  # /usr/local/lib/python3.11/dist-packages); the prefix is known only when
+  # installing.
+  set(vtr_py_local lib/python${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}/dist-packages)
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      set(vtr_py_dir lib/python3/dist-packages)
+    else()
+      set(vtr_py_dir ${vtr_py_local})
+    endif()
+    file(INSTALL \"$<TARGET_FILE:vtr_python>\" ${vtr_py_sources}
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${vtr_py_dir}/vantiro\")")
+  # The package: numpy for the module, scikit-rf and Dask for its examples;
+  # the bytecode python3 may write beside the files goes with them.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-scikit-rf, python3-distributed")
+  configure_file(${CMAKE_SOURCE_DIR}/python/prerm ${CMAKE_BINARY_DIR}/python/debian/prerm COPYONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/python/debian/prerm)
 
   # pytest through CTest, with the programs the tests compare against.
   add_test(NAME python.pytest

@@ -34,6 +34,10 @@ bench=(libbenchmark-dev python3 xvfb xdotool xauth)
 # The peer comparison of vtr-eval (tools/peer_chain.py), in make test and
 # in the benchmark report.
 peer=(python3 python3-numpy python3-scikit-rf)
+# The Python module vantiro (make python, make install, make deb).
+python=(pybind11-dev python3-dev python3-numpy)
+# Its tests and examples under make test: pytest, scikit-rf, Dask, plots.
+python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib)
 # tools/run_fuzzers.sh: libFuzzer.
 fuzz=(clang libclang-rt-14-dev)
 # make web: the browser program.
@@ -43,7 +47,7 @@ web_test=(chromium)
 # make deb and its installation test (tests/install/package_test.sh).
 package=(file dpkg-dev man-db)
 
-purposes=(run test bench peer fuzz web web-test package)
+purposes=(run test bench peer python python-test fuzz web web-test package)
 
 usage() {
   echo "usage: install-deps.sh [PURPOSE...]  (purposes: ${purposes[*]}; default run)" >&2

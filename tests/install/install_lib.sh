@@ -25,7 +25,21 @@ installed_files() {
     echo "$prefix/share/vantiro/vtr.cfg"
     echo "$prefix/share/vantiro/vtr.pic"
     for s in 48 128 256; do echo "$prefix/share/icons/hicolor/${s}x$s/apps/vantiro.png"; done
+    python_files "$prefix"
   } | sort
+}
+
+# The Python package's files when the build $BUILD has the module
+# (-DVTR_PYTHON=ON): under /usr where Debian's python3 reads them, under
+# another prefix in its lib/python3.X/dist-packages.
+python_dir() {
+  if [ "$1" = /usr ]; then echo "$1/lib/python3/dist-packages"; return; fi
+  echo "$1/lib/python$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')/dist-packages"
+}
+python_files() {
+  local f
+  [ -d "$BUILD/python/vantiro" ] || return 0
+  for f in "$BUILD"/python/vantiro/*; do [ -f "$f" ] && echo "$(python_dir "$1")/vantiro/${f##*/}"; done
 }
 
 # run_vtr HOME CWD RUN-DIR [ARGS...]: starts the program $VTR on SDL's dummy

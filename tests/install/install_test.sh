@@ -59,6 +59,14 @@ for p in "${PROGRAMS[@]}"; do
 done
 ok "--help, --version and a wrong option of ${PROGRAMS[*]}"
 
+# --- the Python module, for Debian's python3 ---
+if [ -n "$(python_files "$PREFIX")" ]; then
+  out=$(cd "$WORK" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$ROOT$(python_dir "$PREFIX")" /usr/bin/python3 -c \
+    'import vantiro; print(vantiro.__file__, vantiro.__version__, abs(vantiro.Design(load=25-30j, elements=[vantiro.L(0.0875352), vantiro.C(31.831, "P")]).gamma(100)) < 1e-4)' 2>&1)
+  [ "$out" = "$ROOT$(python_dir "$PREFIX")/vantiro/__init__.py $version True" ] || fail "the installed module: $out"
+  ok "the installed Python module imports and evaluates"
+fi
+
 # --- manual pages: render without warnings, name every option ---
 # The long options a text names, one a line.
 long_options() { grep -o -- '--[a-z][a-z0-9-]*' | sort -u; }

@@ -78,6 +78,14 @@ for p in "${programs[@]}"; do
 done
 ok "apt-get install: the files, programs and manual pages of ${programs[*]}"
 
+# Debian's own python3 finds the module without a path of its own; the
+# bytecode it writes there goes with the package.
+if [ -n "$(python_files /usr)" ]; then
+  out=$(cd / && env -u PYTHONPATH /usr/bin/python3 -c 'import vantiro; print(vantiro.__file__, vantiro.__version__)' 2>&1)
+  [ "$out" = "/usr/lib/python3/dist-packages/vantiro/__init__.py $version" ] || fail "import vantiro: $out"
+  ok "Debian's python3 imports the packaged module"
+fi
+
 # The installed vtr-replay, from another directory, with the shipped picture.
 mkdir -p "$WORK/run" "$WORK/elsewhere"
 cp /usr/share/vantiro/vtr.pic "$WORK/run/"
