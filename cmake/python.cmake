@@ -42,8 +42,10 @@ if(VTR_PYTHON)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/python/debian/prerm)
 
   # pytest through CTest, with the programs the tests compare against.
-  add_test(NAME python.pytest
-    COMMAND ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/python/tests
-            --vtr-eval $<TARGET_FILE:vtr-eval> --work ${CMAKE_BINARY_DIR}/tests/python_work)
-  set_tests_properties(python.pytest PROPERTIES ENVIRONMENT "PYTHONPATH=${CMAKE_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  if(VTR_TESTS)
+    add_test(NAME python.pytest
+      COMMAND ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/python/tests
+              --vtr-eval $<TARGET_FILE:vtr-eval> --work ${CMAKE_BINARY_DIR}/tests/python_work)
+    set_tests_properties(python.pytest PROPERTIES ENVIRONMENT "PYTHONPATH=${CMAKE_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  endif()
 endif()
