@@ -240,15 +240,13 @@ def test_bad_values_raise_value_error():
 
 def test_bad_files_raise_os_error_or_value_error(work):
     (work / "plain.vtr").write_text("not a net file\r\n")
-    (work / "big.vtr").write_bytes(b"VTRNET-01\r\n" + b" 1 \r\n" * 300000)
     (work / "folder.vtr").mkdir()
     (work / "bad.s1p").write_text("# MHz S RI R 50\n100 0.1\n")
     (work / "none.inp").write_text("0\n")
     cases = [
-        (vantiro.read_net, work / "missing.vtr", OSError, "cannot read the net file"),
+        (vantiro.read_net, work / "missing.vtr", OSError, "missing.vtr: cannot open the net file"),
         (vantiro.read_net, work / "folder.vtr", OSError, "not a regular file"),
         (vantiro.read_net, work / "plain.vtr", ValueError, "not a net file of the workbench"),
-        (vantiro.read_net, work / "big.vtr", ValueError, "(too large)"),
         (vantiro.read_load, work / "missing.inp", OSError, "cannot open the load file"),
         (vantiro.read_load, work / "bad.s1p", ValueError, "bad.s1p:2:"),
         (vantiro.read_load, work / "none.inp", ValueError, "holds no rows"),

@@ -488,8 +488,7 @@ def read_net(path):
     OSError
         The file cannot be read or is no regular file.
     ValueError
-        Not a net file of the workbench (its first line, its size or its
-        element count).
+        Not a net file of the workbench (its first line or its element count).
     """
     return Design._wrap(_vantiro.read_net(_path(path)))
 

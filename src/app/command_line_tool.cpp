@@ -33,19 +33,41 @@ std::string outputNamesProblem(const std::vector<std::string>& inputs,
   return "";
 }
 
-std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st) {
+namespace {
+
+// The problem, marked as one of the file itself when `fileProblem` is given.
+std::string fileProblemText(bool* fileProblem, std::string problem) {
+  if (fileProblem) *fileProblem = true;
+  return problem;
+}
+
+void startConstants(ProgramState& st) {
   st.netSignature = kNetSignature;
   st.piConst = 3.1415927;
   st.lnToDb = 20 * 0.4342944819;
   st.radToDeg = 57.29578;
+}
+
+}  // namespace
+
+std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
+                               bool* fileProblem) {
+  startConstants(st);
   readConfigFile(st, (std::filesystem::path(dir) / "vtr.cfg").string());
+  return readNetFileForTool(path, st, fileProblem);
+}
+
+std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem) {
+  if (fileProblem) *fileProblem = false;
+  startConstants(st);
   switch (readNetFile(path, st)) {
     case NetFileRead::Read:
       break;
     case NetFileRead::NotOpened:
-      return path + (namesNoRegularFile(path) ? ": not a net file (not a regular file)" : ": cannot open the net file");
+      return fileProblemText(fileProblem, path + (namesNoRegularFile(path) ? ": not a net file (not a regular file)"
+                                                                           : ": cannot open the net file"));
     case NetFileRead::ReadError:
-      return path + ": cannot read the net file";
+      return fileProblemText(fileProblem, path + ": cannot read the net file");
     case NetFileRead::NotNetFile:
       return path + ": not a net file of the workbench";
   }
@@ -56,16 +78,17 @@ std::string loadNetFileForTool(const std::string& path, const std::string& dir, 
   return "";
 }
 
-std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows) {
+std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows, bool* fileProblem) {
+  if (fileProblem) *fileProblem = false;
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (namesNoRegularFile(path)) return path + ": not a load file (not a regular file)";
+  if (namesNoRegularFile(path)) return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
   if (ext == ".inp") {
-    if (!readLoadFile(path, table, rows)) return path + ": cannot open the load file";
+    if (!readLoadFile(path, table, rows)) return fileProblemText(fileProblem, path + ": cannot open the load file");
   } else if (ext == ".s1p") {
     bool found = false;
     const TouchstoneData data = readTouchstoneFile(path, found);
-    if (!found) return path + ": cannot open the load file";
+    if (!found) return fileProblemText(fileProblem, path + ": cannot open the load file");
     if (!data.ok()) return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
     tableFromTouchstone(data.points, table, rows);
   } else {

@@ -28,11 +28,19 @@ std::string outputNamesProblem(const std::vector<std::string>& inputs,
 
 // The design as the workbench holds it after start-up and ctrl-R: the
 // constants of start-up, vtr.cfg of `dir` (its data path), then the net file
-// at `path` read by the workbench's own reader. Empty, or the problem.
-std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st);
+// at `path` read by the workbench's own reader. Empty, or the problem;
+// `fileProblem`, when given, tells a file that cannot be opened or read
+// from one that is no net file (the Python module raises OSError for one,
+// ValueError for the other).
+std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
+                               bool* fileProblem = nullptr);
+// The same without a configuration file.
+std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem = nullptr);
 
 // A load file by name, a row table (.inp) or a Touchstone 1-port (.s1p)
-// by its extension, into `table`. Empty, or the problem.
-std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows);
+// by its extension, into `table`. Empty, or the problem (`fileProblem` as
+// above).
+std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows,
+                                bool* fileProblem = nullptr);
 
 }  // namespace vtr

@@ -2,21 +2,18 @@
 // and the chain as values, the band evaluation and the tolerance yield.
 #include "app/script_design.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 
 #include "analysis/response_sweep.h"
 #include "analysis/uniform_random.h"
-#include "app/startup.h"
+#include "app/command_line_tool.h"
+#include "core/atomic_file.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "core/regular_file.h"
 #include "editing/load_file.h"
-#include "io/atomic_file.h"
 #include "io/net_file.h"
 
 namespace vtr {
@@ -43,10 +40,6 @@ void readingPointAtStart(ProgramState& st) {
   st.gammaRe = st.nodeGamma[0][0];
   st.gammaIm = st.nodeGamma[0][1];
 }
-
-// A net file is a few kilobytes; reading stops after a megabyte, so a huge
-// file named by mistake is refused rather than read.
-constexpr std::size_t kMaxNetFileBytes = 1 << 20;
 
 // A state that is what its own net file gives back; a load table (which the
 // file does not hold) is attached again as vtr-eval --load attaches one.
@@ -125,24 +118,11 @@ void checkElement(const ElementValues& e, std::size_t position) {
 // [SECTION] Load tables
 
 LoadTableRows readLoadTableFile(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (namesNoRegularFile(path)) badFile("not a load file (not a regular file): " + path);
   LoadTableRows out;
-  if (ext == ".inp") {
-    if (!readLoadFile(path, out.table, out.rows)) badFile("cannot open the load file " + path);
-  } else if (ext == ".s1p") {
-    bool found = false;
-    const TouchstoneData data = readTouchstoneFile(path, found);
-    if (!found) badFile("cannot open the load file " + path);
-    if (!data.ok()) {
-      badValue(path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error);
-    }
-    tableFromTouchstone(data.points, out.table, out.rows);
-  } else {
-    badValue("the load file must end in .inp or .s1p: " + path);
-  }
-  if (!(out.rows >= 1)) badValue("the load file holds no rows: " + path);
+  bool fileProblem = false;
+  const std::string problem = readLoadFileForTool(path, out.table, out.rows, &fileProblem);
+  if (fileProblem) badFile(problem);
+  if (!problem.empty()) badValue(problem);
   return out;
 }
 
@@ -215,16 +195,11 @@ void ScriptDesign::update(Change&& change) {
 }
 
 ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
-  const RegularFileRead file = readRegularFile(path, kMaxNetFileBytes);
-  if (!file.read()) {
-    if (namesNoRegularFile(path)) badFile(path + ": not a net file (not a regular file)");
-    badFile(path + ": cannot read the net file");
-  }
-  if (file.longer) badValue(path + ": not a net file of the workbench (too large)");
   auto st = startState();
-  if (!parseNetFile(file.bytes, *st)) badValue(path + ": not a net file of the workbench");
-  readingPointAtStart(*st);
-  if (st->elemCount < 0 || st->elemCount > 8) badValue(path + ": the element count is not 0..8");
+  bool fileProblem = false;
+  const std::string problem = readNetFileForTool(path, *st, &fileProblem);
+  if (fileProblem) badFile(problem);
+  if (!problem.empty()) badValue(problem);
   return ScriptDesign(std::move(st));
 }
 
