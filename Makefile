@@ -90,7 +90,8 @@ clean:
 
 # make web       - the browser program: build-web/vantiro.html, .js and .wasm
 #                  (Debian's emscripten; static files for any web server)
-# make serve-web - build it, then serve build-web/ on 127.0.0.1 (WEB_PORT)
+# make serve-web - build it, then serve build-web/ on 127.0.0.1 (WEB_PORT),
+#                  precompressed (.br/.gz beside each file) as a static host should
 # make test-web  - the browser test (headless chromium) of both builds
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8640
@@ -112,7 +113,7 @@ web: web-deps $(WEB_BUILD)/CMakeCache.txt
 
 serve-web: web
 	@echo "VANTIRO in the browser: http://127.0.0.1:$(WEB_PORT)/vantiro.html (ctrl-C stops the server)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+	/usr/bin/python3 web/serve_web.py $(WEB_BUILD) --port $(WEB_PORT)
 
 test-web: build
 	@$(DEPS) web web-test

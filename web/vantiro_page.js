@@ -1,10 +1,17 @@
 // The page side of the web program, put before the module's own code
-// (emcc --pre-js). It gives the program the objects the web backend calls
-// (Module.vtrPage: input events, the canvas, the beep, print jobs and the
-// sleeps through which the program hands the processor to the browser) and
-// runs the page around the screen: the data directory in IndexedDB, the file
-// list with downloads, uploads, full screen, the end of the program and any
-// fault of the module.
+// (emcc --pre-js, after web/page_storage.js and web/page_screen.js). It
+// gives the program the objects the web backend calls (Module.vtrPage:
+// input events, the picture, the beep, print jobs, requests to open a file
+// and the sleeps through which the program hands the processor to the
+// browser) and runs the page around the screen:
+//   [loading]   progress of the download, a failed download named
+//   [keys]      the keyboard; Shift+Tab leaves the screen for the page
+//   [pointer]   mouse drags (relative) and taps (the cursor to the tapped pixel)
+//   [key bar]   the keys a phone lacks, and its on-screen keyboard
+//   [files]     the data directory in memory, kept per file (page_storage.js),
+//               the file list: open, download, delete, uploads
+//   [exports]   F12 pictures, the page picture of a print job
+//   [design]    "Copy link" (#design=), opening a link, the leave-page question
 'use strict';
 
 (function () {
@@ -12,6 +19,9 @@
   var WIDTH = 640, HEIGHT = 350;
   var UPLOAD_EXTENSIONS = ['.vtr', '.inp', '.s1p'];
   var EVENT_LIMIT = 512;  // events the page keeps for a program that is busy
+  // The uncompressed size of vantiro.wasm, written in by the build (0 when
+  // unknown), for the progress line when the server compresses the download.
+  var WASM_BYTES = Number('@VTR_WASM_BYTES@') || 0;
 
   // Kinds of the packed events (bits 24..27), as platform/web/web_platform.h reads them.
   var CHARACTER = 1, CONTROL = 2, EXTENDED = 3, FUNCTION = 4;
@@ -24,7 +34,9 @@
     firstPictureMs: -1,  // performance.now() of the first picture on the canvas
     ended: false,
     fault: '',
-    lastSync: 0          // performance.now() of the last completed save to IndexedDB
+    lastSync: 0,         // performance.now() of the last completed write to the browser's storage
+    screen: VtrScreen,
+    store: VtrStore
   };
   Module.vtrPage = page;
   window.vtrPage = page;
@@ -39,7 +51,7 @@
     if (!m) return;
     m.textContent = text;
     clearTimeout(messageTimer);
-    messageTimer = setTimeout(function () { m.textContent = ''; }, 6000);
+    messageTimer = setTimeout(function () { m.textContent = ''; }, 8000);
   }
 
   function showOverlay(text, isFault) {
@@ -54,13 +66,14 @@
   function fault(what) {
     if (page.fault || page.ended) return;
     page.fault = String(what);
+    showLoading('');
     showOverlay('The program stopped with a fault:\n' + page.fault, true);
   }
 
   page.programEnded = function (code) {
     page.ended = true;
     stopRepeat();
-    syncData(function () {
+    flushFiles(function () {
       showOverlay('The program has ended' + (code ? ' (code ' + code + ').' : '.'), false);
     });
   };
@@ -71,28 +84,76 @@
   window.addEventListener('error', function (e) { fault(e.message || e.error || 'error'); });
   window.addEventListener('unhandledrejection', function (e) { fault(e.reason || 'error'); });
 
+  // --- [loading] ---
+
+  function showLoading(text) {
+    var l = $('loading');
+    if (!l) return;
+    l.textContent = text;
+    l.hidden = text === '';
+  }
+
+  // Sizes in kB, rounded up (a file of a few bytes is 0.1 kB, not 0.0).
+  function kB(bytes) {
+    return bytes < 10000 ? (Math.ceil(bytes / 100) / 10).toFixed(1) + ' kB' : Math.round(bytes / 1000) + ' kB';
+  }
+
+  // The module's .wasm, fetched here so that the page can show its progress
+  // and name the file and the HTTP status when it fails; compiled while it
+  // arrives.
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    var file = 'vantiro.wasm';
+    var url = new URL(file, document.baseURI).href;
+    showLoading('Loading\u2026');
+    fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(file + ': HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
+      var encoded = (response.headers.get('Content-Encoding') || 'identity') !== 'identity';
+      var total = !encoded && Number(response.headers.get('Content-Length')) || WASM_BYTES;
+      var got = 0;
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (r) {
+            if (r.done) {
+              showLoading('Starting\u2026');
+              controller.close();
+              return;
+            }
+            got += r.value.byteLength;
+            showLoading('Loading\u2026 ' + kB(got) + (total ? ' of ' + kB(Math.max(total, got)) : ''));
+            controller.enqueue(r.value);
+          });
+        }
+      });
+      var wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(wasm, imports).catch(function (err) {
+        throw new Error(file + ': ' + (err && err.message || err));
+      });
+    }).then(function (r) {
+      receiveInstance(r.instance, r.module);
+    }, function (err) {
+      fault('The program could not be loaded: ' + (err && err.message || err));
+    });
+    return {};
+  };
+
   // --- the canvas ---
 
-  var canvas = null, ctx = null, image = null;
+  var canvas = null;
 
   function fitScreen() {
     var box = $('screen-box');
     if (!box || !canvas) return;
-    // The largest 4:3 rectangle of whole CSS pixels inside the box.
-    var w = box.clientWidth, h = box.clientHeight;
-    if (w * 3 > h * 4) w = Math.floor(h * 4 / 3);
-    else h = Math.floor(w * 3 / 4);
-    w = Math.max(Math.floor(w), 1);
-    h = Math.max(Math.floor(w * 3 / 4), 1);
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
+    VtrScreen.fit(box.clientWidth, box.clientHeight);
   }
 
-  page.show = function (ptr) {
-    if (!ctx) return;
-    image.data.set(HEAPU8.subarray(ptr, ptr + WIDTH * HEIGHT * 4));
-    ctx.putImageData(image, 0, 0);
-    if (page.firstPictureMs < 0) page.firstPictureMs = performance.now();
+  page.show = function (ptr, x, y, w, h) {
+    if (!canvas) return;
+    VtrScreen.show(HEAPU8.subarray(ptr, ptr + WIDTH * HEIGHT * 4), x, y, w, h);
+    if (page.firstPictureMs < 0) {
+      page.firstPictureMs = performance.now();
+      showLoading('');
+    }
   };
 
   // --- input events and the program's sleeps ---
@@ -148,10 +209,10 @@
     if (until === 2) return;
     wake = finish;
     if (until === 0) frame = requestAnimationFrame(finish);
-    if (events.length) finish();
+    if (events.length || openRequest) finish();
   };
 
-  // --- keyboard ---
+  // --- [keys] ---
 
   var EXTENDED_KEYS = { ArrowUp: 72, ArrowDown: 80, ArrowRight: 77, ArrowLeft: 75, Home: 71,
                         End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83 };
@@ -175,8 +236,12 @@
       return 0;
     }
     if (e.altKey && !e.ctrlKey) return 0;  // the browser's own Alt keys
-    var cp = k.codePointAt(0);
-    if (cp !== undefined && String.fromCodePoint(cp) === k && cp >= 32) return (CHARACTER << 24) | cp;
+    return characterEvent(k);
+  }
+
+  function characterEvent(text) {
+    var cp = text.codePointAt(0);
+    if (cp !== undefined && String.fromCodePoint(cp) === text && cp >= 32) return (CHARACTER << 24) | cp;
     return 0;
   }
 
@@ -218,6 +283,13 @@
     if (canvas) canvas.focus();
   }
 
+  // Keys go to the program while the screen has the focus (or nothing
+  // has); a focused control of the page keeps its own keys.
+  function keysForProgram(e) {
+    var t = e.target;
+    return !t || t === canvas || t === document.body || t === document.documentElement || t === window;
+  }
+
   function onKeyDown(e) {
     if (e.key === 'Enter' && e.altKey && !e.ctrlKey) {
       // As in the window program: Alt+Enter is full screen, not a key.
@@ -227,11 +299,24 @@
     }
     if (e.key === 'F12') {
       e.preventDefault();
-      if (!e.repeat && !page.ended) saveScreenPicture();
+      if (!e.repeat && !page.ended) saveScreenPictures();
       return;
     }
     if (page.ended || page.fault) return;
-    if (e.target && e.target.tagName === 'INPUT') return;
+    if (e.target === $('type-input')) {
+      // The on-screen keyboard's field: its characters come as input;
+      // the keys with a meaning of their own go to the program from here.
+      var own = eventOfKey(e);
+      if (own && (own >>> 24) !== CHARACTER) {
+        e.preventDefault();
+        pushEvent(own);
+      }
+      return;
+    }
+    if (!keysForProgram(e)) return;
+    // Shift+Tab (a key the program gives no meaning to) leaves the screen:
+    // the browser moves the focus to the page's controls.
+    if (e.key === 'Tab' && e.shiftKey && !e.ctrlKey && !e.altKey) return;
     var packed = eventOfKey(e);
     if (!packed) return;
     e.preventDefault();  // F1 help, F5 and ctrl-R reload, ctrl-S save, ctrl-P print, F10 menu ...
@@ -250,7 +335,7 @@
     if (repeat.code && e.code === repeat.code) stopRepeat();
   }
 
-  // --- mouse ---
+  // --- [pointer] ---
 
   var mouse = { fx: 0, fy: 0, buttons: 0, lastX: null, lastY: null };
   var MOUSE_LIMIT = 32767;
@@ -269,6 +354,16 @@
 
   function buttonBit(b) { return b === 0 ? 1 : b === 2 ? 2 : 0; }
 
+  // The program's cursor in screen pixels (its chart coordinates start at
+  // the chart's corner, screen pixel 1, 1), or null before it runs.
+  function cursorPixel() {
+    if (!Module._vtr_cursor_place) return null;
+    var p = Module._vtr_cursor_place();
+    if (p < 0) return null;
+    return { x: Math.floor(p / 65536) + 1, y: (p % 65536) + 1 };
+  }
+  page.cursorPixel = cursorPixel;
+
   function onPointerMove(e) {
     if (mouse.lastX !== null && canvas.clientWidth > 0 && canvas.clientHeight > 0) {
       // CSS pixels of the scaled canvas to pixels of the 640 x 350 screen.
@@ -286,6 +381,16 @@
     e.preventDefault();
     canvas.focus();
     audio.unlock();
+    if (e.pointerType === 'touch' || e.pointerType === 'pen') {
+      // A tap moves the cursor to the tapped pixel: the motion from where
+      // the cursor is (with what the program has not read yet) to there,
+      // with the button down, as a drag of the mouse would give it.
+      var at = VtrScreen.pixelAt(e.clientX, e.clientY), cur = cursorPixel();
+      if (at && cur) {
+        mouse.fx = clampMotion(at.x - cur.x - Math.trunc(mouse.fx) + mouse.fx);
+        mouse.fy = clampMotion(at.y - cur.y - Math.trunc(mouse.fy) + mouse.fy);
+      }
+    }
     mouse.buttons |= bit;
     mouse.lastX = e.clientX;
     mouse.lastY = e.clientY;
@@ -304,6 +409,46 @@
     mouse.buttons = 0;
     stopRepeat();
     wakeProgram();
+  }
+
+  // --- [key bar] ---
+
+  // The key bar's buttons: data-key is a key name of eventOfKey, data-ctrl a
+  // letter for ctrl + letter.
+  function onKeyBar(e) {
+    var b = e.target.closest('button');
+    if (!b || page.ended || page.fault) return;
+    audio.unlock();
+    if (b.id === 'keyboard') {
+      var input = $('type-input');
+      input.classList.add('shown');
+      input.focus();
+      return;
+    }
+    var key = b.getAttribute('data-key'), ctrl = b.getAttribute('data-ctrl');
+    var packed = ctrl ? (CONTROL << 24) | (ctrl.charCodeAt(0) - 96) : eventOfKey({ key: key, code: '' });
+    if (packed) pushEvent(packed);
+  }
+
+  // What the on-screen keyboard types: each character a key of the program.
+  function onTypeInput(e) {
+    var input = e.target;
+    Array.from(input.value).forEach(function (ch) {
+      var packed = ch === '\n' ? (CONTROL << 24) | 13 : characterEvent(ch);
+      if (packed) pushEvent(packed);
+    });
+    input.value = '';
+  }
+
+  function onTypeBeforeInput(e) {
+    // An empty field still reports the keyboard's delete and return keys.
+    if (e.inputType === 'deleteContentBackward') {
+      e.preventDefault();
+      pushEvent((CONTROL << 24) | 8);
+    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+      e.preventDefault();
+      pushEvent((CONTROL << 24) | 13);
+    }
   }
 
   // --- the beep ---
@@ -356,101 +501,187 @@
     audio.play();
   };
 
-  // --- the data directory ---
+  // --- [files] ---
 
-  var dirty = false, syncing = false, syncWaiters = [];
-
-  // Saves the data directory to IndexedDB; `done` runs when it is saved.
-  function syncData(done) {
-    if (done) syncWaiters.push(done);
-    if (syncing) return;
-    if (!dirty && !syncing) {
-      var w = syncWaiters;
-      syncWaiters = [];
-      w.forEach(function (f) { f(); });
-      return;
-    }
-    dirty = false;
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) say('The data directory could not be saved in this browser.');
-      page.lastSync = performance.now();
-      syncData();
-    });
+  // The names the page keeps and lists: the program's and the page's own
+  // files. Temporary names (the safe writer's NAME.XXXXXX, the page's
+  // .writing-NAME) are neither.
+  function isDataName(name) {
+    return /^[^./][^/]*\.(vtr|inp|s1p|prn|png|pdf)$/i.test(name);
   }
 
-  var listTimer = 0;
-  function dataChanged() {
-    dirty = true;
+  // The name in the data directory of a path the file system was given
+  // (the program's own calls give them relative to its directory, /data).
+  function dataName(p) {
+    if (typeof p !== 'string' || !p) return '';
+    if (p.charAt(0) !== '/') p = FS.cwd().replace(/\/$/, '') + '/' + p;
+    if (p.indexOf(DATA + '/') !== 0) return '';
+    var name = p.slice(DATA.length + 1);
+    return name.indexOf('/') < 0 && isDataName(name) ? name : '';
+  }
+
+  var changed = new Set();  // names this tab changed since its last write to the store
+  var unkept = new Set();   // names whose last change the browser did not keep
+  var applyingRemote = false;
+  var flushing = false, flushWaiters = [], flushTimer = 0;
+
+  function noteChange(p) {
+    var name = dataName(p);
+    if (!name || applyingRemote) return;
+    changed.add(name);
     // After the program's current step: it writes a file in one go.
-    if (!listTimer) listTimer = setTimeout(function () {
-      listTimer = 0;
-      syncData();
+    if (!flushTimer) flushTimer = setTimeout(function () {
+      flushTimer = 0;
+      flushFiles();
       showFiles();
     }, 0);
   }
 
-  // Files of the program's data directory that change mark the directory for saving.
+  function localBytes(name) {
+    try { return FS.readFile(DATA + '/' + name); } catch (err) { return null; }
+  }
+
+  // Writes this tab's changes to the store; `done` runs when they are written.
+  function flushFiles(done) {
+    if (done) flushWaiters.push(done);
+    if (flushing) return;
+    if (!changed.size) {
+      var w = flushWaiters;
+      flushWaiters = [];
+      w.forEach(function (f) { f(); });
+      return;
+    }
+    var names = Array.from(changed);
+    changed.clear();
+    var changes = names.map(function (n) { return { name: n, bytes: localBytes(n) }; });
+    flushing = true;
+    VtrStore.write(changes).then(function (kept) {
+      names.forEach(function (n) { if (kept) unkept.delete(n); else unkept.add(n); });
+      var saved = changes.filter(function (c) { return c.bytes; }).map(function (c) { return c.name; });
+      if (!kept && saved.length)
+        say(saved.join(', ') + ' not kept: this browser keeps no files for this page. Download ' +
+            (saved.length > 1 ? 'them' : 'it') + ' to keep ' + (saved.length > 1 ? 'them' : 'it') + '.');
+    }, function (err) {
+      names.forEach(function (n) { unkept.add(n); });
+      say(names.join(', ') + ' could not be kept in this browser (' + (err && err.message || err) +
+          '); ' + (names.length > 1 ? 'they last' : 'it lasts') + ' only until this tab closes.');
+    }).then(function () {
+      flushing = false;
+      page.lastSync = performance.now();
+      showFiles();
+      flushFiles();
+    });
+  }
+
+  // Another tab wrote these names: their stored state comes into this
+  // tab's directory, except where this tab has a change of its own still
+  // to write (which then wins, as the later one).
+  VtrStore.onRemoteChange = function (names) {
+    var wanted = names.filter(function (n) { return isDataName(n) && !changed.has(n); });
+    if (!wanted.length) return;
+    VtrStore.read(wanted).then(function (records) {
+      applyingRemote = true;
+      try {
+        wanted.forEach(function (n) {
+          if (changed.has(n)) return;
+          var bytes = records[n];
+          if (bytes) FS.writeFile(DATA + '/' + n, bytes);
+          else if (localBytes(n)) FS.unlink(DATA + '/' + n);
+          unkept.delete(n);
+        });
+      } finally {
+        applyingRemote = false;
+      }
+      showFiles();
+    });
+  };
+
+  // Files of the program's data directory that change are written to the store.
   function watchDataFiles() {
-    var inData = function (p) { return typeof p === 'string' && (p === DATA || p.indexOf(DATA + '/') === 0); };
     var close = FS.close;
     FS.close = function (stream) {
-      var written = stream && (stream.flags & 3) !== 0 && inData(stream.path);
+      var written = stream && (stream.flags & 3) !== 0 ? stream.path : '';
       var r = close.apply(this, arguments);
-      if (written) dataChanged();
+      if (written) noteChange(written);
       return r;
     };
-    ['unlink', 'rename', 'rmdir', 'truncate'].forEach(function (name) {
+    ['unlink', 'truncate'].forEach(function (name) {
       var f = FS[name];
       FS[name] = function (p) {
         var r = f.apply(this, arguments);
-        if (inData(p) || inData(arguments[1])) dataChanged();
+        noteChange(p);
         return r;
       };
     });
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      var r = rename.apply(this, arguments);
+      noteChange(from);
+      noteChange(to);
+      return r;
+    };
   }
+
+  // Natural order: 2.vtr before 10.vtr, print-0002 before print-0010.
+  var collator = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
   function dataFiles() {
     var names = [];
     try {
       FS.readdir(DATA).forEach(function (n) {
-        if (n === '.' || n === '..') return;
+        if (!isDataName(n)) return;
         var st = FS.stat(DATA + '/' + n);
-        if (FS.isFile(st.mode)) names.push({ name: n, size: st.size });
+        if (FS.isFile(st.mode)) names.push({ name: n, size: st.size, kept: VtrStore.kept && !unkept.has(n) });
       });
     } catch (err) { /* no directory yet */ }
-    names.sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
+    names.sort(function (a, b) { return collator.compare(a.name, b.name); });
     return names;
   }
   page.dataFiles = dataFiles;
 
+  function button(text, label, onClick) {
+    var b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = text;
+    b.setAttribute('aria-label', label);
+    b.title = label;
+    b.addEventListener('click', onClick);
+    return b;
+  }
+
   function showFiles() {
     var list = $('files');
     if (!list) return;
+    // The focus stays on the same control when the list is built again.
+    var focused = document.activeElement && list.contains(document.activeElement)
+      ? document.activeElement.getAttribute('aria-label') : null;
     list.textContent = '';
     dataFiles().forEach(function (f) {
       var li = document.createElement('li');
-      var a = document.createElement('a');
-      a.href = '#';
-      a.textContent = f.name;
-      a.title = 'Download ' + f.name;
-      a.addEventListener('click', function (e) {
-        e.preventDefault();
-        download(f.name);
+      var isNet = /\.vtr$/.test(f.name);
+      var open = button(f.name, isNet ? 'Open ' + f.name + ' in the program' : 'Download ' + f.name, function () {
+        if (isNet) openInProgram(f.name);
+        else download(f.name);
       });
+      open.className = 'name';
       var size = document.createElement('span');
       size.className = 'size';
-      size.textContent = f.size + ' B';
-      li.appendChild(a);
+      size.textContent = kB(f.size) + (f.kept ? '' : ' \u00b7 not kept');
+      li.appendChild(open);
       li.appendChild(size);
+      li.appendChild(button('\u2193', 'Download ' + f.name, function () { download(f.name); }));
+      li.appendChild(button('\u00d7', 'Delete ' + f.name, function () { deleteFile(f.name); }));
       list.appendChild(li);
     });
+    if (focused) {
+      var again = list.querySelector('[aria-label="' + focused.replace(/"/g, '\\"') + '"]');
+      if (again) again.focus();
+    }
   }
 
   function download(name) {
-    var bytes;
-    try { bytes = FS.readFile(DATA + '/' + name); } catch (err) { say('Cannot read ' + name); return; }
+    var bytes = localBytes(name);
+    if (!bytes) { say('Cannot read ' + name); return; }
     var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     var a = document.createElement('a');
     a.href = url;
@@ -459,6 +690,40 @@
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  }
+
+  function deleteFile(name) {
+    if (!window.confirm('Delete ' + name + '? It cannot be brought back.')) return;
+    try {
+      FS.unlink(DATA + '/' + name);
+      say('Deleted ' + name + '.');
+    } catch (err) {
+      say(name + ' could not be deleted.');
+    }
+    showFiles();
+  }
+
+  // A net file of the list opened in the program, as ctrl-R opens it; the
+  // program takes it when it is back at the chart.
+  var openRequest = '';
+  page.takeOpenRequest = function () {
+    if (!openRequest) return 0;
+    var bytes = lengthBytesUTF8(openRequest) + 1, p = _malloc(bytes);
+    stringToUTF8(openRequest, p, bytes);
+    openRequest = '';
+    return p;
+  };
+
+  function openInProgram(name) {
+    if (page.ended || page.fault) return;
+    openRequest = DATA + '/' + name;
+    wakeProgram();
+    say('Opening ' + name + '.');
+    if (canvas) canvas.focus();
+    setTimeout(function () {
+      if (openRequest === DATA + '/' + name)
+        say(name + ' opens when the program is back at the chart (end the prompt or run first).');
+    }, 500);
   }
 
   // The next free name PREFIX-NNNN.EXT of the data directory (0001 first).
@@ -472,10 +737,8 @@
     return prefix + '-' + String(highest + 1).padStart(4, '0') + ext;
   }
 
-  // The data directory is read from IndexedDB once, before the program
-  // starts. Nothing may be written into it before: the first save would
-  // take the directory without the stored files for the whole of it and
-  // remove them from IndexedDB, and the reading would then drop the new file.
+  // The data directory is read from the store once, before the program
+  // starts; anything written before waits for it.
   var dataRead = false, dataReadWaiters = [];
   function afterDataRead(f) {
     if (dataRead) f();
@@ -504,9 +767,121 @@
     } catch (err) {
       try { FS.unlink(temp); } catch (gone) { /* not made */ }
       throw err;
-    } finally {
-      dataChanged();
     }
+  }
+
+  // --- uploads ---
+
+  // The program opens net files and load files by number: N.vtr at ctrl-R,
+  // N.inp or else N.s1p at the load-file prompt (so those two share their
+  // numbers). An upload by any other name gets the next free number of its
+  // kind.
+  function kindOf(ext) { return ext === '.vtr' ? ['.vtr'] : ['.inp', '.s1p']; }
+  var NUMBER = /^[1-9][0-9]{0,5}$/;
+
+  function nextNumber(ext, taken) {
+    var highest = 0;
+    var kind = kindOf(ext);
+    dataFiles().map(function (f) { return f.name; }).concat(taken).forEach(function (n) {
+      var dot = n.lastIndexOf('.');
+      if (dot > 0 && kind.indexOf(n.slice(dot)) >= 0 && NUMBER.test(n.slice(0, dot)))
+        highest = Math.max(highest, Number(n.slice(0, dot)));
+    });
+    return highest < 999999 ? String(highest + 1) + ext : '';
+  }
+
+  // The extension of an upload in small letters (a 7.VTR from elsewhere is
+  // the 7.vtr that ctrl-R opens), or '' for a kind the program does not read.
+  function uploadExtension(name) {
+    var n = String(name).split(/[\\/]/).pop();
+    var dot = n.lastIndexOf('.');
+    var ext = dot < 0 ? '' : n.slice(dot).toLowerCase();
+    return UPLOAD_EXTENSIONS.indexOf(ext) >= 0 ? ext : '';
+  }
+
+  // Net files are some 3 KiB and load files a few hundred rows: anything
+  // larger than this is no file of the program.
+  var UPLOAD_LIMIT = 8 * 1024 * 1024;
+
+  function upload(files) {
+    var list = Array.prototype.slice.call(files);
+    if (!list.length) return;
+    if (!dataRead) say('The files are stored once the data directory has been read.');
+    var notes = [], refused = [], failed = [], kept = [];
+    var taken = [];
+    Promise.all(list.map(function (file) {
+      return file.arrayBuffer().then(function (buf) { return { file: file, bytes: new Uint8Array(buf) }; },
+                                     function () { failed.push(file.name); return null; });
+    })).then(function (loaded) {
+      afterDataRead(function () {
+        loaded.forEach(function (u) {
+          if (!u) return;
+          var ext = uploadExtension(u.file.name);
+          if (!ext || u.file.size > UPLOAD_LIMIT) {
+            refused.push(u.file.name);
+            return;
+          }
+          var n = String(u.file.name).split(/[\\/]/).pop();
+          var stem = n.slice(0, n.lastIndexOf('.'));
+          var name = NUMBER.test(stem) ? stem + ext : nextNumber(ext, taken);
+          if (!name) {
+            failed.push(u.file.name);
+            return;
+          }
+          var replacing = localBytes(name) !== null;
+          if (replacing && !window.confirm(name + ' is stored already. Replace it with the uploaded ' + u.file.name + '?')) {
+            kept.push(name);
+            return;
+          }
+          try {
+            writeDataFile(name, u.bytes);
+            taken.push(name);
+            notes.push((n === name ? name : n + ' \u2192 ' + name) + (replacing ? ' (replaced)' : ''));
+          } catch (err) {
+            failed.push(u.file.name);
+          }
+        });
+        var text = notes.length ? 'Uploaded ' + notes.join(', ') + '.' : '';
+        if (kept.length) text += ' Kept the stored ' + kept.join(', ') + '.';
+        if (refused.length) text += ' Not taken (only .vtr, .inp and .s1p files up to 8 MiB): ' + refused.join(', ') + '.';
+        if (failed.length) text += ' Could not be stored: ' + failed.join(', ') + '.';
+        say(text.trim());
+        showFiles();
+      });
+    });
+  }
+
+  // --- [exports] ---
+
+  function storeCanvas(c, name, done) {
+    c.toBlob(function (blob) {
+      if (!blob) { done(false); return; }
+      blob.arrayBuffer().then(function (buf) {
+        afterDataRead(function () {
+          try {
+            writeDataFile(name, new Uint8Array(buf));
+            done(true);
+          } catch (err) {
+            done(false);
+          }
+        });
+      });
+    }, 'image/png');
+  }
+
+  // F12: the screen as it is (640 x 350) and at 4:3 (640 x 480), which
+  // image viewers show undistorted.
+  function saveScreenPictures() {
+    if (!canvas || !canvas.toBlob) return;
+    var name = numberedName('screen', '.png');
+    var wide = name.replace(/\.png$/, '-640x480.png');
+    var at43 = VtrScreen.pictureAt(640, 480);
+    storeCanvas(VtrScreen.source(), name, function (ok) {
+      if (!ok) { say('The screen picture could not be stored.'); return; }
+      storeCanvas(at43, wide, function (ok43) {
+        say(ok43 ? 'Screen saved as ' + name + ' and, at 4:3, ' + wide : 'Screen saved as ' + name);
+      });
+    });
   }
 
   // The program has written a print job as a numbered file of the data directory.
@@ -514,75 +889,185 @@
     say('Print job saved as ' + String(file).split('/').pop());
   };
 
-  function saveScreenPicture() {
-    if (!canvas || !canvas.toBlob) return;
-    canvas.toBlob(function (blob) {
-      if (!blob) return;
-      blob.arrayBuffer().then(function (buf) {
-        afterDataRead(function () {
-          var name = numberedName('screen', '.png');
-          try {
-            writeDataFile(name, new Uint8Array(buf));
-            say('Screen saved as ' + name);
-          } catch (err) {
-            say('The screen picture could not be stored.');
-          }
-        });
+  // The page picture of a print job (web/print_page_picture.cpp decodes the
+  // job): US Letter at 100 dots per inch, the text lines at 10 characters
+  // per inch, the picture at the printer's size.
+  var PAGE_DPI = 100, PAGE_MARGIN = 0.25;
+  page.printPicture = function (file, width, height, dpiX, dpiY, top, left, dotsPtr, linesText) {
+    var lines = linesText ? linesText.split('\n').map(function (l) {
+      var tab = l.indexOf('\t');
+      return { top: Number(l.slice(0, tab)), text: l.slice(tab + 1) };
+    }) : [];
+    var bottom = 11;
+    if (dpiY > 0) bottom = Math.max(bottom, PAGE_MARGIN + top + height / dpiY + PAGE_MARGIN);
+    lines.forEach(function (l) { bottom = Math.max(bottom, PAGE_MARGIN + l.top + 0.5); });
+    bottom = Math.min(bottom, 60);
+    var c = document.createElement('canvas');
+    c.width = Math.round(8.5 * PAGE_DPI);
+    c.height = Math.round(bottom * PAGE_DPI);
+    var g = c.getContext('2d', { alpha: false });
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, c.width, c.height);
+    g.fillStyle = '#000';
+    g.font = Math.round(PAGE_DPI / 6) + 'px monospace';
+    g.textBaseline = 'alphabetic';
+    lines.forEach(function (l) {
+      var y = (PAGE_MARGIN + l.top + 0.8 / 6) * PAGE_DPI;
+      Array.from(l.text).forEach(function (ch, i) {
+        g.fillText(ch, (PAGE_MARGIN + i / 10) * PAGE_DPI, y);
       });
-    }, 'image/png');
-  }
-
-  // A safe file name for an upload: no folders, plain characters only. The
-  // extension is stored in small letters, the only ones the program opens
-  // (a 7.VTR from elsewhere becomes 7.vtr).
-  function uploadName(name) {
-    var n = String(name).split(/[\\/]/).pop();
-    if (!/^[A-Za-z0-9_][A-Za-z0-9 _.+-]{0,79}$/.test(n)) return '';
-    var dot = n.lastIndexOf('.');
-    var ext = dot < 0 ? '' : n.slice(dot).toLowerCase();
-    if (UPLOAD_EXTENSIONS.indexOf(ext) < 0) return '';
-    return n.slice(0, dot) + ext;
-  }
-  page.uploadName = uploadName;
-
-  // Net files are some 3 KiB and load files a few hundred rows: anything
-  // larger than this is no file of the program.
-  var UPLOAD_LIMIT = 8 * 1024 * 1024;
-
-  function upload(files) {
-    var done = [], refused = [], failed = [];
-    var jobs = Array.prototype.map.call(files, function (file) {
-      var name = uploadName(file.name);
-      if (!name || file.size > UPLOAD_LIMIT) {
-        refused.push(file.name);
-        return Promise.resolve();
+    });
+    if (width > 0 && height > 0 && dpiX > 0 && dpiY > 0) {
+      var dots = new ImageData(width, height);
+      var bits = HEAPU8.subarray(dotsPtr, dotsPtr + width * height);
+      for (var i = 0; i < bits.length; i++) {
+        var v = bits[i] ? 0 : 255;
+        dots.data[i * 4] = dots.data[i * 4 + 1] = dots.data[i * 4 + 2] = v;
+        dots.data[i * 4 + 3] = 255;
       }
-      return file.arrayBuffer().then(function (buf) {
-        return new Promise(function (stored) { afterDataRead(stored); }).then(function () {
-          writeDataFile(name, new Uint8Array(buf));
-          done.push(name);
-        });
-      }).catch(function () { failed.push(file.name); });
+      var pic = document.createElement('canvas');
+      pic.width = width;
+      pic.height = height;
+      pic.getContext('2d').putImageData(dots, 0, 0);
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(pic, (PAGE_MARGIN + left) * PAGE_DPI, (PAGE_MARGIN + top) * PAGE_DPI,
+                  width / dpiX * PAGE_DPI, height / dpiY * PAGE_DPI);
+    }
+    var name = String(file).split('/').pop();
+    storeCanvas(c, name, function (ok) {
+      if (!ok) say('The page picture ' + name + ' could not be stored.');
     });
-    if (!dataRead && jobs.length) say('The files are stored once the data directory has been read.');
-    Promise.all(jobs).then(function () {
-      var text = done.length ? 'Uploaded ' + done.join(', ') + '.' : '';
-      if (refused.length) text += ' Not taken (only .vtr, .inp and .s1p files up to 8 MiB, with plain names): ' + refused.join(', ') + '.';
-      if (failed.length) text += ' Could not be stored: ' + failed.join(', ') + '.';
-      say(text.trim());
+  };
+
+  // --- [design] ---
+
+  // The net file text of the design on the screen as bytes, or null when
+  // there is none worth keeping.
+  function designBytes() {
+    if (!Module._vtr_design_text || page.ended || page.fault) return null;
+    var p = Module._vtr_design_text(), end = p;
+    while (HEAPU8[end]) end++;
+    return end > p ? HEAPU8.slice(p, end) : null;
+  }
+  page.designBytes = designBytes;
+
+  function sameBytes(a, b) {
+    if (!a || !b || a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  var linkDesign = null;  // the design of the link the page was opened with
+
+  // Whether the design on the screen would be lost with the tab: it is in
+  // no kept net file of the data directory, and not the link's own design.
+  function designUnsaved() {
+    var d = designBytes();
+    if (!d || sameBytes(d, linkDesign)) return false;
+    return !dataFiles().some(function (f) {
+      return f.kept && /\.vtr$/.test(f.name) && sameBytes(localBytes(f.name), d);
     });
   }
+  page.designUnsaved = designUnsaved;
+
+  function base64url(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
+  function fromBase64url(text) {
+    var s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    var out = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; i++) out[i] = s.charCodeAt(i);
+    return out;
+  }
+
+  function through(stream, bytes) {
+    return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer()
+      .then(function (b) { return new Uint8Array(b); });
+  }
+
+  // "Copy link": the design, gzip-compressed, in the page's address after
+  // #design=, and on the clipboard.
+  function copyLink() {
+    var d = designBytes();
+    if (!d) {
+      say('There is no design to share yet: set a start impedance first.');
+      return;
+    }
+    if (typeof CompressionStream !== 'function') {
+      say('This browser cannot make design links (no CompressionStream).');
+      return;
+    }
+    through(new CompressionStream('gzip'), d).then(function (z) {
+      var url = location.href.split('#')[0] + '#design=' + base64url(z);
+      history.replaceState(null, '', url);
+      linkDesign = d;
+      var done = function () { say('Link to this design copied (also in the address bar).'); };
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(url).then(done, function () { say('The link to this design is in the address bar.'); });
+      else say('The link to this design is in the address bar.');
+    });
+  }
+
+  // The design of a #design= link, read before the program starts.
+  function readLinkDesign() {
+    var m = /^#design=([A-Za-z0-9_-]+)$/.exec(location.hash);
+    if (!m) return Promise.resolve(null);
+    return Promise.resolve().then(function () {
+      if (typeof DecompressionStream !== 'function') throw new Error('no DecompressionStream');
+      return through(new DecompressionStream('gzip'), fromBase64url(m[1]));
+    }).then(function (d) {
+      if (d.length > 65536) throw new Error('too long');
+      return d;
+    }).catch(function () {
+      say('The design in this link could not be read; the program starts as usual.');
+      return null;
+    });
+  }
+
+  page.startLanguage = function () {
+    if (!linkDesign) return '';
+    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return /^it\b/i.test(lang) ? 'I' : 'E';
+  };
+
+  page.startDesign = function () {
+    if (!linkDesign) return 0;
+    var p = _malloc(linkDesign.length + 1);
+    HEAPU8.set(linkDesign, p);
+    HEAPU8[p + linkDesign.length] = 0;
+    return p;
+  };
 
   // --- start ---
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(DATA);
-    FS.mount(IDBFS, {}, DATA);
     addRunDependency('vtr-data');
-    FS.syncfs(true, function (err) {
-      if (err) say('The data directory of this browser could not be read; files will not be kept.');
-      // Watched from here on: the files just read from IndexedDB are no change.
+    Promise.all([VtrStore.open().then(function (kept) {
+      if (!kept) return [];
+      return VtrStore.readAll().catch(function () {
+        say('The files kept in this browser could not be read.');
+        return [];
+      });
+    }), readLinkDesign()]).then(function (r) {
+      r[0].forEach(function (f) {
+        if (isDataName(f.name)) FS.writeFile(DATA + '/' + f.name, f.bytes);
+      });
+      linkDesign = r[1];
+      if (!VtrStore.kept) {
+        var note = $('storage-note');
+        note.textContent = 'This browser keeps no files for this page (' + VtrStore.reason + '): ' +
+          'saved files last only until the tab is closed or reloaded. Download what you want to keep.';
+        note.hidden = false;
+        $('files-note').textContent = 'Kept for this visit only. Net files (ctrl-S), print jobs and F12 screen ' +
+          'pictures appear here.';
+      }
+      // Watched from here on: the files just read are no change.
       watchDataFiles();
       dataDirectoryRead();
       removeRunDependency('vtr-data');
@@ -592,13 +1077,18 @@
 
   function setUpPage() {
     canvas = $('screen');
-    ctx = canvas.getContext('2d', { alpha: false });
-    image = ctx.createImageData(WIDTH, HEIGHT);
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, WIDTH, HEIGHT);
+    VtrScreen.init(canvas);
     fitScreen();
     window.addEventListener('resize', fitScreen);
     document.addEventListener('fullscreenchange', fitScreen);
+    if (window.matchMedia) {
+      // A move to a display of another pixel density.
+      var watchDensity = function () {
+        var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        q.addEventListener('change', function () { fitScreen(); watchDensity(); }, { once: true });
+      };
+      watchDensity();
+    }
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', releaseEverything);
@@ -607,17 +1097,44 @@
     canvas.addEventListener('pointerup', onPointerUp);
     canvas.addEventListener('pointercancel', releaseEverything);
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-    $('fullscreen').addEventListener('click', function (e) {
-      e.currentTarget.blur();
-      toggleFullScreen();
-    });
+    $('keybar').addEventListener('click', onKeyBar);
+    $('type-input').addEventListener('input', onTypeInput);
+    $('type-input').addEventListener('beforeinput', onTypeBeforeInput);
+    $('fullscreen').addEventListener('click', toggleFullScreen);
+    $('upload').addEventListener('click', function () { $('upload-input').click(); });
+    $('copy-link').addEventListener('click', copyLink);
     $('upload-input').addEventListener('change', function (e) {
       upload(e.target.files);
       e.target.value = '';
-      canvas.focus();
+    });
+    // Files dropped anywhere on the page are uploads.
+    document.addEventListener('dragover', function (e) {
+      if (e.dataTransfer && Array.from(e.dataTransfer.types || []).indexOf('Files') >= 0) {
+        e.preventDefault();
+        e.dataTransfer.dropEffect = 'copy';
+        document.body.classList.add('dropping');
+      }
+    });
+    document.addEventListener('dragleave', function (e) {
+      if (!e.relatedTarget) document.body.classList.remove('dropping');
+    });
+    document.addEventListener('drop', function (e) {
+      document.body.classList.remove('dropping');
+      if (!e.dataTransfer || !e.dataTransfer.files || !e.dataTransfer.files.length) return;
+      e.preventDefault();
+      upload(e.dataTransfer.files);
     });
     $('restart').addEventListener('click', function () {
-      syncData(function () { location.reload(); });
+      flushFiles(function () { location.reload(); });
+    });
+    // The browser's leave-page question while the design on the screen is
+    // in no kept file.
+    window.addEventListener('beforeunload', function (e) {
+      flushFiles();
+      if (designUnsaved()) {
+        e.preventDefault();
+        e.returnValue = '';
+      }
     });
     canvas.focus();
     // Opened as a file, the page cannot load its .wasm (and the browser

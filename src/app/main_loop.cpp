@@ -18,6 +18,7 @@
 #include "chart/cursor.h"
 #include "editing/cursor_point.h"
 #include "editing/start_impedance.h"
+#include "io/net_file.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
 
@@ -60,6 +61,12 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
 
   // A request to close the window is the "q" command.
   if (io.takeCloseRequest()) return resultOf(quitCommand(st, io, 0));
+  // A net file opened from outside: what ctrl-R does with it; a file that
+  // is no net file (any more) gets the beep.
+  if (const std::string path = io.takeOpenRequest(); !path.empty()) {
+    if (!openNetFile(st, io, path)) io.beep();
+    return PassResult::Continue;
+  }
 
   // 1. Key.
   st.keyText = io.pollKey();

@@ -42,7 +42,7 @@ std::string chooseLanguage(Platform& io) {
   }
 }
 
-void startUp(ProgramState& st, Platform& io, const std::string& dir) {
+void startUp(ProgramState& st, Platform& io, const std::string& dir, const StartChoice& start) {
   Framebuffer& fb = io.display();
   // 1..3: tables and constants (the record starts zeroed with its start values).
   for (int i = 0; i < 8; ++i) st.bitWeight[static_cast<std::size_t>(i)] = static_cast<int16>(1 << i);
@@ -71,7 +71,8 @@ void startUp(ProgramState& st, Platform& io, const std::string& dir) {
   if (st.typematicStart < 32) io.setKeyRepeat(st.typematicStart);
   // 12: language and message strings.
   const std::string& lc = st.langCode;
-  if (lc != "i" && lc != "I" && lc != "e" && lc != "E") st.langCode = chooseLanguage(io);
+  if (lc != "i" && lc != "I" && lc != "e" && lc != "E")
+    st.langCode = start.language == "I" || start.language == "E" ? start.language : chooseLanguage(io);
   fb.clearScreen();
   if (st.langCode == "i") st.langCode = "I";
   if (st.langCode == "e") st.langCode = "E";
@@ -88,10 +89,10 @@ void startUp(ProgramState& st, Platform& io, const std::string& dir) {
   loadGridPicture(st, joinPath(dir, "vtr.pic"));
   io.beep();
   fb.printText(24, 2, st.messages.msgPressKey, 15);
-  io.waitKey();
+  if (start.netText.empty()) io.waitKey();
 }
 
-void startNewNetwork(ProgramState& st, Platform& io) {
+void startNewNetwork(ProgramState& st, Platform& io, bool askOperatingPoint) {
   Framebuffer& fb = io.display();
   // 1, 2: new-network values, cleared screen with the chart frame.
   resetForNewNetwork(st);
@@ -101,8 +102,10 @@ void startNewNetwork(ProgramState& st, Platform& io) {
   fb.setPalette(7, pal7);  // display colour of attribute 7 survives (help text)
   drawChartFrame(fb);
   // 3..5: Z0 and f0, list header, key legend and no selection.
-  enterZ0(st, io);
-  enterF0(st, io);
+  if (askOperatingPoint) {
+    enterZ0(st, io);
+    enterF0(st, io);
+  }
   fb.printText(12, 60, st.messages.msgListHeader, 14);
   fb.setTextColour(15);
   showKeyLegend(st, fb);
@@ -123,10 +126,24 @@ void startNewNetwork(ProgramState& st, Platform& io) {
   setPaletteChecked(fb, 8, st.palGridQ);
 }
 
-int runProgram(ProgramState& st, Platform& io, const std::string& dir) {
-  startUp(st, io, dir);
+int runProgram(ProgramState& st, Platform& io, const std::string& dir, const StartChoice& start) {
+  startUp(st, io, dir, start);
+  // A design to start with: the new network without the Z0 and f0 prompts,
+  // then the design as ctrl-R opens it. Text that is no net file gets the
+  // prompts after all.
+  bool opened = false;
+  if (!start.netText.empty()) {
+    NetFileLines lines;
+    lines.feed(start.netText);
+    lines.finish();
+    if (hasNetSignature(lines, st)) {
+      startNewNetwork(st, io, false);
+      opened = openNetText(st, io, start.netText);
+    }
+  }
   for (;;) {
-    startNewNetwork(st, io);
+    if (!opened) startNewNetwork(st, io);
+    opened = false;
     if (runMainLoop(st, io) == LoopExit::Quit) break;
   }
   if (st.typematicExit < 32) io.setKeyRepeat(st.typematicExit);

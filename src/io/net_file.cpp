@@ -401,31 +401,13 @@ void saveNet(ProgramState& st, Platform& io) {
   restoreAfterPrompt(st, fb, keptColMax);
 }
 
-void loadNet(ProgramState& st, Platform& io) {
+namespace {
+
+// Steps 5..16 of ctrl-R: a new network from the net file's lines, the
+// screen redrawn. `keptColMax` is the entry column limit that the prompt
+// put aside.
+void showLoadedNet(ProgramState& st, Platform& io, const NetFileLines& lines, double keptColMax) {
   Framebuffer& fb = io.display();
-  // 1. Exclusions are cleared even when the prompt is cancelled.
-  st.noAutoFlag.fill(0);
-  st.noAutoCount = 0;
-  double keptColMax = 0;
-  const std::optional<std::string> path = askNetFileName(st, io, keptColMax, st.messages.msgLoadNet);
-  if (!path) {
-    restoreAfterPrompt(st, fb, keptColMax);
-    return;
-  }
-  // 3, 4. A file that cannot be read, or one of another kind.
-  NetFileLines lines;
-  NetFileRead status = NetFileRead::NotOpened;
-  const bool read = readNetFileLines(*path, lines, status);
-  if (!read) {
-    io.beep();
-    fb.printText(22, 60, st.messages.msgFileNotFound, fb.textColour());
-    io.pauseSeconds(3);
-  }
-  if (!read || !hasNetSignature(lines, st)) {
-    restoreAfterPrompt(st, fb, keptColMax);
-    setGridPalette(st, fb);
-    return;
-  }
   // 5. A new network on a cleared screen with the chart frame.
   resetForNewNetwork(st);
   fb.resetViewport();
@@ -469,6 +451,57 @@ void loadNet(ProgramState& st, Platform& io) {
   redrawPath(st, fb);
   // 16. The grid palette.
   setGridPalette(st, fb);
+}
+
+}  // namespace
+
+void loadNet(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  // 1. Exclusions are cleared even when the prompt is cancelled.
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  double keptColMax = 0;
+  const std::optional<std::string> path = askNetFileName(st, io, keptColMax, st.messages.msgLoadNet);
+  if (!path) {
+    restoreAfterPrompt(st, fb, keptColMax);
+    return;
+  }
+  // 3, 4. A file that cannot be read, or one of another kind.
+  NetFileLines lines;
+  NetFileRead status = NetFileRead::NotOpened;
+  const bool read = readNetFileLines(*path, lines, status);
+  if (!read) {
+    io.beep();
+    fb.printText(22, 60, st.messages.msgFileNotFound, fb.textColour());
+    io.pauseSeconds(3);
+  }
+  if (!read || !hasNetSignature(lines, st)) {
+    restoreAfterPrompt(st, fb, keptColMax);
+    setGridPalette(st, fb);
+    return;
+  }
+  showLoadedNet(st, io, lines, keptColMax);
+}
+
+bool openNetText(ProgramState& st, Platform& io, std::string_view bytes) {
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  NetFileLines lines;
+  lines.feed(bytes);
+  lines.finish();
+  if (!hasNetSignature(lines, st)) return false;
+  showLoadedNet(st, io, lines, st.entryColMax);
+  return true;
+}
+
+bool openNetFile(ProgramState& st, Platform& io, const std::string& path) {
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  NetFileLines lines;
+  NetFileRead status = NetFileRead::NotOpened;
+  if (!readNetFileLines(path, lines, status) || !hasNetSignature(lines, st)) return false;
+  showLoadedNet(st, io, lines, st.entryColMax);
+  return true;
 }
 
 }  // namespace vtr

@@ -92,4 +92,12 @@ void saveNet(ProgramState& st, Platform& io);
 // ctrl-R: asks for the file number, reads the file and redraws the screen.
 void loadNet(ProgramState& st, Platform& io);
 
+// What ctrl-R does once it has the file, without its prompt: a new network
+// from a net file's text (or from the file at `path`), the screen redrawn.
+// False, with the network as it was, when the text is no net file or the
+// file cannot be read. For the browser page, which opens designs from its
+// file list and from links.
+bool openNetText(ProgramState& st, Platform& io, std::string_view bytes);
+bool openNetFile(ProgramState& st, Platform& io, const std::string& path);
+
 }  // namespace vtr

@@ -82,6 +82,10 @@ class Platform {
 
   // A request to close the window: the main loop treats it as "q".
   virtual bool takeCloseRequest() { return false; }
+  // A net file to open, asked for outside the program (a click in the
+  // browser page's file list): its path, or "" for none. The main loop
+  // opens it as ctrl-R would, without the prompt.
+  virtual std::string takeOpenRequest() { return {}; }
 
   // Shows the picture if it changed (at most once per display frame).
   virtual void present() {}

@@ -14,18 +14,21 @@
 //   5. a left-button drag and a right click equal the same mouse counts in
 //      the headless backend; the canvas has no context menu; a MonteCarlo
 //      run ends on the headless run's picture;
-//   6. "W" gives print-0001.prn, F12 screen-0001.png (the canvas, pixel for
-//      pixel), a file of the list downloads, an upload whose writing fails
-//      keeps the stored file, the upload button takes a .s1p file and an
-//      upper-case .VTR (as .vtr) and refuses other names and a file too
-//      large; a damaged net file uploaded and loaded gives the headless
-//      backend's picture;
+//   6. "W" gives print-0001.prn with its page picture print-0001.png, F12
+//      screen-0001.png (the canvas, pixel for pixel) and its 4:3 picture, a
+//      file of the list downloads, an upload over a stored file asks first
+//      and one whose writing fails keeps the stored file, the upload button
+//      takes a .s1p file and an upper-case .VTR (as .vtr), gives antenna.s1p
+//      the next load-file number (it opens at the load-file prompt) and
+//      refuses other kinds and a file too large; the list sorts by number
+//      with sizes in kB; a damaged net file uploaded and loaded gives the
+//      headless backend's picture; a click on a net file opens it as ctrl-R
+//      does; delete asks and removes the file for good;
 //   7. figures, each checked against its bound: page load to first picture
 //      (1.5 s), .wasm + .js size (3 MB), evaluation time against the native
 //      benchmark of an optimised build (3 times), processor use of the idle
-//      page (2 % of one core); files uploaded while the data directory is
-//      still being read from IndexedDB are stored without losing the
-//      stored ones;
+//      page (2 % of one core); files uploaded while another page holds the
+//      data directory's lock are stored without losing the stored ones;
 //   8. a confirmed "q" ends the program, the page says so, and its button
 //      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
 //      meaning; keydown events without a key name do not fault the page;
@@ -42,7 +45,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -181,22 +184,20 @@ function differences(a, b, x0 = 0, y0 = 0, x1 = W - 1, y1 = H - 1) {
 
 // ------------------------------------------------------------ the server
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
+// The page's own server (web/serve_web.py, what make serve-web runs): it
+// sends the precompressed files.
 function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+  const child = spawn('/usr/bin/python3', [path.join(here, '..', '..', 'web', 'serve_web.py'), dir, '--port', '0'],
+                      { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /serving (http:\/\/\S+)/.exec(out);
+      if (m) resolve({ origin: m[1].replace(/\/$/, ''), close: () => child.kill() });
+    });
+    child.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // ------------------------------------------------------------ the page
@@ -248,14 +249,14 @@ async function typeActions(page, actions) {
 
 async function canvasRgba(page) {
   const data = await page.evaluate(() => {
-    const c = document.getElementById('screen');
+    const c = vtrPage.screen.source();
     return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
   });
   return Buffer.from(data);
 }
 
 async function savePng(page, file) {
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const url = await page.evaluate(() => vtrPage.screen.source().toDataURL('image/png'));
   fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
 }
 
@@ -323,7 +324,7 @@ async function main() {
   const referenceLoaded = headless(LOAD_KEYS);
 
   const server = await serve(o.page);
-  const url = `http://127.0.0.1:${server.address().port}/vantiro.html`;
+  const url = `${server.origin}/vantiro.html`;
   const args = ['--headless=new', '--window-size=1280,900'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root: no sandbox possible
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vtr-chromium-'));
@@ -331,6 +332,21 @@ async function main() {
                                            userDataDir: profile, defaultViewport: { width: 1280, height: 860 } });
   try {
     const page = await browser.newPage();
+    // The page's questions (replace, delete) are answered yes; their texts are kept.
+    const dialogs = [];
+    const answerDialogs = (p) => p.on('dialog', (d) => {
+      if (d.type() !== 'beforeunload') dialogs.push(d.message());
+      d.accept().catch(() => {});
+    });
+    answerDialogs(page);
+    // The files a new page of the site lists once it has read the browser's storage.
+    const newPageFiles = async () => {
+      const p = await browser.newPage();
+      await openPage(p, url);
+      const names = await p.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+      await p.close();
+      return names;
+    };
     page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
     page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) console.log(`console: ${m.text()}`); });
 
@@ -341,16 +357,17 @@ async function main() {
     const sizes = ['vantiro.wasm', 'vantiro.js'].map((f) => fs.statSync(path.join(o.page, f)).size);
     figure(`vantiro.wasm ${sizes[0]} B + vantiro.js ${sizes[1]} B = ${((sizes[0] + sizes[1]) / 1048576).toFixed(2)} MB`);
     check(sizes[0] + sizes[1] < 3 * 1048576, '.wasm plus .js under 3 MB');
-    //    The screen: 4:3 in whole CSS pixels with sharp pixels, filling the
-    //    space beside the file list in one direction.
+    //    The screen: 4:3 within a few percent, as large as the space
+    //    beside the file list allows in one direction.
     const shape = await page.evaluate(() => {
       const c = document.getElementById('screen'), box = document.getElementById('screen-box');
       return { w: c.clientWidth, h: c.clientHeight, bw: box.clientWidth, bh: box.clientHeight,
-               rendering: getComputedStyle(c).imageRendering };
+               dw: c.width, dh: c.height };
     });
-    check(shape.h === Math.floor(shape.w * 3 / 4) && shape.w <= shape.bw && shape.h <= shape.bh &&
-          (shape.w === shape.bw || shape.w === Math.floor(shape.bh * 4 / 3)) && shape.rendering === 'pixelated',
-          `the screen is ${shape.w} x ${shape.h} (4:3, ${shape.rendering}) in a space of ${shape.bw} x ${shape.bh}`);
+    const fourThree = (s) => Math.abs(s.w / s.h / (4 / 3) - 1) < 0.04;
+    check(fourThree(shape) && shape.w <= shape.bw && shape.h <= shape.bh &&
+          (shape.w >= 0.9 * shape.bw || shape.h >= 0.9 * shape.bh),
+          `the screen is ${shape.w} x ${shape.h} (${shape.dw} x ${shape.dh} device pixels) in a space of ${shape.bw} x ${shape.bh}`);
     //    The full-screen button gives the screen the whole display (4:3 in
     //    it, the keys still the program's); Alt+Enter brings it back.
     const screenShape = () => page.evaluate(() => {
@@ -368,7 +385,7 @@ async function main() {
     await page.waitForFunction((w) => !document.fullscreenElement && document.getElementById('screen').clientWidth === w,
                                { timeout: 5000 }, shape.w).catch(() => {});
     const back = await screenShape();
-    check(full.full === 'screen-box' && full.w > shape.w && full.h === Math.floor(full.w * 3 / 4) && full.focus === 'screen' &&
+    check(full.full === 'screen-box' && full.w > shape.w && fourThree(full) && full.focus === 'screen' &&
           back.full === '' && back.w === shape.w && back.h === shape.h,
           `full screen gives ${full.w} x ${full.h} (${full.full || 'not full screen'}), Alt+Enter ${back.w} x ${back.h} again`);
 
@@ -480,34 +497,52 @@ async function main() {
     check(mcDiff.length === 0, `after a MonteCarlo run the canvas equals the headless PNG (${mcDiff.length} pixels differ)`);
     figure(`MonteCarlo run of 20000 trials in the page: ${mcMs} ms (key to idle)`);
 
-    // 6. Files: a print job, an F12 picture, uploads.
-    const PRINT_KEYS = 'WE{idle 5}';
-    await typeActions(page, scriptActions(PRINT_KEYS));
-    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === 'print-0001.prn'), { timeout: 5000 })
-      .catch(() => {});
-    const job = await page.evaluate(() => vtrPage.dataFiles().find((f) => f.name === 'print-0001.prn'));
-    check(job !== undefined && job.size > 1000, `the print job is print-0001.prn in the file list (${job ? job.size : 0} B)`);
-    const beforeF12 = await canvasRgba(page);
-    await press(page, 'F12');
-    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === 'screen-0001.png'), { timeout: 5000 })
-      .catch(() => {});
-    const shotFile = path.join(o.work, 'screen-0001.png');
-    const shot = await page.evaluate(() => {
+    // 6. Files: a print job with its page picture, the F12 pictures, uploads.
+    const dataFile = (p, name) => p.evaluate((n) => {
       try {
-        const b = FS.readFile('/data/screen-0001.png');
+        const b = FS.readFile('/data/' + n);
         let t = '';
         for (let i = 0; i < b.length; i++) t += String.fromCharCode(b[i]);
         return btoa(t);
       } catch (e) { return ''; }
-    });
-    if (shot) fs.writeFileSync(shotFile, Buffer.from(shot, 'base64'));
-    check(shot !== '' && differences(readPngRgba(shotFile).rgba, beforeF12).length === 0,
-          'F12 adds screen-0001.png, the canvas pixel for pixel');
+    }, name).then((b64) => Buffer.from(b64, 'base64'));
+    const pngOf = (bytes, name) => {
+      const f = path.join(o.work, name);
+      fs.writeFileSync(f, bytes);
+      return bytes.length ? readPngRgba(f) : null;
+    };
+    const darkPixels = (png) => {
+      let n = 0;
+      for (let i = 0; i < png.rgba.length; i += 4) if (png.rgba[i] < 128) n++;
+      return n;
+    };
+    const PRINT_KEYS = 'WE{idle 5}';
+    await typeActions(page, scriptActions(PRINT_KEYS));
+    await page.waitForFunction(() => ['print-0001.prn', 'print-0001.png'].every((n) => vtrPage.dataFiles().some((f) => f.name === n)),
+                               { timeout: 5000 }).catch(() => {});
+    const job = await page.evaluate(() => vtrPage.dataFiles().find((f) => f.name === 'print-0001.prn'));
+    check(job !== undefined && job.size > 1000, `the print job is print-0001.prn in the file list (${job ? job.size : 0} B)`);
+    //    Its page picture: US Letter at 100 dots per inch, the listing and
+    //    the screen's picture printed on it.
+    const jobPage = pngOf(await dataFile(page, 'print-0001.png'), 'print-0001.png');
+    check(jobPage && jobPage.width === 850 && jobPage.height >= 1100 && darkPixels(jobPage) > 5000,
+          `the print job's page picture print-0001.png (${jobPage ? `${jobPage.width} x ${jobPage.height}, ` +
+          `${darkPixels(jobPage)} dark pixels` : 'missing'})`);
+    const beforeF12 = await canvasRgba(page);
+    await press(page, 'F12');
+    await page.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === 'screen-0001-640x480.png'), { timeout: 5000 })
+      .catch(() => {});
+    const shot = pngOf(await dataFile(page, 'screen-0001.png'), 'screen-0001.png');
+    check(shot && differences(shot.rgba, beforeF12).length === 0, 'F12 adds screen-0001.png, the canvas pixel for pixel');
+    const shot43 = pngOf(await dataFile(page, 'screen-0001-640x480.png'), 'screen-0001-640x480.png');
+    check(shot43 && shot43.width === 640 && shot43.height === 480 && darkPixels(shot43) > 0.5 * 640 * 480,
+          `F12 adds the 4:3 picture screen-0001-640x480.png (${shot43 ? `${shot43.width} x ${shot43.height}` : 'missing'})`);
     check(differences(await canvasRgba(page), beforeF12).length === 0, 'F12 leaves the screen as it was');
     // A damaged net file: the right first line, then numbers out of range and words.
     const DAMAGED = 'VTRNET-01\r\n 1E999 \r\n-50\r\nabc\r\n 9 \r\n\r\n-1E-999\r\n';
+    const ANTENNA = '# MHz S RI R 50\n100 0.2 -0.3\n';
     const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['13.vtr', DAMAGED], ['15.VTR', DAMAGED],
-                     ['bad name;.s1p', 'x'], ['notes.txt', 'x'],
+                     ['antenna.s1p', ANTENNA], ['notes.txt', 'x'],
                      ['13.inp', '!'.repeat(8 * 1024 * 1024 + 1)]];
     const uploadDir = path.join(o.work, 'upload');
     fs.mkdirSync(uploadDir);
@@ -517,17 +552,18 @@ async function main() {
     fs.mkdirSync(downloads);
     const cdp = await browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    const [link] = await page.$$('xpath/.//ul[@id="files"]//a[text()="7.vtr"]');
-    if (link) await link.click();
+    await page.click('#files button[aria-label="Download 7.vtr"]').catch(() => {});
     const got = path.join(downloads, '7.vtr');
     for (let t = 0; t < 100 && !fs.existsSync(got); t++) await sleep(50);
     const inPage = await page.evaluate(() => Array.from(FS.readFile('/data/7.vtr')));
     check(fs.existsSync(got) && Buffer.compare(fs.readFileSync(got), Buffer.from(inPage)) === 0,
           'the list\'s 7.vtr downloads with the bytes of the data directory');
     const input = await page.$('#upload-input');
+    const message = () => page.evaluate(() => document.getElementById('message').textContent);
     const clearMessage = () => page.evaluate(() => { document.getElementById('message').textContent = ''; });
-    //    An upload over a stored file whose writing fails half-way (here the
-    //    file system refuses its bytes) leaves the stored file as it was.
+    //    An upload over a stored file asks first; one whose writing then
+    //    fails half-way (here the file system refuses its bytes) leaves the
+    //    stored file as it was.
     const failingDir = path.join(o.work, 'upload-failing');
     fs.mkdirSync(failingDir);
     fs.writeFileSync(path.join(failingDir, '7.vtr'), 'VTRNET-01\r\n 2 \r\n');
@@ -540,6 +576,7 @@ async function main() {
       window.vtrRestoreWrite = () => { FS.write = write; };
     });
     await clearMessage();
+    dialogs.length = 0;
     await input.uploadFile(path.join(failingDir, '7.vtr'));
     await page.waitForFunction(() => /Could not/.test(document.getElementById('message').textContent),
                                { timeout: 10000 }).catch(() => {});
@@ -548,29 +585,61 @@ async function main() {
       return { bytes: Array.from(FS.readFile('/data/7.vtr')), names: vtrPage.dataFiles().map((f) => f.name),
                text: document.getElementById('message').textContent };
     });
-    check(Buffer.compare(Buffer.from(afterFailed.bytes), Buffer.from(inPage)) === 0 &&
+    check(dialogs.length === 1 && /7\.vtr/.test(dialogs[0]) &&
+          Buffer.compare(Buffer.from(afterFailed.bytes), Buffer.from(inPage)) === 0 &&
           afterFailed.names.filter((n) => /7\.vtr$/.test(n)).length === 1,
-          `an upload whose writing fails keeps the stored 7.vtr (${afterFailed.bytes.length} B; "${afterFailed.text}")`);
+          `an upload over 7.vtr asks first ("${dialogs[0] || 'no question'}"), and one whose writing fails keeps ` +
+          `the stored 7.vtr (${afterFailed.bytes.length} B; "${afterFailed.text}")`);
     await clearMessage();
     await input.uploadFile(...uploads.map(([name]) => path.join(uploadDir, name)));
     // Until the page reports the upload done: every file has been taken or refused.
     await page.waitForFunction(() => /Uploaded|Not taken|Could not/.test(document.getElementById('message').textContent),
                                { timeout: 10000 }).catch(() => {});
-    const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent));
-    check(listed.includes('12.s1p') && listed.includes('15.vtr') && !listed.some((n) => /bad name|notes|13\.inp|VTR/.test(n)),
-          `upload takes 12.s1p, stores 15.VTR as 15.vtr, and refuses a bad name, a .txt and a file over 8 MiB ` +
-          `(file list: ${listed.join(' ')})`);
+    const uploadText = await message();
+    const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files li')).map((li) => ({
+      name: li.querySelector('.name').textContent, size: li.querySelector('.size').textContent })));
+    const names = listed.map((f) => f.name);
+    //    antenna.s1p takes the load files' next number: 12.s1p is the highest.
+    check(names.includes('12.s1p') && names.includes('15.vtr') && names.includes('13.s1p') &&
+          /antenna\.s1p \u2192 13\.s1p/.test(uploadText) && !names.some((n) => /antenna|notes|13\.inp|VTR/.test(n)),
+          `upload takes 12.s1p, stores 15.VTR as 15.vtr, renames antenna.s1p, refuses a .txt and a file over 8 MiB ` +
+          `("${uploadText}"; file list: ${names.join(' ')})`);
+    //    The list in the order of the numbers, sizes in kB.
+    const order = names.filter((n) => /^\d+\.vtr$/.test(n));
+    check(order.join(' ') === '7.vtr 13.vtr 15.vtr' && listed.every((f) => /^\d+(\.\d)? kB$/.test(f.size)),
+          `the list sorts by number with sizes in kB (${listed.map((f) => `${f.name} ${f.size}`).join(', ')})`);
     //    The damaged net file, uploaded and loaded, does what it does in the
     //    headless backend.
     const DAMAGED_KEYS = '{ctrl-R}13{Enter}{idle 5}';
     await page.focus('#screen');
     await typeActions(page, scriptActions(DAMAGED_KEYS));
     fs.writeFileSync(path.join(refDir, '13.vtr'), DAMAGED);
-    const referenceDamaged = headless(LOAD_KEYS + MOUSE_KEYS + MC_KEYS + '{Enter}{idle 30000}' + PRINT_KEYS + DAMAGED_KEYS);
+    const beforeAntenna = LOAD_KEYS + MOUSE_KEYS + MC_KEYS + '{Enter}{idle 30000}' + PRINT_KEYS + DAMAGED_KEYS;
+    const referenceDamaged = headless(beforeAntenna);
     const damagedDiff = differences(await canvasRgba(page), referenceDamaged.rgba);
     await savePng(page, path.join(o.work, 'browser_damaged.png'));
     check(damagedDiff.length === 0 && !(await page.evaluate(() => vtrPage.fault)),
           `a damaged net file loads as in the headless backend (${damagedDiff.length} pixels differ)`);
+    //    The renamed antenna.s1p opens at the load-file prompt by its number.
+    const ANTENNA_KEYS = 'IF13{Enter}{idle 5}';
+    await typeActions(page, scriptActions(ANTENNA_KEYS));
+    fs.writeFileSync(path.join(refDir, '13.s1p'), ANTENNA);
+    const antennaDiff = differences(await canvasRgba(page), headless(beforeAntenna + ANTENNA_KEYS).rgba);
+    check(antennaDiff.length === 0, `the uploaded antenna.s1p opens as 13 at the load-file prompt (${antennaDiff.length} pixels differ)`);
+    //    A click on a net file of the list opens it as ctrl-R does.
+    await page.click('#files button[aria-label="Open 7.vtr in the program"]');
+    await settle(page, 5);
+    const opened = differences(await canvasRgba(page), headless(beforeAntenna + ANTENNA_KEYS + '{ctrl-R}7{Enter}{idle 5}').rgba);
+    check(opened.length === 0, `a click on 7.vtr in the list opens it as ctrl-R does (${opened.length} pixels differ)`);
+    //    Delete asks, then removes the file from the page and the browser's storage.
+    dialogs.length = 0;
+    await page.click('#files button[aria-label="Delete 15.vtr"]');
+    await page.waitForFunction(() => vtrPage.lastSync > 0 && !vtrPage.dataFiles().some((f) => f.name === '15.vtr'),
+                               { timeout: 5000 }).catch(() => {});
+    await sleep(200);
+    const afterDelete = await newPageFiles();
+    check(dialogs.length === 1 && /Delete 15\.vtr/.test(dialogs[0]) && !afterDelete.includes('15.vtr') && afterDelete.includes('13.vtr'),
+          `delete asks ("${dialogs[0] || 'no question'}") and removes 15.vtr for good (a new page lists ${afterDelete.join(' ')})`);
 
     // 7. Figures: evaluation time, idle processor use.
     const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
@@ -604,46 +673,36 @@ async function main() {
            `all browser processes ${allShare.toFixed(2)} %`);
     check(pageShare < 2 && allShare < 2, 'the idle page uses under 2 % of one core');
 
-    //    Files uploaded while the data directory is still being read from
-    //    IndexedDB (held here until the upload has been given) wait for it:
-    //    the stored files stay, in the page and in IndexedDB.
-    const early = await browser.newPage();
-    await early.evaluateOnNewDocument(() => {
-      // The module's file system object, taken as the module's script sets
-      // it: its first read of IndexedDB waits for window.vtrReadHeld().
-      let fsObject;
-      Object.defineProperty(window, 'FS', {
-        configurable: true,
-        get: () => fsObject,
-        set: (v) => {
-          fsObject = v;
-          const syncfs = v.syncfs;
-          v.syncfs = function (populate, done) {
-            if (populate === true && !window.vtrReadHeld) {
-              window.vtrReadHeld = () => syncfs.call(v, populate, done);
-              return;
-            }
-            return syncfs.apply(v, arguments);
-          };
-        },
+    //    Files uploaded while the data directory is still being read (the
+    //    read waits here for the storage's lock, held by another page until
+    //    the upload has been given) wait for it: the stored files stay, in
+    //    the page and in the browser's storage.
+    const holder = await browser.newPage();
+    await openPage(holder, url);
+    await holder.evaluate(() => {
+      window.vtrLockTaken = new Promise((taken) => {
+        navigator.locks.request('vantiro-data-directory', () => new Promise((release) => {
+          window.vtrReleaseLock = release;
+          taken();
+        }));
       });
+      return window.vtrLockTaken;
     });
+    const early = await browser.newPage();
     await early.goto(url, { waitUntil: 'load' });
-    await early.waitForFunction(() => typeof window.vtrReadHeld === 'function', { timeout: 20000 });
     fs.writeFileSync(path.join(uploadDir, '14.inp'), '1\n100 25 -30\n');
     await (await early.$('#upload-input')).uploadFile(path.join(uploadDir, '14.inp'));
-    await sleep(500);  // time for a save to IndexedDB, if the upload were written now
-    await early.evaluate(() => window.vtrReadHeld());
+    await sleep(500);  // time for a write to the storage, if the upload were written now
+    const heldFiles = await early.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    await holder.evaluate(() => window.vtrReleaseLock());
     await early.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '14.inp') && vtrPage.lastSync > 0,
                                 { timeout: 10000 }).catch(() => {});
     const earlyFiles = await early.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
     await early.close();
-    const later = await browser.newPage();
-    await openPage(later, url);
-    const laterFiles = await later.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
-    await later.close();
-    const keptAll = (names) => ['7.vtr', '12.s1p', '13.vtr', 'print-0001.prn', '14.inp'].every((n) => names.includes(n));
-    check(keptAll(earlyFiles) && keptAll(laterFiles),
+    await holder.close();
+    const laterFiles = await newPageFiles();
+    const keptAll = (list) => ['7.vtr', '12.s1p', '13.vtr', 'print-0001.prn', '14.inp'].every((n) => list.includes(n));
+    check(heldFiles.length === 0 && keptAll(earlyFiles) && keptAll(laterFiles),
           `an upload during the reading of the data directory keeps the stored files (page: ${earlyFiles.join(' ')}; ` +
           `next page: ${laterFiles.join(' ')})`);
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437_text.h"
@@ -15,9 +17,13 @@ EM_JS(int, vtr_page_take_event, (), { return Module.vtrPage.takeEvent(); });
 EM_JS(void, vtr_page_take_mouse, (int* out), { Module.vtrPage.takeMouse(out >> 2); });
 EM_JS(int, vtr_page_mouse_buttons, (), { return Module.vtrPage.mouseButtons(); });
 EM_JS(void, vtr_page_set_key_repeat, (int code), { Module.vtrPage.setKeyRepeat(code); });
-EM_JS(void, vtr_page_show, (const std::uint8_t* rgba), { Module.vtrPage.show(rgba); });
+// The 640 x 350 RGBA picture whose rectangle (x, y, w, h) changed.
+EM_JS(void, vtr_page_show, (const std::uint8_t* rgba, int x, int y, int w, int h),
+      { Module.vtrPage.show(rgba, x, y, w, h); });
 EM_JS(void, vtr_page_beep, (), { Module.vtrPage.beep(); });
 EM_JS(void, vtr_page_print_job, (const char* name), { Module.vtrPage.printJob(UTF8ToString(name)); });
+// The path of a net file the page asks the program to open (malloc'd), or 0.
+EM_JS(char*, vtr_page_take_open_request, (), { return Module.vtrPage.takeOpenRequest(); });
 // Resolves at the next animation frame or input event (0), at the next
 // input event (1), after `ms` milliseconds (2), at the next input event or
 // after `ms` milliseconds (3), or at the browser's next turn (4).
@@ -170,6 +176,14 @@ MouseMotion WebPlatform::readMouseMotion() {
 
 int WebPlatform::readMouseButtons() { return vtr_page_mouse_buttons() & 3; }
 
+std::string WebPlatform::takeOpenRequest() {
+  char* path = vtr_page_take_open_request();
+  if (!path) return {};
+  std::string p(path);
+  std::free(path);
+  return p;
+}
+
 // --- printer ---
 
 void WebPlatform::printerText(std::string_view line) {
@@ -225,21 +239,50 @@ void WebPlatform::present() {
 void WebPlatform::draw() {
   const Framebuffer& fb = display();
   if (shownOnce_ && fb.version() == shownVersion_) return;
+  const std::uint8_t* src = fb.attributes();
+  const std::size_t count = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+  std::array<std::uint8_t, 16> palette{};
+  for (int a = 0; a < 16; ++a) palette[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(fb.palette(a));
+  // Only the rectangle that changed goes to the page: a blinking caret
+  // repaints its cell, not the screen. A new palette changes everything.
+  int x0 = 0, y0 = 0, x1 = kScreenWidth - 1, y1 = kScreenHeight - 1;
+  if (shownOnce_ && palette == shownPalette_) {
+    x0 = kScreenWidth;
+    y0 = kScreenHeight;
+    x1 = -1;
+    y1 = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+      if (std::memcmp(src + row, shownAttributes_.data() + row, kScreenWidth) == 0) continue;
+      int l = 0, r = kScreenWidth - 1;
+      while (src[row + static_cast<std::size_t>(l)] == shownAttributes_[row + static_cast<std::size_t>(l)]) ++l;
+      while (src[row + static_cast<std::size_t>(r)] == shownAttributes_[row + static_cast<std::size_t>(r)]) --r;
+      x0 = std::min(x0, l);
+      x1 = std::max(x1, r);
+      if (y0 > y) y0 = y;
+      y1 = y;
+    }
+  }
+  shownVersion_ = fb.version();
+  if (x1 < x0) return;  // a new version with the same pixels
   std::array<std::array<std::uint8_t, 3>, 16> rgb{};
   for (int a = 0; a < 16; ++a) {
-    const Rgb c = displayColourRgb(fb.palette(a));
+    const Rgb c = displayColourRgb(palette[static_cast<std::size_t>(a)]);
     rgb[static_cast<std::size_t>(a)] = {c.r, c.g, c.b};
   }
-  const std::uint8_t* src = fb.attributes();
-  std::uint8_t* dst = rgba_.data();
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kScreenWidth) * kScreenHeight; ++i, dst += 4) {
-    const auto& c = rgb[src[i] & 15u];
-    dst[0] = c[0];
-    dst[1] = c[1];
-    dst[2] = c[2];
+  for (int y = y0; y <= y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
+    std::uint8_t* dst = rgba_.data() + (row + static_cast<std::size_t>(x0)) * 4;
+    for (int x = x0; x <= x1; ++x, dst += 4) {
+      const auto& c = rgb[src[row + static_cast<std::size_t>(x)] & 15u];
+      dst[0] = c[0];
+      dst[1] = c[1];
+      dst[2] = c[2];
+    }
   }
-  vtr_page_show(rgba_.data());
-  shownVersion_ = fb.version();
+  shownAttributes_.assign(src, src + count);
+  shownPalette_ = palette;
+  vtr_page_show(rgba_.data(), x0, y0, x1 - x0 + 1, y1 - y0 + 1);
   shownOnce_ = true;
   lastPresent_ = emscripten_get_now();
 }

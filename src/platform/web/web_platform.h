@@ -1,4 +1,5 @@
-// The browser backend: the shared framebuffer drawn on the page's canvas,
+// The browser backend: the shared framebuffer drawn on the page's canvas
+// (only the rectangle that changed since the last picture is sent),
 // keys, mouse motion and buttons from the page, the beep through Web Audio,
 // every print job a numbered job file in the data directory (the page's
 // file list). It runs under Asyncify: wherever the program waits (an empty
@@ -19,6 +20,7 @@
 // class only pulls from it and pushes to it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -61,6 +63,8 @@ class WebPlatform : public Platform {
   void setKeyRepeat(int code) override;
   MouseMotion readMouseMotion() override;
   int readMouseButtons() override;
+  // A click on a net file in the page's file list.
+  std::string takeOpenRequest() override;
   void printerText(std::string_view line) override;
   void printerByte(std::uint8_t b) override;
   void printerWrite(std::string_view bytes) override;
@@ -94,6 +98,9 @@ class WebPlatform : public Platform {
 
   std::deque<std::string> keys_;
   std::vector<std::uint8_t> rgba_;  // 640 x 350 RGBA, handed to the canvas
+  // The attributes and palette of the picture last shown, to find what changed.
+  std::vector<std::uint8_t> shownAttributes_;
+  std::array<std::uint8_t, 16> shownPalette_{};
   std::uint64_t shownVersion_ = 0;
   bool shownOnce_ = false;
   double lastPresent_ = -1;
