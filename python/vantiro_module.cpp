@@ -74,10 +74,10 @@ PYBIND11_MODULE(_vantiro, m) {
       .def_readonly("value2", &vtr::StartImpedance::value2);
 
   py::class_<vtr::LoadTableRows>(m, "LoadTable")
-      .def("__len__", [](const vtr::LoadTableRows& t) { return static_cast<std::size_t>(t.rows); })
+      .def("__len__", &vtr::LoadTableRows::size)
       .def("column", [](const vtr::LoadTableRows& t, std::size_t c) {
         std::vector<double> v;
-        for (std::size_t k = 1; k <= static_cast<std::size_t>(t.rows); ++k) v.push_back(t.table[k][c]);
+        for (std::size_t k = 0; k < t.size(); ++k) v.push_back(t.at(k, c));
         return arrayOf(v);
       });
   m.def("read_load", &vtr::readLoadTableFile);

@@ -250,7 +250,7 @@ def test_bad_files_raise_os_error_or_value_error(work):
         (vantiro.read_load, work / "missing.inp", OSError, "cannot open the load file"),
         (vantiro.read_load, work / "bad.s1p", ValueError, "bad.s1p:2:"),
         (vantiro.read_load, work / "none.inp", ValueError, "holds no rows"),
-        (vantiro.read_load, work / "plain.vtr", ValueError, "must end in .inp or .s1p"),
+        (vantiro.read_load, work / "plain.vtr", ValueError, "must end in .inp, .s1p or .s2p"),
         (lambda p: make_design("fixed_load_lc", None)[0].write(p), work / "nowhere" / "1.vtr", OSError, "1.vtr"),
     ]
     for call, arg, error, message in cases:

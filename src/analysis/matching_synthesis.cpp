@@ -244,7 +244,9 @@ void addLSections(std::vector<MatchSolution>& out, const MatchProblem& p, Cx w, 
     if (std::abs(second) >= kNothing) {
       chain.push_back(seriesFirst ? shuntSusceptance(p, second) : seriesReactance(p, second));
     }
-    addSolution(out, p, MatchFamily::LSection, std::move(chain));
+    // A load on the r = 1 (or g = 1) circle needs only one of the two.
+    const MatchFamily family = chain.size() == 1 ? MatchFamily::SingleElement : MatchFamily::LSection;
+    addSolution(out, p, family, std::move(chain));
   }
 }
 
@@ -379,6 +381,7 @@ std::vector<MatchSolution> allMatches(const MatchProblem& p) {
 std::string_view matchFamilyName(MatchFamily f) {
   switch (f) {
     case MatchFamily::LSection: return "L-section";
+    case MatchFamily::SingleElement: return "single element";
     case MatchFamily::Stub: return "single stub";
     case MatchFamily::QuarterWave: return "quarter-wave";
   }
@@ -388,6 +391,14 @@ std::string_view matchFamilyName(MatchFamily f) {
 // [SECTION] Program state
 
 Complex matchLoadAt(const MatchLoad& load, double fMhz) {
+  if (load.measured) {
+    // Z = R0 (1 + G)/(1 - G): infinite for an open.
+    const Complex g = measuredGammaAt(*load.measured, fMhz);
+    const std::complex<double> z =
+        load.measured->referenceOhm * (1.0 + std::complex<double>(g.re, g.im)) /
+        (1.0 - std::complex<double>(g.re, g.im));
+    return Complex{z.real(), z.imag()};
+  }
   if (load.table == nullptr) return load.fixedOhm;
   Complex z{};
   interpolateLoadTable(*load.table, load.tableRows, fMhz, z.re, z.im);
@@ -397,6 +408,14 @@ Complex matchLoadAt(const MatchLoad& load, double fMhz) {
 StartPoint matchStartPoint(const MatchProblem& p, const MatchLoad& load) {
   StartPoint s;
   double r = 0, x = 0;
+  if (load.measured) {
+    // zsMode 6 with a Touchstone load: Gamma interpolated at f0 and referred
+    // to Z0, recomputed at every frequency (the points are referred to).
+    s.mode = 6;
+    s.measured = load.measured.get();
+    startPointAtF0(s, p.f0Mhz, p.z0Ohm);
+    return s;
+  }
   if (load.table != nullptr) {
     // zsMode 6: R and X interpolated at f0, recomputed at every frequency.
     s.mode = 6;
@@ -442,7 +461,12 @@ void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& 
   st.lightSpeed = p.lightSpeed;
   const ChainModel m = matchChainModel(p, load, chain);
   const StartPoint& s = m.start;
-  if (load.table != nullptr) {
+  if (load.measured) {
+    // As after "I", "F" and a Touchstone file: every point kept.
+    st.zsForm = "F";
+    st.measuredLoad = load.measured;
+    st.zsTableX = s.tableX;
+  } else if (load.table != nullptr) {
     st.zsForm = "F";
     st.loadTable = *load.table;
     st.loadRows = load.tableRows;

@@ -5,6 +5,7 @@
 // their response over frequency as the program itself evaluates it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ struct MatchProblem {
   double lightSpeed = 299.792;  // m*MHz, as the program's line formula takes it
 };
 
-enum class MatchFamily { LSection, Stub, QuarterWave };
+// SingleElement: an L-section of which one element comes out as nothing
+// (a load on the r = 1 or g = 1 circle).
+enum class MatchFamily { LSection, SingleElement, Stub, QuarterWave };
 std::string_view matchFamilyName(MatchFamily f);
 
 // One matching network: elements 1..n of the chain, element 1 next to the
@@ -79,11 +82,13 @@ double idealInputGamma(const MatchProblem& p, const std::vector<ElementValues>& 
 // [SECTION] Evaluation in the program
 
 // The load as the program holds it: a fixed impedance (the "I" form with an
-// X), or a load table whose impedance follows f0 (the load file).
+// X), a load table whose impedance follows f0 (an .inp load file), or a
+// Touchstone load (every point, Gamma interpolated).
 struct MatchLoad {
   Complex fixedOhm{};
   const LoadTable* table = nullptr;  // set for a load table
   double tableRows = 0;
+  std::shared_ptr<const MeasuredLoad> measured{};  // set for a Touchstone load
 };
 
 // The load at frequency f (MHz), as the program interpolates a table.

@@ -108,6 +108,13 @@ ResponseRow responseRow(double fMhz, Complex gamma, double z0Ohm) {
   constexpr double kLnToDb = 20 * 0.4342944819;
   row.returnLossDb = q.gammaMag == 0 ? std::numeric_limits<double>::infinity()
                                      : -(kLnToDb * std::log(q.gammaMag));
+  // On or outside the rim (an open, a short, |Gamma| = 1 + 5e-13 by
+  // rounding) nothing is matched: SWR infinite, return loss 0, never the
+  // readout's 9.99999E24 stand-in or a negative value.
+  if (!(q.gammaMag < 1)) {
+    row.swr = std::numeric_limits<double>::infinity();
+    row.returnLossDb = 0;
+  }
   return row;
 }
 

@@ -42,8 +42,8 @@ struct ResponseRow {
   double fMhz = 0;
   Complex gamma{};
   double gammaMag = 0;
-  double returnLossDb = 0;  // -20 log10 |Gamma| (infinite for |Gamma| = 0)
-  double swr = 0;           // (1 + |Gamma|)/(1 - |Gamma|); 9.99999E24 on the rim
+  double returnLossDb = 0;  // -20 log10 |Gamma| (infinite for |Gamma| = 0; 0 from |Gamma| = 1 on)
+  double swr = 0;           // (1 + |Gamma|)/(1 - |Gamma|); infinite from |Gamma| = 1 on
   double r = 0, x = 0;      // input impedance, ohm
 };
 ResponseRow responseRow(double fMhz, Complex gamma, double z0Ohm);

@@ -12,7 +12,8 @@ namespace vtr {
 
 YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
                            std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
-                           int threads, std::uint64_t& rngState, const SweepProgress& progress) {
+                           int threads, std::uint64_t& rngState, const SweepProgress& progress,
+                           std::size_t cloudLimit) {
   // 1. The copies' element values, drawn in F10's order.
   using Elements = std::array<ElementValues, kChainRows>;
   std::vector<Elements> drawn(copies, nominal.elements);
@@ -28,6 +29,10 @@ YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
   const std::size_t nf = fMhz.size();
   std::vector<double> rl(nf * copies), swr(nf * copies);
   std::vector<unsigned char> passes(copies);
+  // The cloud: every `stride`-th frequency of every copy, at most about cloudLimit points.
+  const std::size_t stride =
+      cloudLimit == 0 ? 0 : std::max<std::size_t>(1, (nf * copies + cloudLimit - 1) / cloudLimit);
+  std::vector<Complex> cloud(stride == 0 ? 0 : (nf + stride - 1) / stride * copies);
   parallelChunks(
       copies * nf, threads,
       [&](std::size_t begin, std::size_t end) {
@@ -42,6 +47,7 @@ YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
           for (std::size_t j = j0; j < j1; ++j) {
             const ResponseRow row = responseRow(fMhz[j], gamma[j - j0], m.z0Ohm);
             rl[j * copies + c] = row.returnLossDb;
+            if (stride != 0 && j % stride == 0) cloud[j / stride * copies + c] = gamma[j - j0];
             swr[j * copies + c] = swrWithin(row, std::numeric_limits<double>::infinity())
                                       ? row.swr
                                       : std::numeric_limits<double>::infinity();
@@ -54,6 +60,7 @@ YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
   // 3. The yield and the spread per frequency.
   YieldResult y;
   y.copies = copies;
+  y.cloud = std::move(cloud);
   std::fill(passes.begin(), passes.end(), 1);
   for (std::size_t j = 0; j < nf; ++j)
     for (std::size_t c = 0; c < copies; ++c)

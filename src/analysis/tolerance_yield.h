@@ -20,6 +20,9 @@ struct YieldResult {
   // return loss in dB, and the highest and lowest SWR.
   std::vector<double> worstRl, medianRl, bestRl;
   std::vector<double> worstSwr, bestSwr;
+  // With a cloud limit: the copies' input Gamma at every k-th frequency, at
+  // most about that many points (for a Smith chart).
+  std::vector<Complex> cloud;
   double yieldPercent() const {
     return copies == 0 ? 0 : 100.0 * static_cast<double>(passing) / static_cast<double>(copies);
   }
@@ -32,6 +35,6 @@ struct YieldResult {
 YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
                            std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
                            int threads, std::uint64_t& rngState,
-                           const SweepProgress& progress = {});
+                           const SweepProgress& progress = {}, std::size_t cloudLimit = 0);
 
 }  // namespace vtr

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "core/atomic_file.h"
 #include "core/config_file.h"
@@ -78,23 +79,55 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
   return "";
 }
 
-std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows, bool* fileProblem) {
+namespace {
+
+std::string g6(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+}  // namespace
+
+std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::string& name) {
+  std::vector<std::string> notes;
+  if (data.clampedPoints > 0) {
+    notes.push_back(name + ": " + std::to_string(data.clampedPoints) + " point" +
+                    (data.clampedPoints == 1 ? "" : "s") + " with 1 < |S| <= 1.05 taken at |S| = 1");
+  }
+  if (data.referenceFromComment) {
+    notes.push_back(name + ": data not renormalized, read at the port impedance of its comment, " +
+                    g6(data.load.referenceOhm) + " ohm");
+  }
+  return notes;
+}
+
+std::string outsideDataNote(const MeasuredLoad& load, const std::string& name, double lowMhz,
+                            double highMhz) {
+  if (load.points.empty() || (lowMhz >= load.lowMhz() && highMhz <= load.highMhz())) return "";
+  return name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) +
+         " MHz; outside, the end point is held";
+}
+
+std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load, bool* fileProblem) {
   if (fileProblem) *fileProblem = false;
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (namesNoRegularFile(path)) return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
   if (ext == ".inp") {
-    if (!readLoadFile(path, table, rows)) return fileProblemText(fileProblem, path + ": cannot open the load file");
-  } else if (ext == ".s1p") {
-    bool found = false;
-    const TouchstoneData data = readTouchstoneFile(path, found);
-    if (!found) return fileProblemText(fileProblem, path + ": cannot open the load file");
-    if (!data.ok()) return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
-    tableFromTouchstone(data.points, table, rows);
-  } else {
-    return path + ": the load file must end in .inp or .s1p";
+    if (!readLoadFile(path, load.table, load.rows))
+      return fileProblemText(fileProblem, path + ": cannot open the load file");
+    if (port != 1) return path + ": --port " + std::to_string(port) + " needs a 2-port Touchstone file";
+    if (!(load.rows >= 1)) return path + ": the load file holds no rows";
+    return "";
   }
-  if (!(rows >= 1)) return path + ": the load file holds no rows";
+  if (portsOfFileName(path) == 0) return path + ": the load file must end in .inp, .s1p or .s2p";
+  bool found = false;
+  TouchstoneData data = readTouchstoneFile(path, found, port);
+  if (!found) return fileProblemText(fileProblem, path + ": cannot open the load file");
+  if (!data.ok()) return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
+  load.notes = touchstoneNotes(data, path);
+  load.measured = std::make_shared<const MeasuredLoad>(std::move(data.load));
   return "";
 }
 

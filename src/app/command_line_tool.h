@@ -3,10 +3,13 @@
 // net file and load files read as the workbench reads them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/measured_load.h"
 #include "core/program_state.h"
+#include "editing/touchstone_file.h"
 #include "network/start_point.h"
 
 namespace vtr {
@@ -37,10 +40,28 @@ std::string loadNetFileForTool(const std::string& path, const std::string& dir, 
 // The same without a configuration file.
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem = nullptr);
 
-// A load file by name, a row table (.inp) or a Touchstone 1-port (.s1p)
-// by its extension, into `table`. Empty, or the problem (`fileProblem` as
-// above).
-std::string readLoadFileForTool(const std::string& path, LoadTable& table, double& rows,
+// A tool's load file by name: a row table (.inp), or a Touchstone file
+// (.s1p, .s2p read at `port`; another .sNp is refused saying how many ports
+// it has) with every point kept. Empty, or the problem (`fileProblem` as
+// above); `notes` are the lines a run prints about the file on standard
+// error.
+struct ToolLoad {
+  LoadTable table{};  // an .inp file
+  double rows = 0;
+  std::shared_ptr<const MeasuredLoad> measured;  // a Touchstone file
+  std::vector<std::string> notes;
+};
+std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load,
                                 bool* fileProblem = nullptr);
+
+// The lines a tool prints on standard error about a Touchstone load read
+// from `name`: points clamped to |Gamma| = 1, a reference taken from a port
+// impedance comment. Empty when there is nothing to say.
+std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::string& name);
+
+// The line a tool prints once when frequencies from lowMhz to highMhz reach
+// outside the load's data; empty when they do not.
+std::string outsideDataNote(const MeasuredLoad& load, const std::string& name, double lowMhz,
+                            double highMhz);
 
 }  // namespace vtr

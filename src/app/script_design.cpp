@@ -47,6 +47,7 @@ void asItsNetFileReads(ProgramState& st) {
   const bool table = st.zsMode == 6;
   const LoadTable rows = st.loadTable;
   const double count = st.loadRows;
+  const std::shared_ptr<const MeasuredLoad> measured = st.measuredLoad;
   const std::string text = formatNetFile(st);
   auto fresh = startState();
   parseNetFile(text, *fresh);
@@ -54,6 +55,7 @@ void asItsNetFileReads(ProgramState& st) {
   if (table) {
     fresh->loadTable = rows;
     fresh->loadRows = count;
+    fresh->measuredLoad = measured;
     fresh->zsMode = 6;
     fresh->zsForm = "F";
   }
@@ -120,21 +122,39 @@ void checkElement(const ElementValues& e, std::size_t position) {
 LoadTableRows readLoadTableFile(const std::string& path) {
   LoadTableRows out;
   bool fileProblem = false;
-  const std::string problem = readLoadFileForTool(path, out.table, out.rows, &fileProblem);
+  ToolLoad load;
+  const std::string problem = readLoadFileForTool(path, 1, load, &fileProblem);
   if (fileProblem) badFile(problem);
   if (!problem.empty()) badValue(problem);
+  out.table = load.table;
+  out.rows = load.rows;
+  out.measured = load.measured;
   return out;
 }
 
 LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& what) {
-  const TouchstoneData data = parseTouchstone(text);
+  TouchstoneData data = parseTouchstone(text);
   if (!data.ok()) {
     badValue(what + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error);
   }
   LoadTableRows out;
-  tableFromTouchstone(data.points, out.table, out.rows);
-  if (!(out.rows >= 1)) badValue(what + ": the load holds no rows");
+  out.measured = std::make_shared<const MeasuredLoad>(std::move(data.load));
   return out;
+}
+
+std::size_t LoadTableRows::size() const {
+  return measured ? measured->points.size() : static_cast<std::size_t>(toWhole(rows, 0, kLoadRowsMax).value_or(0));
+}
+
+double LoadTableRows::at(std::size_t k, std::size_t c) const {
+  if (!measured) return table.at(k + 1).at(c);
+  const MeasuredPoint& p = measured->points.at(k);
+  if (c == 0) return p.fMhz;
+  // R + jX = R0 (1 + G)/(1 - G):  d = (1 - u)^2 + v^2;  R = R0 (1 - u^2 - v^2)/d;  X = 2 R0 v/d
+  const double u = p.gamma.re, v = p.gamma.im, r0 = measured->referenceOhm;
+  const double d = (1 - u) * (1 - u) + v * v;
+  if (d == 0) return std::numeric_limits<double>::infinity();
+  return c == 1 ? r0 * (1 - u * u - v * v) / d : 2 * r0 * v / d;
 }
 
 // [SECTION] Evaluation
@@ -294,8 +314,22 @@ void ScriptDesign::setStart(const StartImpedance& s) {
 }
 
 void ScriptDesign::setLoadTable(const LoadTableRows& rows) {
+  if (rows.measured) {
+    update([&](ProgramState& st) {
+      st.zsForm = "F";
+      st.measuredLoad = rows.measured;
+      st.zsMode = 6;
+      StartPoint s = startPointOf(st);
+      s.gamma = Complex{kUnformed, kUnformed};
+      startPointAtF0(s, st.f0Mhz, st.z0Ohm);
+      storeStartPoint(s, st);
+      placeStart(st, s.gamma);
+    });
+    return;
+  }
   if (!(rows.rows >= 1 && rows.rows <= kLoadRowsMax)) badValue("the load table holds no rows");
   update([&](ProgramState& st) {
+    st.measuredLoad.reset();
     st.zsForm = "F";
     st.loadTable = rows.table;
     st.loadRows = rows.rows;
@@ -312,6 +346,7 @@ LoadTableRows ScriptDesign::loadTable() const {
   if (hasLoadTable()) {
     out.table = st_->loadTable;
     out.rows = st_->loadRows;
+    out.measured = st_->measuredLoad;
   }
   return out;
 }

@@ -54,14 +54,22 @@ struct StartImpedance {
 };
 
 // Rows 1..rows of a load table: frequency (MHz), R and X (ohm), as a load
-// file or a Touchstone file gives them.
+// file gives them; or every point of a Touchstone file (measured), its
+// Gamma interpolated as the workbench does.
 struct LoadTableRows {
   LoadTable table{};
   double rows = 0;
+  std::shared_ptr<const MeasuredLoad> measured;
+  // The number of rows or points, and column c (0 MHz, 1 R, 2 X ohm) of
+  // row k = 0..size()-1; R and X of a measured point from Gamma at its
+  // reference (infinite for an open).
+  std::size_t size() const;
+  double at(std::size_t k, std::size_t c) const;
 };
 
 // Reads a load file as `vtr-eval --load` and `vtr-match --load-file` do: a
-// name ending in .inp as a load file, in .s1p as a Touchstone 1-port.
+// name ending in .inp as a load file, in .s1p or .s2p (its S11) as a
+// Touchstone file.
 LoadTableRows readLoadTableFile(const std::string& path);
 // The table of a Touchstone 1-port's text, as a .s1p file of that text is
 // read; `what` names it in a message.

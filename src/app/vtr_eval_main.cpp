@@ -7,8 +7,8 @@
 //
 //   vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)
 //            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]
-//            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]
-//            [--arc-points P]
+//            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]
+//            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
 // written, 2 a bad command line or design.
@@ -36,6 +36,7 @@
 #include "core/program_state.h"
 #include "io/net_file.h"
 #include "io/response_plot.h"
+#include "io/smith_plot.h"
 #include "network/chain_response.h"
 
 namespace {
@@ -45,8 +46,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
     "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]\n"
-    "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N] [--threads T]\n"
-    "         [--arc-points P]\n"
+    "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]\n"
+    "         [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]\n"
     "Evaluates a design saved by the workbench (ctrl-S) as the workbench does with\n"
     "f0 at each frequency; without an output option it prints the table.\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
@@ -57,11 +58,15 @@ constexpr const char* kUsage =
     "  --s1p FILE         Touchstone 1-port, # MHz S RI R <Z0>\n"
     "  --plot FILE        return loss and SWR, the band within the limit shaded;\n"
     "                     .png, .svg or .pdf (may be repeated)\n"
+    "  --smith FILE       Smith chart of the input reflection over the band, the\n"
+    "                     SWR-limit circle, the copies as a cloud; .png, .svg, .pdf\n"
+    "  --smith-grid G     z: impedance grid (default); zy: impedance and admittance\n"
     "  --swr-limit S      SWR limit of the band and of the yield (S >= 1; 2)\n"
     "  --monte-carlo K    K tolerance copies (1..99999) drawn as F10 draws them:\n"
     "                     yield, worst, median and best return loss per frequency\n"
     "  --tol Z,C,L,TLEN,TZ,N  tolerances in percent (0..100), in F10's order\n"
-    "  --load N           start impedance from N.inp or N.s1p in the data path\n"
+    "  --load N           start impedance from N.inp, N.s1p or N.s2p in the data path\n"
+    "  --port P           the port of a 2-port load file: 1 (S11, default) or 2 (S22)\n"
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
     "  -h, --help         show this help and exit\n"
@@ -73,9 +78,9 @@ constexpr std::size_t kMaxPoints = 10'000'000;
 constexpr std::size_t kMaxYieldValues = 10'000'000;
 
 struct Options {
-  std::string net, dir = ".", csv, s1p, load;
+  std::string net, dir = ".", csv, s1p, load, smith, smithGrid = "z";
   std::vector<std::string> plots;
-  std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints;
+  std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints, port;
   std::optional<vtr::Tolerances> tol;
 };
 
@@ -133,7 +138,8 @@ int parseArgs(int argc, char** argv, Options& o) {
       static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
                                             "--step", "--csv",       "--s1p",         "--plot",
                                             "--swr-limit", "--monte-carlo", "--tol", "--load",
-                                            "--threads", "--arc-points"};
+                                            "--threads", "--arc-points", "--port", "--smith",
+                                            "--smith-grid"};
       bool known = false;
       for (const char* k : kValued) known = known || a == k;
       if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
@@ -146,6 +152,9 @@ int parseArgs(int argc, char** argv, Options& o) {
       else if (a == "--csv") text = &o.csv;
       else if (a == "--s1p") text = &o.s1p;
       else if (a == "--load") text = &o.load;
+      else if (a == "--smith") text = &o.smith;
+      else if (a == "--smith-grid") text = &o.smithGrid;
+      else if (a == "--port") number = &o.port;
       else if (a == "--plot") o.plots.push_back(v);
       else if (a == "--from") number = &o.from;
       else if (a == "--to") number = &o.to;
@@ -198,6 +207,13 @@ int parseArgs(int argc, char** argv, Options& o) {
     vtr::PlotFormat f{};
     if (!vtr::plotFormatOf(p, f)) return fail("--plot " + p + ": the file must end in .png, .svg or .pdf");
   }
+  if (!o.smith.empty()) {
+    vtr::PlotFormat f{};
+    if (!vtr::plotFormatOf(o.smith, f)) return fail("--smith " + o.smith + ": the file must end in .png, .svg or .pdf");
+  }
+  if (o.smithGrid != "z" && o.smithGrid != "zy") return fail("--smith-grid wants z or zy, not \"" + o.smithGrid + "\"");
+  if (o.port && *o.port != 1 && *o.port != 2) return fail("--port wants 1 or 2");
+  if (o.port && o.load.empty()) return fail("--port goes with --load");
   if (!o.load.empty()) {
     // As the load-file prompt takes it: a number 1..999999 typed with the
     // characters of a number only, so the name stays in the data path.
@@ -208,22 +224,34 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// The load file of --load N: N.inp in the data path, or N.s1p when there
-// is nothing under that name (as the load-file prompt looks for them).
+// The load file of --load N: N.inp in the data path, else N.s1p, else N.s2p,
+// the first with something under its name (as the load-file prompt looks
+// for them); N.s1p when there is none (a message names it).
 std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
   const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(base + ".inp", ec)) ? base + ".inp" : base + ".s1p";
+  for (const char* ext : {".inp", ".s1p", ".s2p"}) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(base + ext, ec))) return base + ext;
+  }
+  return base + ".s1p";
 }
 
 // The design as the workbench holds it after start-up and ctrl-R, with the
-// load file of --load; 0 or the exit code after a message.
-int loadDesign(const Options& o, vtr::ProgramState& st) {
+// load file of --load; 0 or the exit code after a message. loadName
+// receives the load file's name (for the notes about it).
+int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
   if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
-    if (const std::string problem = vtr::readLoadFileForTool(path, st.loadTable, st.loadRows); !problem.empty())
+    vtr::ToolLoad load;
+    if (const std::string problem = vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load);
+        !problem.empty())
       return fail(problem);
+    loadName = fs::path(path).filename().string();
+    for (const std::string& note : load.notes) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    st.loadTable = load.table;
+    st.loadRows = load.rows;
+    st.measuredLoad = load.measured;
     st.zsMode = 6;
     st.zsForm = "F";
   }
@@ -236,6 +264,7 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   std::vector<std::string> inputs = {o.net, (fs::path(o.dir) / "vtr.cfg").string()};
   if (!o.load.empty()) inputs.push_back(loadFileName(o, st));
   std::vector<std::string> outputs = o.plots;
+  if (!o.smith.empty()) outputs.push_back(o.smith);
   if (!o.s1p.empty()) outputs.insert(outputs.begin(), o.s1p);
   if (!o.csv.empty()) outputs.insert(outputs.begin(), o.csv);
   if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty()) return fail(problem);
@@ -323,6 +352,13 @@ void printTable(const std::vector<vtr::ResponseRow>& rows) {
   if (showBar) bar(rows.size(), rows.size());
 }
 
+// The net file's name, and the load file's where one was read.
+std::string designTitle(const std::string& net, const std::string& loadName) {
+  std::string t = fs::path(net).filename().string();
+  if (!loadName.empty()) t += " with load " + loadName;
+  return t;
+}
+
 bool writeOutput(const std::string& path, const std::string& bytes) {
   std::string error;
   if (vtr::writeFileAtomically(path, bytes, error)) return true;
@@ -349,13 +385,18 @@ int main(int argc, char** argv) {
   if (o.copies && static_cast<std::size_t>(*o.copies) * f.size() > kMaxYieldValues)
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
-  if (const int bad = loadDesign(o, *st)) return bad;
+  std::string loadName;
+  if (const int bad = loadDesign(o, *st, loadName)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
   if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
   const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
+  if (st->measuredLoad) {
+    const std::string note = vtr::outsideDataNote(*st->measuredLoad, loadName, f.front(), f.back());
+    if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+  }
 
   std::vector<vtr::Complex> gamma;
   {
@@ -370,7 +411,9 @@ int main(int argc, char** argv) {
     const auto copies = static_cast<std::size_t>(*o.copies);
     std::uint64_t rng = vtr::kRandomSeed;
     ProgressBar bar("vtr-eval: copies");
-    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar));
+    // A Smith chart shows the copies as a cloud of up to 200 000 points.
+    const std::size_t cloud = o.smith.empty() ? 0 : 200'000;
+    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud);
   }
 
   bool ok = true;
@@ -388,7 +431,7 @@ int main(int argc, char** argv) {
   }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
-    plot.title = fs::path(o.net).filename().string() + ": input return loss and SWR";
+    plot.title = designTitle(o.net, loadName) + ": input return loss and SWR";
     plot.swrLimit = limit;
     for (const vtr::ResponseRow& r : rows) {
       plot.fMhz.push_back(r.fMhz);
@@ -400,6 +443,7 @@ int main(int argc, char** argv) {
       plot.bestRl = yield->bestRl;
       plot.worstSwr = yield->worstSwr;
       plot.bestSwr = yield->bestSwr;
+      plot.spreadLabel = std::to_string(yield->copies) + " copies, best to worst";
       char line[96];
       std::snprintf(line, sizeof line, ", %zu copies, yield %.1f %%", yield->copies, yield->yieldPercent());
       plot.title += line;
@@ -416,6 +460,25 @@ int main(int argc, char** argv) {
     }
     bar(o.plots.size(), o.plots.size());
   }
+  if (!o.smith.empty()) {
+    vtr::SmithPlot smith;
+    smith.title = designTitle(o.net, loadName) + ": input reflection";
+    smith.fMhz = f;
+    smith.gamma = gamma;
+    smith.f0Mhz = st->f0Mhz;
+    smith.gammaAtF0 = vtr::chainInputGamma(model, st->f0Mhz);
+    smith.swrLimit = limit;
+    smith.admittanceGrid = o.smithGrid == "zy";
+    if (yield) {
+      smith.cloud = std::move(yield->cloud);
+      smith.title += ", " + std::to_string(yield->copies) + " copies";
+    }
+    std::string error;
+    if (!vtr::writeSmithPlot(smith, o.smith, error)) {
+      std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
+      ok = false;
+    }
+  }
 
   if (yield) {
     std::printf("yield %.2f %% (%zu of %zu copies with SWR <= %g from %g to %g MHz)\n",
@@ -423,7 +486,7 @@ int main(int argc, char** argv) {
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
     for (std::size_t i = 0; i < f.size(); ++i)
       std::printf("%14.6f %12.4f %12.4f %12.4f\n", f[i], yield->worstRl[i], yield->medianRl[i], yield->bestRl[i]);
-  } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty()) {
+  } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty() && o.smith.empty()) {
     printTable(rows);
   }
   return vtr::stdoutWritten("vtr-eval", ok ? 0 : 1);

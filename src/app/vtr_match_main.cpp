@@ -44,21 +44,25 @@ using namespace vtr;
 constexpr const char* kUsage =
     "usage: vtr-match --z0 Z0 --f0 F0 (--load R,X | --load-file FILE) [OPTION]...\n"
     "Lists the networks that match the load R + jX (ohm) to Z0 (ohm) at f0 (MHz):\n"
-    "every two-element L-section, the single-stub matches and the quarter-wave\n"
-    "transformers. Each is swept with the workbench's own evaluation for its\n"
-    "bandwidth (SWR <= 2) and written as a net file N.vtr that ctrl-R opens.\n"
+    "every two-element L-section (a single element where one suffices), the\n"
+    "single-stub matches and the quarter-wave transformers. Each is swept with\n"
+    "the workbench's own evaluation for its bandwidth (SWR <= 2); with --dir each\n"
+    "is written as a net file N.vtr that ctrl-R opens.\n"
     "\n"
     "  --z0 Z0              reference impedance, ohm (> 0)\n"
     "  --f0 F0              operating frequency, MHz (> 0)\n"
     "  --load R,X           the load, ohm (R > 0)\n"
     "  --load-file FILE     the load from a load file (.inp) or a Touchstone\n"
-    "                       1-port (.s1p), following the frequency in the sweep\n"
+    "                       file (.s1p, or .s2p with port 2 terminated), following\n"
+    "                       the frequency in the sweep\n"
+    "  --port P             the port of a 2-port file: 1 (S11, default) or 2 (S22)\n"
     "  --line ZL,VF         line of the stubs and line sections: impedance (ohm)\n"
     "                       and velocity factor; default Z0,1\n"
     "  --band F1,F2         also the worst SWR over F1..F2 MHz, and rank by it\n"
     "  --e-series E         round each L and C to E6, E12, E24 or E96 and show\n"
     "                       the SWR at f0 of the rounded network\n"
-    "  --dir DIR            where the net files go; default: the current directory\n"
+    "  --dir DIR            write the net files into DIR; without it the networks\n"
+    "                       are listed only\n"
     "  --first N            the first file number (1..999999; with --force files\n"
     "                       there are replaced); default: the first free numbers\n"
     "  --json               print JSON instead of the table\n"
@@ -80,6 +84,8 @@ struct Options {
   std::optional<SweepBand> band;
   std::optional<ESeries> series;
   std::string dir = ".";
+  bool dirGiven = false;  // net files are written only into a named directory
+  int port = 1;
   std::optional<int> first;
   bool force = false;
   bool json = false;
@@ -126,7 +132,7 @@ int parseArgs(int argc, char** argv, Options& o) {
     }
     static constexpr std::string_view kValued[] = {"--z0",   "--f0",       "--load",  "--load-file",
                                                    "--dir",  "--first",    "--line",  "--e-series",
-                                                   "--band"};
+                                                   "--band",  "--port"};
     if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued)) {
       return badInput("unknown option " + a + " (see vtr-match --help)");
     }
@@ -146,6 +152,10 @@ int parseArgs(int argc, char** argv, Options& o) {
       o.loadFile = v;
     } else if (a == "--dir") {
       o.dir = v;
+      o.dirGiven = true;
+    } else if (a == "--port") {
+      if (v != "1" && v != "2") return bad("1 or 2");
+      o.port = v == "1" ? 1 : 2;
     } else if (a == "--first") {
       const auto n = number(v);
       if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n)) {
@@ -171,6 +181,7 @@ int parseArgs(int argc, char** argv, Options& o) {
   if (!f0Given) return badInput("--f0 is missing (see vtr-match --help)");
   if (o.load && !o.loadFile.empty()) return badInput("--load and --load-file exclude each other");
   if (!o.load && o.loadFile.empty()) return badInput("--load or --load-file is missing (see vtr-match --help)");
+  if (o.port != 1 && o.loadFile.empty()) return badInput("--port goes with --load-file");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return badInput("--dir is not a directory: " + o.dir);
   if (o.force && !o.first) return badInput("--force goes with --first N");
@@ -228,13 +239,23 @@ std::string elementText(const ElementValues& e) {
   return t + v + role;
 }
 
-std::string bandText(const MatchResponse& r) {
-  return (r.lowOpen ? "<" : "") + num(r.bandLowMhz) + " .. " + (r.highOpen ? ">" : "") +
-         num(r.bandHighMhz) + " MHz, width " + (r.lowOpen || r.highOpen ? ">" : "") +
-         num(r.bandwidthMhz()) + " MHz";
+// An edge beyond a Touchstone load's data rests on its held end point.
+std::string bandText(const MatchResponse& r, const MatchLoad& load) {
+  std::string t = (r.lowOpen ? "<" : "") + num(r.bandLowMhz) + " .. " + (r.highOpen ? ">" : "") +
+                  num(r.bandHighMhz) + " MHz, width " + (r.lowOpen || r.highOpen ? ">" : "") +
+                  num(r.bandwidthMhz()) + " MHz";
+  if (load.measured) {
+    const bool low = r.bandLowMhz < load.measured->lowMhz(), high = r.bandHighMhz > load.measured->highMhz();
+    if (low || high) {
+      t += std::string("; ") + (low && high ? "both edges lie" : low ? "the lower edge lies" : "the upper edge lies") +
+           " outside the load data (" + num(load.measured->lowMhz()) + " .. " + num(load.measured->highMhz()) +
+           " MHz)";
+    }
+  }
+  return t;
 }
 
-void printTable(const Options& o, const MatchProblem& p, const std::vector<Listed>& list) {
+void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, const std::vector<Listed>& list) {
   std::printf("Z0 %s ohm, f0 %s MHz, load %s ohm%s\n", num(p.z0Ohm).c_str(), num(p.f0Mhz).c_str(),
               complexText(p.loadOhm).c_str(), o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
   std::printf("stubs and line sections on %s ohm, velocity factor %s\n", num(p.lineOhm).c_str(),
@@ -243,11 +264,12 @@ void printTable(const Options& o, const MatchProblem& p, const std::vector<Liste
               o.band ? "the worst SWR in the band" : "bandwidth (SWR <= 2)");
   int rank = 0;
   for (const Listed& l : list) {
-    std::printf("\n%2d  %-11s %-13s nodal Q %-9s loaded Q %-9s SWR at f0 %s\n", ++rank,
-                fileName(l.fileNumber).c_str(), std::string(matchFamilyName(l.solution.family)).c_str(),
+    std::printf("\n%2d  %-11s %-14s nodal Q %-9s loaded Q %-9s SWR at f0 %s\n", ++rank,
+                l.fileNumber > 0 ? fileName(l.fileNumber).c_str() : "",
+                std::string(matchFamilyName(l.solution.family)).c_str(),
                 num(l.response.nodalQ).c_str(), num(l.response.loadedQ()).c_str(),
                 num(swrOf(l.response.gammaAtF0)).c_str());
-    std::printf("    SWR <= 2: %s\n", bandText(l.response).c_str());
+    std::printf("    SWR <= 2: %s\n", bandText(l.response, load).c_str());
     if (l.response.worstSwr) {
       std::printf("    worst SWR %s in %s .. %s MHz\n", num(*l.response.worstSwr).c_str(),
                   num(o.band->lowMhz).c_str(), num(o.band->highMhz).c_str());
@@ -262,7 +284,8 @@ void printTable(const Options& o, const MatchProblem& p, const std::vector<Liste
       while (!line.empty() && line.back() == ' ') line.pop_back();
       std::printf("%s\n", line.c_str());
     }
-    if (o.series && l.solution.family == MatchFamily::LSection) {
+    if (o.series && (l.solution.family == MatchFamily::LSection ||
+                     l.solution.family == MatchFamily::SingleElement)) {
       std::printf("    %s values: SWR %s at f0\n", std::string(eSeriesName(*o.series)).c_str(),
                   num(l.roundedSwr).c_str());
     }
@@ -288,8 +311,8 @@ void printJson(const Options& o, const MatchProblem& p, const std::vector<Listed
   for (const Listed& l : list) {
     json s;
     s["rank"] = ++rank;
-    s["file"] = fileName(l.fileNumber);
-    s["path"] = (fs::path(o.dir) / fileName(l.fileNumber)).string();
+    s["file"] = l.fileNumber > 0 ? json(fileName(l.fileNumber)) : json();
+    s["path"] = l.fileNumber > 0 ? json((fs::path(o.dir) / fileName(l.fileNumber)).string()) : json();
     s["family"] = std::string(matchFamilyName(l.solution.family));
     json elems = json::array();
     for (std::size_t k = 0; k < l.solution.chain.size(); ++k) {
@@ -332,14 +355,24 @@ int run(const Options& o) {
   p.f0Mhz = o.f0;
   p.lineOhm = o.lineOhm;
   p.velocityFactor = o.velocityFactor;
-  LoadTable table{};
+  ToolLoad file;
   MatchLoad load;
   if (o.load) {
     load.fixedOhm = *o.load;
   } else {
-    const std::string problem = readLoadFileForTool(o.loadFile, table, load.tableRows);
+    const std::string problem = readLoadFileForTool(o.loadFile, o.port, file);
     if (!problem.empty()) return badInput(problem);
-    load.table = &table;
+    for (const std::string& note : file.notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+    if (file.measured) {
+      load.measured = file.measured;
+      const double low = o.band ? std::min(o.band->lowMhz, p.f0Mhz) : p.f0Mhz;
+      const double high = o.band ? std::max(o.band->highMhz, p.f0Mhz) : p.f0Mhz;
+      const std::string note = outsideDataNote(*file.measured, o.loadFile, low, high);
+      if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+    } else {
+      load.table = &file.table;
+      load.tableRows = file.rows;
+    }
   }
   p.loadOhm = matchLoadAt(load, p.f0Mhz);
   if (!(p.loadOhm.re > 0) || !std::isfinite(p.loadOhm.im)) {
@@ -383,6 +416,15 @@ int run(const Options& o) {
   });
 
   const int count = static_cast<int>(list.size());
+  if (!o.dirGiven) {
+    if (o.json) {
+      printJson(o, p, list);
+    } else {
+      printTable(o, p, load, list);
+      std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
+    }
+    return 0;
+  }
   const std::optional<int> first = o.first ? o.first : firstFree(o.dir, count);
   if (!first || *first + count - 1 > kLastFileNumber) {
     return badInput("no " + std::to_string(count) + " file numbers free up to 999999 in " + o.dir);
@@ -420,7 +462,7 @@ int run(const Options& o) {
   if (o.json) {
     printJson(o, p, list);
   } else {
-    printTable(o, p, list);
+    printTable(o, p, load, list);
   }
   return 0;
 }

@@ -2,6 +2,9 @@
 // the keys of the current main-loop pass.
 #pragma once
 
+#include <memory>
+
+#include "core/measured_load.h"
 #include "core/state_types.h"
 
 namespace vtr {
@@ -20,6 +23,12 @@ struct EditingFields {
 
   // --- start impedance ---
   double loadRows = 0;                  // rows 1..loadRows of loadTable came from the last load file
+  // The last Touchstone load file, every point of it; empty after an .inp
+  // file. Shared: copies of the state (net files, the tools' candidates)
+  // refer to the one set of points. Not in the state dump: a file's data,
+  // not state to check by name.
+  std::shared_ptr<const MeasuredLoad> measuredLoad;
+  bool measuredOutsideNoted = false;    // the note "f0 outside the file" was shown for this load
   double startReactance = 0;            // ohm, last reactance computed for the start point
   double startSusceptance = 0;          // siemens, likewise for the admittance form
 
@@ -46,7 +55,7 @@ struct EditingFields {
     v("answerKey", answerKey); v("fkeyBusy", fkeyBusy);
     v("auxText0", auxText0); v("auxText1", auxText1); v("auxText2", auxText2);
     v("loadRows", loadRows); v("startReactance", startReactance);
-    v("startSusceptance", startSusceptance);
+    v("startSusceptance", startSusceptance); v("measuredOutsideNoted", measuredOutsideNoted);
   }
 };
 

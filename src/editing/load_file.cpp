@@ -7,6 +7,7 @@
 #include "editing/load_file.h"
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -89,22 +90,7 @@ bool readLoadFile(const std::string& path, LoadTable& table, double& rows) {
   return true;
 }
 
-bool tableFromTouchstone(const std::vector<TouchstonePoint>& points, LoadTable& table,
-                         double& rows) {
-  const std::size_t m = points.size();
-  const std::size_t n = m < kLoadRowsMax ? m : kLoadRowsMax;
-  for (std::size_t i = 0; i < n; ++i) {
-    // i*(m-1)/(n-1) rounded half up, in whole numbers: with m > n the picks
-    // rise strictly and run from the first point to the last.
-    const std::size_t pick = n < m ? (2 * i * (m - 1) + (n - 1)) / (2 * (n - 1)) : i;
-    const TouchstonePoint& p = points[pick];
-    table[i + 1] = {p.fMhz, p.r, p.x};
-  }
-  rows = static_cast<double>(n);
-  return n < m;
-}
-
-TouchstoneData readTouchstoneFile(const std::string& path, bool& found) {
+TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port) {
   constexpr std::size_t kLargest = 64 << 20;
   const RegularFileRead file = readRegularFile(path, kLargest);
   found = file.status != RegularFileRead::Status::NotOpened;
@@ -118,12 +104,13 @@ TouchstoneData readTouchstoneFile(const std::string& path, bool& found) {
     refused.error = "file too large";
     return refused;
   }
-  return parseTouchstone(file.bytes);
+  return parseTouchstone(file.bytes, portsOfFileName(path), port);
 }
 
 namespace {
 
 constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;
+constexpr int kWarningColour = 12;
 
 // Two lines in the prompt area for `seconds`, then the area as it was.
 void showNote(ProgramState& st, Platform& io, const std::string& first, const std::string& second,
@@ -144,9 +131,13 @@ void showNote(ProgramState& st, Platform& io, const std::string& first, const st
 }  // namespace
 
 StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string& base) {
-  if (readLoadFile(base + ".inp", st.loadTable, st.loadRows)) return StartTableRead::Read;
+  if (readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
+    st.measuredLoad.reset();
+    return StartTableRead::Read;
+  }
   bool found = false;
-  const TouchstoneData data = readTouchstoneFile(base + ".s1p", found);
+  TouchstoneData data = readTouchstoneFile(base + ".s1p", found);
+  if (!found) data = readTouchstoneFile(base + ".s2p", found);
   if (!found) return StartTableRead::NotFound;
   const bool italian = st.langCode == "I";
   if (!data.ok()) {
@@ -158,13 +149,27 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
     showNote(st, io, where, line, 3);
     return StartTableRead::Refused;
   }
-  const std::size_t total = data.points.size();
-  if (tableFromTouchstone(data.points, st.loadTable, st.loadRows)) {
-    const std::string counts = std::to_string(kLoadRowsMax) + (italian ? " di " : " of ") +
-                               std::to_string(total) + (italian ? " punti" : " points");
-    showNote(st, io, italian ? "Touchstone ridotto:" : "Touchstone thinned:", " " + counts, 2);
+  if (data.clampedPoints > 0) {
+    const std::string count = " " + std::to_string(data.clampedPoints) + (italian ? " punti" : " points");
+    showNote(st, io, italian ? "|r|>1 preso come 1:" : "|r|>1 taken as 1:", count, 2);
   }
+  if (data.referenceFromComment) {
+    showNote(st, io, italian ? "Rif. dal commento:" : "Ref. from comment:",
+             " R0=" + formatPicture("#####.##", data.load.referenceOhm) + " ohm", 2);
+  }
+  st.measuredLoad = std::make_shared<const MeasuredLoad>(std::move(data.load));
+  st.measuredOutsideNoted = false;
   return StartTableRead::Read;
+}
+
+void noteF0OutsideData(ProgramState& st, Framebuffer& fb) {
+  if (!st.measuredLoad || st.measuredOutsideNoted || st.zsMode != 6 || st.measuredLoad->covers(st.f0Mhz))
+    return;
+  st.measuredOutsideNoted = true;
+  fb.resetViewport();
+  fb.printText(kPromptRow1, kPromptCol, st.langCode == "I" ? "f0 fuori dai dati   " : "f0 outside the data ",
+               kWarningColour);
+  fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
 }
 
 void interpolateLoad(ProgramState& st) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,25 +25,28 @@ void readLoadTable(std::istream& in, LoadTable& table, double& rows);
 // cannot be opened or is no regular file (a directory, a FIFO, a device).
 bool readLoadFile(const std::string& path, LoadTable& table, double& rows);
 
-// Rows 1..n of the table from Touchstone points. More points than the table
-// holds keep the whole frequency range: n = 200 points evenly spaced over
-// the file's, both ends included (point i*(m-1)/199 rounded). Returns
-// whether points were left out.
-bool tableFromTouchstone(const std::vector<TouchstonePoint>& points, LoadTable& table, double& rows);
-
 // Reads a Touchstone file whole (a file larger than any measurement, 64 MiB,
-// is refused); the data's error says why when it cannot be read.
-// `found` is false when the file cannot be opened or is no regular file.
-TouchstoneData readTouchstoneFile(const std::string& path, bool& found);
+// is refused) for the load at `port` (1: S11, 2: S22); the port count comes
+// from the name (.s1p, .s2p, .sNp). The data's error says why when it
+// cannot be read. `found` is false when the file cannot be opened or is no
+// regular file.
+TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port = 1);
 
 enum class StartTableRead { Read, NotFound, Refused };
 
 // The load file of the "I" "F" prompt, `base` + ".inp"; when there is none,
-// `base` + ".s1p" read as a Touchstone 1-port. A malformed Touchstone file
-// beeps, names its line in the prompt area for three seconds and changes
-// nothing (Refused); a thinned one says so for two seconds. NotFound: neither
-// file can be opened, nothing shown.
+// `base` + ".s1p" and then `base` + ".s2p" (its S11, port 2 terminated in
+// the reference) read as Touchstone, every point kept in measuredLoad. A
+// malformed Touchstone file beeps, names its line in the prompt area for
+// three seconds and changes nothing (Refused). Clamped points and a
+// reference from a comment are told for two seconds each. NotFound: no file
+// can be opened, nothing shown.
 StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string& base);
+
+// For a Touchstone load: when f0 lies outside its data and this has not
+// been told since the load was read, says so on row 22 of the prompt area
+// (the end point is held).
+void noteF0OutsideData(ProgramState& st, Framebuffer& fb);
 
 // zsValue1 = R, zsTableX = X of the load table at f0Mhz.
 void interpolateLoad(ProgramState& st);

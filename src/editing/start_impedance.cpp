@@ -298,7 +298,8 @@ void loadStartTable(ProgramState& st, Platform& io) {
     // The typed text names the file as it stands (12 and 12.0 are two
     // files). The entry field admits only digits, ".", "-", "E" and "e", so
     // the name cannot leave the dataPath directory. N.s1p (Touchstone) is
-    // read when there is no N.inp; a malformed one has said so already.
+    // read when there is no N.inp, N.s2p when there is neither; a malformed
+    // one has said so already.
     const StartTableRead read = readStartTable(st, io, st.dataPath + st.entryText);
     if (read == StartTableRead::Read) break;
     if (read == StartTableRead::Refused) continue;
@@ -307,9 +308,19 @@ void loadStartTable(ProgramState& st, Platform& io) {
     io.pauseSeconds(3);
   }
   st.zsMode = 6;
-  interpolateLoad(st);
-  tableGamma(st);
+  if (st.measuredLoad) {
+    // Every point of a Touchstone file: Gamma interpolated, then referred to Z0.
+    StartPoint start = startPointOf(st);
+    start.gamma = Complex{kUnformed, kUnformed};
+    startPointAtF0(start, st.f0Mhz, st.z0Ohm);
+    start.gamma = gammaOrPrevious(st, start.gamma);
+    storeStartPoint(start, st);
+  } else {
+    interpolateLoad(st);
+    tableGamma(st);
+  }
   placeStartPoint(st, fb);
+  noteF0OutsideData(st, fb);
 }
 
 void placeStartPoint(ProgramState& st, Framebuffer& fb) {
@@ -345,6 +356,7 @@ void recomputeStartAtF0(ProgramState& st, Framebuffer& fb) {
   start.gamma = gammaOrPrevious(st, start.gamma);
   storeStartPoint(start, st);
   placeStartPoint(st, fb);
+  noteF0OutsideData(st, fb);
 }
 
 }  // namespace vtr

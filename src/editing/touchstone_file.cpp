@@ -1,16 +1,22 @@
-// Touchstone 1-port reader: one pass over the lines, comments cut at "!",
-// keywords in brackets, the option line, and data lines of three numbers.
+// Touchstone reader: one pass over the lines, comments cut at "!" (and read
+// for a port impedance), keywords in brackets, the option line, and data
+// lines of 3 (1-port) or 9 (2-port) numbers.
 #include "editing/touchstone_file.h"
 
 #include <cerrno>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace vtr {
 
 namespace {
+
+using Cx = std::complex<double>;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -22,9 +28,9 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// The white-space separated words of a line.
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
+// The white-space separated words of a line, into `words` (reused).
+void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && isBlank(line[i])) ++i;
@@ -32,10 +38,16 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
     while (i < line.size() && !isBlank(line[i])) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  wordsOf(line, words);
   return words;
 }
 
 // A finite decimal number filling the whole word ("+" allowed in front).
+// The one number reader of this file.
 std::optional<double> numberOf(std::string_view word) {
   if (!word.empty() && word[0] == '+') word.remove_prefix(1);
   if (word.empty() || word[0] == '+') return std::nullopt;
@@ -43,12 +55,21 @@ std::optional<double> numberOf(std::string_view word) {
   // them in the "C" locale the program runs in. (strtod rather than the
   // floating-point from_chars, which not every C++ library has.)
   if (word.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
-  const std::string text(word);
+  char small[64];
+  std::string large;
+  const char* text = small;
+  if (word.size() < sizeof small) {
+    std::memcpy(small, word.data(), word.size());
+    small[word.size()] = '\0';
+  } else {
+    large.assign(word);
+    text = large.c_str();
+  }
   char* end = nullptr;
   errno = 0;
-  const double v = std::strtod(text.c_str(), &end);
+  const double v = std::strtod(text, &end);
   // Out of range (overflow or underflow) is no number, as before.
-  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+  if (end != text + word.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -60,6 +81,7 @@ struct Options {
   Parameter parameter = Parameter::S;
   Format format = Format::MA;
   double reference = 50;
+  bool referenceGiven = false;  // R in the option line
 };
 
 // Reads the option line's words after "#"; returns an error text or "".
@@ -80,6 +102,7 @@ std::string readOptions(const std::vector<std::string_view>& words, Options& o) 
       const auto r = i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
       if (!r || *r <= 0) return "R needs a positive resistance";
       o.reference = *r;
+      o.referenceGiven = true;
       ++i;
     } else if (w == "H" || w == "G") {
       return "only S, Y or Z data describe a load";
@@ -90,10 +113,6 @@ std::string readOptions(const std::vector<std::string_view>& words, Options& o) 
   return "";
 }
 
-struct Cx {
-  double re, im;
-};
-
 // The pair of numbers of a data line as a complex value.
 Cx complexOf(Format f, double a, double b) {
   if (f == Format::RI) return Cx{a, b};
@@ -102,44 +121,73 @@ Cx complexOf(Format f, double a, double b) {
   return Cx{mag * std::cos(rad), mag * std::sin(rad)};
 }
 
-// R + jX in ohm of one data value.
-Cx impedanceOf(const Options& o, int version, Cx c) {
-  const double r0 = o.reference;
-  if (o.parameter == Parameter::S) {
-    const double u = c.re, v = c.im;
-    const double d = (1 - u) * (1 - u) + v * v;
-    return Cx{r0 * (1 - (u * u + v * v)) / d, 2 * r0 * v / d};
+// How many ports the numbers of a file's data lines describe: per frequency
+// one line for 1 and 2 ports, else N*ceil(N/4) lines (a matrix row starts a
+// line, at most four pairs each), holding 1 + 2N^2 numbers, the first line
+// 1 + 2N^2 for 1 and 2 ports, else 1 + 2 min(N, 4). 0 when no count
+// fits. Only asked when a line does not hold what the file claims.
+int portsOfData(std::string_view text) {
+  std::vector<std::size_t> counts;
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (const std::size_t bang = line.find('!'); bang != std::string_view::npos) line = line.substr(0, bang);
+    wordsOf(line, words);
+    if (words.empty() || words[0][0] == '#' || words[0][0] == '[') continue;
+    if (!numberOf(words[0])) continue;
+    counts.push_back(words.size());
   }
-  if (o.parameter == Parameter::Z) return version == 1 ? Cx{c.re * r0, c.im * r0} : c;
-  // Y: in version 1 normalised, y = Y*R0
-  const Cx y = version == 1 ? Cx{c.re / r0, c.im / r0} : c;
-  const double m = y.re * y.re + y.im * y.im;
-  return Cx{y.re / m, -y.im / m};
+  if (counts.empty()) return 0;
+  std::size_t total = 0;
+  for (std::size_t c : counts) total += c;
+  for (std::size_t n = 1; n <= 99; ++n) {
+    const std::size_t linesPer = n <= 2 ? 1 : n * ((n + 3) / 4), numbersPer = 1 + 2 * n * n;
+    if (counts[0] != (n <= 2 ? numbersPer : 1 + 2 * std::min<std::size_t>(n, 4))) continue;
+    if (counts.size() % linesPer == 0 && total == counts.size() / linesPer * numbersPer)
+      return static_cast<int>(n);
+  }
+  return 0;
 }
 
 class Reader {
  public:
-  TouchstoneData run(std::string_view text) {
+  Reader(std::string_view text, int ports, int port) : text_(text), port_(port) {
+    data_.ports = ports == 0 ? 1 : ports;
+  }
+
+  TouchstoneData run() {
+    if (data_.ports > 2) {
+      fail(0, portsText(data_.ports));
+      return std::move(data_);
+    }
     std::size_t pos = 0;
-    while (pos <= text.size() && !ended_) {
-      const std::size_t nl = text.find('\n', pos);
-      const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    while (pos <= text_.size() && !ended_) {
+      const std::size_t nl = text_.find('\n', pos);
+      const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
       ++lineNo_;
-      if (!line(text.substr(pos, end - pos))) return std::move(data_);  // refused
+      if (!line(text_.substr(pos, end - pos))) return std::move(data_);  // refused
       if (nl == std::string_view::npos) break;
       pos = nl + 1;
     }
     if (pendingReference_) fail(0, "[Reference] without a value");
-    else if (data_.points.empty()) fail(0, "no data points");
-    else if (expectedPoints_ >= 0 && static_cast<double>(data_.points.size()) != expectedPoints_)
+    else if (data_.load.points.empty()) fail(0, "no data points");
+    else if (expectedPoints_ >= 0 && static_cast<double>(data_.load.points.size()) != expectedPoints_)
       fail(0, "[Number of Frequencies] does not match the data");
-    else data_.referenceOhm = options_.reference;
+    else if (port_ > data_.ports) fail(0, "port " + std::to_string(port_) + " asked of a 1-port file");
+    else finishReference();
     return std::move(data_);
   }
 
  private:
+  static std::string portsText(int n) {
+    return "a " + std::to_string(n) + "-port file: only 1- and 2-port files describe a load";
+  }
   void fail(int line, std::string why) {
-    data_.points.clear();
+    data_.load.points.clear();
     data_.error = std::move(why);
     data_.errorLine = line;
   }
@@ -148,10 +196,43 @@ class Reader {
     return false;
   }
 
+  // No R in the option line and no [Reference]: a field solver that did not
+  // renormalise its data gives the port impedance in a comment.
+  void finishReference() {
+    data_.load.referenceOhm = options_.reference;
+    const bool needsNoReference = options_.parameter == Parameter::S || version_ == 1;
+    if (!options_.referenceGiven && !referenceKeyword_ && notRenormalized_ && portImpedance_ > 0 &&
+        needsNoReference) {
+      data_.load.referenceOhm = portImpedance_;
+      data_.referenceFromComment = true;
+    }
+  }
+
+  // A comment's text: "not renormalized" and "Port Impedance <re> <im> ..."
+  // (one pair a port, or one number) as a field solver writes them.
+  void comment(std::string_view text) {
+    const std::string u = upper(text);
+    if (u.find("NOT RENORMALIZED") != std::string::npos) notRenormalized_ = true;
+    const std::size_t at = u.find("PORT IMPEDANCE");
+    if (at == std::string::npos || portImpedance_ > 0) return;
+    std::vector<double> values;
+    for (std::string_view w : wordsOf(text.substr(at + 14))) {
+      const auto v = numberOf(w);
+      if (!v) break;
+      values.push_back(*v);
+    }
+    const std::size_t index = values.size() >= 2 * static_cast<std::size_t>(port_)
+                                  ? 2 * static_cast<std::size_t>(port_ - 1)
+                                  : 0;
+    if (index < values.size() && values[index] > 0) portImpedance_ = values[index];
+  }
+
   // One line; false when it refuses the file.
   bool line(std::string_view text) {
-    if (const std::size_t bang = text.find('!'); bang != std::string_view::npos)
+    if (const std::size_t bang = text.find('!'); bang != std::string_view::npos) {
+      comment(text.substr(bang + 1));
       text = text.substr(0, bang);
+    }
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i])) ++i;
     text.remove_prefix(i);
@@ -161,8 +242,9 @@ class Reader {
     if (text[0] == '[') return keyword(text, first);
     if (inInformation_ || inNoise_) return true;
     if (text[0] == '#') return optionLine(text.substr(1));
-    if (pendingReference_) return reference(wordsOf(text));
-    return dataLine(wordsOf(text));
+    wordsOf(text, words_);
+    if (pendingReference_) return reference(words_);
+    return dataLine(words_);
   }
 
   bool keyword(std::string_view text, bool first) {
@@ -191,7 +273,9 @@ class Reader {
     }
     if (name == "NUMBER OF PORTS") {
       const auto n = args.size() == 1 ? numberOf(args[0]) : std::nullopt;
-      if (!n || *n != 1) return refuse("not a 1-port file");
+      if (!n || *n < 1 || *n > 1E6 || *n != std::floor(*n)) return refuse("bad [Number of Ports]");
+      if (*n > 2) return refuse(portsText(static_cast<int>(*n)));
+      data_.ports = static_cast<int>(*n);
       return true;
     }
     if (name == "NUMBER OF FREQUENCIES") {
@@ -212,15 +296,16 @@ class Reader {
       inNoise_ = true;  // two-port noise parameters: nothing for a load
       return true;
     }
-    if (name == "MIXED-MODE ORDER") return refuse("mixed-mode data is not a 1-port load");
-    // [Two-Port Data Order], [Matrix Format], [Number of Noise Frequencies]
-    // and later additions say nothing a 1-port load needs.
+    if (name == "MIXED-MODE ORDER") return refuse("mixed-mode data is not a load");
+    // [Two-Port Data Order] (S12 and S21 change places, S11 and S22 stay),
+    // [Matrix Format], [Number of Noise Frequencies] and later additions
+    // say nothing a load needs.
     return true;
   }
 
   bool optionLine(std::string_view text) {
     if (optionSeen_) return true;  // only the first option line counts
-    if (!data_.points.empty()) return refuse("option line after the data");
+    if (!data_.load.points.empty()) return refuse("option line after the data");
     optionSeen_ = true;
     const double keywordReference = options_.reference;
     const std::string why = readOptions(wordsOf(text), options_);
@@ -230,38 +315,93 @@ class Reader {
   }
 
   bool reference(const std::vector<std::string_view>& words) {
-    const auto r = words.size() == 1 ? numberOf(words[0]) : std::nullopt;
-    if (!r || *r <= 0) return refuse("[Reference] needs one positive resistance");
+    // A 2-port's [Reference] gives one resistance a port: the port's own.
+    const std::size_t k = words.size() == 2 && data_.ports == 2 ? static_cast<std::size_t>(port_ - 1) : 0;
+    const auto r = words.size() == 1 || (words.size() == 2 && data_.ports == 2) ? numberOf(words[k]) : std::nullopt;
+    if (!r || *r <= 0) return refuse("[Reference] needs one positive resistance a port");
     options_.reference = *r;
     pendingReference_ = false;
     referenceKeyword_ = true;
     return true;
   }
 
+  // Why a line does not hold one point: a file of another port count says so.
+  bool wrongCount() {
+    const int found = portsOfData(text_);
+    if (found > 2) return refuse(portsText(found));
+    if (found == 2 && data_.ports == 1) return refuse("2-port data (9 numbers a line): a 2-port file is read as N.s2p");
+    if (found == 1 && data_.ports == 2) return refuse("1-port data (3 numbers a line): a 1-port file is read as N.s1p");
+    return refuse(data_.ports == 1 ? "a 1-port point needs 3 numbers" : "a 2-port point needs 9 numbers");
+  }
+
+  // The load's Gamma from the numbers of the line after the frequency.
+  Cx gammaOf(const double* v) const {
+    const Cx n11 = complexOf(options_.format, v[0], v[1]);
+    // Normalised Z or Y: version 1 stores them so; version 2 in ohm and siemens.
+    const double r0 = options_.reference;
+    const auto normalised = [&](Cx c) {
+      if (version_ == 1 || options_.parameter == Parameter::S) return c;
+      return options_.parameter == Parameter::Z ? c / r0 : c * r0;
+    };
+    const Cx one{1, 0};
+    if (data_.ports == 1) {
+      const Cx c = normalised(n11);
+      if (options_.parameter == Parameter::S) return c;
+      if (options_.parameter == Parameter::Z) return (c - one) / (c + one);
+      return (one - c) / (one + c);
+    }
+    const Cx a = normalised(n11), b = normalised(complexOf(options_.format, v[2], v[3])),
+             c = normalised(complexOf(options_.format, v[4], v[5])),
+             d = normalised(complexOf(options_.format, v[6], v[7]));
+    if (options_.parameter == Parameter::S) return port_ == 1 ? a : d;
+    const Cx p11 = port_ == 1 ? a : d, p22 = port_ == 1 ? d : a, cross = b * c;
+    if (options_.parameter == Parameter::Z)  // S11 = ((z11 - 1)(z22 + 1) - z12 z21)/((z11 + 1)(z22 + 1) - z12 z21)
+      return ((p11 - one) * (p22 + one) - cross) / ((p11 + one) * (p22 + one) - cross);
+    // S11 = ((1 - y11)(1 + y22) + y12 y21)/((1 + y11)(1 + y22) - y12 y21)
+    return ((one - p11) * (one + p22) + cross) / ((one + p11) * (one + p22) - cross);
+  }
+
   bool dataLine(const std::vector<std::string_view>& words) {
     if (version_ == 2 && !networkData_) return refuse("data before [Network Data]");
-    if (words.size() != 3) return refuse("a 1-port point needs 3 numbers");
-    double v[3];
-    for (int k = 0; k < 3; ++k) {
-      const auto n = numberOf(words[static_cast<std::size_t>(k)]);
-      if (!n) return refuse("not a number: " + std::string(words[static_cast<std::size_t>(k)]));
+    const std::size_t count = data_.ports == 1 ? 3 : 9;
+    if (words.size() != count) return wrongCount();
+    double v[9];
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto n = numberOf(words[k]);
+      if (!n) return refuse("not a number: " + std::string(words[k]));
       v[k] = *n;
     }
     const double f = v[0] * options_.mhzPerUnit;
     if (!std::isfinite(f) || f < 0) return refuse("bad frequency");
-    if (!data_.points.empty() && !(f > data_.points.back().fMhz))
-      return refuse("frequencies must rise");
-    const Cx z = impedanceOf(options_, version_, complexOf(options_.format, v[1], v[2]));
-    if (!std::isfinite(z.re) || !std::isfinite(z.im)) return refuse("no finite impedance");
-    data_.points.push_back(TouchstonePoint{f, z.re, z.im});
+    auto& points = data_.load.points;
+    if (!points.empty() && !(f > points.back().fMhz)) return refuse("frequencies must rise");
+    Cx g = gammaOf(v + 1);
+    const double mag = std::abs(g);
+    if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) return refuse("no finite reflection coefficient");
+    if (mag > kGammaClampBound) {
+      char text[96];
+      std::snprintf(text, sizeof text, "|S| = %.6g is above %.2f: no passive load", mag, kGammaClampBound);
+      return refuse(text);
+    }
+    if (mag > 1) {
+      g /= mag;  // its phase kept
+      // Rounding in a conversion is no calibration noise worth a count.
+      if (mag > 1 + 1E-9) ++data_.clampedPoints;
+    }
+    points.push_back(MeasuredPoint{f, Complex{g.real(), g.imag()}});
     return true;
   }
 
+  std::string_view text_;
+  int port_ = 1;
   TouchstoneData data_;
   Options options_;
+  std::vector<std::string_view> words_;
   int lineNo_ = 0;
   int version_ = 1;
   double expectedPoints_ = -1;
+  double portImpedance_ = 0;
+  bool notRenormalized_ = false;
   bool seenContent_ = false, optionSeen_ = false, networkData_ = false;
   bool inInformation_ = false, inNoise_ = false, pendingReference_ = false, ended_ = false;
   bool referenceKeyword_ = false;
@@ -269,6 +409,20 @@ class Reader {
 
 }  // namespace
 
-TouchstoneData parseTouchstone(std::string_view text) { return Reader().run(text); }
+int portsOfFileName(std::string_view name) {
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return 0;
+  const std::string ext = upper(name.substr(dot + 1));
+  if (ext.size() < 3 || ext.front() != 'S' || ext.back() != 'P') return 0;
+  const std::string digits = ext.substr(1, ext.size() - 2);
+  if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int n = std::atoi(digits.c_str());
+  return n >= 1 ? n : 0;
+}
+
+TouchstoneData parseTouchstone(std::string_view text, int ports, int port) {
+  if (port < 1) port = 1;
+  return Reader(text, ports, port).run();
+}
 
 }  // namespace vtr

@@ -1,27 +1,34 @@
-// Touchstone 1-port files (.s1p), as a vector network analyser writes them:
-// version 1 (an option line "# <Hz|kHz|MHz|GHz> <S|Y|Z> <MA|DB|RI> R <ohm>",
-// "!" comments, any white space, defaults GHz S MA R 50 where the option
-// line or one of its fields is missing) and the version 2 keywords that
-// concern one port ([Version], [Number of Ports], [Number of Frequencies],
-// [Reference], [Network Data], [Begin Information] .. [End Information],
-// [End]). Every point becomes frequency in MHz and R + jX in ohm. A pure
+// Touchstone 1-port and 2-port files (.s1p, .s2p), as a vector network
+// analyser or a field solver writes them: version 1 (an option line
+// "# <Hz|kHz|MHz|GHz> <S|Y|Z> <MA|DB|RI> R <ohm>", "!" comments, any white
+// space, defaults GHz S MA R 50 where the option line or one of its fields
+// is missing) and the version 2 keywords that concern a load ([Version],
+// [Number of Ports], [Number of Frequencies], [Reference], [Network Data],
+// [Begin Information] .. [End Information], [End]). Every point becomes the
+// reflection coefficient of the load at the file's reference impedance: S11
+// (or S22) of a 2-port, the other port terminated in the reference. A pure
 // parser: no file access, no state.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/measured_load.h"
 
 namespace vtr {
 
-struct TouchstonePoint {
-  double fMhz = 0;
-  double r = 0, x = 0;  // ohm
-};
+// |Gamma| above 1 up to this bound is calibration noise of a passive
+// standard and taken at |Gamma| = 1 with its phase; above it the file is
+// refused (an active device, or a file that is not what it claims).
+inline constexpr double kGammaClampBound = 1.05;
 
 struct TouchstoneData {
-  std::vector<TouchstonePoint> points;  // in the file's order, frequencies rising
-  double referenceOhm = 50;             // R of the option line, or [Reference]
+  MeasuredLoad load;         // every point, frequencies rising; reference of the file
+  int ports = 1;             // 1 or 2
+  int clampedPoints = 0;     // points with 1 < |Gamma| <= 1.05, taken at |Gamma| = 1
+  // The reference came from a "Port Impedance" comment of a file whose
+  // comments say its data are "not renormalized" (no R in the option line).
+  bool referenceFromComment = false;
   // Why the file was refused; empty when it was read. errorLine is the
   // 1-based line to blame, 0 when no single line is (no data at all, a
   // count that does not match).
@@ -30,13 +37,19 @@ struct TouchstoneData {
   bool ok() const { return error.empty(); }
 };
 
-// Parses the whole text of a 1-port Touchstone file. Conversions:
-//   S (reflection coefficient u + jv referred to R):
-//     d = (1 - u)^2 + v^2;  R = R0 (1 - (u^2 + v^2))/d;  X = 2 R0 v/d
-//   Z: version 1 normalised (Z = z*R0), version 2 in ohm;
-//   Y: version 1 normalised (Y = y/R0), version 2 in siemens; Z = 1/Y.
+// The number of ports a file name announces: N of ".sNp" (any case), 0 for
+// any other name.
+int portsOfFileName(std::string_view name);
+
+// Parses the whole text of a Touchstone file of `ports` ports (from the
+// name; 0: not known, read as 1 port) for the load seen at `port` (1: S11,
+// 2: S22). A version 2 [Number of Ports] overrides the name. Files of more
+// than 2 ports are refused saying how many they have.
+// Conversions to Gamma (n: a normalised value, c: the pair of the line):
+//   S: Gamma = c;  Z: z = c (version 1) or c/R0;  Y: y = c (version 1) or c R0;
+//   1-port: Gamma = (z - 1)/(z + 1) = (1 - y)/(1 + y);
+//   2-port: S = (z - I)(z + I)^-1 = (I - y)(I + y)^-1, then S11 or S22.
 //   MA: magnitude and angle in degrees; DB: 20 log10 |c| and angle; RI.
-// A point whose impedance is not finite (S = 1, Y = 0) refuses the file.
-TouchstoneData parseTouchstone(std::string_view text);
+TouchstoneData parseTouchstone(std::string_view text, int ports = 1, int port = 1);
 
 }  // namespace vtr

@@ -1,8 +1,6 @@
 // Response plot with Cairo: one drawing routine for every surface type.
 #include "io/response_plot.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -11,8 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/atomic_file.h"
+#include "io/cairo_picture.h"
 
 namespace vtr {
 
@@ -31,15 +30,6 @@ constexpr Rgb kBandFill{0.80, 0.93, 0.80}, kSpreadFill{0.70, 0.78, 0.95}, kCurve
     kLimit{0.80, 0.10, 0.10}, kGrid{0.85, 0.85, 0.85}, kInk{0.10, 0.10, 0.10};
 
 void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
-
-std::string lowerExtension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext;
-}
 
 // A tick step of 1, 2 or 5 times a power of ten giving about `count` ticks.
 double niceStep(double span, int count) {
@@ -61,7 +51,8 @@ std::string numberText(double v, double step) {
 // One panel: a value range mapped onto a rectangle of the page.
 struct Panel {
   double x0, y0, w, h;     // page rectangle
-  double f0, f1;           // frequency range
+  double f0, f1;           // frequency range (MHz)
+  double unit = 1;         // MHz per unit of the axis labels
   double v0, v1;           // value range, v0 at the bottom
   double x(double f) const { return x0 + (f - f0) / (f1 - f0) * w; }
   double y(double v) const {
@@ -80,14 +71,17 @@ void text(cairo_t* cr, double x, double y, const std::string& s, double alignX, 
 
 void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
   cairo_set_line_width(cr, 0.6);
-  const double fs = niceStep(p.f1 - p.f0, 8);
-  for (double f = std::ceil(p.f0 / fs) * fs; f <= p.f1 + fs * 1e-9; f += fs) {
+  // Ticks in the axis unit: u = f / unit.
+  const double u0 = p.f0 / p.unit, u1 = p.f1 / p.unit;
+  const double fs = niceStep(u1 - u0, 8);
+  for (double u = std::ceil(u0 / fs) * fs; u <= u1 + fs * 1e-9; u += fs) {
+    const double f = u * p.unit;
     setColour(cr, kGrid);
     cairo_move_to(cr, p.x(f), p.y0);
     cairo_line_to(cr, p.x(f), p.y0 + p.h);
     cairo_stroke(cr);
     setColour(cr, kInk);
-    text(cr, p.x(f), p.y0 + p.h + 15, numberText(f, fs), 0.5);
+    text(cr, p.x(f), p.y0 + p.h + 15, numberText(u, fs), 0.5);
   }
   const double vs = niceStep(p.v1 - p.v0, 6);
   for (double v = std::ceil(p.v0 / vs) * vs; v <= p.v1 + vs * 1e-9; v += vs) {
@@ -126,6 +120,51 @@ void curve(cairo_t* cr, const Panel& p, const std::vector<double>& f, const std:
   cairo_stroke(cr);
 }
 
+// The legend in the return-loss panel's upper right corner: the nominal
+// curve, the band within the limit and, for a tolerance run, the spread.
+void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
+  char within[48];
+  std::snprintf(within, sizeof within, "SWR <= %g", plot.swrLimit);
+  struct Entry {
+    Rgb colour;
+    bool line;
+    std::string label;
+  };
+  std::vector<Entry> entries{{kCurve, true, "nominal"}, {kBandFill, false, within}};
+  if (!plot.worstRl.empty()) entries.push_back({kSpreadFill, false, plot.spreadLabel.empty() ? "spread" : plot.spreadLabel});
+  constexpr double kRow = 16, kSwatch = 18, kPad = 6;
+  double width = 0;
+  cairo_set_font_size(cr, 10);
+  for (const Entry& e : entries) {
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, e.label.c_str(), &ext);
+    width = std::max(width, ext.x_advance);
+  }
+  const double w = kPad * 3 + kSwatch + width, h = kPad * 2 + kRow * static_cast<double>(entries.size());
+  const double x = p.x0 + p.w - w - 6, y = p.y0 + 6;
+  setColour(cr, Rgb{1, 1, 1});
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill_preserve(cr);
+  setColour(cr, kGrid);
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const double cy = y + kPad + kRow * (static_cast<double>(i) + 0.5);
+    setColour(cr, entries[i].colour);
+    if (entries[i].line) {
+      cairo_set_line_width(cr, 1.5);
+      cairo_move_to(cr, x + kPad, cy);
+      cairo_line_to(cr, x + kPad + kSwatch, cy);
+      cairo_stroke(cr);
+    } else {
+      cairo_rectangle(cr, x + kPad, cy - 5, kSwatch, 10);
+      cairo_fill(cr);
+    }
+    setColour(cr, kInk);
+    text(cr, x + kPad * 2 + kSwatch, cy + 4, entries[i].label, 0, 10);
+  }
+}
+
 void draw(cairo_t* cr, const ResponsePlot& plot) {
   setColour(cr, Rgb{1, 1, 1});
   cairo_paint(cr);
@@ -149,8 +188,9 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
   swrTop = std::min(std::max(2.0, std::ceil(swrTop)), std::max(kSwrCeiling, std::ceil(plot.swrLimit * 1.5)));
   const double pw = kWidth - kLeft - kRight;
   const double ph = (kHeight - kTop - kGap - kBottom) / 2;
-  const Panel rlPanel{kLeft, kTop, pw, ph, f0, f1, 0, rlTop};
-  const Panel swrPanel{kLeft, kTop + ph + kGap, pw, ph, f0, f1, 1, swrTop};
+  const FrequencyUnit unit = frequencyUnitFor(f1);
+  const Panel rlPanel{kLeft, kTop, pw, ph, f0, f1, unit.mhzPerUnit, 0, rlTop};
+  const Panel swrPanel{kLeft, kTop + ph + kGap, pw, ph, f0, f1, unit.mhzPerUnit, 1, swrTop};
 
   // The band within the SWR limit, in both panels.
   const std::vector<Band> bands = bandsWithin(f, plot.swr, plot.swrLimit);
@@ -168,7 +208,7 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
   drawAxes(cr, rlPanel, "Return loss (dB)");
   drawAxes(cr, swrPanel, "SWR");
   setColour(cr, kInk);
-  text(cr, kLeft + pw / 2, kHeight - 12, "Frequency (MHz)", 0.5, 12);
+  text(cr, kLeft + pw / 2, kHeight - 12, std::string("Frequency (") + unit.name + ")", 0.5, 12);
 
   // The SWR limit.
   setColour(cr, kLimit);
@@ -205,22 +245,21 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
         cairo_stroke(cr);
       }
       char label[48];
-      std::snprintf(label, sizeof label, "%.6g MHz", edge);
+      std::snprintf(label, sizeof label, "%.6g %s", edge / unit.mhzPerUnit, unit.name);
       setColour(cr, kInk);
       text(cr, swrPanel.x(edge), swrPanel.y0 + 14, label, edge == b.lowMhz ? 1.05 : -0.05, 10);
     }
   }
+  legend(cr, rlPanel, plot);
 }
 
 }  // namespace
 
-bool plotFormatOf(const std::string& path, PlotFormat& format) {
-  const std::string ext = lowerExtension(path);
-  if (ext == "png") format = PlotFormat::Png;
-  else if (ext == "svg") format = PlotFormat::Svg;
-  else if (ext == "pdf") format = PlotFormat::Pdf;
-  else return false;
-  return true;
+FrequencyUnit frequencyUnitFor(double highestMhz) {
+  if (highestMhz >= 1000) return {"GHz", 1000};
+  if (highestMhz >= 1) return {"MHz", 1};
+  if (highestMhz >= 1E-3) return {"kHz", 1E-3};
+  return {"Hz", 1E-6};
 }
 
 std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector<double>& swr,
@@ -245,59 +284,8 @@ std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector
   return bands;
 }
 
-namespace {
-
-// Cairo's output collected in memory, so the file is written in one piece.
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
-
 bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::string& error) {
-  PlotFormat format{};
-  if (!plotFormatOf(path, format)) {
-    error = path + ": a plot is .png, .svg or .pdf";
-    return false;
-  }
-  // The picture is made in memory and then replaces the file whole: a plot
-  // that fails half-way leaves no partial file under the name.
-  std::string bytes;
-  cairo_surface_t* surface = nullptr;
-  if (format == PlotFormat::Png) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth),
-                                         static_cast<int>(kHeight));
-  } else if (format == PlotFormat::Svg) {
-    surface = cairo_svg_surface_create_for_stream(appendToString, &bytes, kWidth, kHeight);
-  } else {
-    surface = cairo_pdf_surface_create_for_stream(appendToString, &bytes, kWidth, kHeight);
-  }
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(surface,
-                                                                           &cairo_surface_destroy);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    error = path + ": " + cairo_status_to_string(cairo_surface_status(surface));
-    return false;
-  }
-  cairo_t* cr = cairo_create(surface);
-  draw(cr, plot);
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_status_t status = drawn;
-  if (status == CAIRO_STATUS_SUCCESS && format == PlotFormat::Png)
-    status = cairo_surface_write_to_png_stream(surface, appendToString, &bytes);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = path + ": " + cairo_status_to_string(status);
-    return false;
-  }
-  std::string reason;
-  if (!writeFileAtomically(path, bytes, reason)) {
-    error = path + ": " + reason;
-    return false;
-  }
-  return true;
+  return writeCairoPicture(path, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, error);
 }
 
 }  // namespace vtr

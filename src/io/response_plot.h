@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "io/cairo_picture.h"
+
 namespace vtr {
 
 struct ResponsePlot {
@@ -19,13 +21,17 @@ struct ResponsePlot {
   // Tolerance spread (empty, or one per frequency): the lowest and highest
   // return loss and the highest and lowest SWR over the copies.
   std::vector<double> worstRl, bestRl, worstSwr, bestSwr;
+  std::string spreadLabel;  // the legend's words for the spread ("50 copies, best to worst")
 };
 
-enum class PlotFormat { Png, Svg, Pdf };
+// The unit a frequency axis over a band up to `highestMhz` is labelled in:
+// Hz, kHz, MHz or GHz, the largest that keeps the band's top at 1 or above.
+struct FrequencyUnit {
+  const char* name;
+  double mhzPerUnit;
+};
+FrequencyUnit frequencyUnitFor(double highestMhz);
 
-// The format named by the file's extension (.png, .svg, .pdf, in any case);
-// false for any other.
-bool plotFormatOf(const std::string& path, PlotFormat& format);
 
 // The frequency ranges where the nominal SWR is at most the limit, each
 // edge placed by linear interpolation between the points around it.

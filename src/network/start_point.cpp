@@ -3,7 +3,9 @@
 // normalisation to Gamma.
 #include "network/start_point.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/error_policy.h"
 
@@ -40,6 +42,34 @@ void interpolateLoadTable(const LoadTable& table, double rows, double f, double&
     assignIfFinite(r, t * (hi[1] - lo[1]) + lo[1]);
     assignIfFinite(x, t * (hi[2] - lo[2]) + lo[2]);
   }
+}
+
+Complex measuredGammaAt(const MeasuredLoad& load, double f) {
+  const std::vector<MeasuredPoint>& p = load.points;
+  if (p.empty()) return Complex{};
+  // hi: the first point at or above f.
+  const auto hi = std::lower_bound(p.begin(), p.end(), f,
+                                   [](const MeasuredPoint& a, double v) { return a.fMhz < v; });
+  if (hi == p.end()) return p.back().gamma;  // above the data (NaN included): the last point
+  if (hi->fMhz == f || hi == p.begin()) return hi->gamma;
+  const MeasuredPoint& lo = *(hi - 1);
+  // t = (f - f_lo)/(f_hi - f_lo);  G = G_lo + t (G_hi - G_lo), real and imaginary parts alike.
+  const double t = (f - lo.fMhz) / (hi->fMhz - lo.fMhz);
+  return Complex{lo.gamma.re + t * (hi->gamma.re - lo.gamma.re),
+                 lo.gamma.im + t * (hi->gamma.im - lo.gamma.im)};
+}
+
+void renormalisedGamma(Complex g, double fromOhm, double toOhm, Complex& out) {
+  if (fromOhm == toOhm) {
+    out = g;
+    return;
+  }
+  const double k = fromOhm / toOhm;
+  const Complex num{(k - 1) + (k + 1) * g.re, (k + 1) * g.im};
+  const Complex den{(k + 1) + (k - 1) * g.re, (k - 1) * g.im};
+  const double d = den.re * den.re + den.im * den.im;
+  assignIfFinite(out.re, (num.re * den.re + num.im * den.im) / d);
+  assignIfFinite(out.im, (num.im * den.re - num.re * den.im) / d);
 }
 
 void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm) {
@@ -97,6 +127,7 @@ StartPoint startPointOf(const ProgramState& st) {
   s.gamma = Complex{st.gammaRe, st.gammaIm};
   s.table = &st.loadTable;
   s.rows = st.loadRows;
+  s.measured = st.measuredLoad.get();
   return s;
 }
 
@@ -122,6 +153,16 @@ bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm) {
   } else if (mode == 4 || mode == 5) {
     parallelSusceptanceOf(unit, s.value2, f0Mhz, s.susceptance);
     admittanceGammaOf(s.value1, s.susceptance, z0Ohm, s.gamma.re, s.gamma.im);
+  } else if (mode == 6 && s.measured != nullptr && !s.measured->points.empty()) {
+    // Gamma interpolated at the file's reference, then referred to Z0; R and
+    // X (ohm) kept for the status and the net file: with d = (1 - u)^2 + v^2,
+    // R = R0 (1 - u^2 - v^2)/d, X = 2 R0 v/d (an open, d = 0, keeps them).
+    const Complex g = measuredGammaAt(*s.measured, f0Mhz);
+    const double r0 = s.measured->referenceOhm;
+    const double d = (1 - g.re) * (1 - g.re) + g.im * g.im;
+    assignIfFinite(s.value1, r0 * (1 - (g.re * g.re + g.im * g.im)) / d);
+    assignIfFinite(s.tableX, 2 * r0 * g.im / d);
+    renormalisedGamma(g, r0, z0Ohm, s.gamma);
   } else if (mode == 6) {
     if (s.table) interpolateLoadTable(*s.table, s.rows, f0Mhz, s.value1, s.tableX);
     impedanceGammaOf(s.value1, s.tableX, z0Ohm, s.gamma.re, s.gamma.im);

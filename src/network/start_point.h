@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "core/measured_load.h"
 #include "core/program_state.h"
 
 namespace vtr {
@@ -19,6 +20,19 @@ inline constexpr int kLoadRowsMax = 200;
 // last row outside the table, else linear interpolation between the rows
 // around f. A failing computation leaves r or x unchanged.
 void interpolateLoadTable(const LoadTable& table, double rows, double f, double& r, double& x);
+
+// Gamma of a measured load at frequency f, at the file's reference
+// impedance: the point at exactly f, else linear interpolation of Gamma
+// between the points around f (the reflection coefficient, not R and X,
+// stays well-behaved near |Gamma| = 1), else the first or last point
+// outside the data. Binary search: a 100 001-point file costs ~17 steps.
+Complex measuredGammaAt(const MeasuredLoad& load, double f);
+
+// Gamma referred to fromOhm as Gamma referred to toOhm, with k = from/to:
+//   z = k (1 + G)/(1 - G);  G' = (z - 1)/(z + 1) = ((k - 1) + (k + 1) G)/((k + 1) + (k - 1) G)
+// finite at G = 1 (an open stays an open). k = 1 gives G unchanged. A
+// failing computation (toOhm = 0) leaves `out` as it was.
+void renormalisedGamma(Complex g, double fromOhm, double toOhm, Complex& out);
 
 // Gamma of a normalised impedance r + jx, and of a normalised admittance
 // g + jb; a failing part (zero denominator) leaves its target unchanged.
@@ -52,6 +66,7 @@ struct StartPoint {
   Complex gamma{};                 // the reading point (gammaRe, gammaIm)
   const LoadTable* table = nullptr;
   double rows = 0;                 // loadRows
+  const MeasuredLoad* measured = nullptr;  // a Touchstone load: used instead of the table
 };
 
 // The start point's inputs as the state holds them (the table by pointer).

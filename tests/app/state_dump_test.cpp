@@ -33,7 +33,7 @@ TEST(StateDump, EveryFieldUnderItsName) {
       "fkeyBusy", "fullEvalFlag", "gammaIm", "gammaRe", "gammaReadoutMode", "gridPicture", "gridWords",
       "hcBig", "kElem", "keyScan", "keyText", "labelQ05", "labelQ1", "labelQ2", "labelQ5", "langCode",
       "legendQ", "legendR", "legendY", "legendZ", "lightSpeed", "lnToDb", "loadRows", "loadTable",
-      "markCount", "markList", "markX", "markY", "mcSaveAux", "mcSaveData", "mouseButtons", "mouseDx",
+      "markCount", "markList", "markX", "markY", "mcSaveAux", "mcSaveData", "measuredOutsideNoted", "mouseButtons", "mouseDx",
       "mouseDy", "msgAttenuation", "msgAutotuning", "msgBufferFull", "msgConfirmY", "msgErrorBanner",
       "msgEscQuit", "msgFileNotFound", "msgFreqStep", "msgLineImpedance", "msgListHeader", "msgLoadNet",
       "msgPleaseWait", "msgPointsPerArc", "msgPressKey", "msgPressKeyExit", "msgPrinterMenu", "msgQuitHelp",

@@ -1,10 +1,13 @@
-// Touchstone 1-port reader, the table it fills and the .s1p fallback at the
-// load-file prompt.
+// Touchstone reader (1- and 2-port), the measured load's interpolation and
+// the .s1p / .s2p fallback at the load-file prompt.
 #include "editing/touchstone_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstdio>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,15 +15,23 @@
 
 #include "editing/load_file.h"
 #include "editing/start_impedance.h"
+#include "network/start_point.h"
 #include "editing_fixture.h"
 
 namespace vtr {
 namespace {
 
+// Gamma of R + jX ohm referred to R0: (Z - R0)/(Z + R0).
+Complex gammaOfOhm(double r, double x, double r0) {
+  const std::complex<double> z(r, x);
+  const std::complex<double> g = (z - r0) / (z + r0);
+  return {g.real(), g.imag()};
+}
+
 struct ReadCase {
   const char* name;
   const char* text;
-  double fMhz, r, x, reference;
+  double fMhz, r, x, reference;  // the load as R + jX ohm at the file's reference
 };
 
 // Expected values worked out by hand:
@@ -60,97 +71,197 @@ TEST(TouchstoneRead, FormatsUnitsAndParameters) {
   for (const ReadCase& c : kReadCases) {
     const TouchstoneData d = parseTouchstone(c.text);
     ASSERT_TRUE(d.ok()) << c.name << ": line " << d.errorLine << ": " << d.error;
-    ASSERT_EQ(d.points.size(), 1u) << c.name;
-    const TouchstonePoint& p = d.points[0];
+    ASSERT_EQ(d.load.points.size(), 1u) << c.name;
+    const MeasuredPoint& p = d.load.points[0];
+    const Complex g = gammaOfOhm(c.r, c.x, c.reference);
     EXPECT_NEAR(p.fMhz, c.fMhz, 1e-12 * c.fMhz) << c.name;
-    EXPECT_NEAR(p.r, c.r, 1e-9) << c.name;
-    EXPECT_NEAR(p.x, c.x, 1e-9) << c.name;
-    EXPECT_EQ(d.referenceOhm, c.reference) << c.name;
+    EXPECT_NEAR(p.gamma.re, g.re, 1e-12) << c.name;
+    EXPECT_NEAR(p.gamma.im, g.im, 1e-12) << c.name;
+    EXPECT_EQ(d.load.referenceOhm, c.reference) << c.name;
+    EXPECT_EQ(d.clampedPoints, 0) << c.name;
+    EXPECT_FALSE(d.referenceFromComment) << c.name;
+  }
+}
+
+// Loads given by their reflection coefficient: opens, shorts, calibration
+// noise above |S| = 1, the two ports of a 2-port file, and a reference from
+// a field solver's comments.
+struct GammaCase {
+  const char* name;
+  const char* text;
+  int ports, port;
+  double re, im;
+  double reference;
+  int clamped;
+  bool fromComment;
+};
+
+const GammaCase kGammaCases[] = {
+    {"open", "# MHz S RI R 50\n100 1 0\n", 1, 1, 1, 0, 50, 0, false},
+    {"short", "# MHz S MA R 50\n100 1 180\n", 1, 1, -1, 0, 50, 0, false},
+    {"open_as_zero_admittance", "# MHz Y RI R 50\n100 0 0\n", 1, 1, 1, 0, 50, 0, false},
+    {"reactive_load_on_the_rim", "# MHz S MA R 50\n100 1 -90\n", 1, 1, 0, -1, 50, 0, false},
+    // |S| = 1.001 at 45 degrees: taken as 1 at 45 degrees, and counted
+    {"noise_above_one_clamped", "# MHz S MA R 50\n100 1.001 45\n200 0.5 0\n", 1, 1, std::sqrt(0.5),
+     std::sqrt(0.5), 50, 1, false},
+    {"clamp_bound_itself", "# MHz S MA R 50\n100 1.05 0\n", 1, 1, 1, 0, 50, 1, false},
+    {"s2p_s11", "# MHz S RI R 50\n100 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n", 2, 1, 0.1, 0.2, 50, 0, false},
+    {"s2p_s22", "# MHz S RI R 50\n100 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n", 2, 2, -0.3, 0.4, 50, 0, false},
+    // A 50 ohm shunt resistor across the line: z11 = z12 = z21 = z22 = 1;
+    // port 2 in 50 ohm leaves 25 ohm at port 1, Gamma = -1/3.
+    {"z2p_shunt_resistor", "# MHz Z RI R 50\n100 1 0 1 0 1 0 1 0\n", 2, 1, -1.0 / 3, 0, 50, 0, false},
+    // 50 ohm in series, 50 ohm across port 2: y = [[1, -1], [-1, 2]]; seen
+    // from port 2, 50 || (50 + 50) = 33.3 ohm, Gamma = -1/5.
+    {"y2p_series_and_shunt_resistor", "# MHz Y RI R 50\n100 1 0 -1 0 -1 0 2 0\n", 2, 2, -0.2, 0, 50, 0,
+     false},
+    {"v2_two_ports_from_the_keyword",
+     "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
+     "[Network Data]\n100 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n",
+     1, 2, -0.3, 0.4, 50, 0, false},
+    {"port_impedance_of_a_not_renormalized_file",
+     "!Data is not renormalized\n# GHz S MA\n1 0.5 0\n! Gamma ! 1.2 0\n! Port Impedance 376.37 0\n", 1, 1,
+     0.5, 0, 376.37, 0, true},
+    {"port_impedance_without_the_words_stays_50", "# GHz S MA\n1 0.5 0\n! Port Impedance 376.37 0\n", 1, 1,
+     0.5, 0, 50, 0, false},
+    {"option_reference_wins_over_the_comment",
+     "!Data is not renormalized\n# GHz S MA R 75\n1 0.5 0\n! Port Impedance 376.37\n", 1, 1, 0.5, 0, 75,
+     0, false},
+    {"port_impedance_of_port_2",
+     "!Data is not renormalized\n# GHz S RI\n1 0.1 0 0 0 0 0 0.2 0\n! Port Impedance 50 0 75 0\n", 2, 2,
+     0.2, 0, 75, 0, true},
+};
+
+TEST(TouchstoneRead, ReflectionCoefficientsPortsAndReference) {
+  for (const GammaCase& c : kGammaCases) {
+    const TouchstoneData d = parseTouchstone(c.text, c.ports, c.port);
+    ASSERT_TRUE(d.ok()) << c.name << ": line " << d.errorLine << ": " << d.error;
+    const MeasuredPoint& p = d.load.points.at(0);
+    EXPECT_NEAR(p.gamma.re, c.re, 1e-12) << c.name;
+    EXPECT_NEAR(p.gamma.im, c.im, 1e-12) << c.name;
+    EXPECT_EQ(d.load.referenceOhm, c.reference) << c.name;
+    EXPECT_EQ(d.clampedPoints, c.clamped) << c.name;
+    EXPECT_EQ(d.referenceFromComment, c.fromComment) << c.name;
   }
 }
 
 struct BadCase {
   const char* name;
   const char* text;
-  int line;  // the line named, 0 for none
+  int ports, port;
+  int line;          // the line named, 0 for none
+  const char* says;  // part of the message
 };
 
 const BadCase kBadCases[] = {
-    {"two_numbers", "# MHz S RI R 50\n100 0 0\n200 0.1\n", 3},
-    {"four_numbers", "# MHz S RI R 50\n100 0 0 5\n", 2},
-    {"not_a_number", "! x\n# MHz S RI R 50\n100 0.1 abc\n", 3},
-    {"nan_value", "# MHz S RI R 50\n100 nan 0\n", 2},
-    {"infinite_value", "# MHz S RI R 50\n100 0 -inf\n", 2},
-    {"hex_value", "# MHz S RI R 50\n100 0x0.1p0 0\n", 2},
-    {"out_of_range_value", "# MHz S RI R 50\n1e999 0 0\n", 2},
-    {"unknown_option", "# MHz Q RI\n100 0 0\n", 1},
-    {"h_parameters", "# MHz H RI\n100 0 0\n", 1},
-    {"reference_missing", "# MHz S RI R\n100 0 0\n", 1},
-    {"falling_frequency", "# MHz S RI R 50\n200 0 0\n100 0 0\n", 3},
-    {"repeated_frequency", "# MHz S RI R 50\n200 0 0\n200 0 0\n", 3},
-    {"negative_frequency", "# MHz S RI R 50\n-1 0 0\n", 2},
-    {"open_circuit", "# MHz S RI R 50\n100 1 0\n", 2},
-    {"zero_admittance", "# MHz Y RI R 50\n100 0 0\n", 2},
-    {"option_after_data", "100 0 0\n# MHz S RI R 50\n", 2},
-    {"two_ports", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n", 3},
-    {"data_before_network_data", "[Version] 2.0\n# MHz S RI\n100 0 0\n", 3},
-    {"version_not_first", "# MHz S RI R 50\n[Version] 2.0\n", 2},
-    {"unclosed_keyword", "[Version 2.0\n", 1},
-    {"no_points", "! nothing\n# MHz S RI R 50\n", 0},
-    {"empty_file", "", 0},
+    {"two_numbers", "# MHz S RI R 50\n100 0 0\n200 0.1\n", 1, 1, 3, "3 numbers"},
+    {"four_numbers", "# MHz S RI R 50\n100 0 0 5\n", 1, 1, 2, "3 numbers"},
+    {"not_a_number", "! x\n# MHz S RI R 50\n100 0.1 abc\n", 1, 1, 3, "abc"},
+    {"nan_value", "# MHz S RI R 50\n100 nan 0\n", 1, 1, 2, "nan"},
+    {"infinite_value", "# MHz S RI R 50\n100 0 -inf\n", 1, 1, 2, "inf"},
+    {"hex_value", "# MHz S RI R 50\n100 0x0.1p0 0\n", 1, 1, 2, "0x"},
+    {"out_of_range_value", "# MHz S RI R 50\n1e999 0 0\n", 1, 1, 2, "1e999"},
+    {"unknown_option", "# MHz Q RI\n100 0 0\n", 1, 1, 1, "Q"},
+    {"h_parameters", "# MHz H RI\n100 0 0\n", 1, 1, 1, "S, Y or Z"},
+    {"reference_missing", "# MHz S RI R\n100 0 0\n", 1, 1, 1, "R needs"},
+    {"falling_frequency", "# MHz S RI R 50\n200 0 0\n100 0 0\n", 1, 1, 3, "rise"},
+    {"repeated_frequency", "# MHz S RI R 50\n200 0 0\n200 0 0\n", 1, 1, 3, "rise"},
+    {"negative_frequency", "# MHz S RI R 50\n-1 0 0\n", 1, 1, 2, "frequency"},
+    {"active_device", "# MHz S MA R 50\n100 0.5 0\n200 1.2 30\n", 1, 1, 3, "above 1.05"},
+    {"z_of_minus_one_ohm", "# MHz Z RI R 50\n100 -1 0\n", 1, 1, 2, "finite"},
+    {"option_after_data", "100 0 0\n# MHz S RI R 50\n", 1, 1, 2, "option"},
+    {"four_ports_by_keyword", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 4\n", 1, 1, 3, "4-port"},
+    {"four_ports_by_name", "# MHz S RI R 50\n100 0 0\n", 4, 1, 0, "4-port"},
+    {"two_port_data_in_an_s1p", "# MHz S RI R 50\n100 0 0 1 0 1 0 0 0\n", 1, 1, 2, "2-port"},
+    {"three_port_data_in_an_s1p",
+     "# MHz S RI R 50\n100 0 0 1 0 1 0\n1 0 0 0 1 0\n1 0 1 0 0 0\n", 1, 1, 2, "3-port"},
+    {"one_port_data_in_an_s2p", "# MHz S RI R 50\n100 0 0\n", 2, 1, 2, "1-port"},
+    {"port_2_of_a_one_port", "# MHz S RI R 50\n100 0 0\n", 1, 2, 0, "1-port"},
+    {"data_before_network_data", "[Version] 2.0\n# MHz S RI\n100 0 0\n", 1, 1, 3, "[Network Data]"},
+    {"version_not_first", "# MHz S RI R 50\n[Version] 2.0\n", 1, 1, 2, "[Version]"},
+    {"unclosed_keyword", "[Version 2.0\n", 1, 1, 1, "]"},
+    {"no_points", "! nothing\n# MHz S RI R 50\n", 1, 1, 0, "no data"},
+    {"empty_file", "", 1, 1, 0, "no data"},
     {"count_mismatch",
      "[Version] 2.0\n# MHz S RI\n[Number of Ports] 1\n[Number of Frequencies] 3\n"
      "[Network Data]\n1 0 0\n[End]\n",
-     0},
+     1, 1, 0, "does not match"},
 };
 
 TEST(TouchstoneRead, MalformedFileNamesItsLineAndKeepsNoPoints) {
   for (const BadCase& c : kBadCases) {
-    const TouchstoneData d = parseTouchstone(c.text);
+    const TouchstoneData d = parseTouchstone(c.text, c.ports, c.port);
     EXPECT_FALSE(d.ok()) << c.name;
     EXPECT_EQ(d.errorLine, c.line) << c.name << ": " << d.error;
-    EXPECT_TRUE(d.points.empty()) << c.name;
+    EXPECT_NE(d.error.find(c.says), std::string::npos) << c.name << ": " << d.error;
+    EXPECT_TRUE(d.load.points.empty()) << c.name;
   }
 }
 
-TEST(TouchstoneRead, ManyPointsInOrder) {
+TEST(TouchstoneRead, PortCountOfTheFileName) {
+  const std::pair<const char*, int> cases[] = {{"7.s1p", 1}, {"a/b.S2P", 2}, {"x.s12p", 12},
+                                               {"7.inp", 0}, {"s2p", 0},    {"x.sp", 0}};
+  for (const auto& [name, ports] : cases) EXPECT_EQ(portsOfFileName(name), ports) << name;
+}
+
+// An analyser sweep of n points from 1 GHz in 1 MHz steps whose Gamma turns
+// once round the rim, with a resonance (Gamma = 1) at the middle point only.
+std::string sweepFile(int n) {
   std::string text = "# MHz S RI R 50\n";
-  for (int i = 1; i <= 5; ++i) text += std::to_string(i * 10) + " 0 0\n";
-  const TouchstoneData d = parseTouchstone(text);
-  ASSERT_TRUE(d.ok());
-  ASSERT_EQ(d.points.size(), 5u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(d.points[static_cast<std::size_t>(i)].fMhz, 10.0 * (i + 1));
+  char line[96];
+  for (int i = 0; i < n; ++i) {
+    const double phase = 2 * 3.141592653589793 * i / (n - 1) + 3.141592653589793;
+    const double re = i == n / 2 ? 1 : 0.9 * std::cos(phase), im = i == n / 2 ? 0 : 0.9 * std::sin(phase);
+    std::snprintf(line, sizeof line, "%d %.17g %.17g\n", 1000 + i, re, im);
+    text += line;
+  }
+  return text;
 }
 
-// 1001 points from 1 to 1001 MHz with R = f: the table keeps both ends and
-// 200 evenly spaced points between them.
-TEST(TouchstoneTable, ThousandAndOnePointsKeepTheirRange) {
-  std::vector<TouchstonePoint> points;
-  for (int i = 0; i < 1001; ++i) points.push_back({1.0 + i, 1.0 + i, -1.0 - i});
-  LoadTable table{};
-  double rows = 0;
-  EXPECT_TRUE(tableFromTouchstone(points, table, rows));
-  ASSERT_EQ(rows, 200);
-  EXPECT_EQ(table[1][0], 1);
-  EXPECT_EQ(table[200][0], 1001);
-  EXPECT_EQ(table[200][2], -1001);
-  for (int i = 1; i <= 200; ++i) {
-    // point (i-1)*1000/199, rounded
-    const double expected = 1 + std::round((i - 1) * 1000.0 / 199);
-    EXPECT_EQ(table[static_cast<std::size_t>(i)][0], expected) << i;
-    EXPECT_EQ(table[static_cast<std::size_t>(i)][1], expected) << i;
+TEST(TouchstoneRead, EveryPointOfAnAnalyserSweepIsKept) {
+  for (const int n : {201, 401, 100001}) {
+    const TouchstoneData d = parseTouchstone(sweepFile(n));
+    ASSERT_TRUE(d.ok()) << n << ": " << d.error;
+    ASSERT_EQ(d.load.points.size(), static_cast<std::size_t>(n));
+    const double middle = 1000 + n / 2;
+    const Complex g = measuredGammaAt(d.load, middle);
+    EXPECT_EQ(g.re, 1) << n;  // the resonance, exactly as in the file
+    EXPECT_EQ(g.im, 0) << n;
+    EXPECT_EQ(d.load.points.back().fMhz, 1000 + n - 1);
   }
 }
 
-TEST(TouchstoneTable, FewPointsAreTakenWhole) {
-  const std::vector<TouchstonePoint> points{{10, 50, 1}, {20, 60, 2}, {30, 70, 3}};
-  LoadTable table{};
-  table[4] = {-7, -7, -7};
-  double rows = 9;
-  EXPECT_FALSE(tableFromTouchstone(points, table, rows));
-  EXPECT_EQ(rows, 3);
-  EXPECT_EQ(table[3][1], 70);
-  EXPECT_EQ(table[4][0], -7);  // rows past the file keep older content
+// Between two points Gamma is interpolated, not R and X: a resonance from
+// 0.96 - j0.28 to 0.96 + j0.28 (both on the rim) is 0.96 + j0 half-way,
+// where interpolated R + jX would put it far from the rim.
+TEST(MeasuredLoad, InterpolatesGammaAndHoldsTheEnds) {
+  MeasuredLoad load;
+  load.points = {{100, {0.96, -0.28}}, {200, {0.96, 0.28}}, {300, {-0.5, 0}}};
+  const struct {
+    double f, re, im;
+  } cases[] = {{150, 0.96, 0}, {175, 0.96, 0.14}, {200, 0.96, 0.28}, {250, 0.23, 0.14},
+               {50, 0.96, -0.28}, {400, -0.5, 0}, {100, 0.96, -0.28}};
+  for (const auto& c : cases) {
+    const Complex g = measuredGammaAt(load, c.f);
+    EXPECT_NEAR(g.re, c.re, 1e-15) << c.f;
+    EXPECT_NEAR(g.im, c.im, 1e-15) << c.f;
+  }
+  EXPECT_TRUE(load.covers(100) && load.covers(300) && !load.covers(99.9) && !load.covers(300.1));
+}
+
+// Gamma referred to another impedance: a 50 ohm load is 1/3 in 25 ohm and
+// -1/5 in 75 ohm; an open and a short stay where they are.
+TEST(MeasuredLoad, RenormalisesToZ0) {
+  const struct {
+    Complex g;
+    double from, to, re, im;
+  } cases[] = {{{0, 0}, 50, 25, 1.0 / 3, 0}, {{0, 0}, 50, 75, -0.2, 0}, {{1, 0}, 50, 25, 1, 0},
+               {{-1, 0}, 376.37, 50, -1, 0}, {{0.3, 0.4}, 50, 50, 0.3, 0.4}};
+  for (const auto& c : cases) {
+    Complex out{};
+    renormalisedGamma(c.g, c.from, c.to, out);
+    EXPECT_NEAR(out.re, c.re, 1e-15) << c.from << " " << c.to;
+    EXPECT_NEAR(out.im, c.im, 1e-15) << c.from << " " << c.to;
+  }
 }
 
 // Keeps what the prompt area says whenever the program pauses.
@@ -203,12 +314,45 @@ TEST_F(TouchstonePromptTest, S1pIsReadWhenThereIsNoInp) {
   st.f0Mhz = 15;
   startImpedance("F7{Enter}");
   EXPECT_EQ(st.zsMode, 6);
-  EXPECT_EQ(st.loadRows, 2);
+  ASSERT_TRUE(st.measuredLoad);
+  EXPECT_EQ(st.measuredLoad->points.size(), 2u);
   EXPECT_NEAR(st.zsValue1, 50 * 0.95 / 0.65, 1e-9);
   EXPECT_NEAR(st.zsTableX, 10 / 0.65, 1e-9);
-  EXPECT_NEAR(st.nodeGamma[0][0], 0.2, 1e-12);
-  EXPECT_NEAR(st.nodeGamma[0][1], 0.1, 1e-12);
+  EXPECT_EQ(st.nodeGamma[0][0], 0.2);
+  EXPECT_EQ(st.nodeGamma[0][1], 0.1);
   EXPECT_EQ(io.beeps(), 0);
+}
+
+// The file that brought the fault to light: 201 points, a resonance at the
+// middle one. Every point is kept, so f0 on that point reads Gamma = 1.
+TEST_F(TouchstonePromptTest, ResonanceAtTheMiddleOf201PointsIsKept) {
+  write("7.s1p", sweepFile(201));
+  st.f0Mhz = 1100;
+  startImpedance("F7{Enter}");
+  EXPECT_EQ(st.nodeGamma[0][0], 1);
+  EXPECT_EQ(st.nodeGamma[0][1], 0);
+  EXPECT_TRUE(io.pauses.empty());  // nothing to say about the file
+}
+
+TEST_F(TouchstonePromptTest, S2pGivesItsS11AndZ0OtherThanTheReference) {
+  write("7.s2p", "# MHz S RI R 50\n10 0 0 1 0 1 0 0.5 0\n");
+  st.z0Ohm = 25;
+  startImpedance("F7{Enter}");
+  // 50 ohm seen in 25 ohm: Gamma = 1/3
+  EXPECT_NEAR(st.nodeGamma[0][0], 1.0 / 3, 1e-15);
+  EXPECT_NEAR(st.nodeGamma[0][1], 0, 1e-15);
+}
+
+TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTheData) {
+  write("7.s1p", "!Data is not renormalized\n# MHz S MA\n20 1.01 0\n! Port Impedance 376.37\n30 0.5 0\n");
+  st.f0Mhz = 10;  // below the data: the first point is held
+  startImpedance("F7{Enter}");
+  EXPECT_TRUE(pausedWith(2, "|r|>1 taken as 1:"));
+  EXPECT_TRUE(pausedWith(2, " 1 points"));
+  EXPECT_TRUE(pausedWith(2, "R0=  376.37 ohm"));
+  EXPECT_EQ(st.nodeGamma[0][0], 1);
+  EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
+  EXPECT_EQ(st.measuredLoad->referenceOhm, 376.37);
 }
 
 TEST_F(TouchstonePromptTest, InpWinsOverS1p) {
@@ -238,18 +382,6 @@ TEST_F(TouchstonePromptTest, MalformedFileInItalian) {
   startImpedance("F7{Enter}8{Enter}");
   EXPECT_TRUE(pausedWith(3, "Errore Touchstone"));
   EXPECT_TRUE(pausedWith(3, " riga 2"));
-}
-
-TEST_F(TouchstonePromptTest, LargeFileIsThinnedAndSaysSoForTwoSeconds) {
-  std::string file = "# Hz S RI R 50\n";
-  for (int i = 0; i < 1001; ++i) file += std::to_string(1000000 + i * 1000) + " 0 0\n";
-  write("9.s1p", file);
-  startImpedance("F9{Enter}");
-  EXPECT_EQ(st.loadRows, 200);
-  EXPECT_EQ(st.loadTable[1][0], 1);
-  EXPECT_EQ(st.loadTable[200][0], 2);
-  EXPECT_TRUE(pausedWith(2, "200 of 1001 points"));
-  EXPECT_EQ(text(23, 61, 7), "File= 9");  // the prompt area as it was
 }
 
 }  // namespace

@@ -162,13 +162,13 @@ TEST_F(VtrEvalTest, TouchstoneOutputReadsBackToTheSameValues) {
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
   const TouchstoneData d = parseTouchstone(readFile(dir / "r.s1p"));
   ASSERT_TRUE(d.ok()) << d.errorLine << ": " << d.error;
-  ASSERT_EQ(d.points.size(), rows.size());
+  ASSERT_EQ(d.load.points.size(), rows.size());
   ASSERT_EQ(rows.size(), 37u);
-  EXPECT_EQ(d.referenceOhm, 50);
+  EXPECT_EQ(d.load.referenceOhm, 50);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(d.points[i].fMhz, rows[i].f);
-    EXPECT_TRUE(sameBits(d.points[i].r, rows[i].r)) << rows[i].f;
-    EXPECT_TRUE(sameBits(d.points[i].x, rows[i].x)) << rows[i].f;
+    EXPECT_EQ(d.load.points[i].fMhz, rows[i].f);
+    EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, rows[i].re)) << rows[i].f;
+    EXPECT_TRUE(sameBits(d.load.points[i].gamma.im, rows[i].im)) << rows[i].f;
   }
 }
 

@@ -1,5 +1,6 @@
-// Fuzzes the Touchstone reader, first alone (a file it takes has finite
-// points at rising frequencies, a refusal names a line of the file or none),
+// Fuzzes the Touchstone reader, first alone as a 1-port and as a 2-port
+// (a file it takes has finite points with |Gamma| <= 1 at rising
+// frequencies, a refusal names a line of the file or none),
 // then through the running program: the bytes are 7.s1p of the data folder
 // (there is no 7.inp), read at the "I" "F" prompt as the start impedance,
 // which then follows f0 through the f0 keys, a new f0 and a sweep.
@@ -15,20 +16,23 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vtr::fuzz;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const vtr::TouchstoneData parsed = vtr::parseTouchstone(text);
-  if (parsed.ok()) {
-    if (parsed.points.empty() || !(parsed.referenceOhm > 0) || !std::isfinite(parsed.referenceOhm))
-      fail("a file taken without points or without a positive reference");
-    for (std::size_t i = 0; i < parsed.points.size(); ++i) {
-      const vtr::TouchstonePoint& q = parsed.points[i];
-      if (!std::isfinite(q.fMhz) || !std::isfinite(q.r) || !std::isfinite(q.x) || q.fMhz < 0 ||
-          (i > 0 && !(q.fMhz > parsed.points[i - 1].fMhz)))
-        fail("a point that is not finite or not at a rising frequency");
+  for (const int ports : {1, 2}) {
+    const vtr::TouchstoneData parsed = vtr::parseTouchstone(text, ports, ports);
+    const auto& points = parsed.load.points;
+    if (parsed.ok()) {
+      if (points.empty() || !(parsed.load.referenceOhm > 0) || !std::isfinite(parsed.load.referenceOhm))
+        fail("a file taken without points or without a positive reference");
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const vtr::MeasuredPoint& q = points[i];
+        if (!std::isfinite(q.fMhz) || q.fMhz < 0 || !(std::hypot(q.gamma.re, q.gamma.im) <= 1 + 1e-15) ||
+            (i > 0 && !(q.fMhz > points[i - 1].fMhz)))
+          fail("a point that is not finite, not passive or not at a rising frequency");
+      }
+    } else {
+      const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+      if (!points.empty() || parsed.errorLine < 0 || static_cast<std::size_t>(parsed.errorLine) > lines)
+        fail("a refusal with points or naming no line of the file");
     }
-  } else {
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    if (!parsed.points.empty() || parsed.errorLine < 0 || static_cast<std::size_t>(parsed.errorLine) > lines)
-      fail("a refusal with points or naming no line of the file");
   }
 
   Program p;
