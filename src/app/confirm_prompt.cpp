@@ -36,6 +36,7 @@ bool confirmPrompt(ProgramState& st, Platform& io) {
     const double end = start + (h + 1) * kConfirmBlinkSeconds;
     do {
       st.answerKey = io.pollKey();
+      if (st.answerKey.empty()) io.waitForInput(end - io.clockSeconds());
     } while (st.answerKey.empty() && io.clockSeconds() < end);
   }
 

@@ -9,6 +9,8 @@
 //   8. (the help screen of "?" has run in step 7)
 //   9. deferred evaluation after key tuning
 // Marked function keys are serviced before the pass and between its steps.
+// After a pass that left nothing for the next one the picture is shown and
+// the loop waits for input (finishPass).
 #include "app/main_loop.h"
 
 #include <algorithm>
@@ -132,9 +134,22 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   return PassResult::Continue;
 }
 
+void finishPass(ProgramState& st, Platform& io) {
+  // A moved cursor's readouts and key tuning's evaluation come in the next
+  // pass: the picture waits for them, so the frame shown after a tuning key
+  // is the one with the new path.
+  if (st.cursorMoved == 1 || st.reevalPending == 1) return;
+  io.present();
+  if (io.functionKeyMarks() != 0) return;  // served at the start of the next pass
+  // The held right button sets the start point on every pass: the passes
+  // go on at the pace of polls.
+  io.waitForInput((st.mouseButtons & 2) != 0 ? kSecondsPerWaitedPoll : kNoTimeLimit);
+}
+
 LoopExit runMainLoop(ProgramState& st, Platform& io) {
   for (;;) {
     const PassResult r = runMainLoopPass(st, io);
+    if (r == PassResult::Continue) finishPass(st, io);
     if (r == PassResult::Quit) return LoopExit::Quit;
     if (r == PassResult::NewNetwork) {
       // Nothing of the old network stays pending for the new one.

@@ -1,7 +1,8 @@
 // The main loop: one pass polls the keyboard without waiting and the mouse,
 // moves the cursor, dispatches at most one command key, and runs the network
 // evaluation deferred by key tuning once no key is waiting. Marked function
-// keys are serviced between every two steps of a pass.
+// keys are serviced between every two steps of a pass. A pass that leaves
+// nothing to do shows the picture and waits for input.
 #pragma once
 
 #include "core/program_state.h"
@@ -21,6 +22,12 @@ enum class PassResult { Continue, NewNetwork, Quit };
 
 // One pass of the main loop.
 PassResult runMainLoopPass(ProgramState& st, Platform& io);
+
+// What follows a pass that goes on: unless the pass left work for the next
+// one (readouts of a moved cursor, a deferred evaluation), the picture is
+// shown; with no function key marked either, the loop then waits for input
+// (one poll's time while the right button is held).
+void finishPass(ProgramState& st, Platform& io);
 
 // Applies mouseDx (horizontal first) then mouseDy (positive upwards) as
 // single steps, servicing marked function keys between the steps.

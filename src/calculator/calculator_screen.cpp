@@ -253,7 +253,7 @@ void openCalculator(ProgramState& st, Platform& io) {
   st.calcField = 3;
   calcSelectNext(st, fb);
   calcShowOperator(st, io);
-  while (calculatorKey(st, io, io.pollKey())) {
+  while (calculatorKey(st, io, io.waitKey())) {
   }
 }
 

@@ -159,10 +159,7 @@ void showSchematic(ProgramState& st, Platform& io) {
 
   // "W" keeps the view open (the screen hardcopy is called here once it
   // exists); any other key ends it.
-  for (;;) {
-    const std::string key = io.pollKey();
-    if (key.empty() || key == "W") continue;
-    break;
+  while (io.waitKey() == "W") {
   }
 
   fb.resetViewport();

@@ -35,6 +35,19 @@ struct Blink {
     ++counter;
     fb.setTextColour(15);
   }
+  // The empty polls before the next step that draws: the loop may wait for
+  // their time instead of making them (they would only count).
+  int idlePollsBeforeNextPhase() const {
+    return counter <= kBlinkSecondColour ? kBlinkSecondColour - counter : kBlinkPeriod - counter;
+  }
+  // Waits for input at most as long as those polls, and counts the polls
+  // the wait stood for (none where the platform does not wait).
+  void waitForNextPhase(Platform& io) {
+    const int idle = idlePollsBeforeNextPhase();
+    if (idle <= 0) return;
+    const double waited = io.waitForInput(idle * kSecondsPerWaitedPoll);
+    counter += toWhole(waited / kSecondsPerWaitedPoll, 0, idle).value_or(idle);
+  }
 };
 
 bool isAcceptedKey(const std::string& key) {
@@ -68,7 +81,10 @@ void readNumber(ProgramState& st, Platform& io) {
     const std::string key = io.pollKey();
     blink.step(fb, row, c);
     if (key.size() == 1 && key[0] == kEnter) break;
-    if (key.empty()) continue;
+    if (key.empty()) {
+      blink.waitForNextPhase(io);
+      continue;
+    }
     if (key.size() == 1 && key[0] == kBackspace && c > col0) {
       --c;
       buffer.resize(static_cast<std::size_t>(c - col0));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@
 #include "platform/printer_sink.h"
 
 namespace vtr {
+
+// waitForInput without a time limit.
+inline constexpr double kNoTimeLimit = std::numeric_limits<double>::infinity();
+// A loop that counts its polls (the blink of the entry field) takes a wait
+// of t seconds as t / kSecondsPerWaitedPoll empty polls: the time an empty
+// poll of the window program once slept.
+inline constexpr double kSecondsPerWaitedPoll = 0.002;
 
 struct MouseMotion {
   int dx = 0;  // horizontal mickeys since the last read
@@ -27,17 +35,27 @@ class Platform {
 
   // --- keyboard ---
   // One poll without waiting: "" (no key), one character, or NUL followed by
-  // the scan code of an extended key (arrows 72 80 77 75). A poll that finds
-  // nothing yields briefly, so polling loops stay nearly idle. Function keys
-  // never arrive here: they only set their mark.
+  // the scan code of an extended key (arrows 72 80 77 75). It never sleeps
+  // and never shows the picture: a polling loop that finds nothing to do
+  // calls waitForInput. Function keys never arrive here: they only set
+  // their mark.
   virtual std::string pollKey() = 0;
-  // Waits for one key (function keys only mark, as above).
+  // Waits for one key (function keys only mark, as above), showing the
+  // picture first.
   virtual std::string waitKey() = 0;
+  // The caller has nothing to do until input arrives or `seconds` have
+  // passed (kNoTimeLimit: no limit). A backend that can block shows the
+  // picture if it changed and sleeps until a key (a held key's repeat
+  // too), a function-key press, mouse input or a close request arrives, or
+  // the time is up; it returns at once while a key is waiting. Returns the
+  // seconds it waited. The headless backend returns 0 at once: its polls
+  // go on one by one, as a key script counts them.
+  virtual double waitForInput(double /*seconds*/) { return 0; }
   // The poll of a long run (automatic tuning, MonteCarlo trials, sweep
-  // steps) between two of its steps: like pollKey, but it never gives the
-  // processor away; a window backend takes in its input and shows the
-  // picture here at most once per display frame, and never so often that
-  // showing costs more than a tenth of the run's time.
+  // steps) between two of its steps: like pollKey, but a window backend
+  // also takes in its input and shows the picture here, at most once per
+  // display frame and never so often that showing costs more than a tenth
+  // of the run's time.
   virtual std::string pollKeyWhileRunning() { return pollKey(); }
   // Keyboard repeat code 0..31 (0 fastest); 32 leaves the keyboard alone.
   virtual void setKeyRepeat(int code) = 0;
@@ -87,7 +105,10 @@ class Platform {
   // opens it as ctrl-R would, without the prompt.
   virtual std::string takeOpenRequest() { return {}; }
 
-  // Shows the picture if it changed (at most once per display frame).
+  // Shows the picture if it changed (at most once per display frame; a
+  // change held back by that limit is shown by the next wait). The program
+  // decides when: the main loop once a pass has left nothing for the next
+  // one, and every wait.
   virtual void present() {}
 
  private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/confirm_prompt.h"
@@ -533,6 +534,59 @@ TEST(MainLoop, RightButtonSetsTheStartPointOnEveryPassWhileHeld) {
   p.run();
   EXPECT_EQ(p.st.arcPixels[0][0], 236);
   EXPECT_EQ(p.st.nodeGamma[0][2], 1);
+}
+
+// The picture and the waits of the main loop, call by call: "k" a poll and
+// its key ("-" none, "x" an extended key), "P" a present, "W" a wait
+// without a time limit, "w" a wait of one poll's time.
+struct RecordingPlatform : ExactPlatform {
+  std::string log;
+  bool recording = false;
+  std::string pollKey() override {
+    std::string k = ExactPlatform::pollKey();
+    if (recording) log += "k" + (k.empty() ? std::string("-") : k.size() == 2 ? std::string("x") : k) + " ";
+    return k;
+  }
+  void present() override {
+    if (recording) log += "P ";
+  }
+  double waitForInput(double seconds) override {
+    if (recording) log += std::isinf(seconds) ? "W " : seconds == kSecondsPerWaitedPoll ? "w " : "? ";
+    return 0;
+  }
+};
+
+TEST(MainLoop, ShowsThePictureAndWaitsOnlyAfterAPassThatLeftNothingPending) {
+  struct Case {
+    const char* what;
+    std::function<void(ExactPlatform&)> input;
+    const char* log;
+  };
+  const Case cases[] = {
+      // The evaluation of a tuning key comes in the next pass; the picture
+      // waits for it.
+      {"tuning key", [](ExactPlatform& io) { io.keys({"A", "", ""}); }, "kA k- P W k- P W "},
+      // Likewise the readouts of a moved cursor.
+      {"cursor key", [](ExactPlatform& io) { io.keys({kRight, "", ""}); }, "kx k- P W k- P W "},
+      {"no command", [](ExactPlatform& io) { io.keys({"~", ""}); }, "k~ P W k- P W "},
+      // The held right button acts on every pass: the passes go on.
+      {"right button held", [](ExactPlatform& io) {
+         io.mouse(0, 0, 2);
+         io.keys({"", ""});
+       }, "k- P w k- P w "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto st = std::make_unique<ProgramState>();
+    RecordingPlatform io;
+    startProgram(*st, io);
+    centreStart(io);
+    addElement(io, 'C', "100", 'S');
+    io.check([&] { io.recording = true; });
+    c.input(io);
+    runLoop(*st, io);
+    EXPECT_EQ(io.log, c.log);
+  }
 }
 
 // --- one complete design ---

@@ -7,6 +7,8 @@
 #   ignore_dbus_leak WORK        the leak checker's report of the system's
 #                                D-Bus library at exit (SDL talks to it for
 #                                input methods) is not the program's
+#   context_switches PID         the times the process's threads have been
+#                                switched out so far (its wake-ups)
 #
 # The caller sets VTR_PID when it starts the program; EXIT ends both.
 
@@ -31,4 +33,9 @@ virtual_display_start() {
 ignore_dbus_leak() {
   echo "leak:libdbus-1.so" >"$1/lsan.supp"
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$1/lsan.supp:print_suppressions=0"
+}
+
+context_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
 }

@@ -100,6 +100,19 @@ $CHECK frame "$SHOT" || fail "the chart frame is not yellow"
 wait_text 1 65 "Z0=50" $WHITE
 wait_text 2 60 "f0(MHz)=100" $WHITE
 
+# With nothing to do the main loop sleeps until input comes: a generous
+# bound on its wake-ups (it polled some 470 times a second when it did not
+# sleep; the measured figure is in the benchmark report).
+sleep 0.5
+w0=$(context_switches "$VTR_PID")
+t0=$(date +%s.%N)
+sleep 2
+w1=$(context_switches "$VTR_PID")
+t1=$(date +%s.%N)
+rate=$(awk -v w="$((w1 - w0))" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", w / (t1 - t0) }')
+awk -v r="$rate" 'BEGIN { exit !(r <= 50) }' || fail "idle at the chart the program woke $rate times a second"
+echo "ok: idle at the chart, $rate wake-ups per second"
+
 # An arrow key moves the cursor: the readouts follow it.
 before=$(read_cells 3 60 21)
 xdotool key Right

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
 #include "editing/number_field.h"
@@ -145,6 +146,48 @@ TEST_F(EntryFixture, TheGlyphBlinksByPasses) {
   io.queueKeys("\r");
   readNumber(st, io);
   EXPECT_EQ(seen, "a=red b=yellow c=yellow d=red ");
+}
+
+// A platform that waits: each wait lasts `share` times the time asked for.
+struct WaitingPlatform : HeadlessPlatform {
+  double share = 1;
+  std::vector<double> asked;  // in polls
+  double waitForInput(double seconds) override {
+    asked.push_back(seconds / kSecondsPerWaitedPoll);
+    return share * seconds;
+  }
+};
+
+TEST(EntryBlink, AWaitCountsAsThePollsOfItsTime) {
+  // The loop waits out the polls between two blink steps that draw; a wait
+  // longer than asked (a late wake) must not skip a colour.
+  for (const double share : {1.0, 3.0}) {
+    SCOPED_TRACE(share);
+    ProgramState st;
+    WaitingPlatform io;
+    io.share = share;
+    io.display().setMode();
+    const Framebuffer& fb = io.display();
+    std::string seen;
+    io.onSnapshot = [&](const std::string& kind, const std::string&) {
+      seen += kind + (cellHasColour(fb, 23, 63, 12) ? "=red " : cellHasColour(fb, 23, 63, 14) ? "=yellow " : "=none ");
+    };
+    st.entryRow = 23;
+    st.entryCol0 = 63;
+    for (const char* snap : {"a", "b", "c"}) {
+      io.queueIdle(1);
+      io.queueSnapshot(snap, "");  // before the blink step of the next poll
+    }
+    io.queueIdle(1);
+    io.queueKeys("\r");
+    readNumber(st, io);
+    // Pass 1 waits out passes 2..149, pass 150 turns the glyph yellow and
+    // waits out 151..299, pass 300 turns it red.
+    EXPECT_EQ(seen, "a=red b=yellow c=red ");
+    ASSERT_GE(io.asked.size(), 2u);
+    EXPECT_DOUBLE_EQ(io.asked[0], 148);
+    EXPECT_DOUBLE_EQ(io.asked[1], 149);
+  }
 }
 
 TEST_F(EntryFixture, TypingMovesTheGlyphOnlyAtTheNextBlink) {

@@ -29,12 +29,20 @@ constexpr std::size_t kRepeatBufferLimit = 15;
 constexpr std::size_t kKeyBufferLimit = 256;
 constexpr std::int64_t kMouseUnit = 65536;  // motion is kept in 1/65536 pixel
 constexpr std::int64_t kMouseLimit = 32767 * kMouseUnit;
-// An empty keyboard poll waits this long for a window event: two
-// milliseconds keep a polling loop at well under one percent of a core.
-constexpr double kPollWaitSeconds = 0.002;
-// While sleeping on the X connection, SDL is still asked for events this
-// often (Xlib may have read some while drawing).
+// A loop that polls without waiting still has SDL fetch the window's
+// events this often.
 constexpr double kPumpSeconds = 0.016;
+// The longest sleep: SDL's event fetch also keeps the screen saver off
+// (a nudge every 30 s), so it runs now and then even when nothing happens.
+constexpr double kLongestSleepSeconds = 10;
+constexpr int kLongestSleepMs = 10000;
+// After input, SDL is asked for events again this long after the last
+// event even when the window has sent nothing more: an input method's text
+// comes on its own connection, and SDL hands on a focus change only some
+// 200 ms after the window system reported it.
+constexpr std::array<double, 2> kSettleSeconds = {0.016, 0.25};
+// While a beep sounds its end is looked for this often.
+constexpr double kBeepCheckSeconds = 0.05;
 
 // The beep: a short tone with soft edges.
 constexpr int kBeepRate = 22050;
@@ -268,7 +276,37 @@ void SdlPlatform::takeQueuedEvents() {
   timedWork();
 }
 
+void SdlPlatform::fetchEvents() {
+  SDL_PumpEvents();
+  noteFetch();
+}
+
+void SdlPlatform::noteFetch() {
+  lastPump_ = now();
+  while (settleFetches_ < kSettleSeconds.size() && lastPump_ >= lastInputEvent_ + kSettleSeconds[settleFetches_])
+    ++settleFetches_;
+}
+
 void SdlPlatform::handleEvent(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      inputArrived_ = true;
+      lastInputEvent_ = now();
+      settleFetches_ = 0;
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        inputArrived_ = true;
+      break;
+    default:
+      break;
+  }
   switch (ev.type) {
     case SDL_QUIT:
       closeRequested_ = true;
@@ -388,44 +426,73 @@ void SdlPlatform::pushKey(std::string key, bool repeated) {
 
 void SdlPlatform::timedWork() {
   repeater_.emitDue(now(), [this](const std::string& text, int fkey) {
+    inputArrived_ = true;
     if (fkey != 0)
       markFunctionKey(fkey);
     else
       pushKey(text, true);
   });
-  present();
   closeAudioWhenDone();
 }
 
-void SdlPlatform::waitForEvent(double maxSeconds) {
-  const double t = now();
-  double until = t + maxSeconds;
-  if (repeater_.pending()) until = std::min(until, repeater_.nextDue());
-  if (redrawWanted_ || display().version() != shownVersion_) until = std::min(until, lastPresent_ + frameSeconds_);
-  // Whole milliseconds, 1..100.
-  const double ms = std::round((until - t) * 1000);
-  const int waitMs = toWhole(ms, 1, 100).value_or(ms > 100 ? 100 : 1);
+bool SdlPlatform::pictureOwed() const {
+  return redrawWanted_ || !shownOnce_ || display().version() != shownVersion_;
+}
+
+double SdlPlatform::nextTimedWork(double t) const {
+  double due = t + kLongestSleepSeconds;
+  if (repeater_.pending()) due = std::min(due, repeater_.nextDue());
+  if (pictureOwed()) due = std::min(due, lastPresent_ + frameSeconds_);
+  if (audioDevice_ != 0) due = std::min(due, std::max(beepEnd_, t + kBeepCheckSeconds));
+  if (settleFetches_ < kSettleSeconds.size())
+    due = std::min(due, lastInputEvent_ + kSettleSeconds[settleFetches_]);
+  return due;
+}
+
+bool SdlPlatform::waitEnded(WaitEnd end) const {
+  switch (end) {
+    case WaitEnd::Time: return false;
+    case WaitEnd::Key: return !keys_.empty();
+    case WaitEnd::KeyOrMark: return !keys_.empty() || functionKeyMarks() != 0;
+    case WaitEnd::Input: return inputArrived_ || !keys_.empty();
+  }
+  return true;
+}
+
+void SdlPlatform::waitUntil(double until, WaitEnd end) {
+  inputArrived_ = false;
+  takeQueuedEvents();
+  for (;;) {
+    present();
+    if (waitEnded(end)) return;
+    const double t = now();
+    if (!(t < until)) return;
+    sleepForEvents(std::min(until, nextTimedWork(t)) - t);
+  }
+}
+
+void SdlPlatform::sleepForEvents(double seconds) {
+  // Whole milliseconds, rounded up: a wait for the time of some polls or
+  // for a blink's phase is not cut short.
+  const double ms = std::ceil(seconds * 1000);
+  const int waitMs = toWhole(ms, 0, kLongestSleepMs).value_or(ms > 0 ? kLongestSleepMs : 0);
   if (xFd_ >= 0) {
-    // Events fetched already (while drawing) would not wake the sleep.
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      takeQueuedEvents();
-      return;
-    }
-    // Sleep on the X connection: input wakes the wait at once, and SDL is
-    // asked for events only when something came (or now and then).
-    pollfd p{xFd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, waitMs);
-    const double after = now();
-    if (ready != 0 || after - lastPump_ >= kPumpSeconds) {
-      SDL_PumpEvents();
-      lastPump_ = after;
+    // Sleep on the X connection, so that input wakes the sleep at once.
+    // What Xlib has read already (while drawing) would not wake it: SDL
+    // fetches that first (which also sends the drawing to the server).
+    fetchEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+      pollfd p{xFd_, POLLIN, 0};
+      if (::poll(&p, 1, waitMs) > 0) fetchEvents();
     }
   } else {
     // Other window systems: SDL's own wait (it fetches the events first and
     // returns at once when one is there).
     SDL_Event ev;
     fkeyPressed_ = false;
-    if (SDL_WaitEventTimeout(&ev, waitMs) == 1) handleEvent(ev);
+    const bool got = SDL_WaitEventTimeout(&ev, waitMs) == 1;
+    noteFetch();
+    if (got) handleEvent(ev);
     if (fkeyPressed_) {
       timedWork();  // the batch ends with that press
       return;
@@ -455,25 +522,10 @@ std::string SdlPlatform::takeKey() {
 }
 
 std::string SdlPlatform::pollKey() {
-  // Right after a key the program does its deferred work (the new path of
-  // a tuning key) in the first pass that finds no key: the picture waits
-  // for that pass, so that the frame shown is the one with the new path,
-  // not a frame with only the list row that holds back the path's frame.
-  holdPicture_ = keyTakenByPoll_;
-  if (keys_.empty()) {
-    // Nothing waiting: look at the window's events, giving the processor
-    // back for a moment if there are none (not when the deferred work is
-    // due: the events already fetched are enough then).
-    timedWork();
-    if (holdPicture_)
-      takeQueuedEvents();
-    else
-      waitForEvent(kPollWaitSeconds);
-  } else {
-    timedWork();
-  }
-  holdPicture_ = false;
-  keyTakenByPoll_ = !keys_.empty();
+  // No sleep and no picture here (the program's waits do both); a loop that
+  // polls without waiting still gets the window's events now and then.
+  if (now() - lastPump_ >= kPumpSeconds) fetchEvents();
+  takeQueuedEvents();
   if (keys_.empty()) {
     logIdle();
     return {};
@@ -482,23 +534,24 @@ std::string SdlPlatform::pollKey() {
 }
 
 std::string SdlPlatform::waitKey() {
-  keyTakenByPoll_ = false;
-  for (;;) {
-    timedWork();
-    if (!keys_.empty()) return takeKey();
-    waitForEvent(0.1);
-  }
+  waitUntil(kNoTimeLimit, WaitEnd::Key);
+  return takeKey();
+}
+
+double SdlPlatform::waitForInput(double seconds) {
+  const double start = now();
+  waitUntil(seconds > 0 ? start + seconds : start, WaitEnd::Input);
+  return now() - start;
 }
 
 std::string SdlPlatform::pollKeyWhileRunning() {
-  keyTakenByPoll_ = false;
   const double t = now();
   if (t >= nextRunService_) {
     // Events and picture once per display frame; a slow picture is shown
     // less often, so that this service stays under a tenth of the run.
-    SDL_PumpEvents();
-    lastPump_ = t;
-    takeQueuedEvents();  // and the timed work: key repeat, picture
+    fetchEvents();
+    takeQueuedEvents();  // and the timed work: key repeat, the beep's end
+    present();
     const double after = now();
     const double spent = after - t;
     nextRunService_ = after + std::max(frameSeconds_ - spent, 9 * spent);
@@ -525,16 +578,13 @@ MouseMotion SdlPlatform::readMouseMotion() {
 // --- time ---
 
 void SdlPlatform::pauseSeconds(int seconds) {
-  keyTakenByPoll_ = false;
   if (seconds <= 0) return;
-  const double end = now() + seconds;
-  for (double left = seconds; left > 0; left = end - now()) waitForEvent(left);
+  waitUntil(now() + seconds, WaitEnd::Time);
 }
 
 void SdlPlatform::pauseUntilInput(int seconds) {
-  const double end = now() + seconds;
-  for (double left = seconds; left > 0 && keys_.empty() && functionKeyMarks() == 0; left = end - now())
-    waitForEvent(left);
+  if (seconds <= 0) return;
+  waitUntil(now() + seconds, WaitEnd::KeyOrMark);
 }
 
 // --- picture ---
@@ -553,9 +603,8 @@ void SdlPlatform::pictureRect(int outW, int outH, int& x, int& y, int& w, int& h
 }
 
 void SdlPlatform::present() {
-  if (holdPicture_) return;
+  if (!pictureOwed()) return;
   const Framebuffer& fb = display();
-  if (!redrawWanted_ && shownOnce_ && fb.version() == shownVersion_) return;
   const double t = now();
   if (shownOnce_ && t - lastPresent_ < frameSeconds_) return;
   render();
@@ -596,8 +645,7 @@ void SdlPlatform::render() {
     // Fetching the events sends the drawing, which may still sit in the X
     // connection's buffer, to the server; events read while drawing are
     // kept in SDL's queue.
-    SDL_PumpEvents();
-    lastPump_ = now();
+    fetchEvents();
   }
   logPresent();
 }

@@ -3,11 +3,15 @@
 // keys from the window with the program's own repeat, the mouse in mickeys
 // of one screen pixel, the beep as a short tone, printer jobs collected in
 // memory and delivered to the configured destination. The picture is
-// presented from the keyboard polls and pauses, when it changed, at most
-// once per display frame. With VTR_TIMING_LOG=FILE in the environment it
-// writes timing lines to FILE (see TimingLog below).
+// presented when the program asks and in every wait, when it changed, at
+// most once per display frame. A wait sleeps on the window system's
+// connection until input comes or the next timed work falls due (a held
+// key's repeat, a picture held back by the frame limit, the end of a beep),
+// so an idle program wakes only now and then. With VTR_TIMING_LOG=FILE in
+// the environment it writes timing lines to FILE (see TimingLog below).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -39,6 +43,7 @@ class SdlPlatform : public Platform {
   // --- Platform ---
   std::string pollKey() override;
   std::string waitKey() override;
+  double waitForInput(double seconds) override;
   std::string pollKeyWhileRunning() override;
   void setKeyRepeat(int code) override;
   MouseMotion readMouseMotion() override;
@@ -65,15 +70,35 @@ class SdlPlatform : public Platform {
 
   double now() const;
   // Handles the events already fetched from the window, then does the
-  // timed work (repeats, the picture, the end of a beep).
+  // timed work (repeats, the end of a beep).
   void takeQueuedEvents();
+  // Has SDL fetch the window's events into its queue.
+  void fetchEvents();
+  void noteFetch();  // after any fetch: the time, and the settling fetches done
   void handleEvent(const SDL_Event& ev);
   void keyDown(const SDL_KeyboardEvent& key);
   void textInput(const char* utf8);
   void pushKey(std::string key, bool repeated);
   void timedWork();
-  // Waits up to `maxSeconds` for a window event, less if timed work falls due.
-  void waitForEvent(double maxSeconds);
+
+  // How a wait ends before its time is up.
+  enum class WaitEnd {
+    Time,       // only at its time
+    Key,        // a key is waiting
+    KeyOrMark,  // a key is waiting or a function key is marked
+    Input,      // any input came (or a key is waiting)
+  };
+  // Waits until `until` (now() seconds; kNoTimeLimit for none) or the end
+  // `end` names, taking in events, doing the timed work and showing the
+  // picture as they fall due.
+  void waitUntil(double until, WaitEnd end);
+  bool waitEnded(WaitEnd end) const;
+  // Sleeps up to `seconds` for window events, then takes them in.
+  void sleepForEvents(double seconds);
+  // When the next timed work falls due, from `t` on (at most the longest
+  // sleep later).
+  double nextTimedWork(double t) const;
+  bool pictureOwed() const;  // the picture changed, or the window needs painting
   void render();
   void toggleFullScreen();
   void takeScreenshot();
@@ -120,8 +145,11 @@ class SdlPlatform : public Platform {
   double lastPresent_ = -1;
   double frameSeconds_ = 1.0 / 60;
   double nextRunService_ = 0;  // when a long run next takes in input and shows the picture
-  bool keyTakenByPoll_ = false;  // the last keyboard poll handed out a key
-  bool holdPicture_ = false;     // no picture now: the program's deferred redraw is due
+
+  // waiting
+  bool inputArrived_ = false;     // input came since the current wait began
+  double lastInputEvent_ = -1e9;  // when the last input event was taken in
+  std::size_t settleFetches_ = 0;  // fetches done of those that follow input (kSettleSeconds)
 
   // keyboard
   std::deque<std::string> keys_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -41,12 +42,6 @@ namespace {
 constexpr std::size_t kRepeatBufferLimit = 15;
 constexpr std::size_t kKeyBufferLimit = 256;
 constexpr double kFrameMs = 1000.0 / 60;
-// The wait of one empty native poll.
-constexpr double kPollMs = 2;
-// Input within this time keeps the empty polls sleeping frame by frame;
-// after it they sleep up to kIdleSleepMs.
-constexpr double kActiveMs = 1000;
-constexpr double kIdleSleepMs = 100;
 
 }  // namespace
 
@@ -94,7 +89,6 @@ void WebPlatform::takePageEvents() {
   for (;;) {
     const WebEvent ev = unpackWebEvent(vtr_page_take_event());
     if (ev.kind == WebEventKind::None) break;
-    lastInput_ = emscripten_get_now();
     std::string key = keyOfEvent(ev);
     if (!key.empty()) pushKey(std::move(key), ev.repeated);
     // A function-key press ends the batch: keys typed after it wait in the
@@ -116,31 +110,21 @@ std::string WebPlatform::takeKey() {
 
 std::string WebPlatform::pollKey() {
   takePageEvents();
-  if (!keys_.empty()) return takeKey();
-  if (pollCredit_ > 0) {
-    --pollCredit_;
-    return {};
-  }
-  idleSleep();
-  takePageEvents();
   if (keys_.empty()) return {};
   return takeKey();
 }
 
-void WebPlatform::idleSleep() {
-  // Nothing waiting: the browser has the processor until the next frame
-  // (or, long after the last input, up to kIdleSleepMs) or the next input
-  // event.
+double WebPlatform::waitForInput(double seconds) {
   const double before = emscripten_get_now();
-  if (lastInput_ >= 0 && before - lastInput_ < kActiveMs) {
-    yieldToPage(SleepUntil::FrameOrEvent);
-  } else {
-    yieldToPage(SleepUntil::EventOrTime, kIdleSleepMs);
-  }
-  // This poll stands for the first 2 ms slept, the rest come as empty polls.
-  const double slept = emscripten_get_now() - before;
-  const double polls = slept / kPollMs - 1;
-  pollCredit_ = polls >= 1 ? static_cast<int>(std::min(polls, kIdleSleepMs / kPollMs)) : 0;
+  takePageEvents();
+  if (!keys_.empty() || !(seconds > 0)) return 0;
+  // The browser has the processor until the next input event or the time.
+  if (std::isinf(seconds))
+    yieldToPage(SleepUntil::Event);
+  else
+    yieldToPage(SleepUntil::EventOrTime, 1000.0 * seconds);
+  takePageEvents();
+  return (emscripten_get_now() - before) / 1000.0;
 }
 
 std::string WebPlatform::pollKeyWhileRunning() {

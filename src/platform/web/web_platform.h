@@ -2,19 +2,11 @@
 // (only the rectangle that changed since the last picture is sent),
 // keys, mouse motion and buttons from the page, the beep through Web Audio,
 // every print job a numbered job file in the data directory (the page's
-// file list). It runs under Asyncify: wherever the program waits (an empty
-// poll, a wait for a key, a pause) the module gives the processor back to
-// the browser until the next animation frame or input event (a pause: until
-// its time is up), so an idle page costs next to nothing and the page stays
-// responsive.
-//
-// Empty polls: a native poll that finds nothing waits about 2 ms, and loops
-// that count polls (the blink of the number field) are timed by that. Here
-// a sleep lasts a frame or more, so the time slept is handed out again as
-// empty polls that return at once, one per 2 ms. When no input came for a
-// while the idle sleeps grow to a tenth of a second: input still wakes the
-// program at once, and an idle page wakes ten times a second instead of at
-// every frame.
+// file list). It runs under Asyncify: wherever the program waits (a wait
+// for input or for a key, a pause) the module gives the processor back to
+// the browser until the next input event or the wait's time, so an idle
+// page costs next to nothing and the page stays responsive; a poll never
+// sleeps.
 //
 // The page side is web/vantiro_page.js (the object Module.vtrPage); this
 // class only pulls from it and pushes to it.
@@ -57,6 +49,7 @@ class WebPlatform : public Platform {
   // --- Platform ---
   std::string pollKey() override;
   std::string waitKey() override;
+  double waitForInput(double seconds) override;
   // Between the steps of a long run: the browser gets the processor for a
   // moment (input, the picture) once per display frame, not at every step.
   std::string pollKeyWhileRunning() override;
@@ -90,8 +83,6 @@ class WebPlatform : public Platform {
   enum class SleepUntil { FrameOrEvent = 0, Event = 1, Time = 2, EventOrTime = 3, Turn = 4 };
   // Shows the picture, then sleeps.
   void yieldToPage(SleepUntil until, double ms = 0);
-  // The sleep of an empty poll, and the empty polls it is worth.
-  void idleSleep();
   std::string takeKey();
   void draw();
   void pushKey(std::string key, bool repeated);
@@ -105,9 +96,7 @@ class WebPlatform : public Platform {
   bool shownOnce_ = false;
   double lastPresent_ = -1;
   double clockStart_ = 0;
-  double lastInput_ = -1;     // emscripten_get_now() of the last input event
   double nextRunYield_ = 0;   // when a long run next gives the browser a turn
-  int pollCredit_ = 0;        // empty polls that return without sleeping
   PrinterSink printer_;
 };
 
