@@ -16,9 +16,11 @@ Where the figures come from:
     figures of the evaluation program (numpy and scikit-rf);
   - the window program under a virtual X server (Xvfb), with its timing log
     (VTR_TIMING_LOG): start-up to the first presented picture, peak
-    resident memory, processor use while it waits for a key, and the
-    latency from a tuning key's event to the presented picture that shows
-    the new path (8 elements, 100 points per arc);
+    resident memory, processor use and wake-ups (context switches of all
+    its threads) while it waits for a key on the title screen, at the
+    blinking caret of the Z0 prompt and at the chart, and the latency from
+    a tuning key's event to the presented picture that shows the new path
+    (8 elements, 100 points per arc);
   - a headless run of a key script (vtr-replay) that builds the network the
     window program then loads.
 A benchmark that this build does not have shows as "not measured".
@@ -286,11 +288,28 @@ class Window:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def cpu_use(self, seconds):
-        """The share of one core the program uses over the next `seconds`."""
-        c0, t0 = self.cpu_seconds(), time.monotonic()
+    def context_switches(self):
+        """Times the program's threads have been switched out so far: each
+        sleep that ends (a wake-up) and each preemption."""
+        n = 0
+        task = "/proc/%d/task" % self.proc.pid
+        for tid in os.listdir(task):
+            try:
+                with open(os.path.join(task, tid, "status")) as f:
+                    for line in f:
+                        if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                            n += int(line.split()[1])
+            except OSError:
+                pass  # a thread that ended meanwhile
+        return n
+
+    def idle_use(self, seconds):
+        """The share of one core the program uses over the next `seconds`,
+        and its wake-ups per second."""
+        c0, w0, t0 = self.cpu_seconds(), self.context_switches(), time.monotonic()
         time.sleep(seconds)
-        return (self.cpu_seconds() - c0) / (time.monotonic() - t0)
+        dt = time.monotonic() - t0
+        return (self.cpu_seconds() - c0) / dt, (self.context_switches() - w0) / dt
 
     def peak_rss_bytes(self):
         with open("/proc/%d/status" % self.proc.pid) as f:
@@ -359,14 +378,17 @@ def window_figures(build_dir, runs):
         win = Window(exe, rundir, env)
         win.first_present()
         win.focus()
-        # Processor use while the title screen waits for a key (a blocking wait).
+        # Waiting for a key on the title screen, at the Z0 prompt (its caret
+        # blinks) and at the chart (the main loop).
         win.settle()
-        fig["idle_title"] = win.cpu_use(10)
-        win.keys("space", "5", "0", "Return", "1", "0", "0", "Return")
+        fig["idle_title"] = win.idle_use(10)
+        win.keys("space")
+        fig["idle_prompt"] = win.idle_use(10)
+        win.keys("5", "0", "Return", "1", "0", "0", "Return")
         win.keys("ctrl+r", "1", "Return")
         win.keys("ctrl+p", "1", "0", "0", "Return")
-        # Processor use while the main loop waits for a key (it polls).
-        fig["idle"] = win.cpu_use(10)
+        win.settle()
+        fig["idle"] = win.idle_use(10)
         # Tuning keys of element 1: the whole chain is evaluated and drawn again.
         latencies = []
         for i in range(40):
@@ -407,12 +429,12 @@ def fmt_time(s):
     return "%.3g s" % s
 
 
-def verdict(value, limit):
+def verdict(value, limit, at_most=False):
     if value is None:
         return "not measured"
     if limit is None:
         return "—"
-    return "pass" if value < limit else "MISS"
+    return "pass" if value < limit or (at_most and value == limit) else "MISS"
 
 
 def per_point(entry, points):
@@ -427,8 +449,8 @@ def per_point(entry, points):
 def report(bench, peer, win, notes):
     rows = []
 
-    def add(what, value, shown, target_text, limit):
-        rows.append((what, shown, target_text, verdict(value, limit)))
+    def add(what, value, shown, target_text, limit, at_most=False):
+        rows.append((what, shown, target_text, verdict(value, limit, at_most)))
 
     def bm(name, what, limit, target_text):
         e = bench.get(name)
@@ -467,10 +489,21 @@ def report(bench, peer, win, notes):
     rss = win.get("rss")
     add("window: peak resident memory", rss, "%.1f MB" % (rss / 1e6) if rss else "not measured", "< 60 MB",
         60e6)
-    for key, where in (("idle_title", "title screen"), ("idle", "main loop")):
-        idle = win.get(key)
-        add("window: processor use waiting for a key (%s, 10 s)" % where, idle,
-            "%.2f %% of a core" % (idle * 100) if idle is not None else "not measured", "< 2 %", 0.02)
+    # Waiting for a key. The caret changes colour every 150 polls' time
+    # (0.3 s); each change is a wake-up and a picture, whose drawing SDL
+    # waits for the X server to confirm (a second wake-up): 6.7 a second,
+    # and a little more where the sleeps end late.
+    blink = 7
+    for key, where, cpu_limit, wake_limit in (("idle_title", "title screen", 0.02, 20),
+                                              ("idle_prompt", "Z0 prompt, blinking caret", 0.02, blink),
+                                              ("idle", "the chart, the main loop", 0.002, 20)):
+        cpu, wakes = win.get(key, (None, None))
+        add("window: processor use waiting for a key (%s, 10 s)" % where, cpu,
+            "%.2f %% of a core" % (cpu * 100) if cpu is not None else "not measured",
+            "< %g %%" % (cpu_limit * 100), cpu_limit)
+        add("window: wake-ups per second, all threads (%s, 10 s)" % where, wakes,
+            "%.1f" % wakes if wakes is not None else "not measured", "≤ %.3g" % wake_limit, wake_limit,
+            at_most=True)
     lat = win.get("latency")
     add("window: tuning key event to the presented new path, 8 elements, 100 points per arc (median)",
         lat, fmt_time(lat) + (" (max %s of %d)" % (fmt_time(win["latency_max"]), win["latency_n"])

@@ -3,9 +3,10 @@
 #  - start-up time: from starting the program to the first picture on the
 #    screen (the window's area read back from the X server until it is no
 #    longer black);
-#  - idle processor use while it waits for a key: on the language screen
-#    (a blocking wait) and in the main loop (polling), 10 s each, from
-#    utime + stime in /proc/PID/stat.
+#  - idle processor use and wake-ups while it waits for a key: on the
+#    language screen, at the Z0 prompt (its caret blinks) and in the main
+#    loop, 10 s each, from utime + stime in /proc/PID/stat and the context
+#    switches of all its threads.
 #
 #   tools/measure_idle.sh [VTR [RUN-DIR]]     (default build/vtr, build/run)
 #
@@ -123,12 +124,14 @@ EOF
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 measure_cpu() {  # PID LABEL
-  local hz a b
+  local hz a b wa wb
   hz=$(getconf CLK_TCK)
   a=$(cpu_ticks "$1")
+  wa=$(context_switches "$1")
   sleep 10
   b=$(cpu_ticks "$1")
-  python3 -c "print(f'idle, $2: {($b - $a) / $hz:.2f} s of processor in 10 s = {($b - $a) / $hz * 10:.2f} % of one core')"
+  wb=$(context_switches "$1")
+  python3 -c "print(f'idle, $2: {($b - $a) / $hz:.2f} s of processor in 10 s = {($b - $a) / $hz * 10:.2f} % of one core, {($wb - $wa) / 10:.1f} wake-ups per second')"
 }
 
 read -r VTR_PID T_WINDOW T_FRAME < <(python3 "$WORK/first_frame.py" "$VTR" "$WORK")
@@ -144,10 +147,11 @@ xdotool key e
 sleep 0.5
 xdotool key space
 sleep 0.5
+measure_cpu "$VTR_PID" "Z0 prompt (its caret blinks)"
 xdotool type --delay 30 50
 xdotool key Return
 sleep 0.3
 xdotool type --delay 30 100
 xdotool key Return
 sleep 1
-measure_cpu "$VTR_PID" "main loop (polling the keyboard)"
+measure_cpu "$VTR_PID" "main loop (waiting for input)"
