@@ -214,6 +214,34 @@ def main():
             check(abs(doc["load_ohm"]["r"] - 100) < 1e-9 and abs(doc["load_ohm"]["x"] + 20) < 1e-9,
                   f"{name}: load {doc['load_ohm']}")
 
+    # --- without --dir only listed; one element; a 2-port load; edges beyond the data ---
+    d6 = fresh(os.path.join(work, "listed"))
+    rc, out, err = run(m, base + ["--load", "50,50"], cwd=d6)
+    check(rc == 0 and files_in(d6) == [], f"without --dir: exit {rc}, wrote {files_in(d6)} {err}")
+    check("--dir DIR writes" in out, f"no word of --dir: {out[-200:]!r}")
+    check(re.search(r"^ 1\s+single element ", out, re.M) is not None, f"one element: {out[:400]!r}")
+    check("L-section" in out and re.search(r"L-section.*\n.*\n    1 .*\n    2 ", out) is not None,
+          "the L-sections keep two elements")
+    rc, out, _ = run(m, base + ["--load", "50,50", "--json"], cwd=d6)
+    sols = json.loads(out)["solutions"]
+    one = [s for s in sols if s["family"] == "single element"]
+    check(len(one) == 1 and len(one[0]["elements"]) == 1 and one[0]["file"] is None and files_in(d6) == [],
+          f"JSON of a listing only: {one}")
+    with open(os.path.join(d6, "amp.s2p"), "w") as f:
+        f.write("# MHz S RI R 50\n90 0.9 0 0 0 0 0 0.2 0.3\n110 0.9 0 0 0 0 0 0.2 0.3\n")
+    two_port = base + ["--load-file", os.path.join(d6, "amp.s2p"), "--port", "2"]
+    rc, out, err = run(m, two_port + ["--json"], cwd=d6)
+    check(rc == 0 and err == "", f"S22: exit {rc} {err!r}")
+    if rc == 0:
+        # Z = 50 (1 + G)/(1 - G) with G = 0.2 + j0.3: 50 (0.87 + j0.6)/0.73
+        z = json.loads(out)["load_ohm"]
+        check(abs(z["r"] - 50 * 0.87 / 0.73) < 1e-9 and abs(z["x"] - 50 * 0.6 / 0.73) < 1e-9, f"S22 load {z}")
+    rc, out, err = run(m, two_port + ["--band", "80,120"], cwd=d6)
+    check(rc == 0 and "amp.s2p: the data cover 90 .. 110 MHz" in err and err.count("\n") == 1, f"note {err!r}")
+    check("outside the load data (90 .. 110 MHz)" in out, f"edges beyond the data unmarked: {out[:600]!r}")
+    rc, out, err = run(m, base + ["--load-file", os.path.join(d6, "amp.s2p"), "--port", "3"], cwd=d6)
+    check(rc == 2 and "--port wants 1 or 2" in err, f"--port 3: {rc} {err!r}")
+
     # --- ctrl-R in the headless program: the path ends at the chart centre ---
     d4 = fresh(os.path.join(work, "replay"))
     shutil.copy(os.path.join(a.run_dir, "vtr.pic"), d4)

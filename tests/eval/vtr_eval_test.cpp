@@ -2,6 +2,7 @@
 // program run as a user runs it, its files read back and compared with the
 // workbench's evaluation and readouts, with the Touchstone reader and with
 // the peer figures of numpy and scikit-rf.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "editing/path_redraw.h"
 #include "editing/touchstone_file.h"
 #include "io/net_file.h"
+#include "io/smith_plot.h"
 #include "network/point_quantities.h"
 #include "peer_chain.h"
 
@@ -294,6 +297,129 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
   const Outcome bad = run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("6.s1p:2: "), std::string::npos) << bad.err;
+}
+
+// A design with no elements, its input the load itself, and the text of
+// one CSV line's fields.
+class VtrEvalLoadTest : public VtrEvalTest {
+ protected:
+  void SetUp() override {
+    VtrEvalTest::SetUp();
+    ProgramState empty;
+    empty.netSignature = kNetSignature;
+    empty.z0Ohm = 50;
+    empty.f0Mhz = 15;
+    std::ofstream(dir / "bare.vtr", std::ios::binary) << formatNetFile(empty);
+  }
+  Outcome runLoad(const std::string& args) const { return run(p("bare.vtr") + " --dir " + dir.string() + " " + args); }
+  std::vector<std::vector<std::string>> csvFields(const std::string& name) const {
+    std::istringstream in(readFile(dir / name));
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::vector<std::string>> out;
+    while (std::getline(in, line)) {
+      std::vector<std::string> fields;
+      std::istringstream f(line);
+      for (std::string item; std::getline(f, item, ',');) fields.push_back(item);
+      out.push_back(fields);
+    }
+    return out;
+  }
+};
+
+// An open and a short on the rim: nothing is matched, SWR inf and return
+// loss 0 in the CSV and the table, never a huge or negative number.
+TEST_F(VtrEvalLoadTest, LosslessOpenAndShortGiveInfiniteSwrAndNoReturnLoss) {
+  std::ofstream(dir / "5.s1p") << "# MHz S MA R 50\n10 1 0\n20 1 0\n30 1 180\n";
+  const Outcome r = runLoad("--load 5 --from 10 --to 30 --points 3 --csv " + p("r.csv"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto rows = csvFields("r.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_EQ(row[4], "0") << row[0];    // return loss
+    EXPECT_EQ(row[5], "inf") << row[0];  // SWR
+  }
+  const Outcome table = runLoad("--load 5 --from 10 --to 30 --points 3");
+  ASSERT_EQ(table.code, 0) << table.err;
+  std::istringstream lines(table.out);
+  std::string line;
+  std::getline(lines, line);  // header
+  int infinite = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string col[6];
+    for (std::string& c : col) f >> c;
+    EXPECT_EQ(col[4], "0.0000") << line;
+    infinite += col[5] == "inf";
+  }
+  EXPECT_EQ(infinite, 3) << table.out;
+}
+
+// S22 with --port 2, a note naming the range when the band leaves the
+// data, and the refusals of a port a file does not have.
+TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
+  std::ofstream(dir / "5.s2p") << "# MHz S RI R 50\n10 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n20 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n";
+  const Outcome r = runLoad("--load 5 --port 2 --from 5 --to 25 --points 3 --csv " + p("r.csv"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+  ASSERT_EQ(rows.size(), 3u);
+  for (const CsvRow& row : rows) {
+    EXPECT_NEAR(row.re, -0.3, 1e-15);
+    EXPECT_NEAR(row.im, 0.4, 1e-15);
+  }
+  EXPECT_NE(r.err.find("5.s2p: the data cover 10 .. 20 MHz"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // once
+  std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0 0\n";
+  std::ofstream(dir / "7.s4p") << "# MHz S RI R 50\n";
+  const struct {
+    std::string args, says;
+  } bad[] = {{"--load 6 --port 2", "1-port"}, {"--load 5 --port 3", "--port wants 1 or 2"},
+             {"--port 2", "--port goes with --load"}};
+  for (const auto& c : bad) {
+    const Outcome o = runLoad(c.args + " --from 10 --to 20 --points 2");
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
+  }
+}
+
+// The Smith chart in each format; in the PNG the rim lies at one radius
+// from the centre in all four directions (a circle, not the screen's
+// ellipse), and the Monte Carlo cloud changes the picture.
+TEST_F(VtrEvalTest, SmithChartIsACircleInEveryFormat) {
+  const std::string band = net.string() + " --from 1 --to 30 --points 300 --smith ";
+  ASSERT_EQ(run(band + p("s.png")).code, 0);
+  ASSERT_EQ(run(band + p("s.svg") + " --smith-grid zy").code, 0);
+  ASSERT_EQ(run(band + p("s.pdf")).code, 0);
+  const Outcome cloud = run(band + p("c.png") + " --monte-carlo 20 --tol 5,5,5,5,5,5");
+  ASSERT_EQ(cloud.code, 0) << cloud.err;
+  EXPECT_TRUE(readFile(dir / "s.png") != readFile(dir / "c.png"));
+  const std::string svg = readFile(dir / "s.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  EXPECT_EQ(readFile(dir / "s.pdf").rfind("%PDF-", 0), 0u);
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png(p("s.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), static_cast<int>(kSmithWidth));
+  EXPECT_EQ(cairo_image_surface_get_height(png), static_cast<int>(kSmithHeight));
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  // Dark: the rim's ink, every channel low (the grid is light, the curve blue).
+  const auto dark = [&](int x, int y) {
+    std::uint32_t px = 0;
+    std::memcpy(&px, data + y * stride + x * 4, 4);
+    return ((px >> 16) & 0xff) < 100 && ((px >> 8) & 0xff) < 100 && (px & 0xff) < 100;
+  };
+  const int cx = static_cast<int>(kSmithCentreX), cy = static_cast<int>(kSmithCentreY);
+  const int directions[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const auto& d : directions) {
+    int rim = 0;
+    for (int r = 300; r < 345 && rim == 0; ++r)
+      if (dark(cx + d[0] * r, cy + d[1] * r)) rim = r;
+    EXPECT_NEAR(rim, kSmithRadius, 1.5) << d[0] << "," << d[1];
+  }
+  cairo_surface_destroy(png);
 }
 
 TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
