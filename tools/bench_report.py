@@ -481,6 +481,13 @@ def report(bench, peer, win, notes):
                 add("  vtr-eval / %s (%s per point)" % (short, fmt_time(p)), v,
                     "%.3g (%s)" % (v / p, "faster" if v < p else "slower"), "—", None)
     bm("BM_VtrEvalYield10000x201", "vtr-eval yield, 10 000 trials x 201 points", None, "—")
+    bm("BM_TouchstoneRead100001AndInterpolate",
+       "Touchstone load of 100 001 points: read, and interpolated at 10 000 frequencies", 50e-3, "< 50 ms")
+    constant, measured = bench.get("BM_VtrEvalSweepByLoad/touchstone:0"), bench.get("BM_VtrEvalSweepByLoad/touchstone:1")
+    ratio = measured["seconds"] / constant["seconds"] if constant and measured else None
+    add("vtr-eval, 10 000 frequencies, 1 thread: 100 001-point Touchstone load / constant load"
+        + (" (%s, %s)" % (fmt_time(measured["seconds"]), fmt_time(constant["seconds"])) if ratio else ""),
+        ratio, "%.2f" % ratio if ratio else "not measured", "≤ 2", 2, at_most=True)
 
     add("headless run: key script that builds the 8-element chain", win.get("replay"),
         fmt_time(win.get("replay")), "—", None)

@@ -47,9 +47,19 @@ void interpolateLoadTable(const LoadTable& table, double rows, double f, double&
 Complex measuredGammaAt(const MeasuredLoad& load, double f) {
   const std::vector<MeasuredPoint>& p = load.points;
   if (p.empty()) return Complex{};
-  // hi: the first point at or above f.
-  const auto hi = std::lower_bound(p.begin(), p.end(), f,
-                                   [](const MeasuredPoint& a, double v) { return a.fMhz < v; });
+  const auto below = [](const MeasuredPoint& a, double v) { return a.fMhz < v; };
+  // hi: the first point at or above f. An analyser's sweep is evenly
+  // spaced: the index f would have there, i = (f - f_0)/(f_n - f_0) n, is
+  // tried first (two comparisons), a binary search only where it misses.
+  auto hi = p.end();
+  const double span = p.back().fMhz - p.front().fMhz;
+  const double guess = (f - p.front().fMhz) / span * static_cast<double>(p.size() - 1);
+  if (guess > 0 && guess < static_cast<double>(p.size() - 1)) {  // false for NaN
+    const auto i = static_cast<std::ptrdiff_t>(std::ceil(guess));
+    const auto at = p.begin() + i;
+    if (at->fMhz >= f && (at - 1)->fMhz < f) hi = at;
+  }
+  if (hi == p.end()) hi = std::lower_bound(p.begin(), p.end(), f, below);
   if (hi == p.end()) return p.back().gamma;  // above the data (NaN included): the last point
   if (hi->fMhz == f || hi == p.begin()) return hi->gamma;
   const MeasuredPoint& lo = *(hi - 1);

@@ -246,6 +246,12 @@ TEST(MeasuredLoad, InterpolatesGammaAndHoldsTheEnds) {
     EXPECT_NEAR(g.im, c.im, 1e-15) << c.f;
   }
   EXPECT_TRUE(load.covers(100) && load.covers(300) && !load.covers(99.9) && !load.covers(300.1));
+  // Unevenly spaced points (where the index of an even sweep is no guide):
+  // 290 lies between 110 and 300, t = 180/190.
+  load.points = {{100, {0, 0}}, {110, {0.5, 0}}, {300, {-0.45, 0.19}}, {301, {0, 0}}};
+  const Complex g = measuredGammaAt(load, 290);
+  EXPECT_NEAR(g.re, 0.5 - 0.95 * 180 / 190, 1e-15);
+  EXPECT_NEAR(g.im, 0.19 * 180 / 190, 1e-15);
 }
 
 // Gamma referred to another impedance: a 50 ohm load is 1/3 in 25 ohm and
