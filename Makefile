@@ -79,7 +79,7 @@ docs: build
 	cmake --build $(BUILD) --target docs
 
 bench-report: deps
-	@$(DEPS) bench peer
+	@$(DEPS) bench peer python
 	VTR_BENCH_FROM_MAKE=1 /usr/bin/python3 tools/bench_report.py --build $(BENCH_BUILD) --jobs $(JOBS) $(if $(BENCH_OUT),--out $(BENCH_OUT))
 
 soak: deps

@@ -136,11 +136,11 @@ def run(cmd, **kw):
 
 def build(build_dir, jobs):
     run(["cmake", "-S", REPO, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release", "-DVTR_BENCH=ON",
-         "-DVTR_TESTS=OFF"],
+         "-DVTR_TESTS=OFF", "-DVTR_PYTHON=ON", "-DPython3_EXECUTABLE=/usr/bin/python3"],
         stdout=subprocess.DEVNULL)
     helptext = subprocess.run(["cmake", "--build", build_dir, "--target", "help"],
                               stdout=subprocess.PIPE, text=True).stdout
-    have = [t for t in TARGETS + ["vtr-eval"] if re.search(r"\.\.\. %s\b" % re.escape(t), helptext)]
+    have = [t for t in TARGETS + ["vtr-eval", "vtr_python"] if re.search(r"\.\.\. %s\b" % re.escape(t), helptext)]
     run(["cmake", "--build", build_dir, "-j", str(jobs), "--target"] + have,
         stdout=subprocess.DEVNULL)
 
@@ -196,6 +196,24 @@ def peer_figures():
         m = re.match(r"\s+(.+?)\s+([0-9.]+) us/point$", line)
         if m:
             figures[m.group(1)] = float(m.group(2)) * 1e-6
+    return figures, None
+
+
+def python_figures(build_dir):
+    """Design.gamma from Python on the peer chain (bench/python_gamma_bench.py)."""
+    script = os.path.join(REPO, "bench", "python_gamma_bench.py")
+    env = dict(os.environ, PYTHONPATH=os.path.join(build_dir, "python"))
+    try:
+        out = subprocess.run(["/usr/bin/python3", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, env=env, timeout=600, check=True).stdout
+    except (OSError, subprocess.SubprocessError) as e:
+        return {}, "Python figures failed: %s" % e
+    figures = {}
+    for line in out.splitlines():
+        # "1 thread" first, then all cores (the keys of BM_VtrEvalPeerChain/1 and /0).
+        m = re.match(r"\s+Design\.gamma, \d+ threads? +([0-9.]+) us/point$", line)
+        if m:
+            figures["0" if "1" in figures else "1"] = float(m.group(1)) * 1e-6
     return figures, None
 
 
@@ -446,7 +464,7 @@ def per_point(entry, points):
     return entry["seconds"] / points
 
 
-def report(bench, peer, win, notes):
+def report(bench, peer, win, notes, py=None):
     rows = []
 
     def add(what, value, shown, target_text, limit, at_most=False):
@@ -480,6 +498,12 @@ def report(bench, peer, win, notes):
             else:
                 add("  vtr-eval / %s (%s per point)" % (short, fmt_time(p)), v,
                     "%.3g (%s)" % (v / p, "faster" if v < p else "slower"), "—", None)
+        p = (py or {}).get(name[-1])
+        if v is None or p is None:
+            add("  Design.gamma from Python / vtr-eval", None, "not measured", "< 1.2", None)
+        else:
+            add("  Design.gamma from Python / vtr-eval (%s per point)" % fmt_time(p), p / v,
+                "%.3g" % (p / v), "< 1.2", 1.2)
     bm("BM_VtrEvalYield10000x201", "vtr-eval yield, 10 000 trials x 201 points", None, "—")
     bm("BM_TouchstoneRead100001AndInterpolate",
        "Touchstone load of 100 001 points: read, and interpolated at 10 000 frequencies", 50e-3, "< 50 ms")
@@ -585,10 +609,13 @@ def main():
     peer, note = peer_figures()
     if note:
         notes.append(note)
+    py, note = python_figures(build_dir)
+    if note:
+        notes.append(note)
     win, note = window_figures(build_dir, a.repetitions)
     if note:
         notes.append(note)
-    table = report(bench, peer, win, notes)
+    table = report(bench, peer, win, notes, py)
     print(table, end="")
     if a.out:
         command = ("make bench-report BENCH_OUT=%s" % a.out) if os.environ.get("VTR_BENCH_FROM_MAKE") else " ".join(sys.argv)
