@@ -45,7 +45,8 @@ if(VTR_PYTHON)
   if(VTR_TESTS)
     add_test(NAME python.pytest
       COMMAND ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/python/tests
-              --vtr-eval $<TARGET_FILE:vtr-eval> --work ${CMAKE_BINARY_DIR}/tests/python_work)
+              --vtr-eval $<TARGET_FILE:vtr-eval> --vtr-match $<TARGET_FILE:vtr-match>
+              --examples ${CMAKE_SOURCE_DIR}/examples --work ${CMAKE_BINARY_DIR}/tests/python_work)
     set_tests_properties(python.pytest PROPERTIES ENVIRONMENT "PYTHONPATH=${CMAKE_BINARY_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
   endif()
 endif()

@@ -7,6 +7,8 @@
 #include <pybind11/stl.h>
 
 #include <complex>
+#include <optional>
+#include <utility>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -140,4 +142,47 @@ PYBIND11_MODULE(_vantiro, m) {
       .def("write", &vtr::ScriptDesign::writeNetFile)
       .def("net_file_bytes", [](const vtr::ScriptDesign& d) { return py::bytes(d.netFileText()); });
   m.def("read_net", &vtr::ScriptDesign::readNetFile);
+
+  m.def(
+      "match",
+      [](double z0, double f0, std::optional<std::complex<double>> loadOhm, std::optional<vtr::LoadTableRows> table,
+         std::optional<std::pair<double, double>> line, std::optional<std::pair<double, double>> band,
+         const std::string& eSeries) {
+        vtr::MatchOptions o;
+        o.z0Ohm = z0;
+        o.f0Mhz = f0;
+        if (loadOhm) o.loadOhm = vtr::Complex{loadOhm->real(), loadOhm->imag()};
+        o.loadTable = std::move(table);
+        if (line) {
+          o.lineOhm = line->first;
+          o.velocityFactor = line->second;
+        }
+        if (band) o.band = vtr::SweepBand{band->first, band->second};
+        o.eSeries = eSeries;
+        vtr::MatchDesigns r;
+        {
+          py::gil_scoped_release released;
+          r = vtr::matchDesigns(o);
+        }
+        py::list networks;
+        for (std::size_t i = 0; i < r.listing.networks.size(); ++i) {
+          const vtr::ListedMatch& l = r.listing.networks[i];
+          const vtr::MatchResponse& resp = l.response;
+          py::dict d;
+          d["family"] = std::string(vtr::matchFamilyName(l.solution.family));
+          d["design"] = r.designs[i];
+          d["swr_f0"] = vtr::swrOf(resp.gammaAtF0);
+          d["nodal_q"] = resp.nodalQ;
+          d["band_mhz"] = py::make_tuple(resp.bandLowMhz, resp.bandHighMhz);
+          d["band_open"] = py::make_tuple(resp.lowOpen, resp.highOpen);
+          d["worst_swr"] = resp.worstSwr ? py::cast(*resp.worstSwr) : py::none();
+          d["e_series_design"] = r.roundedDesigns.empty() ? py::none() : py::cast(r.roundedDesigns[i]);
+          d["e_series_swr_f0"] = r.roundedDesigns.empty() ? py::none() : py::cast(l.roundedSwr);
+          networks.append(d);
+        }
+        const vtr::Complex z = r.listing.loadAtF0;
+        return py::make_tuple(std::complex<double>(z.re, z.im), r.listing.matched, networks);
+      },
+      py::arg("z0"), py::arg("f0"), py::arg("load_ohm"), py::arg("load_table"), py::arg("line"), py::arg("band"),
+      py::arg("e_series"));
 }

@@ -9,6 +9,8 @@ import pytest
 
 def pytest_addoption(parser):
     parser.addoption("--vtr-eval", help="the vtr-eval program of the same build")
+    parser.addoption("--vtr-match", help="the vtr-match program of the same build")
+    parser.addoption("--examples", help="the examples folder")
     parser.addoption("--work", help="scratch folder, emptied first")
 
 
@@ -18,6 +20,22 @@ def vtr_eval(request):
     if not path:
         pytest.fail("give --vtr-eval PROGRAM (CTest does)")
     return path
+
+
+@pytest.fixture(scope="session")
+def vtr_match(request):
+    path = request.config.getoption("--vtr-match")
+    if not path:
+        pytest.fail("give --vtr-match PROGRAM (CTest does)")
+    return path
+
+
+@pytest.fixture(scope="session")
+def examples(request):
+    path = request.config.getoption("--examples")
+    if not path:
+        pytest.fail("give --examples FOLDER (CTest does)")
+    return pathlib.Path(path)
 
 
 @pytest.fixture

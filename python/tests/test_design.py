@@ -289,3 +289,38 @@ def test_load_from_skrf_refuses_what_is_no_one_port_load():
     one.z0 = np.linspace(40, 60, len(one.f))
     with pytest.raises(ValueError, match="one real value"):
         vantiro.load_from_skrf(one)
+
+
+# load, options of vtr-match, keyword arguments of vantiro.match
+MATCH_CASES = {
+    "fixed_band_e12": ("25,-30", ["--band", "95,105", "--e-series", "E12"], dict(band=(95, 105), e_series="E12")),
+    "line_75": ("100,40", ["--line", "75,0.66"], dict(line=(75, 0.66))),
+    "load_file": ("table", [], {}),
+}
+
+
+@pytest.mark.parametrize("name", sorted(MATCH_CASES))
+def test_match_is_vtr_match(name, work, vtr_match):
+    import json
+    load, options, kwargs = MATCH_CASES[name]
+    if load == "table":
+        (work / "7.inp").write_text(LOAD_INP)
+        args, load = ["--load-file", str(work / "7.inp")], work / "7.inp"
+    else:
+        args = ["--load", load]
+        load = complex(*map(float, load.split(",")))
+    out = subprocess.run([vtr_match, "--z0", "50", "--f0", "100", *args, *options, "--dir", str(work), "--json"],
+                         check=True, capture_output=True, text=True).stdout
+    listed = json.loads(out)["solutions"]
+    ours = vantiro.match(50, 100, load, **kwargs)
+    assert len(ours) == len(listed) > 0
+    for r, s in zip(ours, listed):
+        assert r.family == s["family"]
+        np.testing.assert_allclose([e.value for e in r.design.elements], [e["value"] for e in s["elements"]],
+                                   rtol=1e-15)
+        assert (r.band_mhz[0], r.band_mhz[1]) == (s["band"]["low_mhz"], s["band"]["high_mhz"])
+        assert r.worst_swr == s["worst_swr"] and r.nodal_q == s["nodal_q"]
+        if "e_series" in kwargs:
+            assert r.e_series_swr_f0 == s["e_series_swr_f0"]
+        # The design is the net file vtr-match writes.
+        assert r.design.net_file_bytes() == pathlib.Path(s["path"]).read_bytes()

@@ -23,7 +23,8 @@ the messages of the command-line tools.
 Contents: :class:`Design`, :func:`read_net`, the element factories
 :func:`Z`, :func:`L`, :func:`C`, :func:`T`, :func:`M` and :class:`Element`,
 :class:`StartImpedance`, :func:`read_load`, :func:`load_from_skrf`,
-:class:`LoadTable`, :class:`YieldResult`.
+:class:`LoadTable`, :class:`YieldResult`, :func:`match` (``vtr-match``'s
+closed-form networks) with :class:`MatchResult`.
 """
 
 import numbers as _numbers
@@ -37,7 +38,7 @@ __version__ = _vantiro.__version__
 
 __all__ = [
     "C", "Design", "Element", "L", "LoadTable", "M", "StartImpedance", "T", "YieldResult", "Z",
-    "load_from_skrf", "read_load", "read_net",
+    "MatchList", "MatchResult", "load_from_skrf", "match", "read_load", "read_net",
 ]
 
 # [SECTION] Elements
@@ -491,6 +492,123 @@ def read_net(path):
         Not a net file of the workbench (its first line or its element count).
     """
     return Design._wrap(_vantiro.read_net(_path(path)))
+
+
+# [SECTION] Matching
+
+
+class MatchResult:
+    """One network of :func:`match` with what the program's evaluation found.
+
+    Attributes
+    ----------
+    family : str
+        ``"L-section"``, ``"single stub"`` or ``"quarter-wave"``, as vtr-match names them.
+    design : Design
+        The load, Z0, f0 and the network (element 1 next to the load), as
+        vtr-match writes its net file.
+    swr_f0 : float
+        SWR at f0 in the program's evaluation.
+    nodal_q, loaded_q : float
+        The largest |X|/R at the nodes between the elements; loaded Q
+        estimated as nodal Q / 2.
+    band_mhz : (float, float)
+        The band around f0 where SWR <= 2 (steps of 0.5 % from f0, then
+        bisection, within f0/10 .. 10 f0); ``band_open`` says which edge
+        was still within SWR 2 at the end of the search.
+    worst_swr : float or None
+        The largest SWR over `band` of :func:`match`, when it was given.
+    e_series_design, e_series_swr_f0 : Design, float or None
+        With `e_series`: the network with every L and C rounded to the
+        series, and its SWR at f0.
+    """
+
+    __slots__ = ("family", "design", "swr_f0", "nodal_q", "band_mhz", "band_open", "worst_swr",
+                 "e_series_design", "e_series_swr_f0")
+
+    def __init__(self, d):
+        for k in self.__slots__:
+            setattr(self, k, d[k])
+        self.design = Design._wrap(self.design)
+        if self.e_series_design is not None:
+            self.e_series_design = Design._wrap(self.e_series_design)
+
+    @property
+    def loaded_q(self):
+        return self.nodal_q / 2
+
+    @property
+    def bandwidth_mhz(self):
+        return self.band_mhz[1] - self.band_mhz[0]
+
+    def __repr__(self):
+        return (f"<MatchResult {self.family} {self.design.elements!r} SWR {self.swr_f0:.6g} at f0, "
+                f"SWR <= 2 over {self.band_mhz[0]:.6g} .. {self.band_mhz[1]:.6g} MHz>")
+
+
+class MatchList(list):
+    """The networks of :func:`match`, best first, with ``load_at_f0`` (ohm)
+    and ``matched`` (True when the load is Z0 already and no network is needed)."""
+
+    def __init__(self, items, load_at_f0, matched):
+        super().__init__(items)
+        self.load_at_f0 = load_at_f0
+        self.matched = matched
+
+
+def match(z0, f0, load, line=None, band=None, e_series=None):
+    """The closed-form matching networks of ``vtr-match``, ranked.
+
+    Every two-element L-section (a series reactance x and a shunt
+    susceptance b, x = -xL +- sqrt(r(1 - r)) or b = -bL +- sqrt(g(1 - g))),
+    the single-stub matches on the line `line` and the quarter-wave
+    transformers of sqrt(Z0 R); each is swept with the program's own
+    evaluation, and those it brings to the chart's centre at f0 (|G| below
+    1e-6) are listed.
+
+    Parameters
+    ----------
+    z0 : float
+        Reference impedance in ohm (> 0).
+    f0 : float
+        Operating frequency in MHz (> 0).
+    load : complex, LoadTable or path
+        R + jX in ohm (R > 0), a load table (:func:`read_load`,
+        :func:`load_from_skrf`) or the name of a load file, which then
+        follows the frequency in the sweeps (``--load-file``).
+    line : (float, float), optional
+        Impedance (ohm) and velocity factor of the stubs and line sections;
+        default (Z0, 1) (``--line``).
+    band : (float, float), optional
+        F1, F2 in MHz: also the worst SWR over 401 frequencies of the band,
+        and rank by it (``--band``); otherwise the widest band of SWR <= 2 first.
+    e_series : str, optional
+        ``"E6"``, ``"E12"``, ``"E24"`` or ``"E96"`` (``--e-series``).
+
+    Returns
+    -------
+    MatchList of MatchResult
+        Empty when no network is found or the load is matched already.
+
+    Raises
+    ------
+    ValueError
+        A value out of range, or a load without resistance above 0 at f0.
+    OSError
+        A load file that cannot be read.
+    """
+    table = ohm = None
+    if isinstance(load, LoadTable):
+        table = load
+    elif isinstance(load, _numbers.Number) and not isinstance(load, bool):
+        ohm = complex(load)
+    else:
+        table = read_load(load)
+    load_at_f0, matched, networks = _vantiro.match(
+        _real(z0, "z0"), _real(f0, "f0"), ohm, table,
+        None if line is None else tuple(map(float, line)),
+        None if band is None else tuple(map(float, band)), e_series or "")
+    return MatchList([MatchResult(d) for d in networks], load_at_f0, matched)
 
 
 def _real(v, name):

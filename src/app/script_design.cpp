@@ -48,6 +48,7 @@ void asItsNetFileReads(ProgramState& st) {
   const LoadTable rows = st.loadTable;
   const double count = st.loadRows;
   const std::shared_ptr<const MeasuredLoad> measured = st.measuredLoad;
+  const double tableX = st.zsTableX;  // X at f0, which ctrl-S writes
   const std::string text = formatNetFile(st);
   auto fresh = startState();
   parseNetFile(text, *fresh);
@@ -58,6 +59,7 @@ void asItsNetFileReads(ProgramState& st) {
     fresh->measuredLoad = measured;
     fresh->zsMode = 6;
     fresh->zsForm = "F";
+    fresh->zsTableX = tableX;
   }
   st = std::move(*fresh);
 }
@@ -212,6 +214,12 @@ void ScriptDesign::update(Change&& change) {
   change(*next);
   asItsNetFileReads(*next);
   st_ = std::move(next);
+}
+
+ScriptDesign ScriptDesign::fromState(const ProgramState& from) {
+  auto st = std::make_shared<ProgramState>(from);
+  asItsNetFileReads(*st);
+  return ScriptDesign(std::move(st));
 }
 
 ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
@@ -372,6 +380,58 @@ void ScriptDesign::setElements(const std::vector<ElementValues>& chain) {
     }
     st.elemCount = static_cast<double>(chain.size());
   });
+}
+
+// [SECTION] Matching
+
+MatchDesigns matchDesigns(const MatchOptions& o) {
+  checkFinite(o.z0Ohm, "z0");
+  checkFinite(o.f0Mhz, "f0");
+  if (!(o.z0Ohm > 0)) badValue("z0 must be above 0 ohm");
+  if (!(o.f0Mhz > 0)) badValue("f0 must be above 0 MHz");
+  if (o.loadOhm.has_value() == o.loadTable.has_value()) badValue("give one load: an impedance or a load table");
+  if (o.loadOhm && !(o.loadOhm->re > 0 && std::isfinite(o.loadOhm->im)))
+    badValue("the load wants R above 0 and a finite X");
+  MatchProblem p;
+  p.z0Ohm = o.z0Ohm;
+  p.f0Mhz = o.f0Mhz;
+  p.lineOhm = o.lineOhm.value_or(o.z0Ohm);
+  p.velocityFactor = o.velocityFactor;
+  if (!(p.lineOhm > 0 && std::isfinite(p.lineOhm) && p.velocityFactor > 0 && std::isfinite(p.velocityFactor)))
+    badValue("the line wants an impedance and a velocity factor, both above 0");
+  if (o.band && !(o.band->lowMhz > 0 && o.band->highMhz >= o.band->lowMhz && std::isfinite(o.band->highMhz)))
+    badValue("the band wants F1,F2 with 0 < F1 <= F2");
+  std::optional<ESeries> series;
+  if (!o.eSeries.empty()) {
+    series = eSeriesByName(o.eSeries);
+    if (!series) badValue("the E series is E6, E12, E24 or E96, not " + o.eSeries);
+  }
+  MatchLoad load;
+  if (o.loadOhm) {
+    load.fixedOhm = *o.loadOhm;
+  } else {
+    load.table = &o.loadTable->table;
+    load.tableRows = o.loadTable->rows;
+    load.measured = o.loadTable->measured;
+  }
+  MatchDesigns out;
+  out.listing = listMatches(p, load, o.band, series);
+  if (!out.listing.loadUsable) {
+    char z[96];
+    std::snprintf(z, sizeof z, "%g %+gj", out.listing.loadAtF0.re, out.listing.loadAtF0.im);
+    badValue(std::string("the load at f0 has no resistance above 0: ") + z + " ohm");
+  }
+  p.loadOhm = out.listing.loadAtF0;
+  const auto designOf = [&](const std::vector<ElementValues>& chain) {
+    auto st = startState();
+    storeMatchDesign(*st, p, load, chain);
+    return ScriptDesign::fromState(*st);
+  };
+  for (const ListedMatch& l : out.listing.networks) {
+    out.designs.push_back(designOf(l.solution.chain));
+    if (series) out.roundedDesigns.push_back(designOf(l.rounded));
+  }
+  return out;
 }
 
 }  // namespace vtr

@@ -11,11 +11,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/match_listing.h"
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
 #include "core/program_state.h"
@@ -102,6 +104,10 @@ class ScriptDesign {
   // centre (the reflection form, |G| = 0).
   ScriptDesign();
 
+  // The design whose fields are those of `st` a net file holds, as its net
+  // file reads back (a load table kept).
+  static ScriptDesign fromState(const ProgramState& st);
+
   // Reads a net file as vtr-eval does (no configuration file is read).
   static ScriptDesign readNetFile(const std::string& path);
   // The net file ctrl-S would write (a load table is written as the fixed
@@ -145,6 +151,24 @@ class ScriptDesign {
 
   std::shared_ptr<const ProgramState> st_;
 };
+
+// vtr-match's listing for scripts: the networks with their designs (and
+// those of the rounded values with a series).
+struct MatchOptions {
+  double z0Ohm = 50, f0Mhz = 100;
+  std::optional<Complex> loadOhm;       // or
+  std::optional<LoadTableRows> loadTable;
+  std::optional<double> lineOhm;        // default Z0
+  double velocityFactor = 1;
+  std::optional<SweepBand> band;
+  std::string eSeries;                  // "", E6, E12, E24, E96
+};
+struct MatchDesigns {
+  MatchListing listing;
+  std::vector<ScriptDesign> designs, roundedDesigns;  // per listed network
+};
+// The options checked as vtr-match checks its command line.
+MatchDesigns matchDesigns(const MatchOptions& o);
 
 // The element kinds and connections a chain row may hold (checked by
 // setElements): Z, L, C with S or P; T with 0..4; M with a blank.
