@@ -81,7 +81,26 @@ PYBIND11_MODULE(_vantiro, m) {
         std::vector<double> v;
         for (std::size_t k = 0; k < t.size(); ++k) v.push_back(t.at(k, c));
         return arrayOf(v);
-      });
+      })
+      .def(py::pickle(
+          [](const vtr::LoadTableRows& t) {
+            py::list rows;
+            for (std::size_t k = 1; k <= static_cast<std::size_t>(t.rows); ++k)
+              rows.append(py::make_tuple(t.table[k][0], t.table[k][1], t.table[k][2]));
+            return rows;
+          },
+          [](const py::list& rows) {
+            vtr::LoadTableRows t;
+            if (rows.size() < 1 || rows.size() > vtr::kLoadRowsMax) {
+              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a load table holds 1..200 rows");
+            }
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+              const auto r = rows[k].cast<std::tuple<double, double, double>>();
+              t.table[k + 1] = {std::get<0>(r), std::get<1>(r), std::get<2>(r)};
+            }
+            t.rows = static_cast<double>(rows.size());
+            return t;
+          }));
   m.def("read_load", &vtr::readLoadTableFile);
   m.def("load_from_touchstone", &vtr::loadTableFromTouchstone);
 
@@ -142,6 +161,9 @@ PYBIND11_MODULE(_vantiro, m) {
       .def("write", &vtr::ScriptDesign::writeNetFile)
       .def("net_file_bytes", [](const vtr::ScriptDesign& d) { return py::bytes(d.netFileText()); });
   m.def("read_net", &vtr::ScriptDesign::readNetFile);
+  m.def("design_from_net_file", [](const py::bytes& data, const std::string& name) {
+    return vtr::ScriptDesign::fromNetFileText(std::string(data), name);
+  });
 
   m.def(
       "match",

@@ -22,7 +22,7 @@ the messages of the command-line tools.
 
 Contents: :class:`Design`, :func:`read_net`, the element factories
 :func:`Z`, :func:`L`, :func:`C`, :func:`T`, :func:`M` and :class:`Element`,
-:class:`StartImpedance`, :func:`read_load`, :func:`load_from_skrf`,
+:class:`StartImpedance`, :func:`read_load`, :func:`load_from_touchstone`, :func:`load_from_skrf`,
 :class:`LoadTable`, :class:`YieldResult`, :func:`match` (``vtr-match``'s
 closed-form networks) with :class:`MatchResult`.
 """
@@ -38,7 +38,7 @@ __version__ = _vantiro.__version__
 
 __all__ = [
     "C", "Design", "Element", "L", "LoadTable", "M", "StartImpedance", "T", "YieldResult", "Z",
-    "MatchList", "MatchResult", "load_from_skrf", "match", "read_load", "read_net",
+    "MatchList", "MatchResult", "load_from_skrf", "load_from_touchstone", "match", "read_load", "read_net",
 ]
 
 # [SECTION] Elements
@@ -205,6 +205,24 @@ def read_load(path):
     return _vantiro.read_load(_path(path))
 
 
+def load_from_touchstone(text, name="the Touchstone text"):
+    """A load from the text of a Touchstone 1-port (``.s1p``), read as the file is.
+
+    For data that comes as text rather than a file (from a database, over a
+    network); `name` stands for it in messages.
+
+    Returns
+    -------
+    LoadTable
+
+    Raises
+    ------
+    ValueError
+        Text the Touchstone reader refuses, with the line to blame.
+    """
+    return _vantiro.load_from_touchstone(str(text), str(name))
+
+
 def load_from_skrf(network):
     """A load from a 1-port ``skrf.Network``, read as a Touchstone load is.
 
@@ -238,7 +256,7 @@ def load_from_skrf(network):
     s11 = s[:, 0, 0]
     lines = [f"# Hz S RI R {float(z0[0].real)!r}"]
     lines += [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
-    return _vantiro.load_from_touchstone("\n".join(lines) + "\n", "the network")
+    return load_from_touchstone("\n".join(lines) + "\n", "the network")
 
 
 # [SECTION] The design
@@ -299,6 +317,21 @@ class Design:
     def copy(self):
         """An independent copy of the design."""
         return Design._wrap(_vantiro.Design(self._core))
+
+    @classmethod
+    def from_net_file_bytes(cls, data, name="the net file"):
+        """The design of a net file's bytes, read as :func:`read_net` reads the file."""
+        return cls._wrap(_vantiro.design_from_net_file(bytes(data), str(name)))
+
+    # Pickled as its net file and its load table (which the file does not hold).
+    def __getstate__(self):
+        return (self.net_file_bytes(), self._core.load_table if self._core.has_load_table else None)
+
+    def __setstate__(self, state):
+        data, table = state
+        self._core = _vantiro.design_from_net_file(data, "a pickled design")
+        if table is not None:
+            self._core.load_table = table
 
     # --- operating point ---
 
@@ -465,15 +498,17 @@ class Design:
         return self._core.net_file_bytes()
 
     def __eq__(self, other):
-        return (isinstance(other, Design) and self.net_file_bytes() == other.net_file_bytes()
-                and self._core.has_load_table == other._core.has_load_table)
+        """Equal when the net files and the load tables are."""
+        if not isinstance(other, Design) or self.net_file_bytes() != other.net_file_bytes():
+            return False
+        a, b = self._core, other._core
+        return a.has_load_table == b.has_load_table and (
+            not a.has_load_table or a.load_table.__getstate__() == b.load_table.__getstate__())
 
     __hash__ = None
 
     def __repr__(self):
         load = self.load
-        if isinstance(load, LoadTable):
-            load = f"<LoadTable of {len(load)} rows>"
         return f"Design(z0={self.z0!r}, f0={self.f0!r}, load={load!r}, elements={self.elements!r})"
 
 

@@ -231,6 +231,14 @@ ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
   return ScriptDesign(std::move(st));
 }
 
+ScriptDesign ScriptDesign::fromNetFileText(std::string_view bytes, const std::string& name) {
+  auto st = startState();
+  if (!parseNetFile(bytes, *st)) badValue(name + ": not a net file of the workbench");
+  if (st->elemCount < 0 || st->elemCount > 8) badValue(name + ": the element count is not 0..8");
+  readingPointAtStart(*st);
+  return ScriptDesign(std::move(st));
+}
+
 std::string ScriptDesign::netFileText() const { return formatNetFile(*st_); }
 
 void ScriptDesign::writeNetFile(const std::string& path) const {

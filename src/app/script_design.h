@@ -110,6 +110,8 @@ class ScriptDesign {
 
   // Reads a net file as vtr-eval does (no configuration file is read).
   static ScriptDesign readNetFile(const std::string& path);
+  // The same from the file's bytes; `name` stands for it in messages.
+  static ScriptDesign fromNetFileText(std::string_view bytes, const std::string& name);
   // The net file ctrl-S would write (a load table is written as the fixed
   // impedance at f0), replacing the file safely.
   void writeNetFile(const std::string& path) const;
