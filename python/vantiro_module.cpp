@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <complex>
 #include <optional>
 #include <utility>
@@ -65,7 +66,24 @@ PYBIND11_MODULE(_vantiro, m) {
     }
   });
 
-  py::class_<vtr::StartImpedance>(m, "StartImpedance")
+  py::class_<vtr::StartImpedance>(m, "StartImpedance", R"(The start impedance as the "I" command takes it.
+
+Parameters
+----------
+form : str
+    "I" impedance R = value1 (ohm) with unit "X" (value2 = X ohm, fixed),
+    "C" (value2 in pF) or "L" (uH) in series, following the frequency;
+    "A" admittance G = value1 (S) with unit "B" (value2 = B in S, fixed),
+    "C" (pF) or "L" (uH) in parallel, following the frequency;
+    "C" the reflection coefficient |G| = value1 (0 up to 10) at the phase
+    value2 in degrees.
+Read back from a design, "F" is a load table and "P" a start point taken
+at the cursor (value1, value2 then |G| and its phase).
+
+Notes
+-----
+Series: X = -1/(2 pi f C 1E-6) or 2 pi f L; parallel: B = 2 pi f C 1E-6 or
+-1/(2 pi f L); G_start = (z - 1)/(z + 1) with z = (R + jX)/Z0.)")
       .def(py::init([](const std::string& form, double v1, const std::string& unit, double v2) {
              return vtr::StartImpedance{form.size() == 1 ? form[0] : '?', unit.size() == 1 ? unit[0] : '?', v1, v2};
            }),
@@ -75,36 +93,50 @@ PYBIND11_MODULE(_vantiro, m) {
       .def_readonly("value1", &vtr::StartImpedance::value1)
       .def_readonly("value2", &vtr::StartImpedance::value2);
 
-  py::class_<vtr::LoadTableRows>(m, "LoadTable")
+  py::class_<vtr::LoadTableRows>(m, "LoadTable", R"(A load that follows the frequency.
+
+Made by read_load, load_from_touchstone and load_from_skrf; give it as a
+design's load. A Touchstone load keeps every point and is interpolated
+linearly in its reflection coefficient at the file's reference impedance;
+a load file (.inp) is a table of up to 200 rows interpolated linearly in R
+and X. Outside the data the end point holds, as in the workbench.
+``f_mhz``, ``r_ohm`` and ``x_ohm`` are the points as numpy arrays (R and X
+from the reflection coefficient for a Touchstone load, infinite for an
+open); ``len()`` the number of points.)")
       .def("__len__", &vtr::LoadTableRows::size)
       .def("column", [](const vtr::LoadTableRows& t, std::size_t c) {
+        if (c > 2) throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a load table has columns 0..2");
         std::vector<double> v;
         for (std::size_t k = 0; k < t.size(); ++k) v.push_back(t.at(k, c));
         return arrayOf(v);
-      })
+      }, "Column 0 (MHz), 1 (R) or 2 (X) as a numpy array.")
+      // Pickled as ("table", rows of MHz, R, X) or ("measured", reference
+      // ohm, points of MHz, Re G, Im G).
       .def(py::pickle(
           [](const vtr::LoadTableRows& t) {
             py::list rows;
-            for (std::size_t k = 1; k <= static_cast<std::size_t>(t.rows); ++k)
-              rows.append(py::make_tuple(t.table[k][0], t.table[k][1], t.table[k][2]));
-            return rows;
+            if (t.measured) {
+              for (const vtr::MeasuredPoint& p : t.measured->points)
+                rows.append(py::make_tuple(p.fMhz, p.gamma.re, p.gamma.im));
+              return py::make_tuple("measured", t.measured->referenceOhm, rows);
+            }
+            for (std::size_t k = 0; k < t.size(); ++k) rows.append(py::make_tuple(t.at(k, 0), t.at(k, 1), t.at(k, 2)));
+            return py::make_tuple("table", 0.0, rows);
           },
-          [](const py::list& rows) {
-            vtr::LoadTableRows t;
-            if (rows.size() < 1 || rows.size() > vtr::kLoadRowsMax) {
-              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a load table holds 1..200 rows");
-            }
-            for (std::size_t k = 0; k < rows.size(); ++k) {
-              const auto r = rows[k].cast<std::tuple<double, double, double>>();
-              t.table[k + 1] = {std::get<0>(r), std::get<1>(r), std::get<2>(r)};
-            }
-            t.rows = static_cast<double>(rows.size());
-            return t;
+          [](const py::tuple& state) {
+            const auto kind = state[0].cast<std::string>();
+            const auto rows = state[2].cast<std::vector<std::array<double, 3>>>();
+            return kind == "measured" ? vtr::measuredLoadRows(rows, state[1].cast<double>()) : vtr::tableLoadRows(rows);
           }));
   m.def("read_load", &vtr::readLoadTableFile);
   m.def("load_from_touchstone", &vtr::loadTableFromTouchstone);
 
-  py::class_<vtr::YieldResult>(m, "YieldResult")
+  py::class_<vtr::YieldResult>(m, "YieldResult", R"(The tolerance yield of Design.yield_.
+
+``copies`` drawn, ``passing`` of them with SWR <= the limit at every
+frequency, ``yield_percent`` = 100 passing / copies; per frequency of the
+band (numpy arrays) the lowest (worst), median and highest return loss in
+dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
       .def_readonly("copies", &vtr::YieldResult::copies)
       .def_readonly("passing", &vtr::YieldResult::passing)
       .def_property_readonly("yield_percent", &vtr::YieldResult::yieldPercent)

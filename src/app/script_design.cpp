@@ -144,6 +144,33 @@ LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& 
   return out;
 }
 
+LoadTableRows tableLoadRows(const std::vector<std::array<double, 3>>& rows) {
+  if (rows.empty() || rows.size() > static_cast<std::size_t>(kLoadRowsMax)) badValue("a load table holds 1..200 rows");
+  LoadTableRows out;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    for (const double v : rows[k]) checkFinite(v, "a load table's value");
+    out.table[k + 1] = {rows[k][0], rows[k][1], rows[k][2]};
+  }
+  out.rows = static_cast<double>(rows.size());
+  return out;
+}
+
+LoadTableRows measuredLoadRows(const std::vector<std::array<double, 3>>& points, double referenceOhm) {
+  if (!(referenceOhm > 0 && std::isfinite(referenceOhm))) badValue("the reference impedance must be above 0 ohm");
+  if (points.empty()) badValue("the load holds no points");
+  MeasuredLoad load;
+  load.referenceOhm = referenceOhm;
+  for (const auto& [f, re, im] : points) {
+    if (!(std::isfinite(f) && std::isfinite(re) && std::isfinite(im) && std::hypot(re, im) <= 1))
+      badValue("a measured point needs a finite frequency and |G| <= 1");
+    if (!load.points.empty() && !(f > load.points.back().fMhz)) badValue("the load's frequencies must rise");
+    load.points.push_back({f, Complex{re, im}});
+  }
+  LoadTableRows out;
+  out.measured = std::make_shared<const MeasuredLoad>(std::move(load));
+  return out;
+}
+
 std::size_t LoadTableRows::size() const {
   return measured ? measured->points.size() : static_cast<std::size_t>(toWhole(rows, 0, kLoadRowsMax).value_or(0));
 }

@@ -9,6 +9,7 @@
 // goes on and changes the design.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -76,6 +77,12 @@ LoadTableRows readLoadTableFile(const std::string& path);
 // The table of a Touchstone 1-port's text, as a .s1p file of that text is
 // read; `what` names it in a message.
 LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& what);
+
+// A load from its rows again (as a LoadTableRows holds them): rows of MHz,
+// R and X ohm (1..200), or the points of a measured load (MHz, Re G, Im G
+// at referenceOhm, frequencies rising, |G| <= 1).
+LoadTableRows tableLoadRows(const std::vector<std::array<double, 3>>& rows);
+LoadTableRows measuredLoadRows(const std::vector<std::array<double, 3>>& points, double referenceOhm);
 
 // The frequencies (MHz) an evaluation takes: each finite and above 0.
 void checkFrequencies(const double* fMhz, std::size_t n);
