@@ -324,3 +324,16 @@ def test_match_is_vtr_match(name, work, vtr_match):
             assert r.e_series_swr_f0 == s["e_series_swr_f0"]
         # The design is the net file vtr-match writes.
         assert r.design.net_file_bytes() == pathlib.Path(s["path"]).read_bytes()
+
+
+def test_designs_pickle_with_their_loads(work):
+    import pickle
+    (work / "7.inp").write_text(LOAD_INP)
+    loads = [25 - 30j, vantiro.read_load(work / "7.inp"), vantiro.read_load(SKRF_DATA / "ro,1.s1p")]
+    for load in loads:
+        d = vantiro.Design(z0=50, f0=100 if not isinstance(load, vantiro.LoadTable) or len(load) < 10 else 600000,
+                           load=load, elements=[L(0.0875, "S"), C(31.8, "P")])
+        back = pickle.loads(pickle.dumps(d))
+        assert back == d
+        f = np.linspace(d.f0 * 0.9, d.f0 * 1.1, 11)
+        assert np.array_equal(back.gamma(f), d.gamma(f))
