@@ -34,7 +34,18 @@
 //      meaning; keydown events without a key name do not fault the page;
 //   9. an abort of the module and an exception thrown through it are shown
 //      on the page, and so is the reason why a page opened as a file cannot
-//      run.
+//      run;
+//  10. two tabs saving in turn keep each other's files; a page without
+//      IndexedDB (missing or refusing) runs on memory and says so; a copied
+//      #design= link opens the design and saves nothing, and a change to it
+//      brings the leave-page question; Shift+Tab leaves the screen and Tab
+//      reaches every control; at 800 x 600 and 1280 x 720 every column and
+//      row of the screen shows; a phone-sized touch page takes a design
+//      through its key bar and moves the cursor by tap and drag; the Z0
+//      prompt's caret repaints only its cell; over a throttled network the
+//      download is compressed, under 300 kB, shows its progress and gives
+//      the first picture under 1.5 s; a missing .wasm is named with its
+//      HTTP status.
 //
 //   node web_e2e.mjs --page BUILD_WEB --replay VTR_REPLAY --work DIR
 //                    [--script KEYS] [--native-bench VTR_BENCH] [--chromium PATH]
@@ -441,6 +452,12 @@ async function main() {
     check(listDiff.length === 0, `after ctrl-R the element list equals the design's (${listDiff.length} pixels differ)`);
     const loadedDiff = differences(loaded, referenceLoaded.rgba);
     check(loadedDiff.length === 0, `after ctrl-R the canvas equals the headless PNG (${loadedDiff.length} pixels differ)`);
+    //    "Copy link" puts the loaded design into the address (opened in 10.).
+    await page.click('#copy-link');
+    await page.waitForFunction(() => /^#design=/.test(location.hash), { timeout: 5000 }).catch(() => {});
+    const designLink = await page.evaluate(() => location.href);
+    await page.evaluate(() => history.replaceState(null, '', location.href.split('#')[0]));
+    await page.focus('#screen');
 
     // 5. The mouse: a drag with the left button moves the cursor by the
     //    pointer's motion in screen pixels, the right button sets the start
@@ -659,7 +676,9 @@ async function main() {
     }
     figure(`8-element evaluation at 1 point per arc: web ${webUs.toFixed(2)} us${nativeText}`);
 
+    //    Idle at the chart: nothing drawn, and next to no processor time.
     await settle(page, 5);
+    const paints0 = await page.evaluate(() => vtrPage.screen.paints);
     const m0 = await page.metrics();
     const cpu0 = browserCpuSeconds(browser.process().pid);
     const t0 = Date.now();
@@ -667,11 +686,13 @@ async function main() {
     const m1 = await page.metrics();
     const cpu1 = browserCpuSeconds(browser.process().pid);
     const secs = (Date.now() - t0) / 1000;
+    const idlePaints = (await page.evaluate(() => vtrPage.screen.paints)) - paints0;
     const pageShare = (m1.TaskDuration - m0.TaskDuration) / secs * 100;
     const allShare = (cpu1 - cpu0) / secs * 100;
-    figure(`idle page over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
-           `all browser processes ${allShare.toFixed(2)} %`);
-    check(pageShare < 2 && allShare < 2, 'the idle page uses under 2 % of one core');
+    figure(`idle page at the chart over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
+           `all browser processes ${allShare.toFixed(2)} %; ${idlePaints} pictures drawn`);
+    check(pageShare < 0.5 && allShare < 2 && idlePaints === 0,
+          'the idle page draws nothing and uses under 0.5 % of one core (its main thread; 2 % all processes)');
 
     //    Files uploaded while the data directory is still being read (the
     //    read waits here for the storage's lock, held by another page until
@@ -785,6 +806,301 @@ async function main() {
     await filePage.goto(`file://${path.join(o.page, 'vantiro.html')}`, { waitUntil: 'load' });
     const fileText = await filePage.evaluate(() => document.getElementById('overlay-text').textContent);
     check(/opened as a file/.test(fileText), 'a page opened as a file says it needs a web server');
+
+    // 10. The page around the program.
+    //    Two tabs of the site save in turn; each lists both files, and a
+    //    picture saved in the first afterwards removes nothing of the second's.
+    const START_KEYS = 'E{Space}50{Enter}100{Enter}{idle 5}';
+    const tabA = await browser.newPage();
+    await openPage(tabA, url);
+    const tabB = await browser.newPage();
+    await openPage(tabB, url);
+    for (const [tab, n] of [[tabA, 21], [tabB, 22]]) {
+      await tab.bringToFront();
+      await tab.focus('#screen');
+      await typeActions(tab, scriptActions(`${START_KEYS}II25{Enter}X-30{Enter}{idle 5}{ctrl-S}${n}{Enter}{idle 5}`));
+      await tab.waitForFunction((name) => vtrPage.dataFiles().some((f) => f.name === name) && vtrPage.lastSync > 0,
+                                { timeout: 5000 }, `${n}.vtr`).catch(() => {});
+    }
+    await tabA.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '22.vtr'), { timeout: 5000 }).catch(() => {});
+    const listOf = (tab) => tab.evaluate(() => Array.from(document.querySelectorAll('#files .name')).map((b) => b.textContent));
+    const listA = await listOf(tabA), listB = await listOf(tabB);
+    await tabA.bringToFront();
+    await tabA.focus('#screen');
+    await press(tabA, 'F12');
+    await tabA.waitForFunction(() => vtrPage.dataFiles().some((f) => /^screen-\d+-640x480\.png$/.test(f.name) &&
+                               f.name !== 'screen-0001-640x480.png'), { timeout: 5000 }).catch(() => {});
+    await sleep(300);
+    const listNew = await newPageFiles();
+    const both = (l) => l.includes('21.vtr') && l.includes('22.vtr');
+    check(both(listA) && both(listB) && both(listNew) && listNew.includes('screen-0002.png'),
+          `two tabs saving in turn keep both files (first tab's list: ${listA.filter((n) => /^2\d\.vtr/.test(n)).join(' ')}; ` +
+          `second's: ${listB.filter((n) => /^2\d\.vtr/.test(n)).join(' ')}; a new tab after F12 in the first: ` +
+          `${listNew.filter((n) => /^2\d\.vtr|screen-0002/.test(n)).join(' ')})`);
+    await tabA.close();
+    await tabB.close();
+
+    //    A page without IndexedDB (missing, or refusing to open) runs, saves
+    //    into memory and says so, in a notice that stays and at the save.
+    for (const [what, hide] of [['no IndexedDB', () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }],
+                                ['IndexedDB refusing to open', () => {
+                                  IDBFactory.prototype.open = () => { throw new DOMException('denied here', 'SecurityError'); };
+                                }]]) {
+      const bare = await browser.newPage();
+      await bare.evaluateOnNewDocument(hide);
+      await openPage(bare, url);
+      await bare.focus('#screen');
+      await typeActions(bare, scriptActions(`${START_KEYS}II25{Enter}X-30{Enter}{idle 5}{ctrl-S}23{Enter}{idle 5}`));
+      await bare.waitForFunction(() => /not kept/.test(document.getElementById('message').textContent), { timeout: 5000 })
+        .catch(() => {});
+      await sleep(9000);  // longer than a message stays
+      const seen = await bare.evaluate(() => ({
+        note: document.getElementById('storage-note').hidden ? '' : document.getElementById('storage-note').textContent,
+        files: Array.from(document.querySelectorAll('#files li')).map((li) => li.textContent),
+        fault: vtrPage.fault, firstPicture: vtrPage.firstPictureMs,
+      }));
+      const message = await bare.evaluate(() => document.getElementById('message').textContent);
+      await bare.close();
+      check(seen.fault === '' && seen.firstPicture >= 0 && /keeps no files/.test(seen.note) &&
+            seen.files.some((f) => /^23\.vtr.*not kept/.test(f)),
+            `with ${what} the program runs, the notice stays ("${seen.note.slice(0, 60)}…"), 23.vtr is listed as not kept ` +
+            `(${seen.files.filter((f) => /23\.vtr/.test(f)).join('')})`);
+      void message;
+    }
+    check((await newPageFiles()).every((n) => n !== '23.vtr'), 'a save without IndexedDB leaves the stored files alone');
+
+    //    A #design= link opens the design past the language, Z0 and f0
+    //    questions (the language from the browser) and saves nothing; a
+    //    change to it brings the leave-page question.
+    const beforeLink = await newPageFiles();
+    const linked = await browser.newPage();
+    const leaveQuestions = [];
+    linked.on('dialog', (d) => { if (d.type() === 'beforeunload') leaveQuestions.push(d.type()); d.accept().catch(() => {}); });
+    await linked.goto(designLink, { waitUntil: 'load' });
+    await linked.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0 && vtrPage.sleeping, { timeout: 20000 });
+    await settle(linked, 5);
+    const linkDiff = differences(await canvasRgba(linked), referenceLoaded.rgba);
+    await savePng(linked, path.join(o.work, 'browser_link.png'));
+    await linked.focus('#screen');
+    await typeActions(linked, scriptActions('{Right}{idle 5}'));
+    const unchangedAsks = await linked.evaluate(() => vtrPage.designUnsaved());
+    await typeActions(linked, scriptActions('A{idle 5}'));
+    const changedAsks = await linked.evaluate(() => vtrPage.designUnsaved());
+    const linkFiles = await linked.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
+    await linked.close({ runBeforeUnload: true });
+    await sleep(500);
+    check(designLink.includes('#design=') && linkDiff.length === 0 &&
+          JSON.stringify(linkFiles) === JSON.stringify(beforeLink),
+          `the copied link (${designLink.length - url.length - 8} characters of design) opens the design as ctrl-R does ` +
+          `(${linkDiff.length} pixels differ) and saves nothing`);
+    check(!unchangedAsks && changedAsks && leaveQuestions.length === 1,
+          `closing the tab asks only after a change to the design (unchanged: ${unchangedAsks}, changed: ${changedAsks}, ` +
+          `questions: ${leaveQuestions.length})`);
+
+    //    Keyboard alone: Shift+Tab leaves the screen for the page's
+    //    controls, Tab walks through every one of them back to the screen;
+    //    each has a name, the screen a focus ring, the page a title that
+    //    says what it is; Enter on a control is the control's.
+    const kb = await browser.newPage();
+    await openPage(kb, url);
+    await kb.focus('#screen');
+    const ring = await kb.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
+    const focused = () => kb.evaluate(() => document.activeElement.id || document.activeElement.getAttribute('aria-label') || '');
+    const shiftTab = async () => {
+      await kb.keyboard.down('Shift');
+      await kb.keyboard.press('Tab');
+      await kb.keyboard.up('Shift');
+    };
+    await shiftTab();
+    const left = await focused();
+    for (let i = 0; i < 80 && (await focused()) !== 'fullscreen'; i++) await shiftTab();
+    const walk = [await focused()];
+    for (let i = 0; i < 80 && walk[walk.length - 1] !== 'screen'; i++) {
+      await kb.keyboard.press('Tab');
+      walk.push(await focused());
+    }
+    const controls = await kb.evaluate(() => Array.from(document.querySelectorAll('button, input, canvas[tabindex], a[href]'))
+      .filter((e) => e.getClientRects().length > 0 && e.tabIndex >= 0)
+      .map((e) => ({ key: e.id || e.getAttribute('aria-label'), name: e.getAttribute('aria-label') || e.textContent.trim() })));
+    const unreached = controls.filter((c) => !walk.includes(c.key)).map((c) => c.key);
+    const title = await kb.title();
+    check(left !== 'screen' && left !== '' && walk[walk.length - 1] === 'screen' && unreached.length === 0 &&
+          controls.every((c) => c.name) && ring !== 'none' && /Smith chart/.test(title),
+          `Shift+Tab leaves the screen (for ${left}) and Tab reaches all ${controls.length} controls back to it ` +
+          `(unreached: ${unreached.join(' ') || 'none'}; focus ring ${ring}; title "${title}")`);
+    await kb.focus('#fullscreen');
+    await kb.keyboard.press('Enter');
+    await kb.waitForFunction(() => document.fullscreenElement, { timeout: 3000 }).catch(() => {});
+    const enter = await kb.evaluate(() => ({ full: !!document.fullscreenElement, pending: vtrPage.pendingEvents() }));
+    await kb.close();
+    check(enter.full && enter.pending === 0, 'Enter on a focused button presses the button and is no key of the program');
+
+    //    Crisp pixels: at 800 x 600 and 1280 x 720 every column and row of
+    //    the screen shows in the page's picture. A pattern of every eighth
+    //    column (row) white, eight times shifted, drawn by the page's own
+    //    drawing: under each column the brightest pixel must be bright.
+    for (const [vw, vh] of [[800, 600], [1280, 720]]) {
+      const sized = await browser.newPage();
+      await sized.setViewport({ width: vw, height: vh, deviceScaleFactor: 1 });
+      await openPage(sized, url);
+      const r = await sized.evaluate(() => {
+        const SW = 640, SH = 350, view = document.getElementById('screen'), g = view.getContext('2d');
+        const rgba = new Uint8Array(SW * SH * 4), missing = { columns: [], rows: [] };
+        for (const axis of ['columns', 'rows']) {
+          const n = axis === 'columns' ? SW : SH, vn = axis === 'columns' ? view.width : view.height;
+          for (let phase = 0; phase < 8; phase++) {
+            for (let y = 0; y < SH; y++)
+              for (let x = 0; x < SW; x++) {
+                const i = (y * SW + x) * 4, on = (axis === 'columns' ? x : y) % 8 === phase ? 255 : 0;
+                rgba[i] = rgba[i + 1] = rgba[i + 2] = on;
+                rgba[i + 3] = 255;
+              }
+            vtrPage.screen.show(rgba, 0, 0, SW, SH);
+            // One line across the middle of the view, along the axis.
+            const line = axis === 'columns' ? g.getImageData(0, view.height >> 1, view.width, 1).data
+                                            : g.getImageData(view.width >> 1, 0, 1, view.height).data;
+            for (let k = phase; k < n; k += 8) {
+              const a = Math.floor(k * vn / n), b = Math.max(a, Math.ceil((k + 1) * vn / n) - 1);
+              let best = 0;
+              for (let v = a; v <= b; v++) best = Math.max(best, line[v * 4]);
+              if (best < 64) missing[axis].push(k);
+            }
+          }
+        }
+        return { missing, w: view.width, h: view.height, whole: vtrPage.screen.whole };
+      });
+      await sized.close();
+      check(r.missing.columns.length === 0 && r.missing.rows.length === 0 && Math.abs(r.w / r.h / (4 / 3) - 1) < 0.04,
+            `at ${vw} x ${vh} the screen (${r.w} x ${r.h}, ${r.whole ? 'whole multiples' : 'enlarged, then smoothed'}) shows ` +
+            `every column and row (missing: ${r.missing.columns.length} columns, ${r.missing.rows.length} rows)`);
+    }
+
+    //    A phone (390 x 844, touch): the screen the whole width at 4:3 with
+    //    the list under it; the design typed through the on-screen keyboard
+    //    and the key bar gives the headless picture; a tap puts the cursor
+    //    on the tapped pixel, and a drag moves it all the way.
+    const phone = await browser.newPage();
+    await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await openPage(phone, url);
+    const layout = await phone.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect(), a = document.querySelector('aside').getBoundingClientRect();
+      return { w: c.width, h: c.height, listTop: a.top, screenBottom: c.bottom,
+               bar: getComputedStyle(document.getElementById('keybar')).display,
+               touch: getComputedStyle(document.getElementById('screen')).touchAction };
+    });
+    check(layout.w >= 380 && Math.abs(layout.w / layout.h / (4 / 3) - 1) < 0.04 && layout.listTop >= layout.screenBottom &&
+          layout.bar !== 'none' && layout.touch === 'none',
+          `on a phone the screen is ${layout.w.toFixed(0)} x ${layout.h.toFixed(0)} CSS pixels with the list under it, ` +
+          `a key bar (${layout.bar}) and touch-action ${layout.touch}`);
+    await phone.tap('#keyboard');
+    const BAR = { Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown',
+                  ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight', Tab: 'Tab' };
+    for (const a of scriptActions('E\n' + scriptText)) {
+      if (a.idle !== undefined) await settle(phone, Math.max(a.idle, 1));
+      else {
+        if (a.key.length === 1) await phone.type('#type-input', a.key);
+        else if (a.key === 'Space') await phone.type('#type-input', ' ');
+        else if (BAR[a.key] || /^F\d+$/.test(a.key)) await phone.tap(`#keybar [data-key="${BAR[a.key] || a.key}"]`);
+        else if (a.key.startsWith('ctrl-')) await phone.tap(`#keybar [data-ctrl="${a.key.slice(5)}"]`);
+        else throw new Error(`no key bar key for ${a.key}`);
+        await settle(phone, 2);
+      }
+    }
+    await settle(phone, 5);
+    const phoneDiff = differences(await canvasRgba(phone), reference.rgba);
+    await savePng(phone, path.join(o.work, 'browser_phone.png'));
+    check(phoneDiff.length === 0, `the design typed through the phone's keyboard and key bar equals the headless PNG ` +
+          `(${phoneDiff.length} pixels differ)`);
+    // Touch points come in whole CSS pixels (1.6 screen pixels here): the
+    //    pixel under the point is the one expected.
+    const at = (sx, sy) => phone.evaluate((x, y) => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const cx = Math.round(r.left + (x + 0.5) * r.width / 640), cy = Math.round(r.top + (y + 0.5) * r.height / 350);
+      return { x: cx, y: cy, px: Math.floor((cx - r.left) * 640 / r.width), py: Math.floor((cy - r.top) * 350 / r.height) };
+    }, sx, sy);
+    const tapAt = await at(150, 120), dragTo = await at(330, 260);
+    await phone.touchscreen.touchStart(tapAt.x, tapAt.y);
+    await settle(phone, 3);
+    const afterTap = await phone.evaluate(() => vtrPage.cursorPixel());
+    for (let i = 1; i <= 10; i++) {
+      await phone.touchscreen.touchMove(tapAt.x + (dragTo.x - tapAt.x) * i / 10, tapAt.y + (dragTo.y - tapAt.y) * i / 10);
+      await settle(phone, 1);
+    }
+    await phone.touchscreen.touchEnd();
+    await settle(phone, 5);
+    const afterDrag = await phone.evaluate(() => vtrPage.cursorPixel());
+    await phone.close();
+    // The drag is relative: the fractions of the touch points' rounding
+    // may leave it a pixel off the one under the finger.
+    check(afterTap.x === tapAt.px && afterTap.y === tapAt.py &&
+          Math.abs(afterDrag.x - dragTo.px) <= 1 && Math.abs(afterDrag.y - dragTo.py) <= 1,
+          `a tap puts the cursor on the tapped pixel (${tapAt.px},${tapAt.py}: ${afterTap.x},${afterTap.y}), ` +
+          `a drag moves it all the way (${dragTo.px},${dragTo.py}: ${afterDrag.x},${afterDrag.y})`);
+
+    //    At the Z0 prompt only the caret's cell is drawn again, at its blink rate.
+    const prompt = await browser.newPage();
+    await openPage(prompt, url);
+    await prompt.focus('#screen');
+    await typeActions(prompt, scriptActions('E{Space}'));
+    await sleep(500);
+    const p0 = await prompt.evaluate(() => ({ n: vtrPage.screen.paints, px: vtrPage.screen.paintedPixels }));
+    await sleep(3000);
+    const p1 = await prompt.evaluate(() => ({ n: vtrPage.screen.paints, px: vtrPage.screen.paintedPixels, rect: vtrPage.screen.lastRect }));
+    await prompt.close();
+    const blinks = p1.n - p0.n, perPaint = blinks ? (p1.px - p0.px) / blinks : 0;
+    figure(`Z0 prompt over 3 s: ${blinks} pictures of ${perPaint.toFixed(0)} pixels each (last ${p1.rect.join(' ')})`);
+    check(blinks >= 3 && blinks <= 30 && perPaint <= 8 * 14, 'at the Z0 prompt the caret repaints only its cell, at its blink rate');
+
+    //    Loading over a slow network (9 Mbit/s, 170 ms round trip), fresh:
+    //    the compressed download, the progress line, the first picture.
+    const context = await browser.createBrowserContext();
+    const slow = await context.newPage();
+    await slow.evaluateOnNewDocument(() => {
+      window.vtrLoadingLines = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const l = document.getElementById('loading');
+        new MutationObserver(() => window.vtrLoadingLines.push(l.textContent)).observe(l, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    const net = await slow.createCDPSession();
+    await net.send('Network.enable');
+    await net.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await net.send('Network.emulateNetworkConditions', { offline: false, latency: 170,
+                                                          downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+    const transfers = new Map(), encodings = new Map();
+    net.on('Network.responseReceived', (e) => encodings.set(e.requestId, [e.response.url.split('/').pop(),
+      e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || 'none',
+      e.response.headers['content-type'] || e.response.headers['Content-Type'] || '']));
+    net.on('Network.loadingFinished', (e) => transfers.set(e.requestId, e.encodedDataLength));
+    await slow.goto(url, { waitUntil: 'load' });
+    await slow.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0, { timeout: 30000 });
+    const slowMs = await slow.evaluate(() => vtrPage.firstPictureMs);
+    const lines = await slow.evaluate(() => window.vtrLoadingLines);
+    await sleep(200);
+    let total = 0;
+    const parts = [];
+    for (const [id, [name, enc, type]] of encodings) {
+      if (!/^vantiro\.(html|js|wasm)/.test(name)) continue;
+      total += transfers.get(id) || 0;
+      parts.push(`${name} ${((transfers.get(id) || 0) / 1000).toFixed(0)} kB ${enc}${name.endsWith('.wasm') ? ` ${type}` : ''}`);
+    }
+    await context.close();
+    figure(`download of the page: ${(total / 1000).toFixed(0)} kB compressed (${parts.join(', ')})`);
+    figure(`first picture at 9 Mbit/s, 170 ms round trip: ${slowMs.toFixed(0)} ms`);
+    check(total > 0 && total < 300000 && parts.some((p) => /wasm .* (gzip|br) application\/wasm/.test(p)),
+          'the page downloads under 300 kB, compressed, the .wasm as application/wasm');
+    check(slowMs < 1500, 'the first picture under 1.5 s at 9 Mbit/s with 170 ms round trip');
+    const progress = lines.find((l) => /^Loading\u2026 \d+(\.\d)? kB of \d+ kB$/.test(l));
+    check(progress !== undefined, `the page shows the download's progress ("${progress || lines.join('" "')}")`);
+    //    A .wasm that is missing: the page names it with the HTTP status.
+    const broken = await browser.newPage();
+    await broken.setRequestInterception(true);
+    broken.on('request', (r) => (r.url().endsWith('.wasm') ? r.respond({ status: 404, body: 'gone' }) : r.continue()));
+    await broken.goto(url, { waitUntil: 'load' });
+    await broken.waitForFunction(() => window.vtrPage && vtrPage.fault !== '', { timeout: 10000 }).catch(() => {});
+    const brokenText = await broken.evaluate(() => document.getElementById('overlay-text').textContent);
+    await broken.close();
+    check(/vantiro\.wasm: HTTP 404/.test(brokenText), `a missing .wasm is named with its status ("${brokenText.replace(/\n/g, ' ')}")`);
   } finally {
     await browser.close();
     server.close();
