@@ -613,17 +613,29 @@ async function main() {
     await page.waitForFunction(() => /Uploaded|Not taken|Could not/.test(document.getElementById('message').textContent),
                                { timeout: 10000 }).catch(() => {});
     const uploadText = await message();
-    const listed = await page.evaluate(() => Array.from(document.querySelectorAll('#files li')).map((li) => ({
+    const listFiles = () => page.evaluate(() => Array.from(document.querySelectorAll('#files li')).map((li) => ({
       name: li.querySelector('.name').textContent, size: li.querySelector('.size').textContent })));
-    const names = listed.map((f) => f.name);
+    const names = (await listFiles()).map((f) => f.name);
     //    antenna.s1p takes the load files' next number: 12.s1p is the highest.
     check(names.includes('12.s1p') && names.includes('15.vtr') && names.includes('13.s1p') &&
           /antenna\.s1p \u2192 13\.s1p/.test(uploadText) && !names.some((n) => /antenna|notes|13\.inp|VTR/.test(n)),
           `upload takes 12.s1p, stores 15.VTR as 15.vtr, renames antenna.s1p, refuses a .txt and a file over 8 MiB ` +
           `("${uploadText}"; file list: ${names.join(' ')})`);
+    //    A file dropped on the page is uploaded as well.
+    await clearMessage();
+    await page.evaluate(() => {
+      const dt = new DataTransfer();
+      dt.items.add(new File(['VTRNET-01\r\n'], 'my design.vtr'));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(() => /Uploaded/.test(document.getElementById('message').textContent), { timeout: 5000 })
+      .catch(() => {});
+    const dropText = await message();
+    check(/my design\.vtr \u2192 16\.vtr/.test(dropText), `a file dropped on the page is uploaded ("${dropText}")`);
     //    The list in the order of the numbers, sizes in kB.
-    const order = names.filter((n) => /^\d+\.vtr$/.test(n));
-    check(order.join(' ') === '7.vtr 13.vtr 15.vtr' && listed.every((f) => /^\d+(\.\d)? kB$/.test(f.size)),
+    const listed = await listFiles();
+    const order = listed.map((f) => f.name).filter((n) => /^\d+\.vtr$/.test(n));
+    check(order.join(' ') === '7.vtr 13.vtr 15.vtr 16.vtr' && listed.every((f) => /^\d+(\.\d)? kB$/.test(f.size)),
           `the list sorts by number with sizes in kB (${listed.map((f) => `${f.name} ${f.size}`).join(', ')})`);
     //    The damaged net file, uploaded and loaded, does what it does in the
     //    headless backend.
@@ -811,9 +823,17 @@ async function main() {
     //    Two tabs of the site save in turn; each lists both files, and a
     //    picture saved in the first afterwards removes nothing of the second's.
     const START_KEYS = 'E{Space}50{Enter}100{Enter}{idle 5}';
+    // Each counts its requests for storage that the browser does not evict.
+    const countPersist = () => {
+      window.vtrPersistAsked = 0;
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => { window.vtrPersistAsked++; return persist(); };
+    };
     const tabA = await browser.newPage();
+    await tabA.evaluateOnNewDocument(countPersist);
     await openPage(tabA, url);
     const tabB = await browser.newPage();
+    await tabB.evaluateOnNewDocument(countPersist);
     await openPage(tabB, url);
     for (const [tab, n] of [[tabA, 21], [tabB, 22]]) {
       await tab.bringToFront();
@@ -825,6 +845,7 @@ async function main() {
     await tabA.waitForFunction(() => vtrPage.dataFiles().some((f) => f.name === '22.vtr'), { timeout: 5000 }).catch(() => {});
     const listOf = (tab) => tab.evaluate(() => Array.from(document.querySelectorAll('#files .name')).map((b) => b.textContent));
     const listA = await listOf(tabA), listB = await listOf(tabB);
+    const persistAsked = [await tabA.evaluate(() => window.vtrPersistAsked), await tabB.evaluate(() => window.vtrPersistAsked)];
     await tabA.bringToFront();
     await tabA.focus('#screen');
     await press(tabA, 'F12');
@@ -837,6 +858,8 @@ async function main() {
           `two tabs saving in turn keep both files (first tab's list: ${listA.filter((n) => /^2\d\.vtr/.test(n)).join(' ')}; ` +
           `second's: ${listB.filter((n) => /^2\d\.vtr/.test(n)).join(' ')}; a new tab after F12 in the first: ` +
           `${listNew.filter((n) => /^2\d\.vtr|screen-0002/.test(n)).join(' ')})`);
+    check(persistAsked[0] === 1 && persistAsked[1] === 1,
+          `each tab asks the browser to keep the site's files at its first save (asked ${persistAsked.join(', ')} times)`);
     await tabA.close();
     await tabB.close();
 
@@ -853,19 +876,18 @@ async function main() {
       await typeActions(bare, scriptActions(`${START_KEYS}II25{Enter}X-30{Enter}{idle 5}{ctrl-S}23{Enter}{idle 5}`));
       await bare.waitForFunction(() => /not kept/.test(document.getElementById('message').textContent), { timeout: 5000 })
         .catch(() => {});
+      const saveMessage = await bare.evaluate(() => document.getElementById('message').textContent);
       await sleep(9000);  // longer than a message stays
       const seen = await bare.evaluate(() => ({
         note: document.getElementById('storage-note').hidden ? '' : document.getElementById('storage-note').textContent,
         files: Array.from(document.querySelectorAll('#files li')).map((li) => li.textContent),
         fault: vtrPage.fault, firstPicture: vtrPage.firstPictureMs,
       }));
-      const message = await bare.evaluate(() => document.getElementById('message').textContent);
       await bare.close();
       check(seen.fault === '' && seen.firstPicture >= 0 && /keeps no files/.test(seen.note) &&
-            seen.files.some((f) => /^23\.vtr.*not kept/.test(f)),
-            `with ${what} the program runs, the notice stays ("${seen.note.slice(0, 60)}…"), 23.vtr is listed as not kept ` +
-            `(${seen.files.filter((f) => /23\.vtr/.test(f)).join('')})`);
-      void message;
+            /^23\.vtr not kept/.test(saveMessage) && seen.files.some((f) => /^23\.vtr.*not kept/.test(f)),
+            `with ${what} the program runs, the notice stays ("${seen.note.slice(0, 60)}…"), the save says ` +
+            `"${saveMessage.slice(0, 40)}…" and the list ${seen.files.filter((f) => /23\.vtr/.test(f)).join('')}`);
     }
     check((await newPageFiles()).every((n) => n !== '23.vtr'), 'a save without IndexedDB leaves the stored files alone');
 
