@@ -22,6 +22,7 @@
 #include "core/error_policy.h"
 #include "chart/coordinate_map.h"
 #include "core/number_format.h"
+#include "editing/start_impedance.h"
 #include "network/chain_response.h"
 #include "network/network_evaluation.h"
 #include "network/transmission_line.h"

@@ -14,6 +14,7 @@
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "editing/load_file.h"
+#include "editing/start_impedance.h"
 #include "io/net_file.h"
 
 namespace vtr {

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include "app/program_version.h"
 #include "app/standard_output.h"
 #include "core/atomic_file.h"
+#include "core/number_reader.h"
 #include "core/program_state.h"
 #include "io/net_file.h"
 #include "io/response_plot.h"
@@ -86,22 +86,12 @@ struct Options {
 
 int fail(const std::string& problem) { return vtr::badInput("vtr-eval", problem); }
 
-std::optional<double> numberOf(const std::string& text) {
-  double v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (b != e && *b == '+') ++b;
-  const auto [end, ec] = std::from_chars(b, e, v);
-  if (ec != std::errc() || end != e || b == e || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 std::optional<vtr::Tolerances> tolerancesOf(const std::string& text, std::string& problem) {
   std::vector<double> v;
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
-    const auto n = numberOf(item);
+    const auto n = vtr::wholeNumber(item);
     if (!n) {
       problem = "--tol: not a number: \"" + item + "\"";
       return std::nullopt;
@@ -134,7 +124,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       std::printf("vtr-eval %s\n", vtr::kProgramVersion);
       std::exit(vtr::stdoutWritten("vtr-eval", 0));
     }
-    if (a.size() > 1 && a[0] == '-' && !numberOf(a)) {
+    if (a.size() > 1 && a[0] == '-' && !vtr::wholeNumber(a)) {
       static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
                                             "--step", "--csv",       "--s1p",         "--plot",
                                             "--swr-limit", "--monte-carlo", "--tol", "--load",
@@ -171,7 +161,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       }
       if (text) *text = v;
       if (number) {
-        *number = numberOf(v);
+        *number = vtr::wholeNumber(v);
         if (!*number) return fail(a + " wants a number, not \"" + v + "\"");
       }
     } else if (o.net.empty()) {
@@ -217,7 +207,7 @@ int parseArgs(int argc, char** argv, Options& o) {
   if (!o.load.empty()) {
     // As the load-file prompt takes it: a number 1..999999 typed with the
     // characters of a number only, so the name stays in the data path.
-    const auto n = numberOf(o.load);
+    const auto n = vtr::wholeNumber(o.load);
     if (!n || *n < 1 || *n > 999999 || o.load.find_first_not_of("0123456789.eE-") != std::string::npos)
       return fail("--load wants a load file number 1..999999, not \"" + o.load + "\"");
   }

@@ -14,7 +14,6 @@
 // (they are unusable without the listing that says which is which).
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "app/program_version.h"
 #include "app/standard_output.h"
 #include "core/atomic_file.h"
+#include "core/number_reader.h"
 #include "core/program_state.h"
 #include "editing/load_file.h"
 #include "io/net_file.h"
@@ -93,22 +93,11 @@ struct Options {
 
 int badInput(const std::string& problem) { return vtr::badInput("vtr-match", problem); }
 
-// A decimal number, finite, filling the whole text (one sign, "+" or "-", allowed first).
-std::optional<double> number(std::string_view text) {
-  const bool plus = !text.empty() && text[0] == '+';
-  if (plus) text.remove_prefix(1);
-  if (text.empty() || text[0] == '+' || (plus && text[0] == '-')) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 // "A,B": two numbers.
 std::optional<std::pair<double, double>> numberPair(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  const auto a = number(text.substr(0, comma)), b = number(text.substr(comma + 1));
+  const auto a = vtr::wholeNumber(text.substr(0, comma)), b = vtr::wholeNumber(text.substr(comma + 1));
   if (!a || !b) return std::nullopt;
   return std::pair{*a, *b};
 }
@@ -140,7 +129,7 @@ int parseArgs(int argc, char** argv, Options& o) {
     const std::string v = argv[++i];
     const auto bad = [&](const std::string& wants) { return badInput(a + " wants " + wants + ": " + v); };
     if (a == "--z0" || a == "--f0") {
-      const auto n = number(v);
+      const auto n = vtr::wholeNumber(v);
       if (!n || *n <= 0) return bad("a number above 0");
       (a == "--z0" ? o.z0 : o.f0) = *n;
       (a == "--z0" ? z0Given : f0Given) = true;
@@ -157,7 +146,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       if (v != "1" && v != "2") return bad("1 or 2");
       o.port = v == "1" ? 1 : 2;
     } else if (a == "--first") {
-      const auto n = number(v);
+      const auto n = vtr::wholeNumber(v);
       if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n)) {
         return bad("a whole number 1..999999");
       }

@@ -7,6 +7,7 @@
 #include "calculator/calculator_arithmetic.h"
 #include "chart/chart_frame.h"
 #include "core/number_format.h"
+#include "core/number_reader.h"
 #include "editing/number_field.h"
 #include "io/hardcopy.h"
 

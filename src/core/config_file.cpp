@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/error_policy.h"
-#include "core/number_format.h"
+#include "core/number_reader.h"
 #include "core/regular_file.h"
 
 namespace vtr {

@@ -9,7 +9,7 @@
 #include "chart/schematic_view.h"
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
-#include "core/number_format.h"
+#include "core/number_reader.h"
 #include "editing/cursor_point.h"
 #include "editing/number_field.h"
 #include "network/network_evaluation.h"

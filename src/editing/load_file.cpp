@@ -15,6 +15,7 @@
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/number_reader.h"
 #include "core/regular_file.h"
 #include "editing/number_field.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/number_reader.h"
 
 namespace vtr {
 

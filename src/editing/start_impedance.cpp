@@ -25,6 +25,16 @@
 
 namespace vtr {
 
+void nudgeStartImpedance(NetworkFields& st) {
+  st.zsShow1 = readoutNudge(st.zsValue1, kReadoutFactor);
+  st.zsShow2 = readoutNudge(st.zsValue2, kReadoutFactor);
+}
+
+void nudgeStartGamma(NetworkFields& st, double mag, double deg) {
+  st.zsGammaMag = readoutNudge(mag, kReadoutFactor);
+  st.zsGammaDeg = readoutNudge(deg, kReadoutFactor);
+}
+
 namespace {
 
 constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;

@@ -35,4 +35,10 @@ void placeStartPoint(ProgramState& st, Framebuffer& fb);
 // For zsMode 2..6: the start point at the current f0, then placed.
 void recomputeStartAtF0(ProgramState& st, Framebuffer& fb);
 
+// The start point's shown values, nudged as the readouts are.
+// zsShow1/zsShow2 = zsValue1/zsValue2, then both nudged.
+void nudgeStartImpedance(NetworkFields& st);
+// zsGammaMag/zsGammaDeg = the typed magnitude and phase, then both nudged.
+void nudgeStartGamma(NetworkFields& st, double mag, double deg);
+
 }  // namespace vtr

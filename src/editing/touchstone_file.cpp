@@ -3,14 +3,14 @@
 // lines of 3 (1-port) or 9 (2-port) numbers.
 #include "editing/touchstone_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
-#include <cstring>
 #include <numbers>
 #include <optional>
 #include <vector>
+
+#include "core/number_reader.h"
 
 namespace vtr {
 
@@ -48,30 +48,7 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 
 // A finite decimal number filling the whole word ("+" allowed in front).
 // The one number reader of this file.
-std::optional<double> numberOf(std::string_view word) {
-  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
-  if (word.empty() || word[0] == '+') return std::nullopt;
-  // Plain decimal characters only (no hex, inf or nan words); strtod reads
-  // them in the "C" locale the program runs in. (strtod rather than the
-  // floating-point from_chars, which not every C++ library has.)
-  if (word.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
-  char small[64];
-  std::string large;
-  const char* text = small;
-  if (word.size() < sizeof small) {
-    std::memcpy(small, word.data(), word.size());
-    small[word.size()] = '\0';
-  } else {
-    large.assign(word);
-    text = large.c_str();
-  }
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text, &end);
-  // Out of range (overflow or underflow) is no number, as before.
-  if (end != text + word.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> numberOf(std::string_view word) { return wholeNumber(word); }
 
 enum class Parameter { S, Y, Z };
 enum class Format { MA, DB, RI };

@@ -43,6 +43,29 @@ void blankStatusCell(Framebuffer& fb) {
 
 }  // namespace
 
+void nudgeImpedanceReadout(PointQuantities& pq, double& shownG, double& shownB) {
+  for (double* p : {&shownG, &shownB, &pq.r, &pq.x, &pq.q, &pq.zMag, &pq.swr, &pq.lp, &pq.cp,
+                    &pq.ls, &pq.cs}) {
+    *p = readoutNudge(*p, kReadoutFactor);
+  }
+}
+
+void nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm,
+                            double lnToDb, double& dB) {
+  if (pq.gammaMag == 0) {
+    dB = kDecibelOfZero;
+  } else {
+    // dB = lnToDb * ln|gamma| = 20 log10 |gamma|
+    assignIfFinite(dB, lnToDb * std::log(pq.gammaMag));
+  }
+  // The sentinel stands for minus infinity and stays round (-10.000E+22);
+  // its 16-digit text (-9.999999999999999E+022) would otherwise be nudged.
+  if (dB != kDecibelOfZero) dB = readoutNudge(dB, kDecibelFactor);
+  for (double* p : {&pq.gammaMag, &pq.phaseDeg, &gammaRe, &gammaIm}) {
+    *p = readoutNudge(*p, kReadoutFactor);
+  }
+}
+
 void showImpedanceReadout(ProgramState& st, Framebuffer& fb) {
   PointQuantities& pq = st.pointQuantities;
   double shownG = 0, shownB = 0;

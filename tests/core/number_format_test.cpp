@@ -1,5 +1,4 @@
-// The value of a text, plain decimal text, the print pictures and the
-// display nudges.
+// Plain decimal text, the print pictures and the digit nudges.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,82 +10,9 @@
 #include <string>
 
 #include "core/number_format.h"
-#include "core/program_state.h"
 
 namespace vtr {
 namespace {
-
-struct TextCase {
-  const char* text;
-  double value;
-};
-
-TEST(ValueOfText, ReadsTheEntryRule) {
-  const TextCase cases[] = {
-      {"47", 47},        {"4.7E3", 4700},   {"1e-6", 0.000001}, {"-.5", -0.5},
-      {"5-3", 5},        {"1.2.3", 1.2},    {"", 0},            {"-", 0},
-      {"E5", 0},         {".", 0},          {"-.E5", 0},        {"007", 7},
-      {"0.000", 0},      {"1E", 1},         {"1E-", 1},         {"2E-3x", 0.002},
-      {"1E5E3", 100000}, {"--5", 0},        {"1e22", 1e22},     {"123456789012345678", 123456789012345678.0},
-      // Forms other readers take but the entry rule does not.
-      {"+5", 0},         {"1E+3", 1},       {"inf", 0},         {"nan", 0},
-      {"0x10", 0},       {" 5", 0},         {"1D3", 1},
-      // Out of the double range: no usable number, never an infinity.
-      {"1E999", 0},      {"-1E999", 0},     {"1E-999", 0},      {"9E99999999999999", 0},
-      {"1.7976931348623157E308", std::numeric_limits<double>::max()},
-      {"1.7976931348623159E308", 0},  // rounds past the largest double
-      {"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
-      {"2.4703282292062328E-324", std::numeric_limits<double>::denorm_min()},  // just above half
-      {"2.4703282292062327E-324", 0},                                          // just below half
-      // Ties to even and a digit far beyond the tie.
-      {"9007199254740993", 9007199254740992.0},
-      {"9007199254740993.00000000000000000001", 9007199254740994.0},
-      {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(valueOfText(c.text), c.value) << '"' << c.text << '"';
-  }
-}
-
-TEST(ValueOfText, NeverGivesNegativeZero) {
-  for (const char* t : {"-0", "-0.0", "-1E-999", "-0E5"}) {
-    EXPECT_FALSE(std::signbit(valueOfText(t))) << t;
-  }
-}
-
-TEST(ValueOfText, ManyDigitsAreReadExactly) {
-  // 900 digits: beyond the digits kept, only "is anything left" matters.
-  std::string t = "0." + std::string(899, '3');
-  EXPECT_EQ(valueOfText(t), 1.0 / 3.0);
-  std::string big = "1" + std::string(300, '0');
-  EXPECT_EQ(valueOfText(big), 1e300);
-}
-
-TEST(ValueOfFileItem, ReadsFileNumbers) {
-  const TextCase cases[] = {
-      {" 1E+020", 1e20},  {"1.5D3", 1500}, {"-2.5d-2", -0.025}, {"1 2", 12},
-      {"+7", 7},          {"\t3", 3},      {" .5 ", 0.5},       {" 4.699999809265137", 4.699999809265137},
-      {"-9.999999999999999E+022", -9.999999999999999e22},        {"x1", 0},
-      {"1E999", 0},       {"", 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(valueOfFileItem(c.text), c.value) << '"' << c.text << '"';
-  }
-}
-
-TEST(ValueOfFileItem, RoundTripsEveryDouble) {
-  // Shortest and 17-digit texts of random doubles read back bit for bit.
-  std::mt19937_64 rng(12345);
-  for (int i = 0; i < 4000; ++i) {
-    const double v = std::bit_cast<double>(rng());
-    if (!std::isfinite(v) || v == 0) continue;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    ASSERT_EQ(valueOfFileItem(std::string(buf, r.ptr)), v) << std::string(buf, r.ptr);
-    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 16);
-    ASSERT_EQ(valueOfFileItem(std::string(buf, r.ptr)), v) << std::string(buf, r.ptr);
-  }
-}
 
 struct PlainCase {
   double value;
@@ -266,67 +192,6 @@ TEST(ReadoutNudge, PrintNudgeLooksAtPosition6) {
   EXPECT_EQ(digitNudge(4.7, 6, 1.0002), 4.7);
   EXPECT_EQ(formatPicture("+#.###^^^^", digitNudge(999.99, 6, 1.0002)), "+1.000E+03");
   EXPECT_EQ(digitNudge(9.0, 0, 2.0), 9.0);  // no position 0
-}
-
-TEST(ReadoutNudge, ImpedanceReadoutInPlace) {
-  PointQuantities pq;
-  pq.r = 9.99996;
-  pq.x = 0.25;
-  pq.q = 1.99999;
-  pq.cs = 9.9999999e22;  // " 9.9999999E+022": position 7 is 9
-  pq.rp = 99.9999;       // not a shown value: untouched
-  double g = 0.0199999, b = 0;
-  nudgeImpedanceReadout(pq, g, b);
-  EXPECT_EQ(pq.r, 9.99996 * 1.00002);
-  EXPECT_EQ(pq.x, 0.25);
-  EXPECT_EQ(pq.q, 1.99999 * 1.00002);
-  EXPECT_EQ(pq.cs, 9.9999999e22 * 1.00002);
-  EXPECT_EQ(pq.rp, 99.9999);
-  EXPECT_EQ(g, 0.0199999 * 1.00002);  // " 1.99999E-002": position 7 is 9
-  EXPECT_EQ(b, 0);
-  EXPECT_EQ(formatPicture("+#.####^^^^", pq.cs), "+1.0000E+23");
-}
-
-TEST(ReadoutNudge, ReflectionReadoutComputesDecibels) {
-  const double lnToDb = 20 * 0.4342944819;
-  PointQuantities pq;
-  double re = 0, im = 0, dB = 7;
-  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
-  EXPECT_EQ(dB, -1E23);
-  EXPECT_EQ(formatPicture("+##.###^^^^", dB), "-10.000E+22");
-
-  pq.gammaMag = 0.5;
-  pq.phaseDeg = 179.999;
-  re = 0.4999999;  // " .4999999": position 7 is 9, the reading point moves
-  im = 0.25;
-  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
-  EXPECT_EQ(formatPicture("+##.###^^^^", dB), "-60.206E-01");
-  EXPECT_EQ(pq.phaseDeg, 179.999 * 1.00002);
-  EXPECT_EQ(re, 0.4999999 * 1.00002);
-  EXPECT_EQ(im, 0.25);
-
-  // |gamma| = 1 gives 0 dB; a reflection readout that cannot take the
-  // logarithm keeps the previous decibel value.
-  pq.gammaMag = 1;
-  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
-  EXPECT_EQ(dB, 0);
-  pq.gammaMag = -1;
-  dB = -3.5;
-  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
-  EXPECT_EQ(dB, -3.5);
-}
-
-TEST(ReadoutNudge, StartPointCopiesThenNudges) {
-  ProgramState st;
-  st.zsValue1 = 49.99999;
-  st.zsValue2 = 25;
-  nudgeStartImpedance(st);
-  EXPECT_EQ(st.zsValue1, 49.99999);  // the entered values stay
-  EXPECT_EQ(st.zsShow1, 49.99999 * 1.00002);
-  EXPECT_EQ(st.zsShow2, 25);
-  nudgeStartGamma(st, 0.999999, 90);
-  EXPECT_EQ(st.zsGammaMag, 0.999999 * 1.00002);
-  EXPECT_EQ(st.zsGammaDeg, 90);
 }
 
 }  // namespace

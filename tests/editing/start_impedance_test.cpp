@@ -364,5 +364,18 @@ TEST_F(LoadFileFormTest, FileNumberOutOfRangeLeavesForm) {
   EXPECT_EQ(st.zsMode, 1);
 }
 
+TEST(ReadoutNudge, StartPointCopiesThenNudges) {
+  ProgramState st;
+  st.zsValue1 = 49.99999;
+  st.zsValue2 = 25;
+  nudgeStartImpedance(st);
+  EXPECT_EQ(st.zsValue1, 49.99999);  // the entered values stay
+  EXPECT_EQ(st.zsShow1, 49.99999 * 1.00002);
+  EXPECT_EQ(st.zsShow2, 25);
+  nudgeStartGamma(st, 0.999999, 90);
+  EXPECT_EQ(st.zsGammaMag, 0.999999 * 1.00002);
+  EXPECT_EQ(st.zsGammaDeg, 90);
+}
+
 }  // namespace
 }  // namespace vtr

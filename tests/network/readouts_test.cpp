@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/number_format.h"
 #include "network/point_quantities.h"
 
 namespace vtr {
@@ -113,6 +114,54 @@ TEST_F(Readout, KeyOCyclesWithoutRecomputing) {
     EXPECT_EQ(statusRow(fb, 4), row4[press]) << press;
     EXPECT_EQ(statusRow(fb, 3), " R = +5.0000E+01");
   }
+}
+
+TEST(ReadoutNudge, ImpedanceReadoutInPlace) {
+  PointQuantities pq;
+  pq.r = 9.99996;
+  pq.x = 0.25;
+  pq.q = 1.99999;
+  pq.cs = 9.9999999e22;  // " 9.9999999E+022": position 7 is 9
+  pq.rp = 99.9999;       // not a shown value: untouched
+  double g = 0.0199999, b = 0;
+  nudgeImpedanceReadout(pq, g, b);
+  EXPECT_EQ(pq.r, 9.99996 * 1.00002);
+  EXPECT_EQ(pq.x, 0.25);
+  EXPECT_EQ(pq.q, 1.99999 * 1.00002);
+  EXPECT_EQ(pq.cs, 9.9999999e22 * 1.00002);
+  EXPECT_EQ(pq.rp, 99.9999);
+  EXPECT_EQ(g, 0.0199999 * 1.00002);  // " 1.99999E-002": position 7 is 9
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(formatPicture("+#.####^^^^", pq.cs), "+1.0000E+23");
+}
+
+TEST(ReadoutNudge, ReflectionReadoutComputesDecibels) {
+  const double lnToDb = 20 * 0.4342944819;
+  PointQuantities pq;
+  double re = 0, im = 0, dB = 7;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(dB, -1E23);
+  EXPECT_EQ(formatPicture("+##.###^^^^", dB), "-10.000E+22");
+
+  pq.gammaMag = 0.5;
+  pq.phaseDeg = 179.999;
+  re = 0.4999999;  // " .4999999": position 7 is 9, the reading point moves
+  im = 0.25;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(formatPicture("+##.###^^^^", dB), "-60.206E-01");
+  EXPECT_EQ(pq.phaseDeg, 179.999 * 1.00002);
+  EXPECT_EQ(re, 0.4999999 * 1.00002);
+  EXPECT_EQ(im, 0.25);
+
+  // |gamma| = 1 gives 0 dB; a reflection readout that cannot take the
+  // logarithm keeps the previous decibel value.
+  pq.gammaMag = 1;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(dB, 0);
+  pq.gammaMag = -1;
+  dB = -3.5;
+  nudgeReflectionReadout(pq, re, im, lnToDb, dB);
+  EXPECT_EQ(dB, -3.5);
 }
 
 }  // namespace

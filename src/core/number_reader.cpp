@@ -1,0 +1,140 @@
+// The number reader: the grammar, read once by the rules of the caller, then
+// the digits handed to strtod in a normal form of its own.
+#include "core/number_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace vtr {
+
+namespace {
+
+// Significant digits passed on; every double is decided by its first 768
+// significant digits, and beyond them only whether anything non-zero
+// follows, which one extra "1" keeps.
+constexpr std::size_t kMaxDigits = 800;
+// Exponents are read up to this size; beyond it every value is out of the
+// double range either way (and the sums below stay far from overflowing).
+constexpr std::int64_t kExponentClamp = 1'000'000'000;
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The characters of `text` the rules read (blanks dropped where they are skipped).
+class Cursor {
+ public:
+  Cursor(std::string_view text, bool skipBlanks) : text_(text), skipBlanks_(skipBlanks) { skip(); }
+  char peek() const { return i_ < text_.size() ? text_[i_] : '\0'; }
+  void next() {
+    ++i_;
+    skip();
+  }
+  bool atEnd() const { return i_ >= text_.size(); }
+  // Takes "-" (and "+" when allowed); true for "-".
+  bool sign(bool plusSign) {
+    if (peek() == '-') {
+      next();
+      return true;
+    }
+    if (plusSign && peek() == '+') next();
+    return false;
+  }
+
+ private:
+  void skip() {
+    while (skipBlanks_ && i_ < text_.size() && (text_[i_] == ' ' || text_[i_] == '\t')) ++i_;
+  }
+  std::string_view text_;
+  bool skipBlanks_;
+  std::size_t i_ = 0;
+};
+
+}  // namespace
+
+ScannedNumber scanNumber(std::string_view text, NumberRules rules) {
+  ScannedNumber out;
+  Cursor c(text, rules.skipBlanks);
+  const bool negative = c.sign(rules.plusSign);
+
+  // Mantissa: value = digits * 10^exp10, digits without leading zeros. The
+  // normal form "DIGITSeEXP" is built in place; it has no decimal point, so
+  // no locale can read it otherwise.
+  char normal[kMaxDigits + 2 + 24];
+  std::size_t nd = 0;
+  std::int64_t exp10 = 0;
+  bool anyDigit = false, point = false, beyond = false;
+  for (;; c.next()) {
+    const char ch = c.peek();
+    if (ch == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!isDigit(ch)) break;
+    anyDigit = true;
+    if (nd == 0 && ch == '0') {
+      if (point) --exp10;
+    } else if (nd < kMaxDigits) {
+      normal[nd++] = ch;
+      if (point) --exp10;
+    } else {
+      beyond = beyond || ch != '0';
+      if (!point) ++exp10;
+    }
+  }
+  if (!anyDigit) return out;
+
+  const char e = c.peek();
+  if (e == 'E' || e == 'e' || (rules.exponentD && (e == 'D' || e == 'd'))) {
+    c.next();
+    const bool expNegative = c.sign(rules.plusSign);
+    std::int64_t expValue = 0;
+    bool expDigit = false;
+    for (; isDigit(c.peek()); c.next()) {
+      expDigit = true;
+      expValue = std::min(kExponentClamp, expValue * 10 + (c.peek() - '0'));
+    }
+    if (!expDigit && rules.wholeText) return out;
+    exp10 += expNegative ? -expValue : expValue;
+  }
+  if (rules.wholeText && !c.atEnd()) return out;
+  out.found = true;
+
+  while (nd > 0 && normal[nd - 1] == '0' && !beyond) {
+    --nd;
+    ++exp10;
+  }
+  if (nd == 0) return out;  // zero
+  if (beyond) {
+    normal[nd++] = '1';
+    --exp10;
+  }
+  normal[nd++] = 'e';
+  char* const last = normal + sizeof normal - 1;
+  *std::to_chars(normal + nd, last, exp10).ptr = '\0';
+  const double magnitude = std::strtod(normal, nullptr);
+  if (std::isinf(magnitude)) {
+    out.overflow = true;
+  } else if (magnitude == 0) {
+    out.underflow = true;
+  } else {
+    out.value = negative ? -magnitude : magnitude;
+  }
+  if ((out.overflow || out.underflow) && rules.wholeText) out.found = false;
+  return out;
+}
+
+double valueOfText(std::string_view text) { return scanNumber(text, kTypedNumber).value; }
+
+bool typedBeyondDoubleRange(std::string_view text) { return scanNumber(text, kTypedNumber).overflow; }
+
+double valueOfFileItem(std::string_view text) { return scanNumber(text, kFileNumber).value; }
+
+std::optional<double> wholeNumber(std::string_view text) {
+  const ScannedNumber n = scanNumber(text, kWholeNumber);
+  if (!n.found) return std::nullopt;
+  return n.value;
+}
+
+}  // namespace vtr
