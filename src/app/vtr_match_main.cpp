@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/e_series.h"
+#include "analysis/match_listing.h"
 #include "analysis/matching_synthesis.h"
 #include "app/command_line_tool.h"
 #include "app/program_version.h"
@@ -72,8 +73,6 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 no network or a file not written, 2 bad input.\n";
 
 constexpr int kLastFileNumber = 999999;
-// |Gamma| at f0 below which the program's evaluation counts a network as a match.
-constexpr double kMatchedGamma = 1e-6;
 
 struct Options {
   double z0 = 0, f0 = 0;
@@ -178,13 +177,8 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// One listed network with what the sweep found.
-struct Listed {
-  MatchSolution solution;
-  ChainModel model;
-  MatchResponse response;
-  std::vector<ElementValues> rounded;  // with --e-series
-  double roundedSwr = 0;
+// One listed network with what the sweep found, and its file.
+struct Listed : ListedMatch {
   int fileNumber = 0;
 };
 
@@ -363,11 +357,12 @@ int run(const Options& o) {
       load.tableRows = file.rows;
     }
   }
-  p.loadOhm = matchLoadAt(load, p.f0Mhz);
-  if (!(p.loadOhm.re > 0) || !std::isfinite(p.loadOhm.im)) {
+  MatchListing listing = listMatches(p, load, o.band, o.series);
+  p.loadOhm = listing.loadAtF0;
+  if (!listing.loadUsable) {
     return badInput("the load at f0 has no resistance above 0: " + complexText(p.loadOhm) + " ohm");
   }
-  if (loadIsMatched(p)) {
+  if (listing.matched) {
     if (o.json) {
       nlohmann::json out = {{"z0_ohm", p.z0Ohm}, {"f0_mhz", p.f0Mhz},
                             {"load_ohm", {{"r", p.loadOhm.re}, {"x", p.loadOhm.im}}},
@@ -381,28 +376,11 @@ int run(const Options& o) {
   }
 
   std::vector<Listed> list;
-  for (MatchSolution& s : allMatches(p)) {
-    Listed l;
-    l.solution = std::move(s);
-    l.model = matchChainModel(p, load, l.solution.chain);
-    l.response = sweepMatch(l.model, p.f0Mhz, o.band);
-    // A closed form the evaluation does not bring to the centre (a load so
-    // far out that the arithmetic runs out of digits) is no solution.
-    if (!(l.response.gammaAtF0 <= kMatchedGamma)) continue;
-    if (o.series) {
-      l.rounded = roundChainToESeries(l.solution.chain, *o.series);
-      l.roundedSwr = swrOf(sweepMatch(matchChainModel(p, load, l.rounded), p.f0Mhz, std::nullopt).gammaAtF0);
-    }
-    list.push_back(std::move(l));
-  }
+  for (ListedMatch& m : listing.networks) list.push_back(Listed{std::move(m)});
   if (list.empty()) {
     std::fprintf(stderr, "vtr-match: no matching network found for %s ohm\n", complexText(p.loadOhm).c_str());
     return 1;
   }
-  std::stable_sort(list.begin(), list.end(), [&](const Listed& a, const Listed& b) {
-    if (o.band) return *a.response.worstSwr < *b.response.worstSwr;
-    return a.response.bandwidthMhz() > b.response.bandwidthMhz();
-  });
 
   const int count = static_cast<int>(list.size());
   if (!o.dirGiven) {
