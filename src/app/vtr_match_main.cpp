@@ -173,6 +173,7 @@ int parseArgs(int argc, char** argv, Options& o) {
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return badInput("--dir is not a directory: " + o.dir);
   if (o.force && !o.first) return badInput("--force goes with --first N");
+  if (o.first && !o.dirGiven) return badInput("--first goes with --dir DIR (without it nothing is written)");
   if (!o.lineGiven) o.lineOhm = o.z0;
   return 0;
 }

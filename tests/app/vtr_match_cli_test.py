@@ -222,6 +222,8 @@ def main():
     check(re.search(r"^ 1\s+single element ", out, re.M) is not None, f"one element: {out[:400]!r}")
     check("L-section" in out and re.search(r"L-section.*\n.*\n    1 .*\n    2 ", out) is not None,
           "the L-sections keep two elements")
+    rc, out, err = run(m, base + ["--load", "50,50", "--first", "3"], cwd=d6)
+    check(rc == 2 and "--first goes with --dir" in err and files_in(d6) == [], f"--first alone: {rc} {err!r}")
     rc, out, _ = run(m, base + ["--load", "50,50", "--json"], cwd=d6)
     sols = json.loads(out)["solutions"]
     one = [s for s in sols if s["family"] == "single element"]
