@@ -10,7 +10,7 @@
 //   9. deferred evaluation after key tuning
 // Marked function keys are serviced before the pass and between its steps.
 // After a pass that left nothing for the next one the picture is shown and
-// the loop waits for input (finishPass).
+// the loop waits for input.
 #include "app/main_loop.h"
 
 #include <algorithm>
@@ -134,6 +134,9 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   return PassResult::Continue;
 }
 
+namespace {
+
+// What follows a pass that goes on (see runMainLoop).
 void finishPass(ProgramState& st, Platform& io) {
   // A moved cursor's readouts and key tuning's evaluation come in the next
   // pass: the picture waits for them, so the frame shown after a tuning key
@@ -145,6 +148,8 @@ void finishPass(ProgramState& st, Platform& io) {
   // go on at the pace of polls.
   io.waitForInput((st.mouseButtons & 2) != 0 ? kSecondsPerWaitedPoll : kNoTimeLimit);
 }
+
+}  // namespace
 
 LoopExit runMainLoop(ProgramState& st, Platform& io) {
   for (;;) {

@@ -14,7 +14,10 @@ namespace vtr {
 enum class LoopExit { NewNetwork, Quit };
 
 // Runs passes until "r" or "q" is confirmed. A close request of the window
-// is taken as a "q" (with its confirmation).
+// is taken as a "q" (with its confirmation). After a pass that left no work
+// for the next one (readouts of a moved cursor, a deferred evaluation) the
+// picture is shown; with no function key marked either, the loop then waits
+// for input (one poll's time while the right button is held).
 LoopExit runMainLoop(ProgramState& st, Platform& io);
 
 // What one pass asks of the loop.
@@ -22,12 +25,6 @@ enum class PassResult { Continue, NewNetwork, Quit };
 
 // One pass of the main loop.
 PassResult runMainLoopPass(ProgramState& st, Platform& io);
-
-// What follows a pass that goes on: unless the pass left work for the next
-// one (readouts of a moved cursor, a deferred evaluation), the picture is
-// shown; with no function key marked either, the loop then waits for input
-// (one poll's time while the right button is held).
-void finishPass(ProgramState& st, Platform& io);
 
 // Applies mouseDx (horizontal first) then mouseDy (positive upwards) as
 // single steps, servicing marked function keys between the steps.
