@@ -307,27 +307,33 @@ class Window:
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def context_switches(self):
-        """Times the program's threads have been switched out so far: each
-        sleep that ends (a wake-up) and each preemption."""
-        n = 0
+        """Times the program's threads have been switched out so far: the
+        sleeps that ended (voluntary) and the preemptions."""
+        voluntary = preempted = 0
         task = "/proc/%d/task" % self.proc.pid
         for tid in os.listdir(task):
             try:
                 with open(os.path.join(task, tid, "status")) as f:
                     for line in f:
-                        if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
-                            n += int(line.split()[1])
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            voluntary += int(line.split()[1])
+                        elif line.startswith("nonvoluntary_ctxt_switches:"):
+                            preempted += int(line.split()[1])
             except OSError:
                 pass  # a thread that ended meanwhile
-        return n
+        return voluntary, preempted
 
     def idle_use(self, seconds):
-        """The share of one core the program uses over the next `seconds`,
-        and its wake-ups per second."""
-        c0, w0, t0 = self.cpu_seconds(), self.context_switches(), time.monotonic()
+        """Over the next `seconds`: the share of one core the program uses,
+        its wake-ups (all context switches), the sleeps among them and the
+        pictures presented, per second."""
+        c0, (v0, p0), n0, t0 = (self.cpu_seconds(), self.context_switches(), len(self.lines("present")),
+                                time.monotonic())
         time.sleep(seconds)
         dt = time.monotonic() - t0
-        return (self.cpu_seconds() - c0) / dt, (self.context_switches() - w0) / dt
+        v1, p1 = self.context_switches()
+        return {"cpu": (self.cpu_seconds() - c0) / dt, "wakes": (v1 - v0 + p1 - p0) / dt,
+                "sleeps": (v1 - v0) / dt, "pictures": (len(self.lines("present")) - n0) / dt}
 
     def peak_rss_bytes(self):
         with open("/proc/%d/status" % self.proc.pid) as f:
@@ -400,7 +406,8 @@ def window_figures(build_dir, runs):
         # blinks) and at the chart (the main loop).
         win.settle()
         fig["idle_title"] = win.idle_use(10)
-        win.keys("space")
+        win.xdo("key", "space")
+        time.sleep(1)  # (its pictures never settle: the caret blinks)
         fig["idle_prompt"] = win.idle_use(10)
         win.keys("5", "0", "Return", "1", "0", "0", "Return")
         win.keys("ctrl+r", "1", "Return")
@@ -520,21 +527,28 @@ def report(bench, peer, win, notes, py=None):
     rss = win.get("rss")
     add("window: peak resident memory", rss, "%.1f MB" % (rss / 1e6) if rss else "not measured", "< 60 MB",
         60e6)
-    # Waiting for a key. The caret changes colour every 150 polls' time
-    # (0.3 s); each change is a wake-up and a picture, whose drawing SDL
-    # waits for the X server to confirm (a second wake-up): 6.7 a second,
-    # and a little more where the sleeps end late.
-    blink = 7
-    for key, where, cpu_limit, wake_limit in (("idle_title", "title screen", 0.02, 20),
-                                              ("idle_prompt", "Z0 prompt, blinking caret", 0.02, blink),
-                                              ("idle", "the chart, the main loop", 0.002, 20)):
-        cpu, wakes = win.get(key, (None, None))
+    # Waiting for a key: processor use and wake-ups (context switches of all
+    # threads; the preemptions among them come from other work on the
+    # machine).
+    for key, where, cpu_limit in (("idle_title", "title screen", 0.02),
+                                  ("idle_prompt", "Z0 prompt, blinking caret", 0.02),
+                                  ("idle", "the chart, the main loop", 0.002)):
+        use = win.get(key, {})
+        cpu, wakes = use.get("cpu"), use.get("wakes")
         add("window: processor use waiting for a key (%s, 10 s)" % where, cpu,
             "%.2f %% of a core" % (cpu * 100) if cpu is not None else "not measured",
             "< %g %%" % (cpu_limit * 100), cpu_limit)
         add("window: wake-ups per second, all threads (%s, 10 s)" % where, wakes,
-            "%.1f" % wakes if wakes is not None else "not measured", "≤ %.3g" % wake_limit, wake_limit,
-            at_most=True)
+            "%.1f (%.1f preempted)" % (wakes, wakes - use["sleeps"]) if wakes is not None else "not measured",
+            "≤ 20" if key != "idle_prompt" else "—", 20 if key != "idle_prompt" else None, at_most=True)
+    # The caret changes colour every 150 polls' time (0.3 s): each change is
+    # one wake-up and one picture, whose drawing SDL waits for the X server
+    # to confirm (a second one).
+    use = win.get("idle_prompt", {})
+    per_change = use["sleeps"] / use["pictures"] if use.get("pictures") else None
+    add("window: sleeps that ended per caret change (Z0 prompt, %.1f changes a second)" % use.get("pictures", 0),
+        None if per_change is None else round(per_change, 2),
+        "%.2f" % per_change if per_change is not None else "not measured", "≤ 2", 2, at_most=True)
     lat = win.get("latency")
     add("window: tuning key event to the presented new path, 8 elements, 100 points per arc (median)",
         lat, fmt_time(lat) + (" (max %s of %d)" % (fmt_time(win["latency_max"]), win["latency_n"])
