@@ -42,6 +42,14 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
+void drawText(cairo_t* cr, double x, double y, const std::string& s, double alignX, double size) {
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, s.c_str(), &e);
+  cairo_move_to(cr, x - alignX * e.width - e.x_bearing, y);
+  cairo_show_text(cr, s.c_str());
+}
+
 bool writeCairoPicture(const std::string& path, double width, double height,
                        const std::function<void(cairo_t*)>& draw, std::string& error) {
   PlotFormat format{};

@@ -19,6 +19,16 @@ bool plotFormatOf(const std::string& path, PlotFormat& format);
 // Draws a page of width x height (points for SVG and PDF, pixels for PNG)
 // with `draw` and writes it to `path`; false with `error` set when it
 // cannot be made or written.
+// A colour of the pictures, 0..1 a channel.
+struct PlotColour {
+  double r, g, b;
+};
+inline void setColour(cairo_t* cr, PlotColour c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+// Text at (x, y), its baseline at y; alignX 0 puts its left end at x, 0.5
+// its middle, 1 its right end.
+void drawText(cairo_t* cr, double x, double y, const std::string& s, double alignX, double size);
+
 bool writeCairoPicture(const std::string& path, double width, double height,
                        const std::function<void(cairo_t*)>& draw, std::string& error);
 

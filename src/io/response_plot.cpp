@@ -23,13 +23,8 @@ constexpr double kLeft = 70, kRight = 30, kTop = 50, kGap = 50, kBottom = 50;
 // Highest SWR and return loss the panels show; larger values run off the top.
 constexpr double kSwrCeiling = 10, kRlCeiling = 60;
 
-struct Rgb {
-  double r, g, b;
-};
-constexpr Rgb kBandFill{0.80, 0.93, 0.80}, kSpreadFill{0.70, 0.78, 0.95}, kCurve{0.05, 0.20, 0.60},
+constexpr PlotColour kBandFill{0.80, 0.93, 0.80}, kSpreadFill{0.70, 0.78, 0.95}, kCurve{0.05, 0.20, 0.60},
     kLimit{0.80, 0.10, 0.10}, kGrid{0.85, 0.85, 0.85}, kInk{0.10, 0.10, 0.10};
-
-void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 // A tick step of 1, 2 or 5 times a power of ten giving about `count` ticks.
 double niceStep(double span, int count) {
@@ -62,11 +57,7 @@ struct Panel {
 };
 
 void text(cairo_t* cr, double x, double y, const std::string& s, double alignX, double size = 11) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, s.c_str(), &e);
-  cairo_move_to(cr, x - alignX * e.width - e.x_bearing, y);
-  cairo_show_text(cr, s.c_str());
+  drawText(cr, x, y, s, alignX, size);
 }
 
 void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
@@ -101,7 +92,7 @@ void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
 
 // A filled area between two curves (lower and upper value per frequency).
 void fillBetween(cairo_t* cr, const Panel& p, const std::vector<double>& f,
-                 const std::vector<double>& a, const std::vector<double>& b, Rgb colour) {
+                 const std::vector<double>& a, const std::vector<double>& b, PlotColour colour) {
   if (f.empty() || a.size() != f.size() || b.size() != f.size()) return;
   cairo_move_to(cr, p.x(f[0]), p.y(a[0]));
   for (std::size_t i = 1; i < f.size(); ++i) cairo_line_to(cr, p.x(f[i]), p.y(a[i]));
@@ -126,7 +117,7 @@ void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
   char within[48];
   std::snprintf(within, sizeof within, "SWR <= %g", plot.swrLimit);
   struct Entry {
-    Rgb colour;
+    PlotColour colour;
     bool line;
     std::string label;
   };
@@ -142,7 +133,7 @@ void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
   }
   const double w = kPad * 3 + kSwatch + width, h = kPad * 2 + kRow * static_cast<double>(entries.size());
   const double x = p.x0 + p.w - w - 6, y = p.y0 + 6;
-  setColour(cr, Rgb{1, 1, 1});
+  setColour(cr, PlotColour{1, 1, 1});
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill_preserve(cr);
   setColour(cr, kGrid);
@@ -166,7 +157,7 @@ void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
 }
 
 void draw(cairo_t* cr, const ResponsePlot& plot) {
-  setColour(cr, Rgb{1, 1, 1});
+  setColour(cr, PlotColour{1, 1, 1});
   cairo_paint(cr);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   setColour(cr, kInk);

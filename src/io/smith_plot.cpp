@@ -16,13 +16,9 @@ namespace vtr {
 
 namespace {
 
-struct Rgb {
-  double r, g, b;
-};
-constexpr Rgb kZGrid{0.55, 0.62, 0.80}, kYGrid{0.85, 0.62, 0.55}, kCurve{0.05, 0.20, 0.60},
+constexpr PlotColour kZGrid{0.55, 0.62, 0.80}, kYGrid{0.85, 0.62, 0.55}, kCurve{0.05, 0.20, 0.60},
     kLimit{0.80, 0.10, 0.10}, kInk{0.10, 0.10, 0.10}, kCloud{0.35, 0.55, 0.95};
 
-void setColour(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 double px(double u) { return kSmithCentreX + kSmithRadius * u; }
 double py(double v) { return kSmithCentreY - kSmithRadius * v; }
@@ -32,13 +28,6 @@ void circle(cairo_t* cr, double u, double v, double radius) {
   cairo_arc(cr, px(u), py(v), kSmithRadius * radius, 0, 2 * std::numbers::pi);
 }
 
-void text(cairo_t* cr, double x, double y, const std::string& s, double alignX, double size) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, s.c_str(), &e);
-  cairo_move_to(cr, x - alignX * e.width - e.x_bearing, y);
-  cairo_show_text(cr, s.c_str());
-}
 
 // Grid values of r (or g) and of |x| (or |b|).
 constexpr double kGridValues[] = {0.2, 0.5, 1, 2, 5};
@@ -47,7 +36,7 @@ constexpr double kGridValues[] = {0.2, 0.5, 1, 2, 5};
 //   r circle: centre (r/(1+r), 0), radius 1/(1+r);
 //   x arc:    centre (1, 1/x), radius 1/|x|; both clipped to the unit disc.
 // The admittance grid is the same figure turned by 180 degrees.
-void grid(cairo_t* cr, double mirror, Rgb colour, bool labels) {
+void grid(cairo_t* cr, double mirror, PlotColour colour, bool labels) {
   cairo_save(cr);
   circle(cr, 0, 0, 1);
   cairo_clip(cr);
@@ -73,7 +62,7 @@ void grid(cairo_t* cr, double mirror, Rgb colour, bool labels) {
   for (double r : kGridValues) {
     std::snprintf(buf, sizeof buf, "%g", r);
     // where the r circle meets the real axis on its left: u = (r - 1)/(r + 1)
-    text(cr, px((r - 1) / (r + 1)) + 2, py(0) - 3, buf, 0, 9);
+    drawText(cr, px((r - 1) / (r + 1)) + 2, py(0) - 3, buf, 0, 9);
   }
   for (double x : kGridValues) {
     // where the x arc meets the rim: Gamma = (jx - 1)/(jx + 1)
@@ -81,7 +70,7 @@ void grid(cairo_t* cr, double mirror, Rgb colour, bool labels) {
     const double u = (x * x - 1) / d, v = 2 * x / d;
     for (double sign : {1.0, -1.0}) {
       std::snprintf(buf, sizeof buf, "%s%g", sign > 0 ? "+j" : "-j", x);
-      text(cr, px(u * 1.04), py(sign * v * 1.04) + 4, buf, u < -0.1 ? 1 : (u > 0.1 ? 0 : 0.5), 9);
+      drawText(cr, px(u * 1.04), py(sign * v * 1.04) + 4, buf, u < -0.1 ? 1 : (u > 0.1 ? 0 : 0.5), 9);
     }
   }
 }
@@ -94,15 +83,15 @@ void mark(cairo_t* cr, Complex g, double fMhz, const FrequencyUnit& unit, const 
   cairo_fill(cr);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s%.6g %s", what, fMhz / unit.mhzPerUnit, unit.name);
-  text(cr, px(g.re) + 6, py(g.im) - 6, buf, g.re > 0.3 ? 1.05 : 0, 10);
+  drawText(cr, px(g.re) + 6, py(g.im) - 6, buf, g.re > 0.3 ? 1.05 : 0, 10);
 }
 
 void draw(cairo_t* cr, const SmithPlot& plot) {
-  setColour(cr, Rgb{1, 1, 1});
+  setColour(cr, PlotColour{1, 1, 1});
   cairo_paint(cr);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   setColour(cr, kInk);
-  text(cr, kSmithWidth / 2, 28, plot.title, 0.5, 14);
+  drawText(cr, kSmithWidth / 2, 28, plot.title, 0.5, 14);
 
   if (plot.admittanceGrid) grid(cr, -1, kYGrid, false);
   grid(cr, 1, kZGrid, true);
@@ -122,7 +111,7 @@ void draw(cairo_t* cr, const SmithPlot& plot) {
   cairo_set_dash(cr, nullptr, 0, 0);
   char limitText[48];
   std::snprintf(limitText, sizeof limitText, "SWR %g", plot.swrLimit);
-  text(cr, px(0), py(limitRadius) - 4, limitText, 0.5, 10);
+  drawText(cr, px(0), py(limitRadius) - 4, limitText, 0.5, 10);
 
   // Everything else stays on the page even where |Gamma| > 1.
   cairo_save(cr);

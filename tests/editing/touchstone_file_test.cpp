@@ -361,6 +361,23 @@ TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTh
   EXPECT_EQ(st.measuredLoad->referenceOhm, 376.37);
 }
 
+// f0 moved out of the data later (F5, the f0 keys): said once per load.
+TEST_F(TouchstonePromptTest, F0LeavingTheDataIsToldOnce) {
+  write("7.s1p", "# MHz S RI R 50\n20 0.1 0\n30 0.5 0.5\n");
+  st.f0Mhz = 25;
+  startImpedance("F7{Enter}");
+  EXPECT_NE(text(22, 60, 19), "f0 outside the data");
+  st.f0Mhz = 40;
+  recomputeStartAtF0(st, fb());
+  EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
+  EXPECT_EQ(st.nodeGamma[0][0], 0.5);  // the last point held
+  EXPECT_EQ(st.nodeGamma[0][1], 0.5);
+  fb().printText(22, 60, std::string(19, ' '), 15);
+  st.f0Mhz = 50;
+  recomputeStartAtF0(st, fb());
+  EXPECT_EQ(text(22, 60, 19), std::string(19, ' '));
+}
+
 TEST_F(TouchstonePromptTest, InpWinsOverS1p) {
   write("7.inp", "1 10 80 0");
   write("7.s1p", "# MHz S RI R 50\n10 0 0\n");
