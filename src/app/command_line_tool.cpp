@@ -42,12 +42,8 @@ std::string fileProblemText(bool* fileProblem, std::string problem) {
   return problem;
 }
 
-void startConstants(ProgramState& st) {
-  st.netSignature = kNetSignature;
-  st.piConst = 3.1415927;
-  st.lnToDb = 20 * 0.4342944819;
-  st.radToDeg = 57.29578;
-}
+// The record's other constants are its start values.
+void startConstants(ProgramState& st) { st.netSignature = kNetSignature; }
 
 }  // namespace
 

@@ -44,28 +44,12 @@ std::string chooseLanguage(Platform& io) {
 
 void startUp(ProgramState& st, Platform& io, const std::string& dir, const StartChoice& start) {
   Framebuffer& fb = io.display();
-  // 1..3: tables and constants (the record starts zeroed with its start values).
-  for (int i = 0; i < 8; ++i) st.bitWeight[static_cast<std::size_t>(i)] = static_cast<int16>(1 << i);
-  st.lnToDb = 20 * 0.4342944819;
+  // 1..3 and 7..9: the tables, constants and start values are those the
+  // record is made with (the field declarations of core/fields_*.h).
   // 4..6: screen, constant-Q curves, legend images.
   fb.setMode();
   buildQCurves(st);
   makeLegendImages(st, fb);
-  // 7..9: start values.
-  st.palGridZ = 1;
-  st.palGridY = 2;
-  st.palGridR = 4;
-  st.palGridQ = 56;
-  st.calcOp = "+";
-  st.entryColMax = 79;
-  st.radToDeg = 57.29578;
-  st.piConst = 3.1415927;
-  st.twoPi = 2 * st.piConst;
-  st.ptsPerArcSet = 20;
-  st.tuneStep = st.tuneStepSaved = 100;
-  st.typematicStart = st.typematicExit = 32;
-  st.lightSpeed = 299.792;
-  st.dataPath.clear();
   // 10, 11: configuration and keyboard repeat.
   readConfigFile(st, joinPath(dir, "vtr.cfg"));
   if (st.typematicStart < 32) io.setKeyRepeat(st.typematicStart);
@@ -85,7 +69,6 @@ void startUp(ProgramState& st, Platform& io, const std::string& dir, const Start
   // 16..19: title screen, grid picture, wait for a key.
   showHelpText(st, fb);
   fb.printText(24, 2, st.messages.msgPleaseWait, 15);
-  st.gridWords = {10257, 10238, 6052};
   loadGridPicture(st, joinPath(dir, "vtr.pic"));
   io.beep();
   fb.printText(24, 2, st.messages.msgPressKey, 15);

@@ -88,6 +88,9 @@ json dumpState(ProgramState& st, const HeadlessPlatform& io) {
     }
     out[name] = toJson(field);
   });
+  // The program's pi and 2 pi, shown among the state's constants.
+  out["piConst"] = piConst;
+  out["twoPi"] = 2 * piConst;
   out["beeps"] = io.beeps();
   json palette = json::array();
   for (int a = 0; a < 16; ++a) palette.push_back(io.display().palette(a));

@@ -49,12 +49,10 @@ struct SettingsFields {
   double calcModeA = 0, calcModeB = 0;
   std::string calcOp = "+";
 
-  // --- constants ---
-  double piConst = 3.1415927;
-  double twoPi = 2 * 3.1415927;
+  // --- constants (pi is the program constant piConst of program_state.h) ---
   double radToDeg = 57.29578;
   double lnToDb = 20 * 0.4342944819;
-  Column<int16, 11> bitWeight{};
+  Column<int16, 11> bitWeight{1, 2, 4, 8, 16, 32, 64, 128};  // 2^i for bits 0..7
 
   template <class V>
   void visitFields(V&& v) {
@@ -63,7 +61,7 @@ struct SettingsFields {
     messages.visitFields(v);
     v("calcA1", calcA1); v("calcA2", calcA2); v("calcB1", calcB1); v("calcB2", calcB2);
     v("calcModeA", calcModeA); v("calcModeB", calcModeB); v("calcOp", calcOp);
-    v("piConst", piConst); v("twoPi", twoPi); v("radToDeg", radToDeg); v("lnToDb", lnToDb);
+    v("radToDeg", radToDeg); v("lnToDb", lnToDb);
     v("bitWeight", bitWeight);
   }
 };

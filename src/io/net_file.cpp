@@ -9,11 +9,11 @@
 #include "io/net_file.h"
 
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "chart/chart_frame.h"
+#include "chart/coordinate_map.h"
 #include "chart/grid_layers.h"
 #include "chart/xor_primitives.h"
 #include "core/config_file.h"
@@ -123,24 +123,66 @@ bool connectionCode(double v) {
 // [SECTION] Layout
 
 // One line of the layout: a number field with the check of its values, or
-// a text field.
+// a text field. The field is named by member pointers or a table cell, so
+// the same line reads a const state (writing) and fills a mutable one.
 struct Line {
-  std::function<double*(ProgramState&)> number;
+  enum class Table { None, NodeGamma, ArcPixels, ElemAux, ElemData };
+  double NetworkFields::*number = nullptr;
+  double SettingsFields::*setting = nullptr;
+  std::string NetworkFields::*text = nullptr;
+  std::string SettingsFields::*settingText = nullptr;
+  Table table = Table::None;
+  std::size_t row = 0, col = 0;
   bool (*valid)(double) = anyNumber;
-  std::function<std::string*(ProgramState&)> text;
+
+  bool isText() const { return text != nullptr || settingText != nullptr; }
 };
 
-template <double NetworkFields::*F>
-Line numberLine(bool (*valid)(double) = anyNumber) {
-  return Line{[](ProgramState& st) { return &(st.*F); }, valid, {}};
+// The number field of `line` in `st` (double* or const double*).
+template <class State>
+auto* numberIn(State& st, const Line& line) {
+  switch (line.table) {
+    case Line::Table::NodeGamma: return &st.nodeGamma[line.row][line.col];
+    case Line::Table::ArcPixels: return &st.arcPixels[line.row][line.col];
+    case Line::Table::ElemAux: return &st.elemAux[line.row][line.col];
+    case Line::Table::ElemData: return &st.elemData[line.row][line.col];
+    case Line::Table::None: break;
+  }
+  return line.number ? &(st.*line.number) : &(st.*line.setting);
+}
+
+// The text field of `line` in `st` (std::string* or const std::string*).
+template <class State>
+auto* textIn(State& st, const Line& line) {
+  return line.text ? &(st.*line.text) : &(st.*line.settingText);
+}
+
+Line numberLine(double NetworkFields::*f, bool (*valid)(double) = anyNumber) {
+  Line l;
+  l.number = f;
+  l.valid = valid;
+  return l;
 }
 
 Line settingsNumber(double SettingsFields::*f) {
-  return Line{[f](ProgramState& st) { return &(st.*f); }, anyNumber, {}};
+  Line l;
+  l.setting = f;
+  return l;
 }
 
 Line textLine(std::string NetworkFields::*f) {
-  return Line{{}, anyNumber, [f](ProgramState& st) { return &(st.*f); }};
+  Line l;
+  l.text = f;
+  return l;
+}
+
+Line cellLine(Line::Table table, std::size_t row, std::size_t col, bool (*valid)(double) = anyNumber) {
+  Line l;
+  l.table = table;
+  l.row = row;
+  l.col = col;
+  l.valid = valid;
+  return l;
 }
 
 // Lines 2..127 in order (line 1 is the signature).
@@ -149,44 +191,39 @@ const std::vector<Line>& layout() {
     std::vector<Line> l;
     // z0Ohm is never 0 and f0 0 cannot be drawn: a file holding either
     // keeps the value the field had.
-    l.push_back(numberLine<&NetworkFields::f0Mhz>(nonZero));
-    l.push_back(numberLine<&NetworkFields::z0Ohm>(nonZero));
-    l.push_back(numberLine<&NetworkFields::elemCount>(elementCount));
-    l.push_back(numberLine<&NetworkFields::zsMode>(startMode));
-    l.push_back(numberLine<&NetworkFields::evalFrom>(elementNumber));
-    l.push_back(numberLine<&NetworkFields::evalTo>(elementNumber));
-    l.push_back(numberLine<&NetworkFields::selPointMode>(drawnFlag));  // a flag, like the drawn flag
+    l.push_back(numberLine(&NetworkFields::f0Mhz, nonZero));
+    l.push_back(numberLine(&NetworkFields::z0Ohm, nonZero));
+    l.push_back(numberLine(&NetworkFields::elemCount, elementCount));
+    l.push_back(numberLine(&NetworkFields::zsMode, startMode));
+    l.push_back(numberLine(&NetworkFields::evalFrom, elementNumber));
+    l.push_back(numberLine(&NetworkFields::evalTo, elementNumber));
+    l.push_back(numberLine(&NetworkFields::selPointMode, drawnFlag));  // a flag, like the drawn flag
     l.push_back(textLine(&NetworkFields::zsUnit));
-    l.push_back(numberLine<&NetworkFields::zsValue2>());
-    l.push_back(numberLine<&NetworkFields::zsValue1>());
-    l.push_back(numberLine<&NetworkFields::zsGammaMag>());
-    l.push_back(numberLine<&NetworkFields::zsGammaDeg>());
+    l.push_back(numberLine(&NetworkFields::zsValue2));
+    l.push_back(numberLine(&NetworkFields::zsValue1));
+    l.push_back(numberLine(&NetworkFields::zsGammaMag));
+    l.push_back(numberLine(&NetworkFields::zsGammaDeg));
     l.push_back(textLine(&NetworkFields::zsForm));
-    l.push_back(numberLine<&NetworkFields::zsShow2>());
-    l.push_back(numberLine<&NetworkFields::zsShow1>());
-    for (std::size_t c = 0; c < 3; ++c) {
-      l.push_back(Line{[c](ProgramState& st) { return &st.nodeGamma[0][c]; },
-                       c == 2 ? drawnFlag : anyNumber, {}});
-    }
-    for (std::size_t r = 0; r < 2; ++r) {
-      l.push_back(Line{[r](ProgramState& st) { return &st.arcPixels[r][0]; }, anyNumber, {}});
-    }
+    l.push_back(numberLine(&NetworkFields::zsShow2));
+    l.push_back(numberLine(&NetworkFields::zsShow1));
+    for (std::size_t c = 0; c < 3; ++c)
+      l.push_back(cellLine(Line::Table::NodeGamma, 0, c, c == 2 ? drawnFlag : anyNumber));
+    for (std::size_t r = 0; r < 2; ++r) l.push_back(cellLine(Line::Table::ArcPixels, r, 0));
     l.push_back(settingsNumber(&SettingsFields::calcA1));
     l.push_back(settingsNumber(&SettingsFields::calcA2));
     l.push_back(settingsNumber(&SettingsFields::calcB1));
     l.push_back(settingsNumber(&SettingsFields::calcB2));
     l.push_back(settingsNumber(&SettingsFields::calcModeB));
     l.push_back(settingsNumber(&SettingsFields::calcModeA));
-    l.push_back(Line{{}, anyNumber, [](ProgramState& st) { return &st.calcOp; }});
+    Line op;
+    op.settingText = &SettingsFields::calcOp;
+    l.push_back(op);
     for (std::size_t r = 0; r < 11; ++r) {
-      for (std::size_t c = 0; c < 3; ++c) {
-        l.push_back(Line{[r, c](ProgramState& st) { return &st.elemAux[r][c]; }, anyNumber, {}});
-      }
+      for (std::size_t c = 0; c < 3; ++c) l.push_back(cellLine(Line::Table::ElemAux, r, c));
     }
     for (std::size_t r = 0; r < 11; ++r) {
       for (std::size_t c = 0; c < 6; ++c) {
-        bool (*valid)(double) = c == 0 ? kindCode : c == 2 ? connectionCode : anyNumber;
-        l.push_back(Line{[r, c](ProgramState& st) { return &st.elemData[r][c]; }, valid, {}});
+        l.push_back(cellLine(Line::Table::ElemData, r, c, c == 0 ? kindCode : c == 2 ? connectionCode : anyNumber));
       }
     }
     return l;
@@ -194,26 +231,50 @@ const std::vector<Line>& layout() {
   return lines;
 }
 
-// The zsMode 6 start impedance as the fixed impedance at the current f0.
-void fixLoadFileStart(ProgramState& st) {
-  if (st.zsMode != 6) return;
-  st.zsMode = 1;
-  st.zsUnit = "X";
-  st.zsForm = "I";
-  st.zsShow1 = st.zsValue1;
-  st.zsShow2 = st.zsTableX;
+// The start fields a net file holds: a load-file start impedance (zsMode 6)
+// is written, and after a save kept, as the fixed impedance at the current f0.
+struct WrittenStart {
+  double mode, show1, show2;
+  std::string unit, form;
+};
+
+WrittenStart writtenStart(const NetworkFields& st) {
+  if (st.zsMode != 6) return {st.zsMode, st.zsShow1, st.zsShow2, st.zsUnit, st.zsForm};
+  return {1, st.zsValue1, st.zsTableX, "X", "I"};
+}
+
+void keepWrittenStart(NetworkFields& st) {
+  WrittenStart w = writtenStart(st);
+  st.zsMode = w.mode;
+  st.zsShow1 = w.show1;
+  st.zsShow2 = w.show2;
+  st.zsUnit = std::move(w.unit);
+  st.zsForm = std::move(w.form);
 }
 
 }  // namespace
 
 // [SECTION] formatNetFile
 
-std::string formatNetFile(const ProgramState& state) {
-  ProgramState st = state;  // the layout's accessors take a mutable state
-  fixLoadFileStart(st);
+std::string formatNetFile(const ProgramState& st) {
+  const WrittenStart start = writtenStart(st);
   std::string out = st.netSignature + "\r\n";
   for (const Line& line : layout()) {
-    out += line.number ? numberText(*line.number(st)) : fileText(*line.text(st));
+    if (line.text == &NetworkFields::zsUnit) {
+      out += fileText(start.unit);
+    } else if (line.text == &NetworkFields::zsForm) {
+      out += fileText(start.form);
+    } else if (line.isText()) {
+      out += fileText(*textIn(st, line));
+    } else if (line.number == &NetworkFields::zsMode) {
+      out += numberText(start.mode);
+    } else if (line.number == &NetworkFields::zsShow1) {
+      out += numberText(start.show1);
+    } else if (line.number == &NetworkFields::zsShow2) {
+      out += numberText(start.show2);
+    } else {
+      out += numberText(*numberIn(st, line));
+    }
     out += "\r\n";
   }
   return out;
@@ -284,26 +345,35 @@ bool hasNetSignature(const NetFileLines& lines, const ProgramState& st) {
   return !first.moreText && first.first == st.netSignature[0] && first.kept == st.netSignature;
 }
 
-bool applyNetFile(const NetFileLines& file, ProgramState& st) {
-  if (!hasNetSignature(file, st)) return false;
+namespace {
+
+// Lines 2..127 into the fields, on a state already reset for a new network.
+void applyNetFields(const NetFileLines& file, ProgramState& st) {
   const std::vector<NetFileLines::Line>& lines = file.lines();
-  // What a load clears before reading.
-  resetForNewNetwork(st);
-  st.noAutoFlag.fill(0);
-  st.noAutoCount = 0;
   const std::vector<Line>& fields = layout();
   for (std::size_t i = 0; i < fields.size() && i + 1 < lines.size(); ++i) {
     const Line& f = fields[i];
     const NetFileLines::Line& line = lines[i + 1];
-    if (f.text) {
-      *f.text(st) = textOfLine(line);
+    if (f.isText()) {
+      *textIn(st, f) = textOfLine(line);
     } else if (auto v = numberOfLine(line); v && f.valid(*v)) {
-      *f.number(st) = *v;
+      *numberIn(st, f) = *v;
     }
   }
   // No arc is drawn after the reset: new arcs are drawn with the current
   // points per arc.
   st.ptsPerArcDrawn = st.ptsPerArcNew;
+}
+
+}  // namespace
+
+bool applyNetFile(const NetFileLines& file, ProgramState& st) {
+  if (!hasNetSignature(file, st)) return false;
+  // What a load clears before reading.
+  resetForNewNetwork(st);
+  st.noAutoFlag.fill(0);
+  st.noAutoCount = 0;
+  applyNetFields(file, st);
   return true;
 }
 
@@ -393,7 +463,7 @@ void saveNet(ProgramState& st, Platform& io) {
   if (path) {
     std::string error;
     if (writeFileAtomically(*path, formatNetFile(st), error)) {
-      fixLoadFileStart(st);  // the program goes on with what the file holds
+      keepWrittenStart(st);  // the program goes on with what the file holds
     } else {
       showIoFailure(st, io, IoFailure::Save);
     }
@@ -403,12 +473,13 @@ void saveNet(ProgramState& st, Platform& io) {
 
 namespace {
 
-// Steps 5..16 of ctrl-R: a new network from the net file's lines, the
-// screen redrawn. `keptColMax` is the entry column limit that the prompt
-// put aside.
+// Steps 5..16 of ctrl-R: a new network from the lines of a net file (its
+// signature checked, the exclusions cleared), the screen redrawn.
+// `keptColMax` is the entry column limit that the prompt put aside.
 void showLoadedNet(ProgramState& st, Platform& io, const NetFileLines& lines, double keptColMax) {
   Framebuffer& fb = io.display();
-  // 5. A new network on a cleared screen with the chart frame.
+  // 5. A new network (the cursor at the chart centre) on a cleared screen
+  // with the chart frame.
   resetForNewNetwork(st);
   fb.resetViewport();
   const int pal7 = fb.palette(7);
@@ -423,18 +494,17 @@ void showLoadedNet(ProgramState& st, Platform& io, const NetFileLines& lines, do
   deselectElement(st, fb);
   showCursorPoint(st, fb);
   // 7, 8. The fields of lines 2..127.
-  applyNetFile(lines, st);
+  applyNetFields(lines, st);
   // 9. The Z grid only.
   toggleGridLayer(st, fb, 0);
   // 10. The start marker where the file puts the start point.
   st.gammaRe = st.nodeGamma[0][0];
   st.gammaIm = st.nodeGamma[0][1];
   if (st.nodeGamma[0][2] == 1) {
-    xorBoxMarker(fb, 232 * st.gammaRe + 234, 173 - 172 * st.gammaIm);
+    const ChartPoint marker = gammaToChart(st.gammaRe, st.gammaIm);
+    xorBoxMarker(fb, marker.x, marker.y);
   }
-  // 11. The cursor at the centre.
-  st.cursorX = 234;
-  st.cursorY = 173;
+  // 11. The cursor, still at the centre where step 5 put it.
   drawInitialCursor(st, fb);
   // 12. Z0 and f0.
   fb.resetViewport();

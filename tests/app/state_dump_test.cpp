@@ -21,7 +21,8 @@ using nlohmann::json;
 
 // The state's fields, written out here rather than taken from visitFields,
 // so that a field left out of visitFields (or dumped under another name)
-// fails; the dump adds the beeps, the palette and the screen text.
+// fails; the dump adds the beeps, the palette, the screen text and the
+// program's pi (piConst, twoPi).
 TEST(StateDump, EveryFieldUnderItsName) {
   const std::set<std::string> kFields = {
       "PointQuantities", "answerKey", "arcPixels", "auxText0", "auxText1", "auxText2", "bitWeight",
@@ -40,11 +41,11 @@ TEST(StateDump, EveryFieldUnderItsName) {
       "msgReactance", "msgReflCoeff", "msgSaveNet", "msgSizeMenu", "msgSpeedFactor", "msgStartFreq",
       "msgStepsPerMarker", "msgStopFreq", "msgSwr", "msgTolC", "msgTolL", "msgTolN", "msgTolTImpedance",
       "msgTolTLength", "msgTolZ", "msgValuePrompt", "msgZsFormMenu", "netSignature", "noAutoCount",
-      "noAutoFlag", "nodeGamma", "outGamma", "palGridQ", "palGridR", "palGridY", "palGridZ", "piConst",
+      "noAutoFlag", "nodeGamma", "outGamma", "palGridQ", "palGridR", "palGridY", "palGridZ",
       "printerDestination", "promptSaved", "ptsPerArcDrawn", "ptsPerArcNew", "ptsPerArcSet", "qCurveY",
       "qPenalty", "qWeight", "radToDeg", "randomState", "reevalPending", "schemSave", "screenSave1",
       "screenSave2", "screenSave3", "selElem", "selPointMode", "startReactance", "startSusceptance",
-      "statusSave", "tuneLowest", "tuneStep", "tuneStepSaved", "twoPi", "typematicExit", "typematicStart",
+      "statusSave", "tuneLowest", "tuneStep", "tuneStepSaved", "typematicExit", "typematicStart",
       "z0Ohm", "zReadoutMode", "zsForm", "zsGammaDeg", "zsGammaMag", "zsMode", "zsShow1", "zsShow2",
       "zsTableX", "zsUnit", "zsValue1", "zsValue2"};
   ProgramState st;
@@ -52,7 +53,8 @@ TEST(StateDump, EveryFieldUnderItsName) {
   const json d = dumpState(st, io);
   std::set<std::string> dumped;
   for (const auto& item : d.items()) dumped.insert(item.key());
-  for (const char* extra : {"beeps", "palette", "screenText"}) EXPECT_EQ(dumped.erase(extra), 1u) << extra;
+  for (const char* extra : {"beeps", "palette", "screenText", "piConst", "twoPi"})
+    EXPECT_EQ(dumped.erase(extra), 1u) << extra;
   std::vector<std::string> missing, unexpected;
   std::set_difference(kFields.begin(), kFields.end(), dumped.begin(), dumped.end(), std::back_inserter(missing));
   std::set_difference(dumped.begin(), dumped.end(), kFields.begin(), kFields.end(), std::back_inserter(unexpected));
