@@ -383,6 +383,43 @@ TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
   }
 }
 
+// Real measured files as scikit-rf ships them (its package data, read
+// where it is installed): every point of the file and every point between
+// two of them (a resonance included) as scikit-rf reads and interpolates
+// it, S11 and S22 of its 2-ports too.
+TEST_F(VtrEvalLoadTest, ScikitRfPackageFilesReadAsScikitRfReadsThem) {
+  const fs::path data = "/usr/lib/python3/dist-packages/skrf/data";
+  if (!fs::exists(data / "delay_short.s1p")) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  const struct {
+    const char* file;
+    int port;
+  } cases[] = {{"delay_short.s1p", 1},       {"wr2p2,delayshort.s1p", 1}, {"short.s1p", 1},
+               {"ring slot measured.s1p", 1}, {"ring slot.s2p", 1},       {"ring slot.s2p", 2},
+               {"wr2p2,line.s2p", 2}};
+  const fs::path script = fs::path(VTR_SOURCE_DIR) / "tests" / "eval" / "skrf_interpolation.py";
+  int number = 20;
+  for (const auto& c : cases) {
+    const std::string ext = fs::path(c.file).extension().string();
+    const std::string n = std::to_string(++number);
+    fs::copy_file(data / c.file, dir / (n + ext));
+    const TouchstoneData d = parseTouchstone(readFile(data / c.file), portsOfFileName(c.file), c.port);
+    ASSERT_TRUE(d.ok()) << c.file << ": " << d.error;
+    const std::size_t points = d.load.points.size();
+    char band[128];
+    std::snprintf(band, sizeof band, " --from %.17g --to %.17g --points %zu", d.load.lowMhz(), d.load.highMhz(),
+                  2 * points - 1);
+    const Outcome r = runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
+    ASSERT_EQ(r.code, 0) << c.file << ": " << r.err;
+    const std::string cmd = "/usr/bin/python3 " + script.string() + " '" + (data / c.file).string() + "' " +
+                            std::to_string(c.port) + " " + p("r.csv") + " >" + p("skrf.txt") + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir / "skrf.txt");
+    const std::string report = readFile(dir / "skrf.txt");
+    const std::size_t at = report.find("max |dGamma| ");
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_LT(std::stod(report.substr(at + 13)), 1e-12) << c.file << " port " << c.port << ": " << report;
+  }
+}
+
 // The Smith chart in each format; in the PNG the rim lies at one radius
 // from the centre in all four directions (a circle, not the screen's
 // ellipse), and the Monte Carlo cloud changes the picture.
