@@ -91,4 +91,38 @@ std::optional<double> roundToESeries(double v, ESeries s) {
   return rounded;
 }
 
+std::optional<double> eSeriesStep(double m, ESeries s, int steps) {
+  if (!std::isfinite(m) || m <= 0) return std::nullopt;
+  // Member m = d[i] * 10^k: index i and decade k from the rounding's own
+  // decade arithmetic, then i + steps carried across decades.
+  const std::span<const double> decade = eSeriesDecade(s);
+  const auto n = static_cast<int>(decade.size());
+  const double k = std::floor(std::log10(m) + 1e-9);
+  const double mantissa = k >= 0 ? m / std::pow(10.0, k) : m * std::pow(10.0, -k);
+  int index = 0;
+  for (int i = 0; i < n; ++i) {
+    if (std::abs(std::log(decade[static_cast<std::size_t>(i)] / mantissa)) <
+        std::abs(std::log(decade[static_cast<std::size_t>(index)] / mantissa))) {
+      index = i;
+    }
+  }
+  int target = index + steps;
+  double power = k;
+  while (target < 0) target += n, power -= 1;
+  while (target >= n) target -= n, power += 1;
+  const double member = decade[static_cast<std::size_t>(target)];
+  const double v = power >= 0 ? member * std::pow(10.0, power) : member / std::pow(10.0, -power);
+  if (!std::isfinite(v) || v <= 0) return std::nullopt;
+  return v;
+}
+
+std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s) {
+  const auto nearest = roundToESeries(v, s);
+  if (!nearest) return std::nullopt;
+  if (*nearest == v) return std::pair{v, v};
+  const auto other = eSeriesStep(*nearest, s, *nearest < v ? 1 : -1);
+  if (!other) return std::nullopt;
+  return *nearest < v ? std::pair{*nearest, *other} : std::pair{*other, *nearest};
+}
+
 }  // namespace vtr

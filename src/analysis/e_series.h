@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <span>
 #include <string_view>
 
@@ -22,5 +23,12 @@ std::span<const double> eSeriesDecade(ESeries s);
 // geometric, so the boundary between two neighbours is their geometric
 // mean): m * 10^k. A value that is not finite or not above 0 gives nullopt.
 std::optional<double> roundToESeries(double v, ESeries s);
+
+// The member of the series `steps` places away from the member m (a value
+// roundToESeries gives): +1 the next larger, -1 the next smaller.
+std::optional<double> eSeriesStep(double m, ESeries s, int steps);
+
+// The members just below and just above v > 0 (both the same where v is one).
+std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s);
 
 }  // namespace vtr

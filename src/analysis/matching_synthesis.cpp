@@ -20,7 +20,7 @@
 #include <numbers>
 
 #include "core/error_policy.h"
-#include "chart/coordinate_map.h"
+#include "analysis/design_state.h"
 #include "core/number_format.h"
 #include "editing/start_impedance.h"
 #include "network/chain_response.h"
@@ -457,53 +457,9 @@ ChainModel matchChainModel(const MatchProblem& p, const MatchLoad& load,
 
 void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
                       const std::vector<ElementValues>& chain) {
-  st.z0Ohm = p.z0Ohm;
-  st.f0Mhz = p.f0Mhz;
-  st.lightSpeed = p.lightSpeed;
-  const ChainModel m = matchChainModel(p, load, chain);
-  const StartPoint& s = m.start;
-  if (load.measured) {
-    // As after "I", "F" and a Touchstone file: every point kept.
-    st.zsForm = "F";
-    st.measuredLoad = load.measured;
-    st.zsTableX = s.tableX;
-  } else if (load.table != nullptr) {
-    st.zsForm = "F";
-    st.loadTable = *load.table;
-    st.loadRows = load.tableRows;
-    st.zsTableX = s.tableX;
-  } else {
-    st.zsForm = "I";
-    st.zsUnit = "X";
-    st.zsValue2 = s.value2;
-    st.startReactance = s.reactance;
-  }
-  st.zsMode = s.mode;
-  st.zsValue1 = s.value1;
-  nudgeStartImpedance(st);
-  st.gammaRe = s.gamma.re;
-  st.gammaIm = s.gamma.im;
-  for (int k = 1; k <= static_cast<int>(m.evalTo); ++k) {
-    const auto row = static_cast<std::size_t>(k);
-    const ElementValues& e = m.elements[row];
-    st.elemData[row] = {e.kind, e.value, e.connection, 0, 0, 0};
-    st.elemAux[row] = {e.aux0, e.aux1, e.aux2};
-  }
-  st.elemCount = m.evalTo;
-  // The start marker and the nodes as the evaluation at f0 leaves them.
-  const ChartPoint at = gammaToChart(s.gamma.re, s.gamma.im);
-  st.nodeGamma[0] = {s.gamma.re, s.gamma.im, 1};
-  st.arcPixels[0][0] = at.x;
-  st.arcPixels[1][0] = at.y;
-  st.evalFrom = 1;
-  st.evalTo = st.elemCount;
-  ChainNodes nodes;
-  evaluateChain(m, p.f0Mhz, nodes);
-  for (int k = 1; k <= nodes.last; ++k) {
-    const auto row = static_cast<std::size_t>(k);
-    st.nodeGamma[row] = {nodes.nodes[row].re, nodes.nodes[row].im, 1};
-  }
-  st.outGamma = nodes.outGamma;
+  storeChainDesign(st, matchChainModel(p, load, chain), p.f0Mhz);
+  // A Touchstone load: every point kept, shared with the design.
+  if (load.measured) st.measuredLoad = load.measured;
 }
 
 // [SECTION] Sweep

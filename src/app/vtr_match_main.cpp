@@ -29,8 +29,11 @@
 #include "analysis/match_listing.h"
 #include "analysis/matching_synthesis.h"
 #include "app/command_line_tool.h"
+#include "app/match_optimise.h"
+#include "app/net_file_numbers.h"
 #include "app/program_version.h"
 #include "app/standard_output.h"
+#include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/number_reader.h"
 #include "core/program_state.h"
@@ -64,11 +67,11 @@ constexpr const char* kUsage =
     "  --first N            the first file number (1..999999; with --force files\n"
     "                       there are replaced); default: the first free numbers\n"
     "  --json               print JSON instead of the table\n"
-    "  -h, --help           show this help and exit\n"
-    "  --version            show the version and exit\n"
+    "  -h, --help, --version  show this help or the version and exit\n"
+    "  --optimise           ladders optimised over a band (see --optimise --help)\n"
     "Exit status: 0 done, 1 no network or a file not written, 2 bad input.\n";
 
-constexpr int kLastFileNumber = 999999;
+constexpr int kLastFileNumber = kLastNetFileNumber;
 
 struct Options {
   double z0 = 0, f0 = 0;
@@ -87,15 +90,6 @@ struct Options {
 };
 
 int badInput(const std::string& problem) { return vtr::badInput("vtr-match", problem); }
-
-// "A,B": two numbers.
-std::optional<std::pair<double, double>> numberPair(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const auto a = vtr::wholeNumber(text.substr(0, comma)), b = vtr::wholeNumber(text.substr(comma + 1));
-  if (!a || !b) return std::nullopt;
-  return std::pair{*a, *b};
-}
 
 // Parses the command line; 0, or the exit code to end with (-1: done, exit 0).
 int parseArgs(int argc, char** argv, Options& o) {
@@ -129,7 +123,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       (a == "--z0" ? o.z0 : o.f0) = *n;
       (a == "--z0" ? z0Given : f0Given) = true;
     } else if (a == "--load") {
-      const auto p = numberPair(v);
+      const auto p = argumentPair(v);
       if (!p || p->first <= 0) return bad("R,X with R above 0");
       o.load = Complex{p->first, p->second};
     } else if (a == "--load-file") {
@@ -147,7 +141,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       }
       o.first = static_cast<int>(*n);
     } else if (a == "--line") {
-      const auto p = numberPair(v);
+      const auto p = argumentPair(v);
       if (!p || p->first <= 0 || p->second <= 0) return bad("ZL,VF, both above 0");
       o.lineOhm = p->first;
       o.velocityFactor = p->second;
@@ -156,7 +150,7 @@ int parseArgs(int argc, char** argv, Options& o) {
       o.series = eSeriesByName(v);
       if (!o.series) return bad("E6, E12, E24 or E96");
     } else if (a == "--band") {
-      const auto p = numberPair(v);
+      const auto p = argumentPair(v);
       if (!p || p->first <= 0 || p->second < p->first) return bad("F1,F2 with 0 < F1 <= F2");
       o.band = SweepBand{p->first, p->second};
     }
@@ -179,23 +173,7 @@ struct Listed : ListedMatch {
   int fileNumber = 0;
 };
 
-std::string fileName(int n) { return std::to_string(n) + ".vtr"; }
-
-// The first number from which `count` files are all free in `dir`.
-std::optional<int> firstFree(const std::string& dir, int count) {
-  for (int n = 1; n + count - 1 <= kLastFileNumber; ++n) {
-    bool free = true;
-    for (int i = 0; i < count && free; ++i) {
-      std::error_code ec;
-      if (fs::exists(fs::path(dir) / fileName(n + i), ec) || ec) {
-        free = false;
-        n += i;  // the next try starts after the taken file
-      }
-    }
-    if (free) return n;
-  }
-  return std::nullopt;
-}
+std::string fileName(int n) { return netFileName(n); }
 
 std::string num(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
@@ -389,7 +367,7 @@ int run(const Options& o) {
     }
     return 0;
   }
-  const std::optional<int> first = o.first ? o.first : firstFree(o.dir, count);
+  const std::optional<int> first = o.first ? o.first : firstFreeNetFiles(o.dir, count);
   if (!first || *first + count - 1 > kLastFileNumber) {
     return badInput("no " + std::to_string(count) + " file numbers free up to 999999 in " + o.dir);
   }
@@ -434,6 +412,9 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--optimise") return stdoutWritten("vtr-match", runMatchOptimise(argc, argv));
+  }
   Options o;
   const int parsed = parseArgs(argc, argv, o);
   if (parsed == -1) return stdoutWritten("vtr-match", 0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/broadband_optimiser.h"
+#include "analysis/design_state.h"
 #include "analysis/matching_synthesis.h"
 #include "core/atomic_file.h"
 #include "io/net_file.h"
@@ -108,6 +110,68 @@ TEST(VtrMatchNetFiles, EverySolutionOpensWithCtrlRAtTheChartCentre) {
   test::runLoop(st, io);
   EXPECT_EQ(checked, number + 1);
   EXPECT_GE(number, 40);
+}
+
+// The broadband networks as vtr-match --optimise writes them (a model load
+// in the admittance form, lossy series parts with their Z elements): ctrl-R
+// ends each path at the input Gamma the listing states at f0.
+TEST(VtrMatchNetFiles, OptimisedNetworksOpenAtTheListedInputGamma) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "vtr_match_optimised_files";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  struct Case {
+    LoadModel model;
+    std::optional<double> q;
+  };
+  const Case cases[] = {{{true, 200, std::nullopt, 10}, 40}, {{false, 10, 0.02, std::nullopt}, std::nullopt}};
+  std::vector<Complex> listed;
+  std::vector<double> lengths;
+  for (const Case& c : cases) {
+    BroadbandOptions o;
+    o.f1Mhz = 300;
+    o.f2Mhz = 500;
+    o.f0Mhz = 420;
+    o.maxParts = 2;
+    o.load.model = c.model;
+    o.qL = o.qC = c.q;
+    const BroadbandResult r = optimiseBroadband(o);
+    for (const BroadbandNetwork& n : r.networks) {
+      ProgramState made;
+      made.netSignature = kNetSignature;
+      storeChainDesign(made, broadbandChainModel(r, n, 50), r.f0Mhz);
+      std::string error;
+      ASSERT_TRUE(writeFileAtomically((dir / (std::to_string(listed.size() + 1) + ".vtr")).string(),
+                                      formatNetFile(made), error))
+          << error;
+      listed.push_back(n.gammaAtF0);
+      lengths.push_back(static_cast<double>(n.chain.size()));
+    }
+  }
+  ProgramState st;
+  ExactPlatform io;
+  test::startProgram(st, io);
+  st.dataPath = dir.string() + "/";
+  std::size_t checked = 0;
+  bool lossElements = false;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    io.keys({kCtrlR});
+    io.typed(std::to_string(i + 1) + "\r");
+    io.idle(3);
+    io.check([&, i] {
+      ++checked;
+      EXPECT_EQ(st.f0Mhz, 420);
+      EXPECT_EQ(st.elemCount, lengths[i]);
+      for (int k = 1; k <= static_cast<int>(st.elemCount); ++k)
+        lossElements = lossElements || st.elemData[static_cast<std::size_t>(k)][0] == kKindZ;
+      const auto n = static_cast<std::size_t>(st.elemCount);
+      EXPECT_NEAR(st.nodeGamma[n][0], listed[i].re, 1e-12) << i + 1;
+      EXPECT_NEAR(st.nodeGamma[n][1], listed[i].im, 1e-12) << i + 1;
+    });
+  }
+  test::runLoop(st, io);
+  EXPECT_EQ(checked, listed.size());
+  EXPECT_TRUE(lossElements);
+  EXPECT_GE(listed.size(), 20u);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// A design given as the evaluation's chain model put into the fields of
+// the program state that a net file holds, as the program would have them
+// after the start impedance, Z0, f0 and the chain had been entered and the
+// path evaluated at f0: so that the tools write net files through the
+// program's own net-file writer, which ctrl-R opens to the same path.
+#pragma once
+
+#include "core/program_state.h"
+#include "network/chain_response.h"
+
+namespace vtr {
+
+// The start point's form follows its mode: 1 with unit X, 2 and 3 the
+// impedance form "I"; 1 with unit B, 4 and 5 the admittance form "A"; 6 the
+// load file "F" (the table is copied into the state).
+void storeChainDesign(ProgramState& st, const ChainModel& m, double f0Mhz);
+
+}  // namespace vtr
