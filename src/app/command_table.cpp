@@ -16,7 +16,7 @@
 #include "editing/path_redraw.h"
 #include "editing/start_impedance.h"
 #include "io/hardcopy.h"
-#include "io/net_file.h"
+#include "io/net_commands.h"
 #include "network/readouts.h"
 
 namespace vtr {

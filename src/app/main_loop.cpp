@@ -20,7 +20,7 @@
 #include "chart/cursor.h"
 #include "editing/cursor_point.h"
 #include "editing/start_impedance.h"
-#include "io/net_file.h"
+#include "io/net_commands.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
 

@@ -10,6 +10,7 @@
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/start_impedance.h"
+#include "io/net_commands.h"
 #include "io/net_file.h"
 
 namespace vtr {

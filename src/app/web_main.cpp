@@ -25,6 +25,7 @@
 
 #include "app/startup.h"
 #include "core/program_state.h"
+#include "io/net_commands.h"
 #include "io/net_file.h"
 #include "platform/web/web_platform.h"
 

@@ -1,6 +1,7 @@
 // Net files: the design state (operating point, start impedance, element
 // tables, start marker, calculator operands) as a 127-line text file with
-// CR LF line ends, named by a number typed at the prompt (ctrl-S, ctrl-R).
+// CR LF line ends; the format and its reader, for the program and the tools.
+// The commands that save and load them: io/net_commands.h.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "platform/platform.h"
 
 namespace vtr {
 
@@ -85,19 +85,12 @@ std::string formatNetFile(const ProgramState& st);
 // false, with `st` unchanged, when the first line is not the signature.
 bool parseNetFile(std::string_view bytes, ProgramState& st);
 
-// ctrl-S: asks for the file number and writes the file; a failure is shown
-// in the prompt area for three seconds and the old file stays as it was.
-void saveNet(ProgramState& st, Platform& io);
+// Lines 2..127 into the fields of a state already reset for a new network
+// (parseNetFile's reset and signature check left to the caller).
+void applyNetFields(const NetFileLines& lines, ProgramState& st);
 
-// ctrl-R: asks for the file number, reads the file and redraws the screen.
-void loadNet(ProgramState& st, Platform& io);
-
-// What ctrl-R does once it has the file, without its prompt: a new network
-// from a net file's text (or from the file at `path`), the screen redrawn.
-// False, with the network as it was, when the text is no net file or the
-// file cannot be read. For the browser page, which opens designs from its
-// file list and from links.
-bool openNetText(ProgramState& st, Platform& io, std::string_view bytes);
-bool openNetFile(ProgramState& st, Platform& io, const std::string& path);
+// After a save, the state goes on with the start impedance the file holds
+// (a load-file start as the fixed impedance at the current f0).
+void keepWrittenStart(NetworkFields& st);
 
 }  // namespace vtr

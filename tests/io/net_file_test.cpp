@@ -1,6 +1,7 @@
 // Net files: the 127-line layout and its number text, reading back (also
 // damaged files), the file number prompt of ctrl-S and a save that fails.
 #include "io/net_file.h"
+#include "io/net_commands.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
