@@ -214,6 +214,7 @@ def test_bad_values_raise_value_error():
         (lambda: d.gamma([100, float("nan")]), "frequency 1 is nan"),
         (lambda: d.gamma([float("inf")]), "finite and above 0"),
         (lambda: d.gamma([0.0]), "above 0 MHz"),
+        (lambda: d.gamma(np.array([100 + 1j])), "not complex"),
         (lambda: d.gamma([100], threads=-1), "0..1024"),
         (lambda: setattr(d, "z0", 0), "Z0 must be above 0"),
         (lambda: setattr(d, "f0", float("nan")), "f0 must be a finite"),

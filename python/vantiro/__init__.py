@@ -428,6 +428,8 @@ class Design:
         ValueError
             A frequency that is not finite or not above 0; threads outside 0..1024.
         """
+        if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
+            raise ValueError("the frequencies must be real numbers, not complex ones")
         return self._core.gamma(freqs_mhz, threads)
 
     def to_skrf(self, freqs_mhz, threads=0, name=None):
