@@ -4,9 +4,10 @@
     match_antenna.py [FILE.s1p] [--band F1,F2] [--plot match.png]
 
 Loads a Touchstone 1-port (default: the measured ring-slot antenna that
-scikit-rf ships, 75..110 GHz), finds the networks that match it over a band,
-checks the best one's tolerance yield and plots the antenna alone and
-matched with scikit-rf. Frequencies are in MHz, as everywhere in vantiro.
+scikit-rf ships, 75..110 GHz), finds the closed-form networks and the
+broadband optimiser's ladders that match it over a band, checks the best
+one's tolerance yield and plots the antenna alone and matched with
+scikit-rf. Frequencies are in MHz, as everywhere in vantiro.
 """
 # %% The measurement
 import argparse
@@ -35,7 +36,14 @@ print(antenna)
 matches = vantiro.match(z0=50, f0=f0, load=load, band=(f1, f2), e_series="E24")
 for m in matches[:5]:
     print(f"{m.family:13s} worst SWR {m.worst_swr:6.3f}   {m.design.elements}")
-best = matches[0]
+
+# %% The broadband optimiser: ladders of up to three parts with Q = 50 inductors,
+# values from E24, against the closed-form best
+ladders = vantiro.optimise(z0=50, band=(f1, f2), load=load, max_elements=3, q_l=50, e_series="E24")
+for n in ladders[:3]:
+    print(f"{n.topology:10s} worst SWR {n.listed_worst_swr:6.3f}   {n.design.elements}")
+best = ladders[0] if ladders[0].listed_worst_swr < matches[0].worst_swr else matches[0]
+print("best:", best.design.elements)
 
 # %% How many built copies stay within SWR 2 with 2 % parts
 band = np.linspace(f1, f2, 201)
@@ -46,7 +54,7 @@ print(f"yield {y.yield_percent:.1f} % of {y.copies} copies")
 measured = np.asarray(antenna.f) / 1e6
 f = np.linspace(max(measured[0], f1 - (f2 - f1)), min(measured[-1], f2 + (f2 - f1)), 601)
 alone = vantiro.Design(z0=50, f0=f0, load=load).to_skrf(f, name="antenna")
-matched = best.design.to_skrf(f, name=f"matched ({best.family})")
+matched = best.design.to_skrf(f, name="matched")
 
 # %% Plot
 import matplotlib  # noqa: E402

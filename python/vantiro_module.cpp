@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <atomic>
 #include <complex>
 #include <optional>
 #include <utility>
@@ -239,4 +240,86 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
       },
       py::arg("z0"), py::arg("f0"), py::arg("load_ohm"), py::arg("load_table"), py::arg("line"), py::arg("band"),
       py::arg("e_series"));
+
+  m.def(
+      "optimise",
+      [](double z0, std::pair<double, double> band, std::optional<double> f0, int maxParts,
+         const std::vector<std::string>& topologies, std::optional<std::complex<double>> loadOhm,
+         std::optional<vtr::LoadTableRows> loadRows, const std::string& loadModel, std::optional<double> qL,
+         std::optional<double> qC, const std::string& eSeries, std::optional<std::pair<double, double>> tol,
+         std::size_t copies, double swrLimit, bool rankByYield, int threads) {
+        vtr::OptimiseOptions options;
+        vtr::BroadbandOptions& o = options.o;
+        o.z0Ohm = z0;
+        o.f1Mhz = band.first;
+        o.f2Mhz = band.second;
+        o.f0Mhz = f0;
+        o.maxParts = maxParts;
+        options.topologies = topologies;
+        if (loadOhm) o.load.fixedOhm = vtr::Complex{loadOhm->real(), loadOhm->imag()};
+        options.loadModel = loadModel;
+        options.loadRows = std::move(loadRows);
+        o.qL = qL;
+        o.qC = qC;
+        options.eSeries = eSeries;
+        if (tol) {
+          o.tolLPercent = tol->first;
+          o.tolCPercent = tol->second;
+        }
+        o.copies = copies;
+        o.swrLimit = swrLimit;
+        o.rankByYield = rankByYield;
+        o.threads = threads;
+        // Ctrl-C: the optimiser's progress calls come on this thread, which
+        // asks Python for a pending signal and stops the search.
+        std::atomic<bool> cancel{false};
+        o.cancel = &cancel;
+        o.progress = [&cancel](std::size_t, std::size_t) {
+          py::gil_scoped_acquire gil;
+          if (PyErr_CheckSignals() != 0) cancel = true;
+        };
+        vtr::OptimiseDesigns r;
+        {
+          py::gil_scoped_release released;
+          r = vtr::optimiseDesigns(std::move(options));
+        }
+        if (r.result.cancelled) throw py::error_already_set();
+        const vtr::BroadbandResult& res = r.result;
+        const auto opt = [](const std::optional<double>& v) { return v ? py::cast(*v) : py::none(); };
+        py::list networks;
+        for (std::size_t i = 0; i < res.networks.size(); ++i) {
+          const vtr::BroadbandNetwork& n = res.networks[i];
+          py::dict d;
+          d["topology"] = vtr::topologyText(n.topology);
+          d["values"] = n.values;
+          d["loss_ohm"] = n.lossOhm;
+          d["worst_swr"] = n.worstSwr;
+          d["series_values"] = n.seriesValues;
+          d["series_loss_ohm"] = n.seriesLossOhm;
+          d["series_worst_swr"] = opt(n.seriesWorstSwr);
+          d["listed_worst_swr"] = n.listedWorstSwr;
+          d["loss_written"] = n.lossWritten;
+          d["bode_fano_gamma"] = opt(n.bodeFanoGamma);
+          d["band_found"] = n.bandFound;
+          d["band_mhz"] = py::make_tuple(n.bandLowMhz, n.bandHighMhz);
+          d["band_open"] = py::make_tuple(n.lowOpen, n.highOpen);
+          d["yield_percent"] = opt(n.yieldPercent);
+          d["gamma_f0"] = std::complex<double>(n.gammaAtF0.re, n.gammaAtF0.im);
+          d["design"] = r.designs[i];
+          networks.append(d);
+        }
+        py::dict summary;
+        summary["f0_mhz"] = res.f0Mhz;
+        summary["freqs_mhz"] = arrayOf(res.fMhz);
+        summary["load_worst_swr"] = res.loadWorstSwr;
+        summary["bode_fano_gamma"] = opt(res.bodeFanoGamma);
+        summary["bound_model"] = res.boundModel ? py::cast(vtr::loadModelText(*res.boundModel)) : py::none();
+        summary["matched"] = res.matched;
+        summary["start_follows_load"] = res.startFollowsLoad;
+        return py::make_tuple(summary, networks);
+      },
+      py::arg("z0"), py::arg("band"), py::arg("f0"), py::arg("max_elements"), py::arg("topologies"),
+      py::arg("load_ohm"), py::arg("load_rows"), py::arg("load_model"), py::arg("q_l"), py::arg("q_c"),
+      py::arg("e_series"), py::arg("tol"), py::arg("copies"), py::arg("swr_limit"), py::arg("rank_by_yield"),
+      py::arg("threads"));
 }

@@ -33,6 +33,7 @@ DESIGNS = {
     "parallel_gc_start": (50, 100, StartImpedance("A", 0.01, "C", 15), [L(0.1, "S"), C(10, "P")], (60, 140)),
     "reflection_start": (50, 100, StartImpedance("C", 0.6, " ", -35), [T(0.4, "2", 50, 1, 0.3)], (60, 140)),
     "load_table": (50, 100, "table", [L(0.0875, "S"), C(31.8, "P")], (70, 140)),
+    "measured_load": (50, 600000, "measured", [C(0.002, "S"), L(1e-5, "P")], (520000, 700000)),
     "empty_chain": (50, 100, 30 + 10j, [], (10, 20)),
 }
 
@@ -42,6 +43,9 @@ def make_design(name, work):
     if load == "table":
         (work / "7.inp").write_text(LOAD_INP)
         load = vantiro.read_load(work / "7.inp")
+    elif load == "measured":
+        (work / "7.s1p").write_bytes((SKRF_DATA / "ro,1.s1p").read_bytes())
+        load = vantiro.read_load(work / "7.s1p")
     return vantiro.Design(z0=z0, f0=f0, load=load, elements=elements), band
 
 
@@ -338,3 +342,25 @@ def test_designs_pickle_with_their_loads(work):
         assert back == d
         f = np.linspace(d.f0 * 0.9, d.f0 * 1.1, 11)
         assert np.array_equal(back.gamma(f), d.gamma(f))
+
+
+def test_optimise_is_vtr_match_optimise(work, vtr_match):
+    import json
+    out = subprocess.run([vtr_match, "--z0", "50", "--band", "300,500", "--optimise", "--max-elements", "2",
+                          "--load-model", "parallel:R=200,C=10p", "--tol", "2,2", "--copies", "300",
+                          "--dir", str(work), "--json"], check=True, capture_output=True, text=True).stdout
+    listed = json.loads(out)
+    ours = vantiro.optimise(50, (300, 500), "parallel:R=200,C=10p", max_elements=2, tol=(2, 2), copies=300)
+    assert len(ours) == len(listed["networks"]) > 1
+    assert ours.bode_fano_gamma == listed["bode_fano_gamma"] is not None
+    for r, s in zip(ours, listed["networks"]):
+        assert (r.topology, r.worst_swr, r.yield_percent) == (s["topology"], s["worst_swr"], s["yield_percent"])
+        assert r.design.net_file_bytes() == pathlib.Path(s["path"]).read_bytes()
+    # The best network ends where its listing says, in the design's own evaluation.
+    assert abs(ours[0].design.gamma([ours.f0_mhz])[0] - ours[0].gamma_f0) < 1e-12
+    for kwargs, message in [(dict(band=(500, 300)), ""), (dict(max_elements=9), ""),
+                            (dict(topology="LS,XP"), "topology LS,XP"), (dict(rank="best"), "rank")]:
+        args = dict(z0=50, band=(300, 500), load=100 - 20j)
+        args.update(kwargs)
+        with pytest.raises(ValueError, match=re.escape(message)):
+            vantiro.optimise(**args)

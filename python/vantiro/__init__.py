@@ -24,7 +24,8 @@ Contents: :class:`Design`, :func:`read_net`, the element factories
 :func:`Z`, :func:`L`, :func:`C`, :func:`T`, :func:`M` and :class:`Element`,
 :class:`StartImpedance`, :func:`read_load`, :func:`load_from_touchstone`, :func:`load_from_skrf`,
 :class:`LoadTable`, :class:`YieldResult`, :func:`match` (``vtr-match``'s
-closed-form networks) with :class:`MatchResult`.
+closed-form networks) with :class:`MatchResult`, :func:`optimise`
+(``vtr-match --optimise``, broadband ladders) with :class:`OptimiseResult`.
 """
 
 import numbers as _numbers
@@ -38,7 +39,7 @@ __version__ = _vantiro.__version__
 
 __all__ = [
     "C", "Design", "Element", "L", "LoadTable", "M", "StartImpedance", "T", "YieldResult", "Z",
-    "MatchList", "MatchResult", "load_from_skrf", "load_from_touchstone", "match", "read_load", "read_net",
+    "MatchList", "MatchResult", "OptimiseList", "OptimiseResult", "load_from_skrf", "load_from_touchstone", "match", "read_load", "read_net",
 ]
 
 # [SECTION] Elements
@@ -646,6 +647,144 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
         None if line is None else tuple(map(float, line)),
         None if band is None else tuple(map(float, band)), e_series or "")
     return MatchList([MatchResult(d) for d in networks], load_at_f0, matched)
+
+
+# [SECTION] Broadband optimisation
+
+
+class OptimiseResult:
+    """One network of :func:`optimise` (``vtr-match --optimise``).
+
+    Attributes
+    ----------
+    topology : str
+        Kind and connection of each part from the load side, ``"LS,CP,..."``.
+    values, loss_ohm : list of float
+        The continuous optimum (uH or pF per part) and each part's series loss
+        resistance R = X(f0)/Q (0 for lossless parts).
+    worst_swr : float
+        Its worst SWR over the band's frequencies.
+    series_values, series_loss_ohm, series_worst_swr
+        With `e_series`: the buildable values found by a search over the
+        neighbouring series values of every part, and their worst SWR.
+    listed_worst_swr : float
+        The worst SWR of the network as listed and written (the series values
+        where asked for).
+    design : Design
+        That network with the load, as its net file holds it. ``loss_written``
+        is False where a shunt part's loss cannot be held by the program's
+        elements (the design then lacks it).
+    bode_fano_gamma : float or None
+        The Bode-Fano bound for a parallel RC or series RL load: the smallest
+        worst-case |G| any lossless network can reach over the band.
+    band_found, band_mhz, band_open
+        The band around f0 with SWR <= `swr_limit`, as for :class:`MatchResult`.
+    yield_percent : float or None
+        With `tol`: the share of built copies within `swr_limit` over the band.
+    gamma_f0 : complex
+        The input reflection coefficient of the listed network at f0.
+    """
+
+    __slots__ = ("topology", "values", "loss_ohm", "worst_swr", "series_values", "series_loss_ohm",
+                 "series_worst_swr", "listed_worst_swr", "loss_written", "bode_fano_gamma", "band_found",
+                 "band_mhz", "band_open", "yield_percent", "gamma_f0", "design")
+
+    def __init__(self, d):
+        for k in self.__slots__:
+            setattr(self, k, d[k])
+        self.design = Design._wrap(self.design)
+
+    def __repr__(self):
+        return f"<OptimiseResult {self.topology} {self.values!r}: worst SWR {self.listed_worst_swr:.6g}>"
+
+
+class OptimiseList(list):
+    """The networks of :func:`optimise`, best first, with ``f0_mhz``,
+    ``freqs_mhz`` (the frequencies the worst SWR is taken over),
+    ``load_worst_swr`` (the load alone), ``bode_fano_gamma`` and
+    ``bound_model`` (the load model the bound is for), ``matched`` and
+    ``start_follows_load`` (False: the designs hold the load at f0 only)."""
+
+    def __init__(self, items, summary):
+        super().__init__(items)
+        for k, v in summary.items():
+            setattr(self, k, v)
+
+
+def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, e_series=None, tol=None,
+             swr_limit=2.0, f0=None, rank="swr", copies=2000, threads=0):
+    """Broadband matching: the ladders with the smallest worst SWR over a band.
+
+    ``vtr-match --optimise`` from Python: every ladder of up to
+    `max_elements` lumped parts (each a series or shunt L or C, equivalent
+    topologies once), or those of `topology`, each solved from several
+    starting points by least-p-th minimisation of the worst |G| over the band
+    and a final pattern search on the worst |G| itself (see ``man vtr-match``
+    for the method); every evaluation is the program's own chain arithmetic.
+
+    Parameters
+    ----------
+    z0 : float
+        Reference impedance in ohm.
+    band : (float, float)
+        F1 <= F2 in MHz (sampled at least every 1 % and at a load file's points).
+    load : complex, LoadTable, path or str
+        R + jX in ohm, a load table or measured load (:func:`read_load`,
+        :func:`load_from_skrf`), the name of a load file, or a load model
+        ``"series:R=12,C=8p,L=5n"`` / ``"parallel:R=100,C=30p"`` (``--load-model``).
+    max_elements : int
+        1..8 parts (``--max-elements``).
+    topology : str or list of str, optional
+        ``"LS,CP,LS"`` (``--topology``; several as a list).
+    q_l, q_c : float, optional
+        Unloaded Q at f0 of the inductors and capacitors (``--q-l``, ``--q-c``).
+    e_series : str, optional
+        ``"E6"``, ``"E12"``, ``"E24"`` or ``"E96"``.
+    tol : (float, float), optional
+        L and C tolerances in percent for the yield (``--tol L,C``).
+    swr_limit : float
+        The limit of the band and of the yield.
+    f0 : float, optional
+        f0 of the designs (MHz); default the band's centre.
+    rank : str
+        ``"swr"`` (the worst SWR) or ``"yield"`` (needs `tol`).
+    copies : int
+        Copies of the yield.
+    threads : int
+        Worker threads (0: all cores). The search runs without the GIL;
+        Ctrl-C stops it (KeyboardInterrupt).
+
+    Returns
+    -------
+    OptimiseList of OptimiseResult
+
+    Raises
+    ------
+    ValueError
+        Options vtr-match refuses, with its messages.
+    OSError
+        A load file that cannot be read.
+    """
+    ohm = rows = None
+    model = ""
+    if isinstance(load, LoadTable):
+        rows = load
+    elif isinstance(load, _numbers.Number) and not isinstance(load, bool):
+        ohm = complex(load)
+    elif isinstance(load, str) and ":" in load and not load.lower().endswith((".inp", ".s1p", ".s2p")):
+        model = load
+    else:
+        rows = read_load(load)
+    if rank not in ("swr", "yield"):
+        raise ValueError(f"rank is 'swr' or 'yield', not {rank!r}")
+    topologies = [] if topology is None else [topology] if isinstance(topology, str) else list(topology)
+    summary, networks = _vantiro.optimise(
+        _real(z0, "z0"), tuple(map(float, band)), None if f0 is None else _real(f0, "f0"), int(max_elements),
+        [str(t) for t in topologies], ohm, rows, model,
+        None if q_l is None else _real(q_l, "q_l"), None if q_c is None else _real(q_c, "q_c"),
+        e_series or "", None if tol is None else tuple(map(float, tol)), int(copies),
+        _real(swr_limit, "swr_limit"), rank == "yield", int(threads))
+    return OptimiseList([OptimiseResult(d) for d in networks], summary)
 
 
 def _real(v, name):

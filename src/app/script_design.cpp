@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "analysis/design_state.h"
 #include "analysis/response_sweep.h"
 #include "analysis/uniform_random.h"
 #include "app/command_line_tool.h"
@@ -466,6 +467,45 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
   for (const ListedMatch& l : out.listing.networks) {
     out.designs.push_back(designOf(l.solution.chain));
     if (series) out.roundedDesigns.push_back(designOf(l.rounded));
+  }
+  return out;
+}
+
+// [SECTION] Broadband optimisation
+
+OptimiseDesigns optimiseDesigns(OptimiseOptions options) {
+  BroadbandOptions& o = options.o;
+  std::string error;
+  for (const std::string& t : options.topologies) {
+    const auto parsed = parseTopology(t, error);
+    if (!parsed) badValue("topology " + t + ": " + error);
+    o.topologies.push_back(*parsed);
+  }
+  if (!options.loadModel.empty()) {
+    o.load.model = parseLoadModel(options.loadModel, error);
+    if (!o.load.model) badValue("load model " + options.loadModel + ": " + error);
+  }
+  if (!options.eSeries.empty()) {
+    o.series = eSeriesByName(options.eSeries);
+    if (!o.series) badValue("the E series is E6, E12, E24 or E96, not " + options.eSeries);
+  }
+  if (const std::optional<LoadTableRows>& rows = options.loadRows) {
+    if (rows->measured) {
+      o.load.measured = rows->measured;
+    } else {
+      o.load.table = &rows->table;
+      o.load.tableRows = rows->rows;
+    }
+  }
+  if (const std::string problem = broadbandOptionsProblem(o); !problem.empty()) badValue(problem);
+  OptimiseDesigns out;
+  out.result = optimiseBroadband(o);
+  if (!out.result.error.empty()) badValue(out.result.error);
+  for (const BroadbandNetwork& n : out.result.networks) {
+    auto st = startState();
+    storeChainDesign(*st, broadbandChainModel(out.result, n, o.z0Ohm, o.lightSpeed), out.result.f0Mhz);
+    if (o.load.measured) st->measuredLoad = o.load.measured;  // every point, as ctrl-R reads it
+    out.designs.push_back(ScriptDesign::fromState(*st));
   }
   return out;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/broadband_optimiser.h"
 #include "analysis/match_listing.h"
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
@@ -178,6 +179,22 @@ struct MatchDesigns {
 };
 // The options checked as vtr-match checks its command line.
 MatchDesigns matchDesigns(const MatchOptions& o);
+
+// vtr-match --optimise for scripts: the ranked networks of the broadband
+// optimiser with their designs (as its net files hold them), the options
+// checked as vtr-match checks them.
+struct OptimiseOptions {
+  BroadbandOptions o;                    // the numbers; the load's fixed R + jX
+  std::vector<std::string> topologies;   // each "LS,CP,..." (--topology)
+  std::string loadModel;                 // "parallel:R=100,C=30p" (--load-model)
+  std::optional<LoadTableRows> loadRows;  // a load table or a measured load
+  std::string eSeries;                   // "", E6, E12, E24, E96
+};
+struct OptimiseDesigns {
+  BroadbandResult result;
+  std::vector<ScriptDesign> designs;  // per network
+};
+OptimiseDesigns optimiseDesigns(OptimiseOptions options);
 
 // The element kinds and connections a chain row may hold (checked by
 // setElements): Z, L, C with S or P; T with 0..4; M with a blank.
