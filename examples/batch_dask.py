@@ -6,11 +6,14 @@ a Dask cluster and writes one CSV row per file, in the order of the names:
 
     batch_dask.py FOLDER --band F1,F2 --out results.csv
                   [--workers N | --scheduler tcp://HOST:8786]
-                  [--z0 50] [--f0 F0] [--design NET.vtr --tol L,C [--copies K] [--swr-limit S]]
+                  [--z0 50] [--f0 F0] [--optimise N]
+                  [--design NET.vtr --tol L,C [--copies K] [--swr-limit S]]
 
 For each file: the load at f0 (default: the band's centre), its worst SWR
 over the band alone, and the closed-form network of vantiro.match that has
-the smallest worst SWR over the band (its family, elements and worst SWR).
+the smallest worst SWR over the band (its family, elements and worst SWR);
+with --optimise N also the best ladder of up to N parts of vantiro.optimise
+(vtr-match --optimise) and its worst SWR.
 With --design, a fixed matching network (a net file, as ctrl-S or vtr-match
 write it) is evaluated with each unit as its load: its worst SWR over the
 band and the tolerance yield of built copies (L and C within --tol percent,
@@ -30,7 +33,7 @@ import sys
 import numpy as np
 
 FIELDS = ["file", "f0_mhz", "load_r_ohm", "load_x_ohm", "load_worst_swr", "family", "network",
-          "worst_swr", "design_worst_swr", "yield_percent", "error"]
+          "worst_swr", "ladder", "ladder_worst_swr", "design_worst_swr", "yield_percent", "error"]
 
 
 def swr(gamma):
@@ -61,6 +64,12 @@ def unit_row(name, text, job):
             row["worst_swr"] = best[0].worst_swr
         else:
             row["family"] = "matched already" if best.matched else "none found"
+        if job["optimise"]:
+            ladders = vantiro.optimise(job["z0"], (f1, f2), load, max_elements=job["optimise"], f0=f0,
+                                       swr_limit=job["swr_limit"], threads=1)
+            if ladders:
+                row["ladder"] = " ".join(repr(e) for e in ladders[0].design.elements)
+                row["ladder_worst_swr"] = ladders[0].listed_worst_swr
         if job["design"] is not None:
             d = job["design"].copy()
             d.load = load
@@ -89,6 +98,7 @@ def main(argv=None):
     where.add_argument("--scheduler", help="address of a running Dask scheduler")
     ap.add_argument("--z0", type=float, default=50.0)
     ap.add_argument("--f0", type=float)
+    ap.add_argument("--optimise", type=int, default=0, metavar="N", help="also the best ladder of up to N parts")
     ap.add_argument("--design", type=pathlib.Path, help="a matching network's net file")
     ap.add_argument("--tol", type=pair, default=(5.0, 5.0), help="L,C tolerances in percent (5,5)")
     ap.add_argument("--copies", type=int, default=1000)
@@ -102,7 +112,7 @@ def main(argv=None):
     if not files:
         sys.exit(f"batch_dask.py: no .s1p files in {a.folder}")
     job = {"z0": a.z0, "f0": a.f0, "band": a.band, "design": None, "tol": a.tol, "copies": a.copies,
-           "swr_limit": a.swr_limit}
+           "swr_limit": a.swr_limit, "optimise": a.optimise}
     if a.design is not None:
         job["design"] = vantiro.read_net(a.design)  # travels to the workers as its net file
     if a.scheduler:

@@ -41,7 +41,7 @@ def test_batch_dask_writes_one_row_per_file(work, examples):
     design = vantiro.Design(z0=50, f0=100, load=20 + 5j, elements=[vantiro.C(30, "P"), vantiro.L(0.05, "S")])
     design.write(work / "1.vtr")
     rows = run_batch(examples, folder, work / "out.csv", "--design", str(work / "1.vtr"), "--tol", "5,5",
-                     "--copies", "200", "--swr-limit", "3")
+                     "--copies", "200", "--swr-limit", "3", "--optimise", "2")
     assert [r["file"] for r in rows] == ["unit1.s1p", "unit2.s1p", "unit3.s1p", "unit4.s1p"]
     assert "unit4.s1p:2:" in rows[3]["error"] and rows[3]["worst_swr"] == ""
     band = np.linspace(95, 105, 401)
@@ -50,6 +50,8 @@ def test_batch_dask_writes_one_row_per_file(work, examples):
         load = vantiro.read_load(folder / row["file"])
         best = vantiro.match(50, 100, load, band=(95, 105))[0]
         assert float(row["worst_swr"]) == best.worst_swr and row["family"] == best.family
+        ladder = vantiro.optimise(50, (95, 105), load, max_elements=2, swr_limit=3)[0]
+        assert float(row["ladder_worst_swr"]) == ladder.listed_worst_swr <= best.worst_swr
         d = design.copy()
         d.load = load
         y = d.yield_(band, {"L": 5, "C": 5}, copies=200, swr_limit=3)
