@@ -49,7 +49,7 @@ cmake --build "$build" -j "${VTR_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 max_len() {
   case "$1" in
     fuzz_grid_picture) echo 70000 ;;
-    fuzz_touchstone | fuzz_load_file | fuzz_net_file) echo 16384 ;;
+    fuzz_touchstone | fuzz_load_file | fuzz_net_file | fuzz_net_round_trip) echo 16384 ;;
     *) echo 4096 ;;
   esac
 }

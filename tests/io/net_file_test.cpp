@@ -129,6 +129,11 @@ TEST(NetFile, NumberTextIsPlainUpToSeventeenCharactersThenExponentForm) {
       {1234.567890123456, " 1.234567890123456E+003 "},   // plain would be 18
       {-0.1234567890123456, "-1.234567890123456E-001 "},
       {123456789012.3456, " 1.234567890123456E+011 "},
+      // 16 digits of these round past the largest double: the largest
+      // 16-digit text below it instead, which reads back finite.
+      {1.7976931348623157E+308, " 1.797693134862315E+308 "},
+      {-1.7976931348623155E+308, "-1.797693134862315E+308 "},
+      {1.797693134862315E+308, " 1.797693134862315E+308 "},
   };
   auto st = signedState();
   for (const auto& c : cases) {
@@ -138,7 +143,7 @@ TEST(NetFile, NumberTextIsPlainUpToSeventeenCharactersThenExponentForm) {
     auto back = signedState();
     ASSERT_TRUE(parseNetFile(formatNetFile(*st), *back));
     if (c.v != 0) {
-      EXPECT_DOUBLE_EQ(back->f0Mhz, c.v) << c.text;
+      EXPECT_NEAR(back->f0Mhz / c.v, 1, 1e-15) << c.text;
     }
   }
 }
@@ -204,7 +209,7 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
   const auto lines = fileLines(formatNetFile(*base));
   struct Case {
     int line;  // 1-based line of the file
-    const char* text;
+    std::string text;
     double (*field)(const ProgramState&);
     double expected;
   };
@@ -217,6 +222,10 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
   auto conn1 = [](const ProgramState& s) { return s.elemData[1][2]; };
   auto value1 = [](const ProgramState& s) { return s.elemData[1][1]; };
   auto calcB2 = [](const ProgramState& s) { return s.calcB2; };
+  auto zsMode = [](const ProgramState& s) { return s.zsMode; };
+  auto evalFrom = [](const ProgramState& s) { return s.evalFrom; };
+  auto evalTo = [](const ProgramState& s) { return s.evalTo; };
+  const std::string blanks(65536, ' ');
   const Case cases[] = {
       {2, "  4.7D+003  ", f0, 4700},
       {2, "\t2.5E-1", f0, 0.25},
@@ -241,6 +250,15 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
       {70, " 52 ", conn1, 52},
       {69, " 1E+300 ", value1, 1E300},
       {25, "x", calcB2, -4},       // keeps what the operand held
+      {5, " 1e300 ", zsMode, 0},   // no such start mode: keeps the reset value
+      {5, " 6 ", zsMode, 6},
+      {6, " 9 ", evalFrom, 0},     // element numbers are 0..8
+      {7, " -3 ", evalTo, 0},
+      {7, " 1.5 ", evalTo, 0},
+      {7, " 5 ", evalTo, 5},
+      {2, blanks + "4.5" + blanks, f0, 4.5},  // blanks of any length around a number
+      {2, blanks + "4.5" + blanks + "x", f0, 1},
+      {2, std::string(100000, '7'), f0, 1},    // too many digits: not a number
   };
   for (const Case& c : cases) {
     auto edited = lines;
@@ -251,8 +269,41 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
     st->elemData[1][0] = 0;
     st->elemData[1][2] = 0;
     ASSERT_TRUE(parseNetFile(joinLines(edited), *st));
-    EXPECT_EQ(c.field(*st), c.expected) << "line " << c.line << " \"" << c.text << "\"";
+    EXPECT_EQ(c.field(*st), c.expected) << "line " << c.line << " \"" << c.text.substr(0, 80) << "\"";
+    // The reading goes on after the line: the last line is read.
+    EXPECT_EQ(st->elemData[10][5], 7) << "line " << c.line;
   }
+}
+
+// Text fields hold one character each; a file that gives them any length
+// is read (the rest of the file too) and saved back at the real length, so
+// what the program saves it reads back whole, from any file it read.
+TEST(NetFile, LongTextLinesAreCutToTheirCharacterAndTheFileReadsOn) {
+  auto base = signedState();
+  fillDesign(*base);
+  auto lines = fileLines(formatNetFile(*base));
+  lines[13] = "I" + std::string(65139, 'x');  // zsForm
+  lines[8] = "C,more";                        // zsUnit: up to the comma
+  lines[27] = std::string(70000, '/');        // calcOp
+  const fs::path dir = freshTestDir("vtr_net_long_");
+  const std::string path = (dir / "1.vtr").string();
+  std::ofstream(path, std::ios::binary) << joinLines(lines);
+  auto st = signedState();
+  ASSERT_EQ(readNetFile(path, *st), NetFileRead::Read);
+  EXPECT_EQ(st->zsForm, "I");
+  EXPECT_EQ(st->zsUnit, "C");
+  EXPECT_EQ(st->calcOp, "/");
+  EXPECT_EQ(st->elemData[9], base->elemData[9]);
+  EXPECT_EQ(st->elemData[10], base->elemData[10]);
+  EXPECT_EQ(formatNetFile(*st), formatNetFile(*base));
+  // Whatever the state holds, the writer gives each text its one character.
+  st->zsForm = std::string(65140, 'A');
+  st->zsUnit = "\n";
+  const auto saved = fileLines(formatNetFile(*st));
+  EXPECT_EQ(saved.size(), 127u);
+  EXPECT_EQ(saved[13], "A");
+  EXPECT_EQ(saved[8], "");
+  fs::remove_all(dir);
 }
 
 TEST(NetFile, TruncatedFileReadsWhatItHoldsAndKeepsTheRest) {

@@ -1,0 +1,34 @@
+// Fuzzes the net file reader and writer together: whatever a file holds,
+// what the program saves after loading it is a file of 127 CR LF lines that
+// loads back to the same fields, so a second save gives the same bytes
+// (load, save, load, save). Inputs without the signature get it put first,
+// so every input reaches the fields.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_program.h"
+#include "io/net_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vtr;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  if (text.rfind(kNetSignature, 0) != 0) text = std::string(kNetSignature) + "\r\n" + text;
+  auto first = std::make_unique<ProgramState>();
+  first->netSignature = kNetSignature;
+  if (!parseNetFile(text, *first)) fuzz::fail("a file with the signature was refused");
+  const std::string saved = formatNetFile(*first);
+  std::size_t crlf = 0;
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] == '\n' && (i == 0 || saved[i - 1] != '\r')) fuzz::fail("a line end without CR");
+    if (saved[i] == '\n') ++crlf;
+  }
+  if (crlf != 127) fuzz::fail("a saved file of " + std::to_string(crlf) + " lines");
+  auto second = std::make_unique<ProgramState>();
+  second->netSignature = kNetSignature;
+  if (!parseNetFile(saved, *second)) fuzz::fail("a saved file was refused");
+  if (formatNetFile(*second) != saved) fuzz::fail("a saved file does not read back to the same fields");
+  return 0;
+}
