@@ -8,5 +8,7 @@ if(VTR_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE vtr_engine vtr_soak)  # vtr_soak: the program's state and screen checks
+    # Where tools/run_fuzzers.sh runs them from.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   endforeach()
 endif()

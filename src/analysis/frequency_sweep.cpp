@@ -30,7 +30,7 @@ void showMarkCount(ProgramState& st, Framebuffer& fb) { fb.printText(23, 67, cou
 
 }  // namespace
 
-void markCross(ProgramState& st, Platform& io) {
+bool markCross(ProgramState& st, Platform& io) {
   static constexpr int kOffsets[12][2] = {{1, 0},  {2, 0},  {3, 0},  {-1, 0}, {-2, 0}, {-3, 0},
                                           {0, 1},  {0, 2},  {0, 3},  {0, -1}, {0, -2}, {0, -3}};
   Framebuffer& fb = io.display();
@@ -41,7 +41,11 @@ void markCross(ProgramState& st, Platform& io) {
     if (p >= 9 && p <= 14) continue;  // a dot on black reads 10
     recordPoint(st, io, px, py);
     showMarkCount(st, fb);
+    // A cross that fills the list ends there: no dot is drawn that the
+    // list does not hold.
+    if (st.markCount >= kMarkLimit) return true;
   }
+  return false;
 }
 
 void runSweep(ProgramState& st, Platform& io) {
@@ -81,7 +85,12 @@ void runSweep(ProgramState& st, Platform& io) {
     }
     if (counter == perMarker) {
       counter = 0;
-      markCross(st, io);
+      // The end point may keep landing on the dots of earlier crosses and
+      // never test the list itself: the cross tests it as well.
+      if (markCross(st, io)) {
+        showBufferFull(st, io);
+        break;
+      }
     }
     const std::string key = io.pollKeyWhileRunning();
     if (key.size() == 1 && key[0] == kEsc) break;

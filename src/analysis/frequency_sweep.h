@@ -15,7 +15,8 @@ void runSweep(ProgramState& st, Platform& io);
 
 // The cross of twelve dots around the mark position: 1..3 pixels right,
 // left, down, up, in this order; each pixel whose colour number is not 9..14
-// is recorded and dotted like a marked point.
-void markCross(ProgramState& st, Platform& io);
+// is recorded and dotted like a marked point. The cross stops when the
+// list is full (kMarkLimit points) and returns true then.
+bool markCross(ProgramState& st, Platform& io);
 
 }  // namespace vtr

@@ -107,6 +107,12 @@ void autoTune(ProgramState& st, Platform& io) {
 
   st.fullEvalFlag = 0;
   st.evalFrom = 1;
+  // The trials drew every element with one point. The main loop redraws
+  // the whole path with the user's points per arc even when no stroke
+  // changed a value (every element excluded, or none left to tune), which
+  // is the only thing that would have asked for it.
+  st.evalTo = st.elemCount;
+  st.reevalPending = 1;
   st.ptsPerArcNew = st.ptsPerArcSet;
   st.tuneStep = st.tuneStepSaved;
   fb.printText(24, 60, std::string(19, ' '), 15);

@@ -345,41 +345,30 @@ TEST(Sweep, ARunningFrequencyOfZeroAsksForF0AndGoesOnFromIt) {
   EXPECT_EQ(p.st.f0Mhz, 100);
 }
 
-TEST(Sweep, AFullListEndsItAtTheDotThatFillsItWhileACrossMayGoPastTheLimit) {
+TEST(Sweep, AFullListEndsItAtTheDotThatFillsItWhetherEndPointOrCross) {
   // markCount is set near the limit after the first step, so that the list
-  // fills two steps later: with dots alone exactly at the limit, with a
-  // cross at every step past it, since the cross does not look at the limit.
+  // fills at the next step: by its end-point dot alone, or by a dot of its
+  // cross (which tests the list as well), never past the limit.
   struct Case {
     const char* name;
     const char* perMarker;
     double preset;
-    bool crossGoesPast;
   };
-  const Case cases[] = {{"dots only", "1000", 4998, false}, {"a cross every step", "1", 4990, true}};
+  const Case cases[] = {{"dots only", "1000", 4998}, {"a cross every step", "1", 4990}};
   for (const Case& c : cases) {
     Program p;
     PauseWatch pause;
     int beeps0 = 0;
-    std::vector<double> counts;  // markCount after every step
     p.then([&] {
       beeps0 = p.io.beeps();
       pause.watch(p.io);
     });
     p.io.onStep = [&] {
       if (p.io.steps == 1) p.st.markCount = c.preset;
-      counts.push_back(p.st.markCount);
     };
     p.sweep(std::string("100\r200\r10\r") + c.perMarker + "\r");
     p.run();
-    ASSERT_EQ(p.io.steps, 2) << c.name;  // the third step's dot fills the list
-    EXPECT_EQ(p.st.markCount, counts.back() + 1) << c.name;
-    if (c.crossGoesPast) {
-      EXPECT_GE(counts.back(), 5000) << c.name;
-      EXPECT_LE(p.st.markCount, 5000 + 13) << c.name;
-    } else {
-      EXPECT_EQ(counts.back(), 4999) << c.name;
-      EXPECT_EQ(p.st.markCount, 5000) << c.name;
-    }
+    EXPECT_EQ(p.st.markCount, 5000) << c.name;
     EXPECT_EQ(p.io.beeps() - beeps0, 2) << c.name;  // 4999, full
     pause.expectBufferFull();
     EXPECT_EQ(p.st.f0Mhz, 100) << c.name;
