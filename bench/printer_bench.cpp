@@ -1,6 +1,5 @@
 // A screen hardcopy from the picture to the printer: the Epson and PCL
-// streams built from a busy screen, and a whole job handed to the printer
-// sink and written to a device (here /dev/null, which takes bytes as fast
+// streams built from a busy screen, and a whole job delivered to a device (here /dev/null, which takes bytes as fast
 // as they come), so the figure is what the program itself costs.
 #include <benchmark/benchmark.h>
 
@@ -38,7 +37,7 @@ void BM_LaserPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_LaserPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Listing and Epson picture through the sink to a device.
+// Listing and Epson picture as one job to a device.
 void BM_EpsonJobToDevice(benchmark::State& state) {
   const vtr::Framebuffer fb = vtr::test::busyScreen();
   auto st = std::make_unique<vtr::ProgramState>();
@@ -46,10 +45,8 @@ void BM_EpsonJobToDevice(benchmark::State& state) {
   st->z0Ohm = 50;
   const vtr::PrinterRoute route{"/dev/null", ""};
   for (auto _ : state) {
-    vtr::PrinterSink sink;
-    sink.append(vtr::schematicListing(*st));
-    sink.append(vtr::epsonPicture(fb));
-    const vtr::PrinterJobResult r = sink.deliver(route);
+    const vtr::PrinterJobResult r =
+        vtr::deliverPrinterJob(route, vtr::schematicListing(*st) + vtr::epsonPicture(fb));
     if (!r.ok) state.SkipWithError(r.error.c_str());
   }
 }

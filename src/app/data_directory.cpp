@@ -51,6 +51,12 @@ fs::path userDataDirectory(const std::string& xdgDataHome, const std::string& ho
   return {};
 }
 
+bool isUserDataDirectory(const fs::path& dir, const std::string& xdgDataHome, const std::string& home) {
+  const fs::path data = userDataDirectory(xdgDataHome, home);
+  std::error_code ec;
+  return !data.empty() && fs::equivalent(dir, data, ec) && !ec;
+}
+
 fs::path findDefaultsDir(const std::vector<fs::path>& candidates) {
   for (const fs::path& dir : candidates)
     for (const char* name : kDefaultRunFiles)

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
   // No exception leaves the program: one line says what ended it.
   try {
     auto st = std::make_unique<vtr::ProgramState>();
+    st->printerCommandTrusted = vtr::isUserDataDirectory(run.dir, in.xdgDataHome, in.home) ? 1 : 0;
     return vtr::runProgram(*st, *io, ".");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vtr: the program failed: %s\n", e.what());

@@ -11,11 +11,19 @@ struct IoFields {
   // the command's standard input; anything else = a device or file path,
   // appended to.
   std::string printerDestination;
+  // 1 when the configuration was read from the user's own data directory:
+  // its "|command" runs without asking. A configuration found elsewhere (a
+  // folder received from someone else) has its command shown first.
+  int16 printerCommandTrusted = 0;
+  // 1 once the user has answered Y to the shown command in this run.
+  int16 printerCommandConfirmed = 0;
   int16 hcBig = 0;  // laser hardcopy size: 1 = big (chart area at 150 dpi), 0 = small
 
   template <class V>
   void visitFields(V&& v) {
     v("printerDestination", printerDestination);
+    v("printerCommandTrusted", printerCommandTrusted);
+    v("printerCommandConfirmed", printerCommandConfirmed);
     v("hcBig", hcBig);
   }
 };

@@ -26,11 +26,54 @@ std::string askKey(ProgramState& st, Platform& io, const std::string& menu) {
   return key;
 }
 
-// Sends the job in one piece and ends it; a job that did not arrive is
-// reported in the prompt area. A numbered job file gets its page picture.
+constexpr char kEsc = 27;
+
+// The first time in a run that a printer command from a configuration
+// outside the user's own data directory would run, it is shown and runs
+// only after "Y".
+bool commandAllowed(ProgramState& st, Platform& io) {
+  if (st.printerDestination.empty() || st.printerDestination[0] != '|') return true;
+  if (st.printerCommandTrusted == 1 || st.printerCommandConfirmed == 1) return true;
+  Framebuffer& fb = io.display();
+  std::string command = st.printerDestination.substr(1);
+  if (command.size() > 21) command = command.substr(0, 18) + "...";
+  clearPrompt(st, fb);
+  fb.printText(22, 60, st.langCode == "I" ? "Comando stampa (Y):" : "Printer command (Y):", fb.textColour());
+  fb.printText(23, 60, command, fb.textColour());
+  const bool yes = io.waitKey() == "Y";
+  restorePromptArea(st, fb);
+  if (yes) st.printerCommandConfirmed = 1;
+  return yes;
+}
+
+// Sends the job in one piece; the program stays responsive while a command
+// takes it (the prompt area says so, Esc cancels). A job that did not
+// arrive is reported in the prompt area; one the user cancelled is not. A
+// numbered job file gets its page picture.
 void sendJob(ProgramState& st, Platform& io, const std::string& job) {
-  io.printerWrite(job);
-  const PrinterJobResult r = io.endPrinterJob(PrinterRoute{st.printerDestination, st.dataPath});
+  if (!commandAllowed(st, io)) return;
+  Framebuffer& fb = io.display();
+  PrinterJob sending = io.startPrinterJob(job, PrinterRoute{st.printerDestination, st.dataPath});
+  // A command that takes the job at once is not even announced.
+  sending.advance(0.05);
+  if (!sending.finished()) {
+    clearPrompt(st, fb);
+    fb.printText(22, 60, st.langCode == "I" ? "  Stampa in corso  " : "     Printing      ", fb.textColour());
+    fb.printText(24, 60, st.messages.msgEscQuit, fb.textColour());
+    while (!sending.finished()) {
+      const std::string key = io.pollKeyWhileRunning();
+      if (key.size() == 1 && key[0] == kEsc) {
+        sending.cancel();
+      } else {
+        sending.advance(0.05);
+      }
+    }
+    fb.printText(24, 60, std::string(19, ' '), fb.textColour());
+    restorePromptArea(st, fb);
+  }
+  const PrinterJobResult r = sending.result();
+  io.printerJobEnded(r);
+  if (r.cancelled) return;
   bool ok = r.ok;
   if (ok && !r.numberedFile.empty()) {
     std::string pdfPath = r.numberedFile;
@@ -41,7 +84,6 @@ void sendJob(ProgramState& st, Platform& io, const std::string& job) {
   if (!ok) {
     // The failure stands alone in the prompt area, then the status
     // rectangle comes back.
-    Framebuffer& fb = io.display();
     clearPrompt(st, fb);
     showIoFailure(st, io, IoFailure::Print);
     restorePromptArea(st, fb);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/framebuffer.h"
 #include "platform/printer_sink.h"
@@ -78,15 +79,15 @@ class Platform {
   virtual int readMouseButtons() = 0;  // bit 0 left, bit 1 right
 
   // --- printer ---
-  virtual void printerText(std::string_view line) = 0;  // one line, line end added
-  virtual void printerByte(std::uint8_t b) = 0;         // raw byte
-  // Raw bytes in one call (a whole job), no call per byte.
-  virtual void printerWrite(std::string_view bytes) {
-    for (char c : bytes) printerByte(static_cast<std::uint8_t>(c));
+  // Starts a whole job (listing and picture) on its way to the route's
+  // destination (platform/printer_sink.h); the caller advances it until it
+  // has finished and then hands its result to printerJobEnded.
+  virtual PrinterJob startPrinterJob(std::string bytes, const PrinterRoute& route) {
+    return PrinterJob(route, std::move(bytes));
   }
-  // Ends a job: everything sent since the previous end goes to the route's
-  // destination in one piece (platform/printer_sink.h).
-  virtual PrinterJobResult endPrinterJob(const PrinterRoute& /*route*/) { return {}; }
+  // What became of a job that was started (the web page offers a numbered
+  // job file for download).
+  virtual void printerJobEnded(const PrinterJobResult& /*result*/) {}
 
   // --- sound and time ---
   virtual void beep() = 0;

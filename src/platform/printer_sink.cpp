@@ -1,22 +1,27 @@
 // Delivery of printer jobs: numbered job files, a device or file appended
-// to, or a command that takes the job on its standard input.
+// to, or a command that takes the job on its standard input, run in its own
+// process group under one deadline.
 #include "platform/printer_sink.h"
-
-#include "core/atomic_file.h"
-#include "core/descriptor_write.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+#include "core/atomic_file.h"
+#include "core/descriptor_write.h"
 
 extern char** environ;
 
@@ -25,26 +30,6 @@ namespace vtr {
 namespace {
 
 PrinterJobResult failure(std::string why) { return PrinterJobResult{false, std::move(why), {}}; }
-
-// Waits for the child; after `timeout` seconds it is killed.
-int waitChild(pid_t pid, int timeout, bool& timedOut) {
-  int status = 0;
-  timedOut = false;
-  for (int waited = 0;; ++waited) {
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return status;
-    if (r < 0 && errno != EINTR) return -1;
-    if (waited >= timeout * 100) {
-      timedOut = true;
-      ::kill(pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      return status;
-    }
-    const timespec tick{0, 10'000'000};  // 10 ms
-    nanosleep(&tick, nullptr);
-  }
-}
 
 bool exists(const std::string& path) {
   struct stat s {};
@@ -77,18 +62,67 @@ PrinterJobResult appendToDevice(const std::string& path, std::string_view bytes)
   // waited for by the timed write.
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return failure(std::strerror(errno));
-  std::string error = writeAllBefore(fd, bytes, monotonicSeconds() + kPrinterCommandTimeout);
+  std::string error = writeAllBefore(fd, bytes, monotonicSeconds() + kPrinterCommandSeconds);
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
   if (!error.empty()) return failure(error);
   return {};
 }
 
-PrinterJobResult pipeToCommand(const std::string& command, std::string_view bytes) {
-  if (command.empty()) return failure("no printer command");
-  SigpipeHeld held;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return failure(std::strerror(errno));
+PrinterJob::PrinterJob(const PrinterRoute& route, std::string bytes) : bytes_(std::move(bytes)) {
+  const std::string& d = route.destination;
+  if (d.empty()) {
+    result_ = writeNumberedJob(route.dataPath, bytes_);
+  } else if (d[0] != '|') {
+    result_ = appendToDevice(d, bytes_);
+  } else {
+    deadline_ = monotonicSeconds() + route.deadlineSeconds;
+    start(d.substr(1));
+  }
+}
 
+PrinterJob PrinterJob::finishedWith(PrinterJobResult result) {
+  PrinterJob job;
+  job.result_ = std::move(result);
+  return job;
+}
+
+PrinterJob::PrinterJob(PrinterJob&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      sent_(other.sent_),
+      pid_(std::exchange(other.pid_, -1)),
+      fd_(std::exchange(other.fd_, -1)),
+      deadline_(other.deadline_),
+      writeError_(std::move(other.writeError_)),
+      result_(std::move(other.result_)) {}
+
+PrinterJob& PrinterJob::operator=(PrinterJob&& other) noexcept {
+  if (this != &other) {
+    if (!finished()) cancel();
+    bytes_ = std::move(other.bytes_);
+    sent_ = other.sent_;
+    pid_ = std::exchange(other.pid_, -1);
+    fd_ = std::exchange(other.fd_, -1);
+    deadline_ = other.deadline_;
+    writeError_ = std::move(other.writeError_);
+    result_ = std::move(other.result_);
+  }
+  return *this;
+}
+
+PrinterJob::~PrinterJob() {
+  if (!finished()) cancel();
+}
+
+void PrinterJob::start(const std::string& command) {
+  if (command.empty()) {
+    result_ = failure("no printer command");
+    return;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    result_ = failure(std::strerror(errno));
+    return;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);  // dup2 clears close-on-exec
@@ -100,7 +134,10 @@ PrinterJobResult pipeToCommand(const std::string& command, std::string_view byte
   sigaddset(&pipeSig, SIGPIPE);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &pipeSig);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own (group id = the shell's pid): everything
+  // the command starts can be stopped with it.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   // The configured command is the only text given to the shell; the job
   // itself travels on the pipe.
@@ -113,31 +150,99 @@ PrinterJobResult pipeToCommand(const std::string& command, std::string_view byte
   ::close(fds[0]);
   if (spawned != 0) {
     ::close(fds[1]);
-    return failure(std::string("cannot start the printer command: ") + std::strerror(spawned));
+    result_ = failure(std::string("cannot start the printer command: ") + std::strerror(spawned));
+    return;
   }
-
-  const std::string writeError = writeAllBefore(fds[1], bytes, monotonicSeconds() + kPrinterCommandTimeout);
-  ::close(fds[1]);
-  bool timedOut = false;
-  const int status = waitChild(pid, kPrinterCommandTimeout, timedOut);
-  if (timedOut) return failure("printer command did not finish");
-  if (status < 0) return failure("printer command lost");
-  if (WIFSIGNALED(status)) return failure("printer command ended by signal " + std::to_string(WTERMSIG(status)));
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return failure("printer command not found");
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    return failure("printer command failed with status " + std::to_string(WEXITSTATUS(status)));
-  }
-  if (!writeError.empty()) return failure("printer command did not take the job: " + writeError);
-  return {};
+  pid_ = pid;
+  fd_ = fds[1];
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+  if (bytes_.empty()) closePipe();
 }
 
-PrinterJobResult PrinterSink::deliver(const PrinterRoute& route) {
-  std::string job;
-  job.swap(job_);
-  const std::string& d = route.destination;
-  if (d.empty()) return writeNumberedJob(route.dataPath, job);
-  if (d[0] == '|') return pipeToCommand(d.substr(1), job);
-  return appendToDevice(d, job);
+void PrinterJob::closePipe() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void PrinterJob::stop(PrinterJobResult result) {
+  closePipe();
+  // The shell is not reaped before the group is killed: while it is a
+  // zombie its pid (the group id) cannot be taken by another process.
+  ::kill(-pid_, SIGKILL);
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  result_ = std::move(result);
+}
+
+void PrinterJob::ended(bool signalled, int code) {
+  PrinterJobResult r;
+  if (signalled) {
+    r = failure("printer command ended by signal " + std::to_string(code));
+  } else if (code == 127) {
+    r = failure("printer command not found");
+  } else if (code != 0) {
+    r = failure("printer command failed with status " + std::to_string(code));
+  } else if (!writeError_.empty() || sent_ < bytes_.size()) {
+    r = failure("printer command did not take the job" + (writeError_.empty() ? "" : ": " + writeError_));
+  }
+  stop(std::move(r));  // what the shell left running ends with it
+}
+
+void PrinterJob::advance(double seconds) {
+  if (finished()) return;
+  SigpipeHeld held;
+  const double until = monotonicSeconds() + (seconds > 0 ? seconds : 0);
+  for (;;) {
+    // Feed the pipe as far as it takes bytes now.
+    while (fd_ >= 0 && sent_ < bytes_.size()) {
+      const ssize_t n = ::write(fd_, bytes_.data() + sent_, bytes_.size() - sent_);
+      if (n > 0) {
+        sent_ += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+          writeError_ = n < 0 ? std::strerror(errno) : "nothing written";
+          closePipe();
+        }
+        break;
+      }
+    }
+    if (fd_ >= 0 && sent_ == bytes_.size()) closePipe();  // the end of the job: EOF for the command
+
+    // Has the shell ended? (Looked at without reaping it.)
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+      ended(info.si_code != CLD_EXITED, info.si_status);
+      return;
+    }
+    const double now = monotonicSeconds();
+    if (now >= deadline_) {
+      stop(failure("printer command did not finish"));
+      return;
+    }
+    if (now >= until) return;
+    // Wait for room in the pipe or, once it is closed, a little while for
+    // the command to end.
+    const double wait = std::min({until, deadline_, now + 0.01}) - now;
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, fd_ >= 0 ? 1 : 0, static_cast<int>(std::ceil(wait * 1000)));
+  }
+}
+
+void PrinterJob::cancel() {
+  if (finished()) return;
+  PrinterJobResult r = failure("printer job cancelled");
+  r.cancelled = true;
+  stop(std::move(r));
+}
+
+PrinterJobResult deliverPrinterJob(const PrinterRoute& route, std::string bytes) {
+  PrinterJob job(route, std::move(bytes));
+  while (!job.finished()) job.advance(1);
+  return job.result();
 }
 
 }  // namespace vtr

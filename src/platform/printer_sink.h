@@ -1,24 +1,33 @@
-// The printer sink: the bytes of one printer job, collected in memory while
-// the job is produced, then delivered in one piece to the configured
-// destination:
+// Printer jobs: the bytes of one job (listing and picture), made by the
+// program in one piece, delivered to the configured destination:
 //   ""          a new numbered file  <dataPath>print-NNNN.prn  (never one
 //               that exists; the name print-NNNN.pdf beside it is kept free
 //               for the page picture of the job);
-//   "|command"  the command, run by /bin/sh, with the job on its standard
-//               input; only the configured command text reaches the shell;
+//   "|command"  the command, run by /bin/sh in a process group of its own,
+//               with the job on its standard input; only the configured
+//               command text reaches the shell;
 //   otherwise   a device or file path, the job appended to it.
+// A command gets one deadline for taking the job and ending; at the
+// deadline, on a cancel, and once the shell has ended, whatever is left of
+// its process group is killed, so no part of it outlives the job.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
 
 namespace vtr {
 
+// Seconds a printer command has to take the job and end.
+inline constexpr double kPrinterCommandSeconds = 30;
+
 // Where a job goes: the configured destination and the data directory
 // prefix of the numbered job files.
 struct PrinterRoute {
   std::string destination;
   std::string dataPath;
+  double deadlineSeconds = kPrinterCommandSeconds;  // for a command
 };
 
 // What became of a job.
@@ -26,27 +35,54 @@ struct PrinterJobResult {
   bool ok = true;
   std::string error;         // a short reason when !ok
   std::string numberedFile;  // the print-NNNN.prn written, when the route asked for one
+  bool cancelled = false;    // stopped by cancel()
 };
 
-class PrinterSink {
+// One job on its way. A file or a device is written when the job is made;
+// a command is started then and fed and waited for by advance(), so the
+// program stays responsive while it runs.
+class PrinterJob {
  public:
-  void append(std::string_view bytes) { job_.append(bytes); }
-  void append(char b) { job_.push_back(b); }
-  const std::string& pending() const { return job_; }
+  PrinterJob(const PrinterRoute& route, std::string bytes);
+  // A job that is over already (a backend that keeps the bytes itself).
+  static PrinterJob finishedWith(PrinterJobResult result);
+  PrinterJob(PrinterJob&& other) noexcept;
+  PrinterJob& operator=(PrinterJob&& other) noexcept;
+  PrinterJob(const PrinterJob&) = delete;
+  PrinterJob& operator=(const PrinterJob&) = delete;
+  ~PrinterJob();  // a command still running is stopped
 
-  // Delivers the collected bytes (an empty job too) and starts a new job.
-  PrinterJobResult deliver(const PrinterRoute& route);
+  bool finished() const { return pid_ < 0; }
+  // Feeds the command and waits for it, for at most `seconds`; at the
+  // deadline the command is stopped and the job has failed.
+  void advance(double seconds);
+  // Stops a running command now (the job counts as cancelled).
+  void cancel();
+  const PrinterJobResult& result() const { return result_; }
 
  private:
-  std::string job_;
+  PrinterJob() = default;
+  void start(const std::string& command);
+  void closePipe();
+  // Kills what is left of the command's process group and reaps the shell.
+  void stop(PrinterJobResult result);
+  // The shell has ended with exit status or signal `code`.
+  void ended(bool signalled, int code);
+
+  std::string bytes_;
+  std::size_t sent_ = 0;
+  pid_t pid_ = -1;  // the shell, leader of the job's process group; -1 when over
+  int fd_ = -1;     // the pipe to its standard input while bytes remain
+  double deadline_ = 0;
+  std::string writeError_;
+  PrinterJobResult result_;
 };
 
-// The delivery routes on their own.
+// A job run to its end without a user (tools, tests).
+PrinterJobResult deliverPrinterJob(const PrinterRoute& route, std::string bytes);
+
+// The file routes on their own.
 PrinterJobResult writeNumberedJob(const std::string& dataPath, std::string_view bytes);
 PrinterJobResult appendToDevice(const std::string& path, std::string_view bytes);
-// Seconds a command may go without taking bytes or, once it has them all,
-// without ending, before it is stopped and the job counts as failed.
-inline constexpr int kPrinterCommandTimeout = 30;
-PrinterJobResult pipeToCommand(const std::string& command, std::string_view bytes);
 
 }  // namespace vtr

@@ -1,8 +1,8 @@
 // Fuzzes the net file reader and writer together: whatever a file holds,
 // what the program saves after loading it is a file of 127 CR LF lines that
 // loads back to the same fields, so a second save gives the same bytes
-// (load, save, load, save). Inputs without the signature get it put first,
-// so every input reaches the fields.
+// (load, save, load, save). Inputs whose first line is not the signature
+// get it put first, so every input reaches the fields.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vtr;
   std::string text(reinterpret_cast<const char*>(data), size);
-  if (text.rfind(kNetSignature, 0) != 0) text = std::string(kNetSignature) + "\r\n" + text;
+  const std::string signature = kNetSignature;
+  if (text.rfind(signature + "\n", 0) != 0 && text.rfind(signature + "\r\n", 0) != 0)
+    text = signature + "\r\n" + text;
   auto first = std::make_unique<ProgramState>();
   first->netSignature = kNetSignature;
   if (!parseNetFile(text, *first)) fuzz::fail("a file with the signature was refused");

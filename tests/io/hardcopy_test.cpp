@@ -10,6 +10,7 @@
 #include "../editing/editing_fixture.h"
 #include "chart/chart_frame.h"
 #include "io/printer_output.h"
+#include "../platform/process_gone.h"
 #include "io_test_files.h"
 
 namespace vtr::test {
@@ -150,6 +151,7 @@ TEST_F(HardcopyTest, AnExtendedKeyIsEchoedWholeAndPrintsNothing) {
 
 TEST_F(HardcopyTest, EveryDestinationGetsTheJobAndANumberedJobItsPagePicture) {
   io.deliverPrinterJobs(true);
+  st.printerCommandTrusted = 1;
   // Without a destination: numbered files, each with its page picture.
   const std::string epson = print("E");
   const std::string laser = print("HG");
@@ -178,6 +180,7 @@ TEST_F(HardcopyTest, EveryDestinationGetsTheJobAndANumberedJobItsPagePicture) {
 
 TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
   io.deliverPrinterJobs(true);
+  st.printerCommandTrusted = 1;
   const auto statusBefore = promptPixels();
   const struct {
     std::string destination;
@@ -202,6 +205,44 @@ TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
     EXPECT_EQ(promptPixels(), statusBefore);
   }
   EXPECT_TRUE(files().empty());
+}
+
+// A printer command from a configuration found outside the user's data
+// directory is shown and runs only after "Y", and then no more asked for in
+// this run. While a command takes its time the prompt area says so and Esc
+// cancels the job: nothing is reported and nothing of it is left running.
+TEST_F(HardcopyTest, AStrangersCommandAsksFirstAndASlowJobIsCancelledWithEsc) {
+  io.deliverPrinterJobs(true);
+  const auto statusBefore = promptPixels();
+  const fs::path ran = dir / "ran";
+  st.printerDestination = "|cat > '" + ran.string() + "'";
+  print("EN");
+  EXPECT_FALSE(fs::exists(ran));
+  EXPECT_EQ(io.printerJobs(), 0);
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[1].rfind("Printer command (Y):|cat > '", 0), 0u) << prompts[1];
+  EXPECT_EQ(prompts[1].substr(prompts[1].find('|') + 1).size(), 21u);  // cut to the prompt's width
+  EXPECT_EQ(prompts[1].substr(prompts[1].size() - 3), "...");
+  print("EY");
+  EXPECT_TRUE(fs::exists(ran));
+  print("E");
+  EXPECT_EQ(prompts.size(), 1u);  // the printer menu alone
+  EXPECT_EQ(io.printerJobs(), 2);
+  EXPECT_EQ(promptPixels(), statusBefore);
+
+  st.printerDestination = "|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait";
+  prompts.clear();
+  io.queueKey("E");
+  io.queueIdle(3);
+  io.queueSnapshot("printing", "");
+  io.queueKey("\x1b");
+  hardcopy(st, io);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], "     Printing|");
+  expectNothingLeft(dir / "pids", "cancelled job");
+  EXPECT_EQ(io.beeps(), 0);
+  EXPECT_EQ(promptPixels(), statusBefore);
+  EXPECT_EQ(io.display().cellChar(24, 60), ' ');
 }
 
 }  // namespace

@@ -176,10 +176,10 @@ TEST(HeadlessPlatform, ClockPrinterBeepsAndFunctionKeys) {
   io.beep();
   io.beep();
   EXPECT_EQ(io.beeps(), 2);
-  io.printerText("LINE");
-  io.printerByte(0x1b);
-  io.printerByte(0xff);
+  EXPECT_TRUE(io.startPrinterJob("LINE\r\n\x1b", PrinterRoute{}).finished());  // kept, not delivered
+  EXPECT_TRUE(io.startPrinterJob("\xff", PrinterRoute{}).result().ok);
   EXPECT_EQ(io.printerBytes(), std::string("LINE\r\n\x1b\xff"));
+  EXPECT_EQ(io.printerJobs(), 2);
 
   // A function key only marks while the keys are enabled, one mark per key.
   HeadlessPlatform fk;

@@ -1,5 +1,6 @@
-// The printer sink's routes: numbered job files that never overwrite, a
-// device or file appended to, and a command fed on its standard input.
+// The printer job routes: numbered job files that never overwrite, a
+// device or file appended to, and a command fed on its standard input
+// under one deadline, stopped with everything it started.
 #include "platform/printer_sink.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "process_gone.h"
 
 namespace vtr::test {
 namespace {
@@ -36,11 +39,7 @@ std::string everyByte(std::size_t size) {
   return s;
 }
 
-PrinterJobResult send(const PrinterRoute& route, const std::string& bytes) {
-  PrinterSink sink;
-  sink.append(bytes);
-  return sink.deliver(route);
-}
+PrinterJobResult send(const PrinterRoute& route, const std::string& bytes) { return deliverPrinterJob(route, bytes); }
 
 TEST(PrinterSink, NumberedJobsNeverOverwriteAnEarlierFile) {
   const fs::path dir = freshDir();
@@ -100,6 +99,57 @@ TEST(PrinterSink, APathIsAppendedTo) {
   const PrinterJobResult unread = send({fifo, ""}, "x");
   EXPECT_FALSE(unread.ok);
   EXPECT_FALSE(unread.error.empty());
+}
+
+// One deadline for taking the job and ending, here half a second: a command
+// that sleeps, one that leaves a child behind, one that waits for it, one
+// that ignores TERM and one that never reads its input all end within it,
+// and nothing they started is left running.
+TEST(PrinterJob, ACommandHasOneDeadlineAndLeavesNothingRunning) {
+  const fs::path dir = freshDir();
+  const std::string pids = "'" + (dir / "pids").string() + "'";
+  const struct {
+    std::string command;
+    std::string job;
+    bool ok;
+  } cases[] = {
+      {"echo $$ > " + pids + "; exec sleep 100", "job", false},
+      {"cat > /dev/null; sleep 300 & echo $! > " + pids, "job", true},  // the shell ends, its child stays
+      {"cat > /dev/null; sleep 300 & echo $! > " + pids + "; wait", "job", false},
+      {"trap '' TERM; sleep 100 & echo $! > " + pids + "; wait", "job", false},
+      {"echo $$ > " + pids + "; sleep 100", everyByte(4 << 20), false},  // never reads: the write waits too
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir / "pids");
+    const auto start = std::chrono::steady_clock::now();
+    const PrinterJobResult r = deliverPrinterJob(PrinterRoute{"|" + c.command, "", 0.5}, c.job);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.ok, c.ok) << c.command << ": " << r.error;
+    EXPECT_LT(seconds, 2) << c.command;
+    if (!c.ok) {
+      EXPECT_GE(seconds, 0.5) << c.command;
+      EXPECT_NE(r.error.find("did not finish"), std::string::npos) << c.command << ": " << r.error;
+    }
+    expectNothingLeft(dir / "pids", c.command);
+  }
+}
+
+TEST(PrinterJob, ACancelStopsTheCommandAtOnce) {
+  const fs::path dir = freshDir();
+  PrinterJob job(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
+  for (int i = 0; i < 10; ++i) job.advance(0.02);
+  ASSERT_FALSE(job.finished());
+  job.cancel();
+  EXPECT_TRUE(job.finished());
+  EXPECT_FALSE(job.result().ok);
+  EXPECT_TRUE(job.result().cancelled);
+  expectNothingLeft(dir / "pids", "cancelled");
+  // A job dropped while it runs is stopped as well.
+  {
+    PrinterJob dropped(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
+    for (int i = 0; i < 10; ++i) dropped.advance(0.02);
+  }
+  expectNothingLeft(dir / "pids", "dropped");
 }
 
 }  // namespace

@@ -143,9 +143,10 @@ class SoakPlatform : public HeadlessPlatform {
 
   std::string pollKey() override;
   double clockSeconds() override { return HeadlessPlatform::clockSeconds() + extraSeconds_; }
-  void printerText(std::string_view line) override { printerCount_ += static_cast<long>(line.size()) + 2; }
-  void printerByte(std::uint8_t) override { ++printerCount_; }
-  void printerWrite(std::string_view bytes) override { printerCount_ += static_cast<long>(bytes.size()); }
+  PrinterJob startPrinterJob(std::string bytes, const PrinterRoute&) override {
+    printerCount_ += static_cast<long>(bytes.size());
+    return PrinterJob::finishedWith({});
+  }
 
  private:
   Refill refill_;

@@ -139,19 +139,11 @@ MouseMotion HeadlessPlatform::readMouseMotion() {
   return m;
 }
 
-PrinterJobResult HeadlessPlatform::endPrinterJob(const PrinterRoute& route) {
+PrinterJob HeadlessPlatform::startPrinterJob(std::string bytes, const PrinterRoute& route) {
   ++printerJobs_;
-  const std::size_t start = jobStart_ <= printer_.size() ? jobStart_ : printer_.size();
-  jobStart_ = printer_.size();
-  if (!deliverJobs_) return {};
-  PrinterSink sink;
-  sink.append(std::string_view(printer_).substr(start));
-  return sink.deliver(route);
-}
-
-void HeadlessPlatform::printerText(std::string_view line) {
-  printer_.append(line);
-  printer_.append("\r\n");
+  printer_ += bytes;
+  if (!deliverJobs_) return PrinterJob::finishedWith({});
+  return PrinterJob(route, std::move(bytes));
 }
 
 bool HeadlessPlatform::takeCloseRequest() {

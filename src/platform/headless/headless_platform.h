@@ -46,12 +46,10 @@ class HeadlessPlatform : public Platform {
   void setKeyRepeat(int code) override { keyRepeatCalls_++; lastKeyRepeat_ = code; }
   MouseMotion readMouseMotion() override;
   int readMouseButtons() override { return buttons_; }
-  void printerText(std::string_view line) override;
-  void printerByte(std::uint8_t b) override { printer_.push_back(static_cast<char>(b)); }
-  void printerWrite(std::string_view bytes) override { printer_.append(bytes); }
-  // Counts the job; with deliverPrinterJobs(true) the bytes of the job also
-  // go to the route's destination, as the window program sends them.
-  PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
+  // Keeps the job's bytes and counts the job; with deliverPrinterJobs(true)
+  // the job also goes to the route's destination, as the window program
+  // sends it.
+  PrinterJob startPrinterJob(std::string bytes, const PrinterRoute& route) override;
   void beep() override { ++beeps_; }
   void pauseSeconds(int seconds) override { clock_ += seconds > 0 ? seconds : 0; }
   // Takes the empty polls owed before the next key as time that has passed
@@ -99,7 +97,6 @@ class HeadlessPlatform : public Platform {
   int mouseDx_ = 0, mouseDy_ = 0, buttons_ = 0;
   bool closeRequested_ = false;
   std::string printer_;
-  std::size_t jobStart_ = 0;  // where the bytes of the current job begin
   int printerJobs_ = 0;
   bool deliverJobs_ = false;
 };

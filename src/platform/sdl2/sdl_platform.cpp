@@ -730,20 +730,5 @@ void SdlPlatform::closeAudioWhenDone() {
   audioDevice_ = 0;
 }
 
-// --- printer ---
-
-void SdlPlatform::printerText(std::string_view line) {
-  for (char c : line) printerByte(static_cast<std::uint8_t>(c));
-  printerByte('\r');
-  printerByte('\n');
-}
-
-void SdlPlatform::printerByte(std::uint8_t b) { printer_.append(static_cast<char>(b)); }
-
-void SdlPlatform::printerWrite(std::string_view bytes) { printer_.append(bytes); }
-
-PrinterJobResult SdlPlatform::endPrinterJob(const PrinterRoute& route) {
-  return printer_.deliver(route);
-}
 
 }  // namespace vtr

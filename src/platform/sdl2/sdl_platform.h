@@ -48,10 +48,6 @@ class SdlPlatform : public Platform {
   void setKeyRepeat(int code) override;
   MouseMotion readMouseMotion() override;
   int readMouseButtons() override { return buttons_; }
-  void printerText(std::string_view line) override;
-  void printerByte(std::uint8_t b) override;
-  void printerWrite(std::string_view bytes) override;
-  PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
   void beep() override;
   void pauseSeconds(int seconds) override;
   void pauseUntilInput(int seconds) override;
@@ -170,7 +166,6 @@ class SdlPlatform : public Platform {
   double beepEnd_ = 0;
 
   // printer: the job being produced
-  PrinterSink printer_;
 
   // screenshots (F12)
   std::string screenshotDir_;

@@ -170,19 +170,12 @@ std::string WebPlatform::takeOpenRequest() {
 
 // --- printer ---
 
-void WebPlatform::printerText(std::string_view line) {
-  printer_.append(line);
-  printer_.append("\r\n");
+PrinterJob WebPlatform::startPrinterJob(std::string bytes, const PrinterRoute& route) {
+  return PrinterJob(PrinterRoute{std::string(), route.dataPath}, std::move(bytes));
 }
 
-void WebPlatform::printerByte(std::uint8_t b) { printer_.append(static_cast<char>(b)); }
-
-void WebPlatform::printerWrite(std::string_view bytes) { printer_.append(bytes); }
-
-PrinterJobResult WebPlatform::endPrinterJob(const PrinterRoute& route) {
-  PrinterJobResult r = printer_.deliver(PrinterRoute{std::string(), route.dataPath});
-  if (r.ok && !r.numberedFile.empty()) vtr_page_print_job(r.numberedFile.c_str());
-  return r;
+void WebPlatform::printerJobEnded(const PrinterJobResult& result) {
+  if (result.ok && !result.numberedFile.empty()) vtr_page_print_job(result.numberedFile.c_str());
 }
 
 // --- sound and time ---

@@ -58,12 +58,11 @@ class WebPlatform : public Platform {
   int readMouseButtons() override;
   // A click on a net file in the page's file list.
   std::string takeOpenRequest() override;
-  void printerText(std::string_view line) override;
-  void printerByte(std::uint8_t b) override;
-  void printerWrite(std::string_view bytes) override;
   // In the browser every job is a numbered job file in the data directory,
   // whatever destination is configured: there is no device or command.
-  PrinterJobResult endPrinterJob(const PrinterRoute& route) override;
+  PrinterJob startPrinterJob(std::string bytes, const PrinterRoute& route) override;
+  // A numbered job file is offered for download.
+  void printerJobEnded(const PrinterJobResult& result) override;
   void beep() override;
   void pauseSeconds(int seconds) override;
   void pauseUntilInput(int seconds) override;
@@ -97,7 +96,6 @@ class WebPlatform : public Platform {
   double lastPresent_ = -1;
   double clockStart_ = 0;
   double nextRunYield_ = 0;   // when a long run next gives the browser a turn
-  PrinterSink printer_;
 };
 
 }  // namespace vtr
