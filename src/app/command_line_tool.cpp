@@ -111,10 +111,10 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (namesNoRegularFile(path)) return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
   if (ext == ".inp") {
-    if (!readLoadFile(path, load.table, load.rows))
-      return fileProblemText(fileProblem, path + ": cannot open the load file");
+    const LoadFileRead read = readLoadFile(path, load.table, load.rows);
+    if (read == LoadFileRead::NotOpened) return fileProblemText(fileProblem, path + ": cannot open the load file");
+    if (read != LoadFileRead::Read) return path + ": " + loadFileProblem(read);
     if (port != 1) return path + ": --port " + std::to_string(port) + " needs a 2-port Touchstone file";
-    if (!(load.rows >= 1)) return path + ": the load file holds no rows";
     return "";
   }
   if (portsOfFileName(path) == 0) return path + ": the load file must end in .inp, .s1p or .s2p";

@@ -55,40 +55,58 @@ std::optional<std::string> nextItem(std::istream& in) {
   return item;
 }
 
-// Reads one number into target; a missing item or a value that is not
-// finite leaves target unchanged.
-void readInto(std::istream& in, double& target) {
-  if (const auto item = nextItem(in)) assignIfFinite(target, valueOfFileItem(*item));
+// Reads one number into target; false when the text has no item left. A
+// value that is not finite leaves target unchanged.
+bool readInto(std::istream& in, double& target) {
+  const auto item = nextItem(in);
+  if (!item) return false;
+  assignIfFinite(target, valueOfFileItem(*item));
+  return true;
 }
 
 }  // namespace
 
-void readLoadTable(std::istream& in, LoadTable& table, double& rows) {
+LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows) {
   const auto item = nextItem(in);
-  if (!item) return;  // no count: the read fails and the old count stays
+  if (!item) return LoadFileRead::NoRows;
   double count = valueOfFileItem(*item);
-  if (std::isnan(count)) return;
-  // Above 200 (infinity included) is taken as 200; a negative count reads no row.
+  if (std::isnan(count)) return LoadFileRead::NoRows;
+  // Above 200 (infinity included) is taken as 200.
   if (count > kLoadRowsMax) count = kLoadRowsMax;
-  if (count < 0) count = 0;
   const int n = toWhole(count, 0, kLoadRowsMax).value_or(0);
-  rows = n;
+  if (n < 1) return LoadFileRead::NoRows;
+  // Into a copy: a refused file leaves the table as it was.
+  LoadTable read = table;
   for (int i = 1; i <= n; ++i) {
-    auto& row = table[static_cast<std::size_t>(i)];
-    readInto(in, row[0]);
-    readInto(in, row[1]);
-    readInto(in, row[2]);
+    auto& row = read[static_cast<std::size_t>(i)];
+    if (!readInto(in, row[0]) || !readInto(in, row[1]) || !readInto(in, row[2])) return LoadFileRead::RowsMissing;
   }
+  table = read;
+  rows = n;
+  return LoadFileRead::Read;
 }
 
-bool readLoadFile(const std::string& path, LoadTable& table, double& rows) {
-  // 200 rows of three numbers are a few kilobytes; past a megabyte is
-  // nothing a load file holds.
-  const RegularFileRead file = readRegularFile(path, 1 << 20);
-  if (!file.read()) return false;
+LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows) {
+  const RegularFileRead file = readRegularFile(path, kLoadFileLimit);
+  if (!file.read()) return LoadFileRead::NotOpened;
+  if (file.longer) return LoadFileRead::TooLarge;
   std::istringstream in(file.bytes);
-  readLoadTable(in, table, rows);
-  return true;
+  return readLoadTable(in, table, rows);
+}
+
+std::string loadFileProblem(LoadFileRead read) {
+  switch (read) {
+    case LoadFileRead::TooLarge:
+      return "the load file is larger than 1 MiB";
+    case LoadFileRead::NoRows:
+      return "the load file holds no rows";
+    case LoadFileRead::RowsMissing:
+      return "the load file holds fewer rows than its count";
+    case LoadFileRead::Read:
+    case LoadFileRead::NotOpened:
+      break;
+  }
+  return "";
 }
 
 TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port) {
@@ -132,15 +150,25 @@ void showNote(ProgramState& st, Platform& io, const std::string& first, const st
 }  // namespace
 
 StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string& base) {
-  if (readLoadFile(base + ".inp", st.loadTable, st.loadRows)) {
+  const bool italian = st.langCode == "I";
+  const LoadFileRead table = readLoadFile(base + ".inp", st.loadTable, st.loadRows);
+  if (table == LoadFileRead::Read) {
     st.measuredLoad.reset();
     return StartTableRead::Read;
+  }
+  if (table != LoadFileRead::NotOpened) {
+    // A file that gives no table, or not all of its rows: nothing changes.
+    io.beep();
+    const std::string why = table == LoadFileRead::TooLarge ? (italian ? " file troppo grande" : " file too large")
+                            : table == LoadFileRead::NoRows ? (italian ? " nessuna riga" : " no rows")
+                                                            : (italian ? " righe mancanti" : " rows missing");
+    showNote(st, io, italian ? "Errore file carico" : "Load file error", why, 3);
+    return StartTableRead::Refused;
   }
   bool found = false;
   TouchstoneData data = readTouchstoneFile(base + ".s1p", found);
   if (!found) data = readTouchstoneFile(base + ".s2p", found);
   if (!found) return StartTableRead::NotFound;
-  const bool italian = st.langCode == "I";
   if (!data.ok()) {
     io.beep();
     std::string where = italian ? "Errore Touchstone" : "Touchstone error";

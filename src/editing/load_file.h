@@ -14,16 +14,29 @@
 
 namespace vtr {
 
-// Reads the count and the rows from a load file's text into rows 1..n of
-// the table. A count above 200 reads 200 rows; a negative one reads none.
-// An item missing at the end of the text, or one that gives no finite value,
-// leaves its table entry unchanged. rows receives n, or keeps its value when
-// the text holds no count at all.
-void readLoadTable(std::istream& in, LoadTable& table, double& rows);
+// What a load file gave. Anything but Read changes nothing.
+enum class LoadFileRead {
+  Read,         // rows 1..n of the table and the count are set
+  NotOpened,    // missing, no permission, or no regular file (a directory, a FIFO, a device)
+  TooLarge,     // more than kLoadFileLimit bytes: no load file
+  NoRows,       // no count, or a count of no rows
+  RowsMissing,  // fewer rows than the count asks for
+};
 
-// Opens path and reads it as above; false (nothing changed) when the file
-// cannot be opened or is no regular file (a directory, a FIFO, a device).
-bool readLoadFile(const std::string& path, LoadTable& table, double& rows);
+// Bytes of a load file: 200 rows of three numbers are a few kilobytes.
+inline constexpr std::size_t kLoadFileLimit = std::size_t{1} << 20;
+
+// Reads the count and the rows from a load file's text into rows 1..n of
+// the table. A count above 200 reads 200 rows. An item that gives no finite
+// value leaves its table entry unchanged; a text that ends before the rows
+// it announces (up to 200) is refused.
+LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows);
+
+// Opens path and reads it as above.
+LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows);
+
+// Why a load file was refused, for a message ("" for Read and NotOpened).
+std::string loadFileProblem(LoadFileRead read);
 
 // Reads a Touchstone file whole (a file larger than any measurement, 64 MiB,
 // is refused) for the load at `port` (1: S11, 2: S22); the port count comes

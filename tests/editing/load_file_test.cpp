@@ -22,10 +22,11 @@ LoadTable markedTable() {
   return t;
 }
 
-double readInto(const std::string& text, LoadTable& table, double rowsBefore = -1) {
+double readInto(const std::string& text, LoadTable& table, double rowsBefore = -1,
+                LoadFileRead expected = LoadFileRead::Read) {
   std::istringstream in(text);
   double rows = rowsBefore;
-  readLoadTable(in, table, rows);
+  EXPECT_EQ(readLoadTable(in, table, rows), expected) << text.substr(0, 60);
   return rows;
 }
 
@@ -61,41 +62,46 @@ TEST(LoadFileRead, CountAbove200ReadsOnly200Rows) {
   EXPECT_EQ(t[200][2], -200);
   // An absurd count is capped the same way.
   LoadTable t2 = markedTable();
-  EXPECT_EQ(readInto("1E300 1 2 3", t2), 200);
-  EXPECT_EQ(t2[1][1], 2);
+  EXPECT_EQ(readInto("1E300" + text.substr(3), t2), 200);
+  EXPECT_EQ(t2[1][1], 1001);
 }
 
-TEST(LoadFileRead, CountIsRoundedAndNegativeReadsNothing) {
+TEST(LoadFileRead, CountIsRounded) {
   struct Case {
     const char* count;
     double rows;
-  } cases[] = {{"2.5", 2}, {"3.5", 4}, {"1.4", 1}, {"-3", 0}, {"-0.4", 0}, {"abc", 0}};
+  } cases[] = {{"2.5", 2}, {"3.5", 4}, {"1.4", 1}};
   for (const auto& c : cases) {
     LoadTable t = markedTable();
     const std::string text = std::string(c.count) + " 10 1 2 20 3 4 30 5 6 40 7 8";
     EXPECT_EQ(readInto(text, t), c.rows) << c.count;
     const int n = static_cast<int>(c.rows);
-    if (n >= 1) {
-      EXPECT_EQ(t[static_cast<std::size_t>(n)][0], 10.0 * n) << c.count;
-    }
+    EXPECT_EQ(t[static_cast<std::size_t>(n)][0], 10.0 * n) << c.count;
     EXPECT_EQ(t[static_cast<std::size_t>(n + 1)][0], -7) << c.count;
   }
 }
 
-TEST(LoadFileRead, ShortFileLeavesMissingEntries) {
-  // Three rows announced, seven numbers present: row 3 gets its frequency only.
-  LoadTable t = markedTable();
-  EXPECT_EQ(readInto("3  10 1 2  20 3 4  30", t), 3);
-  EXPECT_EQ(t[2][2], 4);
-  EXPECT_EQ(t[3][0], 30);
-  EXPECT_EQ(t[3][1], -7);
-  EXPECT_EQ(t[3][2], -7);
-}
-
-TEST(LoadFileRead, EmptyFileKeepsCountAndTable) {
-  LoadTable t = markedTable();
-  EXPECT_EQ(readInto("  \r\n", t, 12), 12);
-  EXPECT_EQ(t[1][0], -7);
+// A text that gives no row, or fewer rows than its count asks for, is no
+// load table: the count and every entry stay as they were (a table left
+// over from an earlier file is not mixed in).
+TEST(LoadFileRead, NoRowsOrMissingRowsChangeNothing) {
+  struct Case {
+    std::string text;
+    LoadFileRead read;
+  } cases[] = {
+      {"  \r\n", LoadFileRead::NoRows},
+      {"-3 10 1 2", LoadFileRead::NoRows},
+      {"-0.4 10 1 2", LoadFileRead::NoRows},
+      {"abc 10 1 2", LoadFileRead::NoRows},
+      {std::string(4096, '\0'), LoadFileRead::NoRows},
+      {"3  10 1 2  20 3 4  30", LoadFileRead::RowsMissing},  // row 3 has its frequency only
+      {"99999999 10 1 2 20 3 4", LoadFileRead::RowsMissing},  // 200 rows asked for, 2 there
+  };
+  for (const auto& c : cases) {
+    LoadTable t = markedTable();
+    EXPECT_EQ(readInto(c.text, t, 12, c.read), 12) << c.text.substr(0, 30);
+    EXPECT_EQ(t, markedTable()) << c.text.substr(0, 30);
+  }
 }
 
 TEST(LoadFileRead, NonNumericItemsAndEndMark) {
@@ -125,12 +131,15 @@ TEST(LoadFileRead, FileOpenAndMissingFile) {
   { std::ofstream(path) << "1\n10 50 0\n"; }
   LoadTable t = markedTable();
   double rows = 0;
-  EXPECT_TRUE(readLoadFile(path, t, rows));
+  EXPECT_EQ(readLoadFile(path, t, rows), LoadFileRead::Read);
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(t[1][1], 50);
   LoadTable t2 = markedTable();
   double rows2 = 5;
-  EXPECT_FALSE(readLoadFile((dir / "13.inp").string(), t2, rows2));
+  EXPECT_EQ(readLoadFile((dir / "13.inp").string(), t2, rows2), LoadFileRead::NotOpened);
+  // Past the limit is no load file, not one cut there.
+  { std::ofstream(dir / "14.inp") << "1\n10 50 0\n" << std::string(kLoadFileLimit, ' '); }
+  EXPECT_EQ(readLoadFile((dir / "14.inp").string(), t2, rows2), LoadFileRead::TooLarge);
   EXPECT_EQ(rows2, 5);
   EXPECT_EQ(t2[1][0], -7);
   std::filesystem::remove_all(dir);
@@ -150,7 +159,7 @@ TEST(LoadFileRead, NoRegularFileIsNotALoadFile) {
     test::expectNoWaitOnFifo(base + ".inp", [&] {
       LoadTable t = markedTable();
       double rows = 5;
-      EXPECT_FALSE(readLoadFile(base + ".inp", t, rows));
+      EXPECT_EQ(readLoadFile(base + ".inp", t, rows), LoadFileRead::NotOpened);
       EXPECT_EQ(rows, 5);
     });
     test::expectNoWaitOnFifo(base + ".s1p", [&] {

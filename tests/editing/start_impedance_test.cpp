@@ -2,6 +2,7 @@
 // of "I" (reflection coefficient, impedance, admittance, load file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "core/message_table.h"
 #include "core/program_state.h"
 #include "editing/element_editor.h"
+#include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/start_impedance.h"
 #include "editing_fixture.h"
@@ -343,6 +345,33 @@ TEST_F(LoadFileFormTest, MissingFileBeepsShowsMessageAndAsksAgain) {
   EXPECT_GE(io.clockSeconds() - clockBefore, 3);
   EXPECT_LT(io.clockSeconds() - clockBefore, 3.5);
   EXPECT_EQ(st.zsMode, 6);
+}
+
+// A load file that gives no row, or fewer rows than its count, is refused
+// with the load-file message and asked for again; the table read before
+// stays whole (no rows of it mixed into the new one).
+TEST_F(LoadFileFormTest, AFileWithoutItsRowsIsRefusedAndChangesNothing) {
+  startImpedance("F12{Enter}");
+  const LoadTable before = st.loadTable;
+  std::ofstream(dir / "20.inp") << std::string(1000, '\0');
+  std::ofstream(dir / "21.inp") << "99999999\r\n10, 50, -10\r\n";
+  std::ofstream(dir / "22.inp") << "1 10 50 0" << std::string(kLoadFileLimit, ' ');
+  const struct {
+    const char* number;
+    const char* why;
+  } cases[] = {{"20", " no rows"}, {"21", " rows missing"}, {"22", " file too large"}};
+  for (const auto& c : cases) {
+    const int beeps = io.beeps();
+    io.pauses.clear();
+    startImpedance(std::string("F") + c.number + "{Enter}0{Enter}");
+    EXPECT_EQ(io.beeps() - beeps, 1) << c.number;
+    const bool told = std::any_of(io.pauses.begin(), io.pauses.end(), [](const auto& p) {
+      return p.seconds == 3 && p.row22.rfind("Load file error", 0) == 0;
+    });
+    EXPECT_TRUE(told) << c.number;
+    EXPECT_EQ(st.loadTable, before) << c.number;
+    EXPECT_EQ(st.loadRows, 3) << c.number;
+  }
 }
 
 TEST_F(LoadFileFormTest, FileNumberZeroRestoresPromptAreaAndKeepsMode) {
