@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "analysis/broadband_optimiser.h"
 #include "analysis/matching_synthesis.h"
 
 namespace {
@@ -22,5 +23,28 @@ void BM_SynthesiseAndSweep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SynthesiseAndSweep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// vtr-match --optimise's whole search: every ladder of up to four parts
+// for 200 ohm in parallel with 10 pF, Z0 = 50, over 300..500 MHz (101
+// frequencies). Argument: worker threads (0 = all cores).
+void BM_BroadbandSearchUpTo4(benchmark::State& state) {
+  vtr::BroadbandOptions o;
+  o.f1Mhz = 300;
+  o.f2Mhz = 500;
+  o.maxParts = 4;
+  o.load.model = vtr::LoadModel{true, 200, std::nullopt, 10};
+  o.threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const vtr::BroadbandResult r = vtr::optimiseBroadband(o);
+    benchmark::DoNotOptimize(r.networks.data());
+    state.counters["ladders"] = static_cast<double>(r.networks.size());
+    state.counters["frequencies"] = static_cast<double>(r.fMhz.size());
+  }
+}
+BENCHMARK(BM_BroadbandSearchUpTo4)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

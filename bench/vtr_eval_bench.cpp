@@ -96,3 +96,26 @@ void BM_PeerChainScript(benchmark::State& state) {
 BENCHMARK(BM_PeerChainScript)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// The same chain one frequency at a time through the scalar evaluation
+// (chainInputGamma), which the block evaluation equals bit for bit: what
+// the blocks gain.
+void BM_PeerChainScalarPerFrequency(benchmark::State& state) {
+  auto st = std::make_unique<vtr::ProgramState>();
+  vtr::test::setUpPeerChain(*st);
+  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+  const std::vector<double> f = vtr::frequenciesByPoints(1, 30, kPeerPoints);
+  std::vector<vtr::Complex> gamma(f.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < f.size(); ++i) gamma[i] = vtr::chainInputGamma(model, f[i]);
+    benchmark::DoNotOptimize(gamma.data());
+  }
+  state.counters["us_per_point"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kPeerPoints) * 1E-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PeerChainScalarPerFrequency)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -761,7 +761,7 @@ void runJobs(std::size_t n, int threads, const std::function<void(std::size_t)>&
       if (progress) progress(done.load(), n);
   }
   for (std::thread& t : pool) t.join();
-  if (progress) progress(n, n);
+  if (progress && !(cancel && cancel->load())) progress(n, n);
 }
 
 }  // namespace

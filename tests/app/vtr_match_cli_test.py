@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """vtr-match end to end: bad input, the table and JSON, the net files and
 their numbers, load files, and one net file opened with ctrl-R by the
-headless driver with its path ending at the chart centre.
+headless driver with its path ending at the chart centre; --optimise's bad
+input, search output and Ctrl-C.
 
 usage: vtr_match_cli_test.py --match VTR_MATCH --replay VTR_REPLAY --run-dir RUN --work WORK
 """
@@ -11,8 +12,10 @@ import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
+import time
 
 failures = []
 
@@ -35,6 +38,86 @@ def fresh(d):
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
     return d
+
+
+def optimise_checks(match, work):
+    """--optimise: bad input (one line, exit 2, nothing written), the JSON of
+    a search with its net files, and Ctrl-C during a long search (exit 130,
+    a progress bar on standard error, no file written)."""
+    a = argparse.Namespace(match=match)
+    load = ["--load-model", "parallel:R=200,C=10p"]
+    base = ["--optimise", "--z0", "50", "--band", "300,500"]
+
+    # --- bad input ---
+    bad_dir = fresh(os.path.join(work, "bad"))
+    cases = [
+        ("F1 > F2", ["--optimise", "--z0", "50", "--band", "500,300"] + load),
+        ("F1 = F2", ["--optimise", "--z0", "50", "--band", "300,300"] + load),
+        ("no band", ["--optimise", "--z0", "50"] + load),
+        ("0 elements", base + load + ["--max-elements", "0"]),
+        ("9 elements", base + load + ["--max-elements", "9"]),
+        ("topology letter", base + load + ["--topology", "LS,XP"]),
+        ("topology connection", base + load + ["--topology", "LS,CQ"]),
+        ("model part", base + ["--load-model", "parallel:R=100,Q=3p"]),
+        ("model without R", base + ["--load-model", "series:C=5p"]),
+        ("model form", base + ["--load-model", "shunt:R=100"]),
+        ("Q 0", base + load + ["--q-l", "0"]),
+        ("Q negative", base + load + ["--q-c", "-5"]),
+        ("one tolerance", base + load + ["--tol", "5"]),
+        ("rank yield without --tol", base + load + ["--rank", "yield"]),
+        ("unknown option", base + load + ["--frobnicate", "1"]),
+        ("two loads", base + load + ["--load", "20,5"]),
+    ]
+    for what, args in cases:
+        p = subprocess.run([a.match] + args + ["--dir", bad_dir], capture_output=True, text=True, timeout=60)
+        lines = p.stderr.splitlines()
+        check(p.returncode == 2, "%s: exit %d, want 2" % (what, p.returncode))
+        check(len(lines) == 1 and lines[0].startswith("vtr-match: "), "%s: stderr %r" % (what, p.stderr))
+        check(p.stdout == "", "%s: stdout %r" % (what, p.stdout))
+    check(os.listdir(bad_dir) == [], "bad input wrote %s" % os.listdir(bad_dir))
+
+    # --- a search: JSON and its net files ---
+    d = fresh(os.path.join(work, "search"))
+    p = subprocess.run([a.match] + base + load + ["--topology", "LP,LS/LS,LP/CS,LP", "--e-series", "E24",
+                                                  "--tol", "5,5", "--copies", "300", "--swr-limit", "6",
+                                                  "--q-l", "80", "--dir", d, "--json"],
+                       capture_output=True, text=True, timeout=120)
+    check(p.returncode == 0, "search: exit %d %s" % (p.returncode, p.stderr))
+    try:
+        out = json.loads(p.stdout)
+    except ValueError:
+        out = {}
+        check(False, "search: not JSON: %r" % p.stdout[:200])
+    nets = out.get("networks", [])
+    check(len(nets) == 3, "search: %d networks" % len(nets))
+    check(abs(out.get("bode_fano_gamma", 0) - math.exp(-1.25)) < 1e-6, "search: bound %r" % out.get("bode_fano_gamma"))
+    check(out.get("frequencies", 0) >= 101, "search: %r frequencies" % out.get("frequencies"))
+    worst = [n["e_series_worst_swr"] for n in nets]
+    check(worst == sorted(worst), "search: not ranked by the E24 worst SWR: %r" % worst)
+    for n in nets:
+        t = n["topology"]
+        check(len(n["elements"]) == 2, "%s: %d elements" % (t, len(n["elements"])))
+        check(n["worst_swr"] > 1 and 0 <= n["yield_percent"] <= 100, "%s: %r" % (t, n))
+        check(os.path.isfile(n["path"]), "%s: no net file %s" % (t, n["path"]))
+        for e in n["elements"]:
+            check(e["loss_ohm"] > 0 if e["kind"] == "L" else e["loss_ohm"] == 0, "%s: loss %r" % (t, e))
+    check(sorted(os.listdir(d)) == sorted(n["file"] for n in nets), "search: files %s" % os.listdir(d))
+    # The table names each file and the bound.
+    p = subprocess.run([a.match] + base + load + ["--topology", "LP,LS"], capture_output=True, text=True, timeout=60)
+    check(p.returncode == 0 and "Bode-Fano bound" in p.stdout and "LP,LS" in p.stdout, "table: %r" % p.stdout)
+
+    # --- Ctrl-C: nothing written ---
+    d = fresh(os.path.join(work, "interrupted"))
+    proc = subprocess.Popen([a.match] + base + load + ["--max-elements", "8", "--dir", d],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    time.sleep(1.6)
+    proc.send_signal(signal.SIGINT)
+    stdout, stderr = proc.communicate(timeout=60)
+    check(proc.returncode == 130, "interrupted: exit %d" % proc.returncode)
+    check("vtr-match: topologies [" in stderr, "interrupted: no progress bar: %r" % stderr[:200])
+    check("nothing written" in stderr, "interrupted: %r" % stderr[-200:])
+    check(stdout == "" and os.listdir(d) == [], "interrupted: wrote %r %s" % (stdout[:100], os.listdir(d)))
+
 
 
 def main():
@@ -265,6 +348,8 @@ def main():
         check(math.hypot(*st["nodeGamma"][k][:2]) < 1e-9, f"{s['file']}: end {st['nodeGamma'][k]}")
         check(abs(st["endPixX"] - 234) < 1e-6 and abs(st["endPixY"] - 173) < 1e-6,
               f"{s['file']}: end marker {st['endPixX']}, {st['endPixY']}")
+
+    optimise_checks(m, fresh(os.path.join(work, "optimise")))
 
     for f in failures:
         print("FAIL:", f)
