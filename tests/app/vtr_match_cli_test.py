@@ -109,10 +109,15 @@ def optimise_checks(match, work):
     # --- Ctrl-C: nothing written ---
     d = fresh(os.path.join(work, "interrupted"))
     proc = subprocess.Popen([a.match] + base + load + ["--max-elements", "8", "--dir", d],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    time.sleep(1.6)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Interrupt once the bar shows (the search is running), whatever the load.
+    err = b""
+    deadline = time.monotonic() + 60
+    while b"topologies [" not in err and time.monotonic() < deadline and proc.poll() is None:
+        err += os.read(proc.stderr.fileno(), 256)
     proc.send_signal(signal.SIGINT)
-    stdout, stderr = proc.communicate(timeout=60)
+    stdout, rest = proc.communicate(timeout=120)
+    stdout, stderr = stdout.decode(), (err + rest).decode()
     check(proc.returncode == 130, "interrupted: exit %d" % proc.returncode)
     check("vtr-match: topologies [" in stderr, "interrupted: no progress bar: %r" % stderr[:200])
     check("nothing written" in stderr, "interrupted: %r" % stderr[-200:])
