@@ -25,6 +25,7 @@
 #include "app/program_version.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
+#include "core/atomic_file.h"
 #include "core/program_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -175,12 +176,9 @@ struct Outputs {
   }
 
   bool printer(const vtr::HeadlessPlatform& io, const std::string& file) const {
-    std::ofstream out(resolve(file), std::ios::binary);
-    const std::string& bytes = io.printerBytes();
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (out) return true;
-    std::fprintf(stderr, "vtr-replay: cannot write %s\n", resolve(file).c_str());
+    std::string error;
+    if (vtr::writeFileAtomically(resolve(file), io.printerBytes(), error)) return true;
+    std::fprintf(stderr, "vtr-replay: cannot write %s: %s\n", resolve(file).c_str(), error.c_str());
     return false;
   }
 };

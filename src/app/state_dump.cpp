@@ -2,9 +2,9 @@
 #include "app/state_dump.h"
 
 #include <array>
-#include <fstream>
 #include <type_traits>
 
+#include "core/atomic_file.h"
 #include "core/error_policy.h"
 #include "platform/cp437_text.h"
 
@@ -123,15 +123,10 @@ std::string formatStateDump(const json& dump) {
 
 bool writeStateFile(ProgramState& st, const HeadlessPlatform& io, const std::string& path,
                     std::string* error) {
-  const std::string text = formatStateDump(dumpState(st, io));
-  std::ofstream f(path, std::ios::binary);
-  if (f) f << text;
-  if (f) f.close();
-  if (!f) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  std::string why;
+  if (writeFileAtomically(path, formatStateDump(dumpState(st, io)), why)) return true;
+  if (error) *error = "cannot write " + path + ": " + why;
+  return false;
 }
 
 }  // namespace vtr

@@ -10,15 +10,27 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "core/atomic_file.h"
 
 namespace vtr {
 
 namespace {
 
+// libpng's output: the bytes appended to a string in memory; the file is
+// written whole by the file writer afterwards.
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) {}
+
 // The libpng part. libpng reports errors by longjmp, so this function holds
 // no object with a destructor: everything it needs is prepared by the caller.
-bool writeRows(std::FILE* f, png_bytep* rows, png_uint_32 width, png_uint_32 height,
+bool writeRows(std::string* out, png_bytep* rows, png_uint_32 width, png_uint_32 height,
                const char** failure) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) {
@@ -36,7 +48,7 @@ bool writeRows(std::FILE* f, png_bytep* rows, png_uint_32 width, png_uint_32 hei
     *failure = "libpng could not write the image";
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, out, appendBytes, noFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -123,11 +135,10 @@ namespace {
 // Why a file was not written.
 enum class WriteResult { Written, Exists, Failed };
 
-// Writes the image of a layout to `path`, opened with `mode` ("wb", or "wbx"
-// to fail when the file exists). A file that was created but could not be
-// written completely is removed again.
+// Writes the image of a layout to `path` with the file writer, whole or not
+// at all; with Overwrite::Never a file of that name is kept (Exists).
 WriteResult writeImage(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
-                       const char* mode, std::string* error) {
+                       Overwrite overwrite, std::string* error) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb = layoutRgb(fb, layout, width, height);
   if (rgb.empty()) {
@@ -137,22 +148,18 @@ WriteResult writeImage(const Framebuffer& fb, const std::string& path, const Png
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
     rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
-  std::FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) {
-    if (errno == EEXIST) return WriteResult::Exists;
-    if (error) *error = "cannot open " + path + " for writing";
-    return WriteResult::Failed;
-  }
+  std::string bytes;
   const char* failure = nullptr;
-  const bool written = writeRows(f, rows.data(), static_cast<png_uint_32>(width),
-                                 static_cast<png_uint_32>(height), &failure);
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    if (error) *error = path + ": " + (failure ? failure : "write error");
-    std::remove(path.c_str());
+  if (!writeRows(&bytes, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), &failure)) {
+    if (error) *error = path + ": " + (failure ? failure : "cannot form the picture");
     return WriteResult::Failed;
   }
-  return WriteResult::Written;
+  std::string why;
+  bool exists = false;
+  if (writeFileAtomically(path, bytes, why, overwrite, &exists)) return WriteResult::Written;
+  if (exists) return WriteResult::Exists;
+  if (error) *error = path + ": " + why;
+  return WriteResult::Failed;
 }
 
 constexpr int kMaxScreenshot = 9999;
@@ -179,7 +186,7 @@ std::string screenshotPath(const std::string& dir, int n) {
 
 bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
               std::string* error) {
-  return writeImage(fb, path, layout, "wb", error) == WriteResult::Written;
+  return writeImage(fb, path, layout, Overwrite::Allowed, error) == WriteResult::Written;
 }
 
 std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, std::string* error) {
@@ -196,7 +203,7 @@ std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, st
   for (int pass = 0; pass < 2; ++pass) {
     for (int n = pass == 0 ? highest + 1 : 1; n <= kMaxScreenshot; ++n) {
       const std::string path = screenshotPath(dir, n);
-      const WriteResult r = writeImage(fb, path, PngLayout{}, "wbx", error);
+      const WriteResult r = writeImage(fb, path, PngLayout{}, Overwrite::Never, error);
       if (r == WriteResult::Written) return path;
       if (r == WriteResult::Failed) return {};
     }

@@ -49,6 +49,7 @@ bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& l
 // already there (0001 in an empty directory; the lowest free number once 9999
 // is taken). The file is created exclusively, so an existing picture is
 // never overwritten, even by another program writing at the same moment.
+// Every picture is written whole by the file writer (core/atomic_file.h).
 // Returns the path written, or an empty string with `error` set (when given).
 std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir,
                                std::string* error = nullptr);
