@@ -24,6 +24,9 @@ std::string outputNamesProblem(const std::vector<std::string>& inputs,
     const std::string& out = outputs[i];
     const OutputTarget target = outputTarget(out);
     if (target.kind == OutputTarget::Kind::Refused) return out + ": " + target.problem;
+    // A device or FIFO is written into, never replaced: two outputs into
+    // /dev/null lose nothing.
+    if (target.kind == OutputTarget::Kind::Stream) continue;
     for (const std::string& in : inputs) {
       if (sameFile(out, in)) return out + ": is an input of this run (" + in + ")";
     }

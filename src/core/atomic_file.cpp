@@ -72,6 +72,18 @@ bool writeStream(const std::string& path, std::string_view bytes, std::string& e
   return error.empty();
 }
 
+// The kind of what stands at t.path.
+void classify(const struct stat& info, OutputTarget& t) {
+  if (S_ISREG(info.st_mode)) {
+    t.kind = OutputTarget::Kind::File;
+  } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode)) {
+    t.kind = OutputTarget::Kind::Stream;
+  } else {
+    t.kind = OutputTarget::Kind::Refused;
+    t.problem = S_ISDIR(info.st_mode) ? "is a directory" : S_ISSOCK(info.st_mode) ? "is a socket" : "no file";
+  }
+}
+
 }  // namespace
 
 OutputTarget outputTarget(const std::string& name) {
@@ -93,6 +105,16 @@ OutputTarget outputTarget(const std::string& name) {
       return t;
     }
     if (S_ISLNK(info.st_mode)) {
+      // Where the link ends, as open() would follow it: a device, a FIFO or
+      // a pipe (also the kernel's own links such as /dev/stdout, whose
+      // text names no file) is written through the link itself.
+      struct stat end {};
+      if (::stat(path.c_str(), &end) == 0 && !S_ISREG(end.st_mode)) {
+        info = end;
+        t.path = path;
+        classify(info, t);
+        return t;
+      }
       if (links == kMaxLinks) {
         t.problem = "too many levels of symbolic links";
         return t;
@@ -112,13 +134,7 @@ OutputTarget outputTarget(const std::string& name) {
       continue;
     }
     t.path = path;
-    if (S_ISREG(info.st_mode)) {
-      t.kind = OutputTarget::Kind::File;
-    } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode)) {
-      t.kind = OutputTarget::Kind::Stream;
-    } else {
-      t.problem = S_ISDIR(info.st_mode) ? "is a directory" : S_ISSOCK(info.st_mode) ? "is a socket" : "no file";
-    }
+    classify(info, t);
     return t;
   }
 }

@@ -138,6 +138,20 @@ TEST_F(AtomicFileTest, DevicesAndFifosAreWrittenIntoNeverReplaced) {
   EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   EXPECT_EQ(entries(), 3);
+
+  // The kernel's link to a pipe (as /dev/stdout is when output is piped)
+  // names no file: the bytes go into the pipe.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fds[1]), dir / "stdout");
+  std::string error;
+  EXPECT_TRUE(writeFileAtomically(path("stdout"), "piped", error)) << error;
+  char got[16] = {};
+  EXPECT_EQ(::read(fds[0], got, sizeof got), 5);
+  EXPECT_EQ(std::string(got), "piped");
+  ::close(fds[0]);
+  ::close(fds[1]);
+  EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
 }
 
 }  // namespace

@@ -589,6 +589,7 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
       {"--csv " + p("plain.csv"), 0, ""},
       {"--csv " + p("link.csv"), 0, ""},
       {"--csv " + p("full.csv"), 1, "full.csv"},               // a device: written into, and it is full
+      {"--csv /dev/null --s1p /dev/null", 0, ""},              // written into twice, nothing replaced
       {"--csv " + p("lonely.csv"), 1, "no reader"},             // a FIFO nobody reads: no wait
       {"--csv " + p("folder.csv"), 2, "is a directory"},
       {"--csv " + net.string(), 2, "is an input"},
