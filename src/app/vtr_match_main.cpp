@@ -253,7 +253,7 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
 // Infinite values (an SWR of a lost match) become null.
 nlohmann::json finite(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(); }
 
-void printJson(const Options& o, const MatchProblem& p, const std::vector<Listed>& list) {
+void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load, const std::vector<Listed>& list) {
   using nlohmann::json;
   json out;
   out["z0_ohm"] = p.z0Ohm;
@@ -296,6 +296,11 @@ void printJson(const Options& o, const MatchProblem& p, const std::vector<Listed
                  {"width_mhz", l.response.bandwidthMhz()},
                  {"low_open", l.response.lowOpen},
                  {"high_open", l.response.highOpen}};
+    if (load.measured) {
+      // An edge beyond a Touchstone load's data rests on its held end point.
+      s["band"]["low_outside_data"] = l.response.bandLowMhz < load.measured->lowMhz();
+      s["band"]["high_outside_data"] = l.response.bandHighMhz > load.measured->highMhz();
+    }
     s["worst_swr"] = l.response.worstSwr ? finite(*l.response.worstSwr) : json();
     if (o.series) s["e_series_swr_f0"] = finite(l.roundedSwr);
     sols.push_back(s);
@@ -360,7 +365,7 @@ int run(const Options& o) {
   const int count = static_cast<int>(list.size());
   if (!o.dirGiven) {
     if (o.json) {
-      printJson(o, p, list);
+      printJson(o, p, load, list);
     } else {
       printTable(o, p, load, list);
       std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
@@ -402,7 +407,7 @@ int run(const Options& o) {
     if (target.kind == OutputTarget::Kind::File) written.push_back(target.path);
   }
   if (o.json) {
-    printJson(o, p, list);
+    printJson(o, p, load, list);
   } else {
     printTable(o, p, load, list);
   }

@@ -179,7 +179,9 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
     return StartTableRead::Refused;
   }
   if (data.clampedPoints > 0) {
-    const std::string count = " " + std::to_string(data.clampedPoints) + (italian ? " punti" : " points");
+    const bool one = data.clampedPoints == 1;
+    const std::string count = " " + std::to_string(data.clampedPoints) +
+                              (italian ? (one ? " punto" : " punti") : (one ? " point" : " points"));
     showNote(st, io, italian ? "|r|>1 preso come 1:" : "|r|>1 taken as 1:", count, 2);
   }
   if (data.referenceFromComment) {

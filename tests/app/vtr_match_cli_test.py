@@ -326,6 +326,9 @@ def main():
         # Z = 50 (1 + G)/(1 - G) with G = 0.2 + j0.3: 50 (0.87 + j0.6)/0.73
         z = json.loads(out)["load_ohm"]
         check(abs(z["r"] - 50 * 0.87 / 0.73) < 1e-9 and abs(z["x"] - 50 * 0.6 / 0.73) < 1e-9, f"S22 load {z}")
+        band = json.loads(out)["solutions"][0]["band"]
+        check(band["low_outside_data"] == (band["low_mhz"] < 90) and band["high_outside_data"] == (band["high_mhz"] > 110)
+              and (band["low_outside_data"] or band["high_outside_data"]), f"edges beyond the data in JSON: {band}")
     rc, out, err = run(m, two_port + ["--band", "80,120"], cwd=d6)
     check(rc == 0 and "amp.s2p: the data cover 90 .. 110 MHz" in err and err.count("\n") == 1, f"note {err!r}")
     check("outside the load data (90 .. 110 MHz)" in out, f"edges beyond the data unmarked: {out[:600]!r}")

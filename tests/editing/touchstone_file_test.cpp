@@ -354,7 +354,7 @@ TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTh
   st.f0Mhz = 10;  // below the data: the first point is held
   startImpedance("F7{Enter}");
   EXPECT_TRUE(pausedWith(2, "|r|>1 taken as 1:"));
-  EXPECT_TRUE(pausedWith(2, " 1 points"));
+  EXPECT_TRUE(pausedWith(2, " 1 point "));
   EXPECT_TRUE(pausedWith(2, "R0=  376.37 ohm"));
   EXPECT_EQ(st.nodeGamma[0][0], 1);
   EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
