@@ -23,8 +23,7 @@ def antenna_s1p(r, l_uh, c_pf, f_mhz):
 def run_batch(examples, folder, out, *extra):
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
     subprocess.run([sys.executable, str(examples / "batch_dask.py"), str(folder), "--band", "95,105",
-                    "--workers", "2", "--out", str(out), *extra], check=True, env=env, capture_output=True,
-                   timeout=300)
+                    "--out", str(out), *extra], check=True, env=env, capture_output=True, timeout=300)
     with open(out, newline="") as f:
         return list(csv.DictReader(f))
 
@@ -40,8 +39,9 @@ def test_batch_dask_writes_one_row_per_file(work, examples):
     (folder / "notes.txt").write_text("not a measurement\n")
     design = vantiro.Design(z0=50, f0=100, load=20 + 5j, elements=[vantiro.C(30, "P"), vantiro.L(0.05, "S")])
     design.write(work / "1.vtr")
-    rows = run_batch(examples, folder, work / "out.csv", "--design", str(work / "1.vtr"), "--tol", "5,5",
-                     "--copies", "200", "--swr-limit", "3", "--optimise", "2")
+    options = ["--design", str(work / "1.vtr"), "--tol", "5,5", "--copies", "200", "--swr-limit", "3",
+               "--optimise", "2"]
+    rows = run_batch(examples, folder, work / "out.csv", "--workers", "2", *options)
     assert [r["file"] for r in rows] == ["unit1.s1p", "unit2.s1p", "unit3.s1p", "unit4.s1p"]
     assert "unit4.s1p:2:" in rows[3]["error"] and rows[3]["worst_swr"] == ""
     band = np.linspace(95, 105, 401)
@@ -57,6 +57,12 @@ def test_batch_dask_writes_one_row_per_file(work, examples):
         y = d.yield_(band, {"L": 5, "C": 5}, copies=200, swr_limit=3)
         assert float(row["yield_percent"]) == y.yield_percent
     assert len({row["yield_percent"] for row in rows[:3]}) > 1  # the units differ
+    # A running cluster by its address gives the same rows.
+    from dask.distributed import LocalCluster
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        again = run_batch(examples, folder, work / "again.csv", "--scheduler", cluster.scheduler_address,
+                          *options)
+    assert again == rows
 
 
 def test_match_antenna_runs_and_plots(work, examples):
