@@ -23,6 +23,15 @@ void setPaletteChecked(Framebuffer& fb, int attribute, int colour) {
   if (colour >= 0 && colour <= 63) fb.setPalette(attribute, colour);
 }
 
+// Whether the run starts with the design of `start`: its text is a net file.
+bool startsWithDesign(const ProgramState& st, const StartChoice& start) {
+  if (start.netText.empty()) return false;
+  NetFileLines lines;
+  lines.feed(start.netText);
+  lines.finish();
+  return hasNetSignature(lines, st);
+}
+
 std::string joinPath(const std::string& dir, const char* name) {
   if (dir.empty() || dir == ".") return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -56,8 +65,11 @@ void startUp(ProgramState& st, Platform& io, const std::string& dir, const Start
   if (st.typematicStart < 32) io.setKeyRepeat(st.typematicStart);
   // 12: language and message strings.
   const std::string& lc = st.langCode;
+  // (The signature the design is checked against is set in step 15.)
+  st.netSignature = kNetSignature;
+  const bool withDesign = startsWithDesign(st, start);
   if (lc != "i" && lc != "I" && lc != "e" && lc != "E")
-    st.langCode = start.language == "I" || start.language == "E" ? start.language : chooseLanguage(io);
+    st.langCode = withDesign && (start.language == "I" || start.language == "E") ? start.language : chooseLanguage(io);
   fb.clearScreen();
   if (st.langCode == "i") st.langCode = "I";
   if (st.langCode == "e") st.langCode = "E";
@@ -73,7 +85,7 @@ void startUp(ProgramState& st, Platform& io, const std::string& dir, const Start
   loadGridPicture(st, joinPath(dir, "vtr.pic"));
   io.beep();
   fb.printText(24, 2, st.messages.msgPressKey, 15);
-  if (start.netText.empty()) io.waitKey();
+  if (!withDesign) io.waitKey();
 }
 
 void startNewNetwork(ProgramState& st, Platform& io, bool askOperatingPoint) {
@@ -116,14 +128,9 @@ int runProgram(ProgramState& st, Platform& io, const std::string& dir, const Sta
   // then the design as ctrl-R opens it. Text that is no net file gets the
   // prompts after all.
   bool opened = false;
-  if (!start.netText.empty()) {
-    NetFileLines lines;
-    lines.feed(start.netText);
-    lines.finish();
-    if (hasNetSignature(lines, st)) {
-      startNewNetwork(st, io, false);
-      opened = openNetText(st, io, start.netText);
-    }
+  if (startsWithDesign(st, start)) {
+    startNewNetwork(st, io, false);
+    opened = openNetText(st, io, start.netText);
   }
   for (;;) {
     if (!opened) startNewNetwork(st, io);

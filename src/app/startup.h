@@ -15,10 +15,11 @@ inline constexpr const char* kVersionLine = "version 1.0   2026      ";  // 24 c
 inline constexpr const char* kNoticeLine = "Smith chart impedance matching workbench";
 
 // How a run may begin other than at the title screen (the browser page
-// opened with a design in its address): the language to take when vtr.cfg
-// leaves it open, instead of asking ("I" or "E"; "" asks), and the text of a
-// net file to start with, past the title screen and the Z0 and f0 prompts
-// ("" starts as usual; text that is no net file too).
+// opened with a design in its address): the text of a net file to start
+// with, past the title key and the Z0 and f0 prompts, and the language to
+// take for it when vtr.cfg leaves the language open ("I" or "E"; "" asks).
+// No text, or text that is no net file, starts as usual, language screen
+// included.
 struct StartChoice {
   std::string language;
   std::string netText;

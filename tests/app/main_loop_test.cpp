@@ -11,6 +11,7 @@
 
 #include "app/confirm_prompt.h"
 #include "app/startup.h"
+#include "io/net_file.h"
 #include "main_loop_fixture.h"
 
 namespace vtr::test {
@@ -366,6 +367,80 @@ TEST(MainLoop, ConfirmedQuitAppliesTheExitRepeatCode) {
     EXPECT_EQ(io.keyRepeatCalls(), c.callsAtEnd);
     EXPECT_EQ(io.lastKeyRepeat(), c.last);
   }
+}
+
+// --- ways in from the browser page ---
+
+// A platform whose page asks for net files to be opened: `requests` are
+// handed out one per main-loop pass.
+class OpeningPlatform : public ExactPlatform {
+ public:
+  std::deque<std::string> requests;
+  std::string takeOpenRequest() override {
+    if (requests.empty()) return {};
+    std::string r = std::move(requests.front());
+    requests.pop_front();
+    return r;
+  }
+};
+
+// A start with a design (the page opened from a shared link) shows it past
+// the language screen, the title key and the Z0 and f0 prompts, with the
+// language given; text that is no net file starts as usual, language
+// screen included. A file opened
+// from the page's list is what ctrl-R opens; one that is no net file (or
+// missing) gets the beep and leaves the network as it was.
+TEST(MainLoop, ADesignToStartWithAndNetFilesOpenedFromThePage) {
+  Program made;
+  centreStart(made.io);
+  addElement(made.io, 'C', "100", 'S');
+  made.run();
+  made.st.z0Ohm = 75;  // not the start value of any prompt
+  const std::string design = formatNetFile(made.st);
+  const std::string dir = configDir();
+  std::ofstream(dir + "/vtr.cfg") << "299.792, 20, \"\", X, 32, 32, 1, 2, 4, 56\n";  // the language left open
+  std::ofstream(dir + "/4.vtr", std::ios::binary) << design;
+  std::ofstream(dir + "/5.vtr") << "not a net file\n";
+
+  auto owned = std::make_unique<ProgramState>();
+  ProgramState& st = *owned;
+  OpeningPlatform io;
+  io.check([&] {
+    EXPECT_EQ(st.langCode, "E");
+    EXPECT_EQ(st.elemCount, 1);
+    EXPECT_EQ(st.z0Ohm, 75);
+    EXPECT_EQ(st.f0Mhz, 100);
+    EXPECT_EQ(formatNetFile(st), design);
+  });
+  // A new network, then the stored design from the page's list.
+  io.typed("ry");
+  io.typed("50\r200\r");
+  io.idle(2);
+  io.check([&] {
+    EXPECT_EQ(st.elemCount, 0);
+    EXPECT_EQ(st.f0Mhz, 200);
+    io.requests = {dir + "/5.vtr", dir + "/6.vtr", dir + "/4.vtr"};
+  });
+  io.idle(5);
+  io.check([&] {
+    EXPECT_EQ(io.beeps(), 3);  // the title screen's, then one for each file that is no net file
+    EXPECT_EQ(formatNetFile(st), design);
+  });
+  io.typed("qY");
+  EXPECT_EQ(runProgram(st, io, dir, StartChoice{"E", design}), 0);
+  EXPECT_TRUE(io.listEmpty());
+
+  // Text that is no net file: the language screen and the prompts as usual.
+  auto plain = std::make_unique<ProgramState>();
+  ExactPlatform io2;
+  io2.typed("i ");
+  io2.typed("50\r100\r");
+  io2.idle(2);
+  io2.check([&] { EXPECT_EQ(plain->z0Ohm, 50); });
+  io2.typed("qy");
+  EXPECT_EQ(runProgram(*plain, io2, dir, StartChoice{"E", "VTR"}), 0);
+  EXPECT_EQ(plain->langCode, "I");
+  EXPECT_TRUE(io2.listEmpty());
 }
 
 // --- function keys ---

@@ -689,8 +689,13 @@ async function main() {
     figure(`8-element evaluation at 1 point per arc: web ${webUs.toFixed(2)} us${nativeText}`);
 
     //    Idle at the chart: nothing drawn, and next to no processor time.
+    //    The measure starts after some quiet seconds: some 8 s after a write
+    //    to IndexedDB the browser runs a clean-up of its own on the page's
+    //    thread (about 15 ms once), which is no work of the idle page.
     await settle(page, 5);
+    await sleep(9000);
     const paints0 = await page.evaluate(() => vtrPage.screen.paints);
+    const sleeps0 = await page.evaluate(() => vtrPage.sleeps);
     const m0 = await page.metrics();
     const cpu0 = browserCpuSeconds(browser.process().pid);
     const t0 = Date.now();
@@ -699,10 +704,11 @@ async function main() {
     const cpu1 = browserCpuSeconds(browser.process().pid);
     const secs = (Date.now() - t0) / 1000;
     const idlePaints = (await page.evaluate(() => vtrPage.screen.paints)) - paints0;
+    const wakes = (await page.evaluate(() => vtrPage.sleeps)) - sleeps0;
     const pageShare = (m1.TaskDuration - m0.TaskDuration) / secs * 100;
     const allShare = (cpu1 - cpu0) / secs * 100;
     figure(`idle page at the chart over ${secs.toFixed(1)} s: main thread busy ${pageShare.toFixed(2)} % of one core; ` +
-           `all browser processes ${allShare.toFixed(2)} %; ${idlePaints} pictures drawn`);
+           `all browser processes ${allShare.toFixed(2)} %; ${idlePaints} pictures drawn, ${wakes} wake-ups of the program`);
     check(pageShare < 0.5 && allShare < 2 && idlePaints === 0,
           'the idle page draws nothing and uses under 0.5 % of one core (its main thread; 2 % all processes)');
 
