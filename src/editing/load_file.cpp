@@ -175,6 +175,12 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
     std::string line = data.errorLine > 0
                            ? (italian ? " riga " : " line ") + std::to_string(data.errorLine)
                            : (italian ? " file non valido" : " file not valid");
+    // A file of more ports says how many.
+    if (data.refusedPorts > 0) {
+      const std::string n = std::to_string(data.refusedPorts);
+      line = data.errorLine > 0 ? line + ": " + n + (italian ? " porte" : " ports")
+                                : (italian ? " file a " + n + " porte" : " " + n + "-port file");
+    }
     showNote(st, io, where, line, 3);
     return StartTableRead::Refused;
   }

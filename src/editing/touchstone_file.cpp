@@ -138,6 +138,7 @@ class Reader {
 
   TouchstoneData run() {
     if (data_.ports > 2) {
+      data_.refusedPorts = data_.ports;
       fail(0, portsText(data_.ports));
       return std::move(data_);
     }
@@ -251,7 +252,10 @@ class Reader {
     if (name == "NUMBER OF PORTS") {
       const auto n = args.size() == 1 ? numberOf(args[0]) : std::nullopt;
       if (!n || *n < 1 || *n > 1E6 || *n != std::floor(*n)) return refuse("bad [Number of Ports]");
-      if (*n > 2) return refuse(portsText(static_cast<int>(*n)));
+      if (*n > 2) {
+        data_.refusedPorts = static_cast<int>(*n);
+        return refuse(portsText(data_.refusedPorts));
+      }
       data_.ports = static_cast<int>(*n);
       return true;
     }
@@ -305,7 +309,10 @@ class Reader {
   // Why a line does not hold one point: a file of another port count says so.
   bool wrongCount() {
     const int found = portsOfData(text_);
-    if (found > 2) return refuse(portsText(found));
+    if (found > 2) {
+      data_.refusedPorts = found;
+      return refuse(portsText(found));
+    }
     if (found == 2 && data_.ports == 1) return refuse("2-port data (9 numbers a line): a 2-port file is read as N.s2p");
     if (found == 1 && data_.ports == 2) return refuse("1-port data (3 numbers a line): a 1-port file is read as N.s1p");
     return refuse(data_.ports == 1 ? "a 1-port point needs 3 numbers" : "a 2-port point needs 9 numbers");

@@ -34,6 +34,7 @@ struct TouchstoneData {
   // count that does not match).
   std::string error;
   int errorLine = 0;
+  int refusedPorts = 0;  // a file refused for having this many ports (> 2)
   bool ok() const { return error.empty(); }
 };
 

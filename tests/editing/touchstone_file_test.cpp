@@ -398,6 +398,13 @@ TEST_F(TouchstonePromptTest, MalformedFileBeepsNamesLineAndChangesNothing) {
   EXPECT_EQ(st.loadRows, 1);
 }
 
+TEST_F(TouchstonePromptTest, FileOfMorePortsSaysHowMany) {
+  write("7.s1p", "# MHz S RI R 50\n100 0 0 1 0 1 0\n1 0 0 0 1 0\n1 0 1 0 0 0\n");
+  write("8.inp", "1 10 80 0");
+  startImpedance("F7{Enter}8{Enter}");
+  EXPECT_TRUE(pausedWith(3, " line 2: 3 ports"));
+}
+
 TEST_F(TouchstonePromptTest, MalformedFileInItalian) {
   st.langCode = "I";
   write("7.s1p", "# MHz S RI R 50\n10 x 0\n");
