@@ -5,6 +5,7 @@
 
 #include "analysis/marked_points.h"
 #include "core/error_policy.h"
+#include "core/screen_layout.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
 
@@ -17,9 +18,7 @@ const std::string kBlanks19(19, ' ');
 
 double ask(ProgramState& st, Platform& io, const std::string& message, const char* prompt) {
   Framebuffer& fb = io.display();
-  fb.printText(22, 60, message, 15);
-  fb.printText(23, 60, kBlanks19, 15);
-  fb.printText(23, 60, prompt, 15);
+  printPrompt(fb, message, prompt, 15);
   st.entryRow = 23;
   st.entryCol0 = 62;
   readNumber(st, io);
@@ -62,8 +61,8 @@ void runSweep(ProgramState& st, Platform& io) {
   if (perMarker <= 0) perMarker = 1;
   perMarker = roundHalfEven(perMarker);
 
-  fb.printText(23, 60, "     K=            ", 15);
-  fb.printText(22, 60, "      Sweep        ", 15);
+  printPromptLine(fb, kPromptEntryRow, "     K=            ", 15);
+  printPromptLine(fb, kPromptTitleRow, "      Sweep        ", 15);
   fb.printText(24, 60, m.msgEscQuit, 15);
   st.markCount = 0;
   toggleCursorPixel(st, fb);

@@ -5,6 +5,7 @@
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/screen_layout.h"
 #include "editing/number_field.h"
 
 namespace vtr {
@@ -45,7 +46,7 @@ void recordMarkedPoint(ProgramState& st, Platform& io) { recordPoint(st, io, st.
 void showBufferFull(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   io.beep();
-  fb.printText(23, 60, st.messages.msgBufferFull, kWarningColour);
+  printPromptLine(fb, kPromptEntryRow, st.messages.msgBufferFull, kWarningColour);
   fb.setTextColour(15);
   io.pauseSeconds(2);
 }

@@ -6,6 +6,7 @@
 #include "analysis/marked_points.h"
 #include "analysis/tolerance_draw.h"
 #include "core/error_policy.h"
+#include "core/screen_layout.h"
 #include "editing/number_field.h"
 #include "network/network_evaluation.h"
 
@@ -20,8 +21,8 @@ const std::string kBlanks19(19, ' ');
 
 // A prompt's message at row 22 and a blank row 23.
 void promptHeader(Framebuffer& fb, const std::string& message) {
-  fb.printText(22, 60, message, 15);
-  fb.printText(23, 60, kBlanks19, 15);
+  printPromptLine(fb, kPromptTitleRow, message, 15);
+  printPromptLine(fb, kPromptEntryRow, kBlanks19, 15);
 }
 
 double readAt(ProgramState& st, Platform& io, int col) {
@@ -39,7 +40,7 @@ Tolerances askTolerances(ProgramState& st, Platform& io) {
   promptHeader(fb, m.msgTolZ);
   tol.z = readTolerance(st, io);
   promptHeader(fb, m.msgTolC);
-  fb.printText(23, 60, "%=", 15);
+  printPromptLine(fb, kPromptEntryRow, "%=", 15);
   tol.c = readAt(st, io, 62);  // any value
   promptHeader(fb, m.msgTolL);
   tol.l = readTolerance(st, io);
@@ -55,7 +56,7 @@ Tolerances askTolerances(ProgramState& st, Platform& io) {
 double askTrialCount(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   promptHeader(fb, "    MonteCarlo     ");
-  fb.printText(23, 60, "N=", 15);
+  printPromptLine(fb, kPromptEntryRow, "N=", 15);
   fb.printText(24, 60, st.messages.msgEscQuit, 15);
   double count = readAt(st, io, 62);
   if (count < 0) {
@@ -87,7 +88,7 @@ void evaluateWhole(ProgramState& st, Framebuffer& fb) {
 double readTolerance(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   for (;;) {
-    fb.printText(23, 60, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '), 15);
+    printPromptLine(fb, kPromptEntryRow, std::string(1, kPlusMinus) + "%=" + std::string(16, ' '), 15);
     const double v = readAt(st, io, 63);
     if (v >= 0 && v <= 100) return v;
     io.beep();
@@ -105,7 +106,7 @@ void runMonteCarlo(ProgramState& st, Platform& io) {
   const Tolerances tol = askTolerances(st, io);
   const double trials = askTrialCount(st, io);
 
-  fb.printText(23, 60, "N=       K=        ", 15);
+  printPromptLine(fb, kPromptEntryRow, "N=       K=        ", 15);
   st.markCount = 0;
   toggleCursorPixel(st, fb);
   // Every trial draws from the nominal network kept here.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/screen_layout.h"
 #include "editing/number_field.h"
 
 namespace vtr {
@@ -24,7 +25,7 @@ bool confirmPrompt(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   savePromptArea(st, fb);
   clearPrompt(st, fb);
-  fb.printText(22, 60, st.messages.msgConfirmY, 15);
+  printPromptLine(fb, kPromptTitleRow, st.messages.msgConfirmY, 15);
 
   // Half-periods of the blink, each ending at a fixed time after the start.
   const std::string line = markLine();
@@ -32,7 +33,7 @@ bool confirmPrompt(ProgramState& st, Platform& io) {
   const int halves = static_cast<int>(kConfirmSeconds / kConfirmBlinkSeconds);
   st.answerKey.clear();
   for (int h = 0; h < halves && st.answerKey.empty(); ++h) {
-    fb.printText(23, 60, line, h % 2 == 0 ? 14 : 12);
+    printPromptLine(fb, kPromptEntryRow, line, h % 2 == 0 ? 14 : 12);
     const double end = start + (h + 1) * kConfirmBlinkSeconds;
     do {
       st.answerKey = io.pollKey();
@@ -43,7 +44,7 @@ bool confirmPrompt(ProgramState& st, Platform& io) {
   fb.setTextColour(15);
   // The prompt area goes back whatever promptSaved says.
   fb.resetViewport();
-  fb.putRect(472, 294, st.statusSave);
+  fb.putRect(kPromptX0, kPromptY0, st.statusSave);
   fb.setViewport(1, 1, 470, 348);
   return st.answerKey == "y" || st.answerKey == "Y";
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/state_types.h"
+#include "core/screen_layout.h"
 
 namespace vtr {
 
@@ -16,8 +17,6 @@ struct ChartPoint {
   double x, y;
 };
 
-inline constexpr double kChartCentreX = 234;
-inline constexpr double kChartCentreY = 173;
 inline constexpr double kChartScaleX = 232;
 inline constexpr double kChartScaleY = 172;
 

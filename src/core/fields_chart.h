@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/state_types.h"
+#include "core/screen_layout.h"
 
 namespace vtr {
 
@@ -32,7 +33,7 @@ struct ChartFields {
   // --- reading point and cursor ---
   double gammaRe = 0, gammaIm = 0;
   PointQuantities pointQuantities{};
-  double cursorX = 234, cursorY = 173;
+  double cursorX = kChartCentreX, cursorY = kChartCentreY;
   int16 cursorMoved = 0;
   double markX = 0, markY = 0;          // current mark position (unrounded chart coordinates);
                                         // (0, 0) until the cursor steps or a path end is marked

@@ -1,5 +1,7 @@
 #include "core/program_state.h"
 
+#include "core/screen_layout.h"
+
 namespace vtr {
 
 void resetForNewNetwork(ProgramState& st) {
@@ -12,8 +14,8 @@ void resetForNewNetwork(ProgramState& st) {
   st.selPointMode = 0;
   st.zsMode = 0;
   for (auto& row : st.nodeGamma) row[2] = 0;
-  st.cursorX = 234;
-  st.cursorY = 173;
+  st.cursorX = kChartCentreX;
+  st.cursorY = kChartCentreY;
 }
 
 }  // namespace vtr

@@ -13,6 +13,7 @@
 
 #include "chart/chart_frame.h"
 #include "core/error_policy.h"
+#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/key_tuning.h"
 #include "editing/number_field.h"
@@ -28,7 +29,6 @@ constexpr int kFirstUnweightedSweep = 15;
 constexpr int kFineStep = 10;     // step of passes 6 and 7
 constexpr int kFinePass = 6;
 constexpr char kEsc = 27;
-constexpr int kPromptX0 = 472, kPromptY0 = 294;  // the prompt area's corner
 
 // The search's working values; J keeps its last value when a goal cannot be
 // formed (the error policy).
@@ -79,8 +79,8 @@ void autoTune(ProgramState& st, Platform& io) {
   savePromptArea(st, fb);
   clearPrompt(st, fb);
   fb.printText(24, 60, st.messages.msgEscQuit, 15);
-  fb.printText(23, 60, std::string(19, ' '), 15);
-  fb.printText(22, 60, st.messages.msgAutotuning, 15);
+  printPromptLine(fb, kPromptEntryRow, std::string(19, ' '), 15);
+  printPromptLine(fb, kPromptTitleRow, st.messages.msgAutotuning, 15);
   st.ptsPerArcNew = 1;  // one point (the node) per element while it runs
 
   Search search{st, io};

@@ -10,6 +10,7 @@
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_reader.h"
+#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/number_field.h"
 #include "network/network_evaluation.h"
@@ -20,7 +21,7 @@ namespace vtr {
 namespace {
 
 constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;
-constexpr int kStarCol = 80, kNoAutoCol = 78, kLegendCol = 73;
+constexpr int kNoAutoCol = 78, kLegendCol = 73;
 constexpr int kCursorLineRow = 21;
 constexpr int kMaxElements = 8;
 constexpr double kNoSelection = 9;

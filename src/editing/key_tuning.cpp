@@ -11,6 +11,7 @@
 #include "chart/path_display.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/screen_layout.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
@@ -22,7 +23,6 @@ namespace {
 enum class Direction { Up, Down };
 enum class Target { Value, Aux };
 
-constexpr int kStarCol = 80;
 
 double strokeFactor(const ProgramState& st, Direction d) {
   const double a = static_cast<double>(st.tuneStep) / 10000;

@@ -17,6 +17,7 @@
 #include "core/number_format.h"
 #include "core/number_reader.h"
 #include "core/regular_file.h"
+#include "core/screen_layout.h"
 #include "editing/number_field.h"
 
 namespace vtr {
@@ -128,7 +129,6 @@ TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port
 
 namespace {
 
-constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;
 constexpr int kWarningColour = 12;
 
 // Two lines in the prompt area for `seconds`, then the area as it was.
@@ -136,14 +136,14 @@ void showNote(ProgramState& st, Platform& io, const std::string& first, const st
               int seconds) {
   Framebuffer& fb = io.display();
   fb.resetViewport();
-  const SavedRect before = fb.saveRect(472, 294, 639, 322);
+  const SavedRect before = fb.saveRect(kPromptX0, kPromptY0, kPromptX1, kPromptY1);
   fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
   clearPrompt(st, fb);
-  fb.printText(kPromptRow1, kPromptCol, first.substr(0, 21), fb.textColour());
-  fb.printText(kPromptRow2, kPromptCol, second.substr(0, 21), fb.textColour());
+  printPromptLine(fb, kPromptTitleRow, first.substr(0, 21), fb.textColour());
+  printPromptLine(fb, kPromptEntryRow, second.substr(0, 21), fb.textColour());
   io.pauseSeconds(seconds);
   fb.resetViewport();
-  fb.putRect(472, 294, before);
+  fb.putRect(kPromptX0, kPromptY0, before);
   fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
 }
 
@@ -204,7 +204,7 @@ void noteF0OutsideData(ProgramState& st, Framebuffer& fb) {
     return;
   st.measuredOutsideNoted = true;
   fb.resetViewport();
-  fb.printText(kPromptRow1, kPromptCol, st.langCode == "I" ? "f0 fuori dai dati   " : "f0 outside the data ",
+  printPromptLine(fb, kPromptTitleRow, st.langCode == "I" ? "f0 fuori dai dati   " : "f0 outside the data ",
                kWarningColour);
   fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
 }

@@ -10,6 +10,7 @@
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "core/number_reader.h"
+#include "core/screen_layout.h"
 
 namespace vtr {
 
@@ -116,15 +117,14 @@ void readSecondValue(ProgramState& st, Platform& io) {
 // [SECTION] Prompt area
 
 namespace {
-constexpr int kPromptX0 = 472, kPromptY0 = 294, kPromptX1 = 639, kPromptY1 = 322;
 
 void chartViewport(Framebuffer& fb) { fb.setViewport(1, 1, 470, 348); }
 }  // namespace
 
 void clearPrompt(ProgramState& /*st*/, Framebuffer& fb) {
   const std::string blanks(21, ' ');
-  fb.printText(22, 60, blanks, 15);
-  fb.printText(23, 60, blanks, 15);
+  printPromptLine(fb, kPromptTitleRow, blanks, 15);
+  printPromptLine(fb, kPromptEntryRow, blanks, 15);
 }
 
 void savePromptArea(ProgramState& st, Framebuffer& fb) {

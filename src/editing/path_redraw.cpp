@@ -5,6 +5,7 @@
 
 #include "chart/chart_frame.h"
 #include "core/error_policy.h"
+#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
@@ -17,7 +18,6 @@ namespace vtr {
 namespace {
 
 // The status box under the prompt rows 22..23, columns 60..80.
-constexpr int kStatusX0 = 472, kStatusY0 = 294;
 
 // Steps 2 and 3 of redrawPath (f0 is not 0 here).
 void redrawAtF0(ProgramState& st, Framebuffer& fb) {
@@ -57,9 +57,7 @@ void setPointsPerArc(ProgramState& st, Platform& io) {
   savePromptArea(st, fb);
   for (;;) {
     clearPrompt(st, fb);
-    fb.printText(22, 60, st.messages.msgPointsPerArc, 15);
-    fb.printText(23, 60, std::string(19, ' '), 15);
-    fb.printText(23, 60, "P=", 15);
+    printPrompt(fb, st.messages.msgPointsPerArc, "P=", 15);
     st.entryRow = 23;
     st.entryCol0 = 62;
     readNumber(st, io);
@@ -76,7 +74,7 @@ void setPointsPerArc(ProgramState& st, Platform& io) {
   }
   // The status box goes back whatever it held before the prompt.
   fb.resetViewport();
-  fb.putRect(kStatusX0, kStatusY0, st.statusSave);
+  fb.putRect(kPromptX0, kPromptY0, st.statusSave);
   setChartViewport(fb);
   if (st.elemCount >= 1) redrawPath(st, io);
 }

@@ -14,6 +14,7 @@
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/load_file.h"
@@ -37,7 +38,6 @@ void nudgeStartGamma(NetworkFields& st, double mag, double deg) {
 
 namespace {
 
-constexpr int kPromptRow1 = 22, kPromptRow2 = 23, kPromptCol = 60;
 
 void print(Framebuffer& fb, int row, int col, std::string_view text) {
   fb.printText(row, col, text, fb.textColour());
@@ -47,7 +47,7 @@ void print(Framebuffer& fb, int row, int col, std::string_view text) {
 // nothing of a longer typed answer is left beside the value printed over it.
 void printStatus(Framebuffer& fb, int row, std::string text) {
   if (text.size() < 21) text.resize(21, ' ');
-  print(fb, row, kPromptCol, text);
+  print(fb, row, kStatusCol, text);
 }
 
 void readNumberAt(ProgramState& st, Platform& io, int row, int col) {
@@ -131,12 +131,12 @@ void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form)
   std::size_t unit = 0;
   for (;;) {
     clearPrompt(st, fb);
-    print(fb, kPromptRow1, kPromptCol, form.firstLabel);
-    readNumberAt(st, io, kPromptRow1, 64);
+    print(fb, kPromptTitleRow, kStatusCol, form.firstLabel);
+    readNumberAt(st, io, kPromptTitleRow, 64);
     st.zsValue1 = st.entryValue;
-    print(fb, kPromptRow2, kPromptCol, form.unitMenu);
+    print(fb, kPromptEntryRow, kStatusCol, form.unitMenu);
     st.zsUnit = io.waitKey();
-    print(fb, kPromptRow2, kPromptCol, std::string(20, ' '));
+    print(fb, kPromptEntryRow, kStatusCol, std::string(20, ' '));
     if (st.zsUnit.size() == 1) unit = form.units.find(st.zsUnit[0]);
     if (st.zsUnit.size() == 1 && unit != std::string_view::npos) break;
     io.beep();
@@ -144,7 +144,7 @@ void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form)
   // 4. The mode of the unit and the second value. Impedance: X 1, C 2, L 3;
   // admittance: B 1, C 4, L 5.
   st.zsMode = unit == 0 ? 1 : form.firstMode + static_cast<int>(unit) - 1;
-  print(fb, kPromptRow2, kPromptCol, "  " + st.zsUnit + "=");
+  print(fb, kPromptEntryRow, kStatusCol, "  " + st.zsUnit + "=");
   readSecondValue(st, io);
   // 5..6. The reactance or susceptance, then the status texts.
   if (form.admittance) {
@@ -153,8 +153,8 @@ void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form)
     seriesReactance(st);
   }
   nudgeStartImpedance(st);
-  printStatus(fb, kPromptRow1, std::string(form.shownFirst) + formatPicture("+#.####^^^^", st.zsShow1));
-  printStatus(fb, kPromptRow2, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2));
+  printStatus(fb, kPromptTitleRow, std::string(form.shownFirst) + formatPicture("+#.####^^^^", st.zsShow1));
+  printStatus(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2));
   // 7. The normalised value to gamma.
   if (form.admittance) {
     admittanceGamma(st);
@@ -217,8 +217,8 @@ void setStartAtCursor(ProgramState& st, Platform& io) {
   computePointQuantities(st, fb);
   const PointQuantities& pq = st.pointQuantities;
   clearPrompt(st, fb);
-  print(fb, kPromptRow1, kPromptCol, "|r|= " + formatPicture("+#.######^^^^", pq.gammaMag));
-  print(fb, kPromptRow2, kPromptCol, "phi= " + formatPicture("+###.####", pq.phaseDeg));
+  print(fb, kPromptTitleRow, kStatusCol, "|r|= " + formatPicture("+#.######^^^^", pq.gammaMag));
+  print(fb, kPromptEntryRow, kStatusCol, "phi= " + formatPicture("+###.####", pq.phaseDeg));
   st.zsGammaMag = pq.gammaMag;
   st.zsGammaDeg = pq.phaseDeg;
   st.zsMode = 0;
@@ -231,9 +231,9 @@ void enterStartImpedance(ProgramState& st, Platform& io) {
   // The menu has no way out other than one of its four letters.
   for (;;) {
     clearPrompt(st, fb);
-    print(fb, kPromptRow1, kPromptCol, st.messages.msgZsFormMenu);
+    print(fb, kPromptTitleRow, kStatusCol, st.messages.msgZsFormMenu);
     const std::string key = io.waitKey();
-    print(fb, kPromptRow2, kPromptCol, "     ->" + key);
+    print(fb, kPromptEntryRow, kStatusCol, "     ->" + key);
     io.pauseUntilInput(1);
     st.zsForm = key;
     if (key == "C") {
@@ -257,25 +257,25 @@ void enterStartImpedance(ProgramState& st, Platform& io) {
 void enterReflectionForm(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   clearPrompt(st, fb);
-  print(fb, kPromptRow1, kPromptCol, st.messages.msgReflCoeff);
+  print(fb, kPromptTitleRow, kStatusCol, st.messages.msgReflCoeff);
   io.pauseSeconds(1);
   double mag = 0, deg = 0;
   // Magnitudes from 0 up to (not including) 10; points outside the chart
   // circle are allowed.
   for (;;) {
     clearPrompt(st, fb);
-    print(fb, kPromptRow1, kPromptCol, "|r|=");
-    readNumberAt(st, io, kPromptRow1, 64);
+    print(fb, kPromptTitleRow, kStatusCol, "|r|=");
+    readNumberAt(st, io, kPromptTitleRow, 64);
     mag = st.entryValue;
-    print(fb, kPromptRow2, kPromptCol, "phi=");
-    readNumberAt(st, io, kPromptRow2, 64);
+    print(fb, kPromptEntryRow, kStatusCol, "phi=");
+    readNumberAt(st, io, kPromptEntryRow, 64);
     deg = st.entryValue;
     if (mag >= 0 && mag < 10) break;
     io.beep();
   }
   nudgeStartGamma(st, mag, deg);
-  printStatus(fb, kPromptRow1, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag));
-  printStatus(fb, kPromptRow2, "phi= " + formatPicture("+###.##", st.zsGammaDeg));
+  printStatus(fb, kPromptTitleRow, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag));
+  printStatus(fb, kPromptEntryRow, "phi= " + formatPicture("+###.##", st.zsGammaDeg));
   // From the typed values, not the nudged copies.
   assignIfFinite(st.gammaRe, mag * std::cos(deg / st.radToDeg));
   assignIfFinite(st.gammaIm, mag * std::sin(deg / st.radToDeg));
@@ -294,13 +294,13 @@ void loadStartTable(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   for (;;) {
     clearPrompt(st, fb);
-    print(fb, kPromptRow2, 61, "File=");
-    readNumberAt(st, io, kPromptRow2, 67);
+    print(fb, kPromptEntryRow, 61, "File=");
+    readNumberAt(st, io, kPromptEntryRow, 67);
     // 0: the prompt area as it was before "I"; out of range: left as typed.
     // Either way the start point goes to the reading point, zsMode unchanged.
     if (st.entryValue == 0) {
       fb.resetViewport();
-      fb.putRect(472, 294, st.statusSave);
+      fb.putRect(kPromptX0, kPromptY0, st.statusSave);
       fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
       return;
     }
@@ -314,7 +314,7 @@ void loadStartTable(ProgramState& st, Platform& io) {
     if (read == StartTableRead::Read) break;
     if (read == StartTableRead::Refused) continue;
     io.beep();
-    print(fb, kPromptRow1, kPromptCol, st.messages.msgFileNotFound);
+    print(fb, kPromptTitleRow, kStatusCol, st.messages.msgFileNotFound);
     io.pauseSeconds(3);
   }
   st.zsMode = 6;

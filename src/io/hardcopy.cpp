@@ -3,6 +3,7 @@
 #include "io/hardcopy.h"
 
 #include "chart/chart_frame.h"
+#include "core/screen_layout.h"
 #include "editing/number_field.h"
 #include "io/io_messages.h"
 #include "io/print_pdf.h"
@@ -18,8 +19,8 @@ namespace {
 std::string askKey(ProgramState& st, Platform& io, const std::string& menu) {
   Framebuffer& fb = io.display();
   clearPrompt(st, fb);
-  fb.printText(22, 60, menu, fb.textColour());
-  fb.printText(23, 60, "     ->", fb.textColour());
+  printPromptLine(fb, kPromptTitleRow, menu, fb.textColour());
+  printPromptLine(fb, kPromptEntryRow, "     ->", fb.textColour());
   const std::string key = io.waitKey();
   fb.printText(23, 67, key, fb.textColour());
   io.pauseUntilInput(1);

@@ -1,4 +1,5 @@
 #include "io/io_messages.h"
+#include "core/screen_layout.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ void showIoFailure(ProgramState& st, Platform& io, IoFailure what) {
   // Blanks to column 80 cover the rest of the prompt under the text.
   std::string text = ioFailureText(st, what);
   text.resize(21, ' ');
-  fb.printText(22, 60, text, 12);  // a warning: light red
+  printPromptLine(fb, kPromptTitleRow, text, 12);  // a warning: light red
   io.pauseSeconds(3);
 }
 

@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
@@ -22,7 +23,6 @@ namespace vtr {
 
 namespace {
 
-constexpr int kStatusX0 = 472, kStatusY0 = 294, kStatusX1 = 639, kStatusY1 = 322;
 
 // Steps 1..6 of the prompt: the file name, or nothing when cancelled.
 std::optional<std::string> askNetFileName(ProgramState& st, Platform& io, double& keptColMax,
@@ -33,9 +33,7 @@ std::optional<std::string> askNetFileName(ProgramState& st, Platform& io, double
   savePromptArea(st, fb);
   for (;;) {
     clearPrompt(st, fb);
-    fb.printText(22, 60, title, fb.textColour());
-    fb.printText(23, 60, std::string(19, ' '), fb.textColour());
-    fb.printText(23, 60, "N=", fb.textColour());
+    printPrompt(fb, title, "N=", fb.textColour());
     st.entryRow = 23;
     st.entryCol0 = 62;
     readNumber(st, io);
@@ -51,7 +49,7 @@ std::optional<std::string> askNetFileName(ProgramState& st, Platform& io, double
 // Step 7 of the prompt.
 void restoreAfterPrompt(ProgramState& st, Framebuffer& fb, double keptColMax) {
   fb.resetViewport();
-  fb.putRect(kStatusX0, kStatusY0, st.statusSave);
+  fb.putRect(kPromptX0, kPromptY0, st.statusSave);
   setChartViewport(fb);
   st.entryColMax = keptColMax;
 }
@@ -67,16 +65,16 @@ void setGridPalette(const ProgramState& st, Framebuffer& fb) {
 // The start impedance in the cleared status rectangle.
 void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb) {
   fb.resetViewport();
-  for (int y = kStatusY0; y <= kStatusY1; ++y) {
-    for (int x = kStatusX0; x <= kStatusX1; ++x) fb.setPixel(x, y, 0);
+  for (int y = kPromptY0; y <= kPromptY1; ++y) {
+    for (int x = kPromptX0; x <= kPromptX1; ++x) fb.setPixel(x, y, 0);
   }
   const int c = fb.textColour();
   if (st.zsMode == 0) {
-    fb.printText(22, 60, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag), c);
-    fb.printText(23, 60, "phi= " + formatPicture("+###.##", st.zsGammaDeg), c);
+    printPromptLine(fb, kPromptTitleRow, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag), c);
+    printPromptLine(fb, kPromptEntryRow, "phi= " + formatPicture("+###.##", st.zsGammaDeg), c);
   } else if (st.zsForm == "I" || st.zsForm == "A") {
-    fb.printText(22, 60, (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
-    fb.printText(23, 60, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2), c);
+    printPromptLine(fb, kPromptTitleRow, (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
+    printPromptLine(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2), c);
   }
   setChartViewport(fb);
 }
@@ -169,7 +167,7 @@ void loadNet(ProgramState& st, Platform& io) {
   const bool read = readNetFileLines(*path, lines, status);
   if (!read) {
     io.beep();
-    fb.printText(22, 60, st.messages.msgFileNotFound, fb.textColour());
+    printPromptLine(fb, kPromptTitleRow, st.messages.msgFileNotFound, fb.textColour());
     io.pauseSeconds(3);
   }
   if (!read || !hasNetSignature(lines, st)) {
