@@ -503,8 +503,11 @@ def report(bench, peer, win, notes, py=None):
             if v is None or p is None:
                 add("  vtr-eval / %s" % short, None, "not measured", "—", None)
             else:
-                add("  vtr-eval / %s (%s per point)" % (short, fmt_time(p)), v,
-                    "%.3g (%s)" % (v / p, "faster" if v < p else "slower"), "—", None)
+                # One thread against numpy: the evaluation's own throughput.
+                numpy1 = short == "numpy" and name.endswith("/1")
+                add("  vtr-eval / %s (%s per point)" % (short, fmt_time(p)), v / p,
+                    "%.3g (%s)" % (v / p, "faster" if v < p else "slower"), "≤ 1.5" if numpy1 else "—",
+                    1.5 if numpy1 else None, at_most=True)
         p = (py or {}).get(name[-1])
         if v is None or p is None:
             add("  Design.gamma from Python / vtr-eval", None, "not measured", "< 1.2", None)
@@ -512,6 +515,10 @@ def report(bench, peer, win, notes, py=None):
             add("  Design.gamma from Python / vtr-eval (%s per point)" % fmt_time(p), p / v,
                 "%.3g" % (p / v), "< 1.2", 1.2)
     bm("BM_VtrEvalYield10000x201", "vtr-eval yield, 10 000 trials x 201 points", None, "—")
+    bm("BM_BroadbandSearchUpTo4/1", "vtr-match --optimise, every ladder up to 4 parts, 101 points, 1 thread",
+       10, "< 10 s")
+    bm("BM_BroadbandSearchUpTo4/0", "vtr-match --optimise, every ladder up to 4 parts, 101 points, all cores",
+       2, "< 2 s")
     bm("BM_TouchstoneRead100001AndInterpolate",
        "Touchstone load of 100 001 points: read, and interpolated at 10 000 frequencies", 50e-3, "< 50 ms")
     constant, measured = bench.get("BM_VtrEvalSweepByLoad/touchstone:0"), bench.get("BM_VtrEvalSweepByLoad/touchstone:1")
