@@ -23,6 +23,7 @@
 #include "app/command_line_tool.h"
 #include "app/net_file_numbers.h"
 #include "app/progress_bar.h"
+#include "app/standard_output.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/number_reader.h"
@@ -48,7 +49,8 @@ const char* const kOptimiseUsage =
     "  --f0 F0              f0 of the net files and of Q (default: band centre)\n"
     "  --port P             the port of a 2-port load file: 1 (S11) or 2 (S22)\n"
     "  --dir DIR            write each listed network as a net file N.vtr there\n"
-    "  --first N            the first file number (default: the first free run)\n"
+    "  --first N [--force]  the first file number (default: the first free run);\n"
+    "                       --force replaces files there\n"
     "  --threads N          worker threads (default 0: all cores)\n"
     "  --json               print JSON instead of the table\n"
     "Exit status: 0 done, 1 a file not written, 2 bad input, 130 interrupted.\n";
@@ -71,12 +73,13 @@ struct Cli {
   std::optional<int> first;
   int port = 1;
   bool json = false;
+  bool force = false;
   bool bandGiven = false, z0Given = false;
 };
 
 // 0, or the exit code (-1: help shown).
 int parse(int argc, char** argv, Cli& c) {
-  static constexpr std::string_view kFlags[] = {"--optimise", "--json"};
+  static constexpr std::string_view kFlags[] = {"--optimise", "--json", "--force"};
   static constexpr std::string_view kValued[] = {
       "--z0",    "--band",      "--f0",     "--load",    "--load-file", "--load-model",
       "--dir",   "--first",     "--max-elements", "--topology", "--q-l", "--q-c",
@@ -86,6 +89,7 @@ int parse(int argc, char** argv, Cli& c) {
     if (a == "-h" || a == "--help") return -1;
     if (std::find(std::begin(kFlags), std::end(kFlags), a) != std::end(kFlags)) {
       if (a == "--json") c.json = true;
+      if (a == "--force") c.force = true;
       continue;
     }
     if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued))
@@ -170,6 +174,8 @@ int parse(int argc, char** argv, Cli& c) {
   if (loads == 0) return bad("--load, --load-file or --load-model is missing (see vtr-match --help)");
   if (loads > 1) return bad("--load, --load-file and --load-model exclude each other");
   if (c.o.rankByYield && !c.o.tolLPercent) return bad("--rank yield needs --tol L,C");
+  if (c.first && !c.dir) return bad("--first goes with --dir DIR (without it nothing is written)");
+  if (c.force && !c.first) return bad("--force goes with --first N");
   if (c.dir) {
     std::error_code ec;
     if (!fs::is_directory(*c.dir, ec)) return bad("--dir is not a directory: " + *c.dir);
@@ -330,34 +336,43 @@ void printJson(const Cli& c, const BroadbandResult& r, const std::vector<int>& n
   std::printf("%s\n", out.dump(2).c_str());
 }
 
-// Writes every network as a net file; false with a message on the first
-// that cannot be written.
-bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<int>& numbers) {
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
+// The paths of the net files, checked before the first is written: none
+// may exist unless --force, none may lead to the load file or to another.
+// Empty, or the problem.
+std::string netFilePaths(const Cli& c, const std::vector<int>& numbers, std::vector<std::string>& paths) {
+  for (const int n : numbers) {
+    paths.push_back((fs::path(*c.dir) / netFileName(n)).string());
+    std::error_code ec;
+    if (!c.force && fs::exists(fs::symlink_status(paths.back(), ec)))
+      return paths.back() + " exists (--force replaces it)";
+  }
+  const std::vector<std::string> inputs =
+      c.loadFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.loadFile};
+  return outputNamesProblem(inputs, paths);
+}
+
+// Writes every network as a net file, each whole or not at all; false with
+// a message on the first that cannot be written. `written` collects the
+// files to remove again when the run fails later.
+bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std::string>& paths,
+                   std::vector<std::string>& written) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
     auto st = std::make_unique<ProgramState>();  // the fields the net file holds
     st->netSignature = kNetSignature;
     storeChainDesign(*st, broadbandChainModel(r, r.networks[i], c.o.z0Ohm, c.o.lightSpeed), r.f0Mhz);
     if (c.o.load.measured) st->measuredLoad = c.o.load.measured;  // every point, as ctrl-R reads it
-    const std::string path = (fs::path(*c.dir) / netFileName(numbers[i])).string();
     std::string error;
-    if (!writeFileAtomically(path, formatNetFile(*st), error)) {
-      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", path.c_str(), error.c_str());
+    if (!writeFileAtomically(paths[i], formatNetFile(*st), error, c.force ? Overwrite::Allowed : Overwrite::Never)) {
+      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[i].c_str(), error.c_str());
       return false;
     }
+    const OutputTarget target = outputTarget(paths[i]);
+    if (target.kind == OutputTarget::Kind::File) written.push_back(target.path);
   }
   return true;
 }
 
-}  // namespace
-
-int runMatchOptimise(int argc, char** argv) {
-  Cli c;
-  const int parsed = parse(argc, argv, c);
-  if (parsed == -1) {
-    std::fputs(kOptimiseUsage, stdout);
-    return 0;
-  }
-  if (parsed != 0) return parsed;
+int run(Cli& c, std::vector<std::string>& written) {
   if (c.port != 1 && c.loadFile.empty()) return bad("--port goes with --load-file");
   auto file = std::make_unique<ToolLoad>();
   if (!c.loadFile.empty()) {
@@ -395,7 +410,9 @@ int runMatchOptimise(int argc, char** argv) {
     if (!first || *first + count - 1 > kLastNetFileNumber)
       return bad("no " + std::to_string(count) + " file numbers free up to 999999 in " + *c.dir);
     for (int i = 0; i < count; ++i) numbers.push_back(*first + i);
-    if (!writeNetFiles(c, r, numbers)) return 1;
+    std::vector<std::string> paths;
+    if (const std::string problem = netFilePaths(c, numbers, paths); !problem.empty()) return bad(problem);
+    if (!writeNetFiles(c, r, paths, written)) return kExitNotWritten;
   }
   if (c.json) {
     printJson(c, r, numbers);
@@ -404,7 +421,26 @@ int runMatchOptimise(int argc, char** argv) {
   }
   // An interrupt after the search has let every file be written whole.
   std::signal(SIGINT, SIG_DFL);
-  return gInterrupted.load() ? 130 : 0;
+  return gInterrupted.load() ? 130 : kExitDone;
+}
+
+}  // namespace
+
+int runMatchOptimise(int argc, char** argv) {
+  Cli c;
+  const int parsed = parse(argc, argv, c);
+  if (parsed == -1) {
+    std::fputs(kOptimiseUsage, stdout);
+    return stdoutWritten("vtr-match", kExitDone);
+  }
+  if (parsed != 0) return parsed;
+  std::vector<std::string> written;
+  const int code = stdoutWritten("vtr-match", run(c, written));
+  // A run that fails after writing (the listing not taken) keeps no file.
+  if (code != kExitDone && code != 130) {
+    for (const std::string& path : written) std::remove(path.c_str());
+  }
+  return code;
 }
 
 }  // namespace vtr

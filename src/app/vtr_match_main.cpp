@@ -418,7 +418,7 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--optimise") return stdoutWritten("vtr-match", runMatchOptimise(argc, argv));
+    if (std::string_view(argv[i]) == "--optimise") return runMatchOptimise(argc, argv);
   }
   Options o;
   const int parsed = parseArgs(argc, argv, o);

@@ -75,6 +75,17 @@ def optimise_checks(match, work):
         check(len(lines) == 1 and lines[0].startswith("vtr-match: "), "%s: stderr %r" % (what, p.stderr))
         check(p.stdout == "", "%s: stdout %r" % (what, p.stdout))
     check(os.listdir(bad_dir) == [], "bad input wrote %s" % os.listdir(bad_dir))
+    # A taken number is kept without --force, replaced with it.
+    taken = fresh(os.path.join(work, "taken"))
+    with open(os.path.join(taken, "2.vtr"), "w") as f:
+        f.write("mine\n")
+    one = base + load + ["--topology", "LP,LS/LS,LP", "--dir", taken, "--first", "1"]
+    p = subprocess.run([a.match] + one, capture_output=True, text=True, timeout=60)
+    check(p.returncode == 2 and "exists" in p.stderr and os.listdir(taken) == ["2.vtr"],
+          "taken: exit %d %r %s" % (p.returncode, p.stderr, os.listdir(taken)))
+    p = subprocess.run([a.match] + one + ["--force"], capture_output=True, text=True, timeout=60)
+    with open(os.path.join(taken, "2.vtr")) as f:
+        check(p.returncode == 0 and f.read().startswith("VTRNET"), "--force: exit %d %r" % (p.returncode, p.stderr))
 
     # --- a search: JSON and its net files ---
     d = fresh(os.path.join(work, "search"))
