@@ -596,6 +596,31 @@
     });
   };
 
+  // A tab that comes back into view reads the store whole: what it may have
+  // missed (a browser without BroadcastChannel, a message lost while the tab
+  // slept) comes in, and what other tabs removed goes. Names with a change
+  // of this tab still to write, or that the browser did not keep, stay.
+  function resyncFiles() {
+    if (!VtrStore.kept || !dataRead || flushing || changed.size) return;
+    VtrStore.readAll().then(function (files) {
+      if (flushing || changed.size) return;
+      var stored = new Map();
+      files.forEach(function (f) { if (isDataName(f.name)) stored.set(f.name, f.bytes); });
+      applyingRemote = true;
+      try {
+        stored.forEach(function (bytes, n) {
+          if (!sameBytes(localBytes(n), bytes)) FS.writeFile(DATA + '/' + n, bytes);
+        });
+        dataFiles().forEach(function (f) {
+          if (!stored.has(f.name) && !unkept.has(f.name)) FS.unlink(DATA + '/' + f.name);
+        });
+      } finally {
+        applyingRemote = false;
+      }
+      showFiles();
+    }, function () { /* read again at the next return */ });
+  }
+
   // Files of the program's data directory that change are written to the store.
   function watchDataFiles() {
     var close = FS.close;
@@ -1123,6 +1148,9 @@
       if (!e.dataTransfer || !e.dataTransfer.files || !e.dataTransfer.files.length) return;
       e.preventDefault();
       upload(e.dataTransfer.files);
+    });
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') resyncFiles();
     });
     $('restart').addEventListener('click', function () {
       flushFiles(function () { location.reload(); });
