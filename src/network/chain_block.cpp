@@ -203,21 +203,9 @@ void scalarBlock(const ElementValues& e, Complex stored, const BlockConditions& 
   }
 }
 
-}  // namespace
-
-// On x86-64 the block is compiled three times, for AVX-512, AVX2 and the
-// baseline, and the loader picks the widest the processor has: 8, 4 or 2
-// lanes per instruction. None of them contracts a product and a sum into
-// one rounding (the file is compiled with -ffp-contract=off), so every one
-// gives the scalar evaluation's bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__OPTIMIZE__)
-#define VTR_BLOCK_CLONES [[gnu::target_clones("avx512f", "avx2", "default"), gnu::flatten]]
-#else
-#define VTR_BLOCK_CLONES [[gnu::flatten]]
-#endif
-
-VTR_BLOCK_CLONES void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
-                       GammaBlock& g) {
+// The dispatch of one element, as elementSamples makes it.
+inline void applyElementBody(const ElementValues& e, Complex stored, const BlockConditions& c,
+                             GammaBlock& g) {
   const bool series = e.connection == kConnSeries, parallel = e.connection == kConnParallel;
   const bool line = e.kind == kKindT, transformer = e.kind == kKindM;
   const int tests = int{series} + int{parallel} + int{line} + int{transformer};
@@ -248,6 +236,53 @@ VTR_BLOCK_CLONES void applyElementBlock(const ElementValues& e, Complex stored, 
     case 4: return lineBlock<4>(e, c, g);
     default: return lineBlock<0>(e, c, g);
   }
+}
+
+// On x86-64 the body is compiled three times, for AVX-512, AVX2 and the
+// baseline: 8, 4 or 2 lanes per instruction. None of them contracts a
+// product and a sum into one rounding (the file is compiled with
+// -ffp-contract=off), so every one gives the scalar evaluation's bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__OPTIMIZE__)
+#define VTR_BLOCK_WIDE 1
+[[gnu::target("avx512f"), gnu::flatten]] void applyAvx512(const ElementValues& e, Complex stored,
+                                                        const BlockConditions& c, GammaBlock& g) {
+  applyElementBody(e, stored, c, g);
+}
+[[gnu::target("avx2"), gnu::flatten]] void applyAvx2(const ElementValues& e, Complex stored,
+                                                   const BlockConditions& c, GammaBlock& g) {
+  applyElementBody(e, stored, c, g);
+}
+#endif
+[[gnu::flatten]] void applyBaseline(const ElementValues& e, Complex stored, const BlockConditions& c,
+                                    GammaBlock& g) {
+  applyElementBody(e, stored, c, g);
+}
+
+}  // namespace
+
+std::vector<BlockIsa> supportedBlockIsas() {
+  std::vector<BlockIsa> isas{BlockIsa::Baseline};
+#ifdef VTR_BLOCK_WIDE
+  if (__builtin_cpu_supports("avx2")) isas.push_back(BlockIsa::Avx2);
+  if (__builtin_cpu_supports("avx512f")) isas.push_back(BlockIsa::Avx512);
+#endif
+  return isas;
+}
+
+void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored, const BlockConditions& c,
+                           GammaBlock& g) {
+  switch (isa) {
+#ifdef VTR_BLOCK_WIDE
+    case BlockIsa::Avx512: return applyAvx512(e, stored, c, g);
+    case BlockIsa::Avx2: return applyAvx2(e, stored, c, g);
+#endif
+    default: return applyBaseline(e, stored, c, g);
+  }
+}
+
+void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g) {
+  static const BlockIsa widest = supportedBlockIsas().back();
+  applyElementBlockWith(widest, e, stored, c, g);
 }
 
 }  // namespace vtr

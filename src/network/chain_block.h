@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "core/program_state.h"
 #include "network/element_formulas.h"
@@ -35,7 +36,17 @@ struct BlockConditions {
 // evaluated from it with one point per arc (elementSamples with points 1).
 // `stored` is the node the element leaves where none of its tests matches
 // (the model's own row).
+// Runs the widest of the instruction sets below that the processor has.
 void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
                        GammaBlock& g);
+
+// The instruction sets the block arithmetic is compiled for (on x86-64 with
+// GCC; elsewhere the baseline alone). Each gives the same bits.
+enum class BlockIsa { Baseline, Avx2, Avx512 };
+// Those this processor runs, the baseline first and the widest last.
+std::vector<BlockIsa> supportedBlockIsas();
+// applyElementBlock in the given one (one of supportedBlockIsas()).
+void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored,
+                           const BlockConditions& c, GammaBlock& g);
 
 }  // namespace vtr

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -124,6 +125,26 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
           const Complex one = chainInputGamma(model, band[i]);
           EXPECT_TRUE(sameBits(many[i].re, one.re) && sameBits(many[i].im, one.im))
               << chain.name << "/" << start.name << " at " << band[i] << " MHz, " << points << " points";
+        }
+        // The block arithmetic in every instruction set this processor
+        // runs, not only the widest, one block of the band's first lanes.
+        if (points != 1) continue;
+        std::array<double, kChainBlock> f{};
+        for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = band[j % band.size()];
+        for (const BlockIsa isa : supportedBlockIsas()) {
+          GammaBlock g;
+          chainBlockStart(model, f.data(), g);
+          const BlockConditions c{f.data(), model.z0Ohm, model.lightSpeed};
+          for (int k = 1; k <= static_cast<int>(model.evalTo); ++k) {
+            const auto row = static_cast<std::size_t>(k);
+            applyElementBlockWith(isa, model.elements[row], model.nodes[row], c, g);
+          }
+          for (std::size_t j = 0; j < kChainBlock; ++j) {
+            const Complex one = chainInputGamma(model, f[j]);
+            EXPECT_TRUE(sameBits(g.re[j], one.re) && sameBits(g.im[j], one.im))
+                << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
+                << static_cast<int>(isa);
+          }
         }
       }
     }
