@@ -19,6 +19,7 @@
 #include <limits>
 #include <numbers>
 
+#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "analysis/design_state.h"
 #include "core/number_format.h"
@@ -565,11 +566,8 @@ std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>&
 }
 
 std::string elementKindText(const ElementValues& e) {
-  if (e.kind == kKindZ || e.kind == kKindL || e.kind == kKindC || e.kind == kKindT ||
-      e.kind == kKindM) {
-    return std::string(1, static_cast<char>(static_cast<int>(e.kind)));
-  }
-  return "?";
+  const ElementKind* kind = elementKindOf(e.kind);
+  return kind ? std::string(1, kind->letter) : "?";
 }
 
 std::string elementConnectionText(const ElementValues& e) {
@@ -580,29 +578,18 @@ std::string elementConnectionText(const ElementValues& e) {
 }
 
 std::string_view elementUnit(const ElementValues& e) {
-  if (e.kind == kKindZ) return "ohm";
-  if (e.kind == kKindL) return "uH";
-  if (e.kind == kKindC) return "pF";
-  if (e.kind == kKindT) return "m";
-  return "";
+  const ElementKind* kind = elementKindOf(e.kind);
+  return kind ? kind->unit : "";
 }
 
 std::string_view elementRole(const ElementValues& e) {
-  const bool series = e.connection == kConnSeries;
-  if (e.kind == kKindL) return series ? "series inductor" : "shunt inductor";
-  if (e.kind == kKindC) return series ? "series capacitor" : "shunt capacitor";
-  if (e.kind == kKindZ) return series ? "series impedance" : "shunt impedance";
-  if (e.kind == kKindM) return "transformer";
+  const ElementKind* kind = elementKindOf(e.kind);
+  if (!kind) return "";
   if (e.kind == kKindT) {
-    switch (lineConnection(e.connection)) {
-      case 1: return "open stub in series";
-      case 2: return "short stub in series";
-      case 3: return "open stub in parallel";
-      case 4: return "short stub in parallel";
-      default: return "line section";
-    }
+    const int c = lineConnection(e.connection);
+    return c >= 1 && c <= 4 ? kLineRoles[static_cast<std::size_t>(c)] : kLineRoles[0];
   }
-  return "";
+  return e.connection == kConnSeries ? kind->seriesRole : kind->shuntRole;
 }
 
 }  // namespace vtr

@@ -12,6 +12,7 @@
 #include "analysis/uniform_random.h"
 #include "app/command_line_tool.h"
 #include "core/atomic_file.h"
+#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "editing/load_file.h"
@@ -104,14 +105,9 @@ void checkThreads(int threads) {
 
 void checkElement(const ElementValues& e, std::size_t position) {
   const std::string where = "element " + std::to_string(position) + ": ";
-  std::string_view connections;
-  if (e.kind == kKindZ || e.kind == kKindL || e.kind == kKindC) connections = "SP";
-  else if (e.kind == kKindT) connections = "01234";
-  else if (e.kind == kKindM) connections = " ";
-  else badValue(where + "the kind must be Z, L, C, T or M");
-  const bool known = std::isfinite(e.connection) && e.connection >= 0 && e.connection < 128 &&
-                     connections.find(static_cast<char>(e.connection)) != std::string_view::npos;
-  if (!known) {
+  const ElementKind* kind = elementKindOf(e.kind);
+  if (!kind) badValue(where + "the kind must be Z, L, C, T or M");
+  if (!takesConnection(*kind, e.connection)) {
     badValue(where + (e.kind == kKindT   ? "a line's connection must be 0..4"
                       : e.kind == kKindM ? "a transformer has no connection"
                                          : "the connection must be S or P"));

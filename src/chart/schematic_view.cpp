@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/chart_frame.h"
+#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/fields_network.h"
 #include "core/number_format.h"
@@ -190,8 +191,10 @@ void showElementParameters(ProgramState& st, Platform& io) {
   fb.printText(23, 2, std::string{' ', kindLetter(kind)}, fb.textColour());
 
   printValue(fb, 5, st.elemData[row][1]);
-  if (kind == kKindT || kind == kKindZ) printValue(fb, 38, st.elemAux[row][0]);
-  if (kind == kKindT) {
+  const ElementKind* known = elementKindOf(kind);
+  const int auxInUse = known ? known->auxValues : 0;
+  if (auxInUse >= 1) printValue(fb, 38, st.elemAux[row][0]);
+  if (auxInUse == 3) {
     printValue(fb, 16, st.elemAux[row][2]);
     printValue(fb, 27, st.elemAux[row][1]);
   }

@@ -8,6 +8,7 @@
 
 #include "chart/schematic_view.h"
 #include "chart/xor_primitives.h"
+#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_reader.h"
 #include "core/screen_layout.h"
@@ -84,7 +85,8 @@ void editElement(ProgramState& st, Platform& io) {
   clearPrompt(st, fb);
   print(fb, kPromptRow1, kPromptCol, "Comp.type(Z-L-C-T-M)");
   const std::string kind = askKey(io, kPromptRow1, 80);
-  if (!isOneOf(kind, "ZLCTM")) {
+  const ElementKind* row = kind.size() == 1 ? elementKindOf(charCode(kind[0])) : nullptr;
+  if (!row) {
     io.beep();
     restorePromptArea(st, fb);
     return;
@@ -119,7 +121,7 @@ void editElement(ProgramState& st, Platform& io) {
     }
     print(fb, kPromptRow1, kPromptCol, "Conn. (Ser.-Para)");
     const std::string key = askKey(io, kPromptRow1, 77);
-    if (isOneOf(key, "SP")) {
+    if (isOneOf(key, row->connections)) {
       connection = key;
       clearPrompt(st, fb);
       break;
@@ -184,7 +186,7 @@ std::string askLineParameters(ProgramState& st, Platform& io) {
   for (;;) {
     print(fb, kPromptRow2, 62, "Conn.(0 1 2 3 4)  ");
     digit = askKey(io, kPromptRow2, 78);
-    if (isOneOf(digit, "01234")) break;
+    if (isOneOf(digit, elementKindOf(kKindT)->connections)) break;
     io.beep();
   }
   hideConnectionPictures(st, fb);

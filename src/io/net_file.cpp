@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/config_file.h"
+#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "core/regular_file.h"
@@ -100,14 +101,10 @@ bool startMode(double v) { return isWhole(v, 0, 6); }
 bool drawnFlag(double v) { return v == 0 || v == 1; }
 bool nonZero(double v) { return v != 0; }
 // Kind column: an element kind, or 0 in a row that never held an element.
-bool kindCode(double v) {
-  return v == 0 || v == kKindZ || v == kKindL || v == kKindC || v == kKindT || v == kKindM;
-}
+bool kindCode(double v) { return v == 0 || elementKindOf(v) != nullptr; }
 // Connection column: series, parallel, the line types "0".."4", the blank of
 // a transformer, or 0 in an empty row.
-bool connectionCode(double v) {
-  return v == 0 || v == kConnSeries || v == kConnParallel || v == kConnBlank || isWhole(v, 48, 52);
-}
+bool connectionCode(double v) { return v == 0 || isConnectionCode(v); }
 
 // [SECTION] Layout
 

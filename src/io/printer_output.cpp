@@ -1,6 +1,7 @@
 // The element listing and the two screen-picture streams of a hardcopy.
 #include "io/printer_output.h"
 
+#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
 
@@ -42,8 +43,11 @@ std::string schematicListing(const ProgramState& st) {
     out += codeChar(row[2]);
     out += "     ";
     out += printed(value);
-    if (row[0] == kKindZ || row[0] == kKindT) out += printed(auxValue);
-    if (row[0] == kKindT) out += printed(attenuation) + printed(velocity);
+    // The auxiliary values the kind uses: Z its reactance, T Zl, then dB/m and v.
+    const ElementKind* kind = elementKindOf(row[0]);
+    const int auxInUse = kind ? kind->auxValues : 0;
+    if (auxInUse >= 1) out += printed(auxValue);
+    if (auxInUse == 3) out += printed(attenuation) + printed(velocity);
   }
   out += kCrLf;  // the last element line, or an empty line
   out += kCrLf;
