@@ -914,6 +914,30 @@ async function main() {
     const unchangedAsks = await linked.evaluate(() => vtrPage.designUnsaved());
     await typeActions(linked, scriptActions('A{idle 5}'));
     const changedAsks = await linked.evaluate(() => vtrPage.designUnsaved());
+    //    A tuning key to its picture on the page: the time from the keydown
+    //    to the drawing of the changed rectangle, median of 20 (A and Z in turn).
+    const tuneMs = await linked.evaluate(async () => {
+      let painted = -1;
+      const show = vtrPage.screen.show;
+      vtrPage.screen.show = function () {
+        const r = show.apply(this, arguments);
+        if (painted < 0) painted = performance.now();
+        return r;
+      };
+      const times = [];
+      for (let i = 0; i < 20; i++) {
+        painted = -1;
+        const t = performance.now();
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: i % 2 ? 'Z' : 'A', bubbles: true }));
+        await new Promise((r) => setTimeout(r, 40));
+        if (painted >= 0) times.push(painted - t);
+      }
+      vtrPage.screen.show = show;
+      times.sort((a, b) => a - b);
+      return times.length === 20 ? times[10] : -1;
+    });
+    figure(`tuning key to its picture on the page: ${tuneMs.toFixed(2)} ms (median of 20)`);
+    check(tuneMs >= 0 && tuneMs < 16, 'a tuning key is on the page within one display frame');
     const linkFiles = await linked.evaluate(() => vtrPage.dataFiles().map((f) => f.name));
     await linked.close({ runBeforeUnload: true });
     await sleep(500);
