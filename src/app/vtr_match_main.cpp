@@ -309,10 +309,9 @@ void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load, c
   std::printf("%s\n", out.dump(2).c_str());
 }
 
-// The net files this run has written: removed again when the run fails.
-std::vector<std::string> written;
-
-int run(const Options& o) {
+// The run; `written` receives the net files it wrote, which main removes
+// again when the run fails.
+int run(const Options& o, std::vector<std::string>& written) {
   MatchProblem p;
   p.z0Ohm = o.z0;
   p.f0Mhz = o.f0;
@@ -388,7 +387,6 @@ int run(const Options& o) {
   const std::vector<std::string> inputs = o.loadFile.empty() ? std::vector<std::string>{}
                                                              : std::vector<std::string>{o.loadFile};
   if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
-  written.clear();
   for (int i = 0; i < count; ++i) {
     const std::string& path = paths[static_cast<std::size_t>(i)];
     std::string error;
@@ -424,7 +422,8 @@ int main(int argc, char** argv) {
   const int parsed = parseArgs(argc, argv, o);
   if (parsed == -1) return stdoutWritten("vtr-match", 0);
   if (parsed != 0) return parsed;
-  const int code = stdoutWritten("vtr-match", run(o));
+  std::vector<std::string> written;
+  const int code = stdoutWritten("vtr-match", run(o, written));
   if (code != kExitDone) {
     for (const std::string& path : written) std::remove(path.c_str());
   }
