@@ -32,7 +32,12 @@ if(VTR_PYTHON)
       set(vtr_py_dir ${vtr_py_local})
     endif()
     file(INSTALL \"$<TARGET_FILE:vtr_python>\" ${vtr_py_sources}
-         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${vtr_py_dir}/vantiro\")")
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${vtr_py_dir}/vantiro\")
+    # Stripped as the programs are (make deb, cmake --install --strip).
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${vtr_py_dir}/vantiro/$<TARGET_FILE_NAME:vtr_python>\")
+    endif()")
   # The package: numpy for the module, scikit-rf and Dask for its examples;
   # the bytecode python3 may write beside the files goes with them.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-numpy")
