@@ -711,6 +711,7 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
     listedWorst = w;
   }
   n.listedWorstSwr = swrOf(listedWorst);
+  for (std::size_t i = 0; i < t.size(); ++i) n.normalisedAtF0.push_back(std::exp(logRhoOfValue(p, t[i], listed[i])));
   n.bodeFanoGamma = cx.result.bodeFanoGamma;
   n.chain = chainOf(t, listed, listedLoss, n.lossWritten, n.seriesLossWritten);
   n.gammaAtF0 = chainInputGamma(broadbandChainModel(cx.result, n, p.z0, p.lightSpeed), p.f0);

@@ -95,6 +95,11 @@ struct BroadbandNetwork {
   Topology topology;
   std::vector<double> values;          // continuous optimum, uH or pF per part
   std::vector<double> lossOhm;         // series loss resistance per part (0: lossless)
+  // Per part, its normalised reactance (series) or susceptance (shunt) at
+  // f0, |X|/Z0 or |B| Z0, of the listed values. The search keeps it within
+  // 1e-3 .. 1e3: a part at 1e-3 does next to nothing (the ladder works as a
+  // shorter one), a part at 1e3 blocks (series) or shorts (shunt).
+  std::vector<double> normalisedAtF0;
   double worstSwr = 0;                 // of the continuous values over the band
   std::vector<double> seriesValues;    // with a series: the buildable values
   std::vector<double> seriesLossOhm;

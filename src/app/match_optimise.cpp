@@ -267,6 +267,9 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
                 (p.kind == kKindL ? " uH" : " pF");
       }
       line += "  " + roleText(p);
+      // At the search's limits of 1e-3 .. 1e3 (normalised at f0).
+      if (n.normalisedAtF0[k] < 1.01e-3) line += " (next to no effect)";
+      if (n.normalisedAtF0[k] > 0.99e3) line += p.connection == kConnSeries ? " (blocks)" : " (shorts)";
       const std::vector<double>& loss = n.seriesValues.empty() ? n.lossOhm : n.seriesLossOhm;
       if (loss[k] > 0) {
         const bool written = p.connection == kConnSeries && n.seriesLossWritten;
@@ -312,7 +315,8 @@ void printJson(const Cli& c, const BroadbandResult& r, const std::vector<int>& n
                 {"connection", p.connection == kConnSeries ? "S" : "P"},
                 {"value", n.values[k]},
                 {"unit", p.kind == kKindL ? "uH" : "pF"},
-                {"loss_ohm", n.lossOhm[k]}};
+                {"loss_ohm", n.lossOhm[k]},
+                {"normalised_at_f0", n.normalisedAtF0[k]}};
       if (!n.seriesValues.empty()) {
         e["e_series_value"] = n.seriesValues[k];
         e["e_series_loss_ohm"] = n.seriesLossOhm[k];
@@ -418,6 +422,7 @@ int run(Cli& c, std::vector<std::string>& written) {
     printJson(c, r, numbers);
   } else {
     printTable(c, r, numbers);
+    if (!c.dir && !r.matched) std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
   }
   // An interrupt after the search has let every file be written whole.
   std::signal(SIGINT, SIG_DFL);
