@@ -55,29 +55,29 @@ PrinterJobResult writeNumberedJob(const std::string& dataPath, std::string_view 
   return failure("no free job number");
 }
 
-PrinterJobResult appendToDevice(const std::string& path, std::string_view bytes) {
-  SigpipeHeld held;
-  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of
-  // holding the program in open(); a device that is slow to take bytes is
-  // waited for by the timed write.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return failure(std::strerror(errno));
-  std::string error = writeAllBefore(fd, bytes, monotonicSeconds() + kPrinterCommandSeconds);
-  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-  if (!error.empty()) return failure(error);
-  return {};
-}
-
 PrinterJob::PrinterJob(const PrinterRoute& route, std::string bytes) : bytes_(std::move(bytes)) {
   const std::string& d = route.destination;
   if (d.empty()) {
     result_ = writeNumberedJob(route.dataPath, bytes_);
   } else if (d[0] != '|') {
-    result_ = appendToDevice(d, bytes_);
+    deadline_ = monotonicSeconds() + route.deadlineSeconds;
+    openDevice(d);
   } else {
     deadline_ = monotonicSeconds() + route.deadlineSeconds;
     start(d.substr(1));
   }
+}
+
+void PrinterJob::openDevice(const std::string& path) {
+  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of
+  // holding the program in open(); a device that is slow to take bytes is
+  // fed by advance() like a command.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd_ < 0) {
+    result_ = failure(std::strerror(errno));
+    return;
+  }
+  running_ = true;
 }
 
 PrinterJob PrinterJob::finishedWith(PrinterJobResult result) {
@@ -91,6 +91,7 @@ PrinterJob::PrinterJob(PrinterJob&& other) noexcept
       sent_(other.sent_),
       pid_(std::exchange(other.pid_, -1)),
       fd_(std::exchange(other.fd_, -1)),
+      running_(std::exchange(other.running_, false)),
       deadline_(other.deadline_),
       writeError_(std::move(other.writeError_)),
       result_(std::move(other.result_)) {}
@@ -102,6 +103,7 @@ PrinterJob& PrinterJob::operator=(PrinterJob&& other) noexcept {
     sent_ = other.sent_;
     pid_ = std::exchange(other.pid_, -1);
     fd_ = std::exchange(other.fd_, -1);
+    running_ = std::exchange(other.running_, false);
     deadline_ = other.deadline_;
     writeError_ = std::move(other.writeError_);
     result_ = std::move(other.result_);
@@ -155,6 +157,7 @@ void PrinterJob::start(const std::string& command) {
   }
   pid_ = pid;
   fd_ = fds[1];
+  running_ = true;
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
   if (bytes_.empty()) closePipe();
@@ -167,12 +170,15 @@ void PrinterJob::closePipe() {
 
 void PrinterJob::stop(PrinterJobResult result) {
   closePipe();
-  // The shell is not reaped before the group is killed: while it is a
-  // zombie its pid (the group id) cannot be taken by another process.
-  ::kill(-pid_, SIGKILL);
-  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  if (pid_ >= 0) {
+    // The shell is not reaped before the group is killed: while it is a
+    // zombie its pid (the group id) cannot be taken by another process.
+    ::kill(-pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
   }
-  pid_ = -1;
+  running_ = false;
   result_ = std::move(result);
 }
 
@@ -210,17 +216,29 @@ void PrinterJob::advance(double seconds) {
         break;
       }
     }
-    if (fd_ >= 0 && sent_ == bytes_.size()) closePipe();  // the end of the job: EOF for the command
-
-    // Has the shell ended? (Looked at without reaping it.)
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
-      ended(info.si_code != CLD_EXITED, info.si_status);
-      return;
+    if (pid_ < 0) {
+      // A device: done when it has every byte, or failed.
+      if (!writeError_.empty()) {
+        stop(failure(writeError_));
+        return;
+      }
+      if (sent_ == bytes_.size()) {
+        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        stop(closed ? PrinterJobResult{} : failure(std::strerror(errno)));
+        return;
+      }
+    } else {
+      if (fd_ >= 0 && sent_ == bytes_.size()) closePipe();  // the end of the job: EOF for the command
+      // Has the shell ended? (Looked at without reaping it.)
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+        ended(info.si_code != CLD_EXITED, info.si_status);
+        return;
+      }
     }
     const double now = monotonicSeconds();
     if (now >= deadline_) {
-      stop(failure("printer command did not finish"));
+      stop(failure(pid_ >= 0 ? "printer command did not finish" : "printer does not take the job"));
       return;
     }
     if (now >= until) return;

@@ -19,7 +19,8 @@
 
 namespace vtr {
 
-// Seconds a printer command has to take the job and end.
+// Seconds a printer command has to take the job and end, and a device to
+// take it.
 inline constexpr double kPrinterCommandSeconds = 30;
 
 // Where a job goes: the configured destination and the data directory
@@ -27,7 +28,7 @@ inline constexpr double kPrinterCommandSeconds = 30;
 struct PrinterRoute {
   std::string destination;
   std::string dataPath;
-  double deadlineSeconds = kPrinterCommandSeconds;  // for a command
+  double deadlineSeconds = kPrinterCommandSeconds;  // for a command or a device
 };
 
 // What became of a job.
@@ -38,9 +39,9 @@ struct PrinterJobResult {
   bool cancelled = false;    // stopped by cancel()
 };
 
-// One job on its way. A file or a device is written when the job is made;
-// a command is started then and fed and waited for by advance(), so the
-// program stays responsive while it runs.
+// One job on its way. A numbered file is written when the job is made; a
+// command is started then (a device opened) and fed and waited for by
+// advance(), so the program stays responsive while it runs.
 class PrinterJob {
  public:
   PrinterJob(const PrinterRoute& route, std::string bytes);
@@ -52,7 +53,7 @@ class PrinterJob {
   PrinterJob& operator=(const PrinterJob&) = delete;
   ~PrinterJob();  // a command still running is stopped
 
-  bool finished() const { return pid_ < 0; }
+  bool finished() const { return !running_; }
   // Feeds the command and waits for it, for at most `seconds`; at the
   // deadline the command is stopped and the job has failed.
   void advance(double seconds);
@@ -63,6 +64,7 @@ class PrinterJob {
  private:
   PrinterJob() = default;
   void start(const std::string& command);
+  void openDevice(const std::string& path);
   void closePipe();
   // Kills what is left of the command's process group and reaps the shell.
   void stop(PrinterJobResult result);
@@ -72,7 +74,8 @@ class PrinterJob {
   std::string bytes_;
   std::size_t sent_ = 0;
   pid_t pid_ = -1;  // the shell, leader of the job's process group; -1 when over
-  int fd_ = -1;     // the pipe to its standard input while bytes remain
+  int fd_ = -1;     // the pipe to its standard input, or the device, while bytes remain
+  bool running_ = false;
   double deadline_ = 0;
   std::string writeError_;
   PrinterJobResult result_;
@@ -81,8 +84,7 @@ class PrinterJob {
 // A job run to its end without a user (tools, tests).
 PrinterJobResult deliverPrinterJob(const PrinterRoute& route, std::string bytes);
 
-// The file routes on their own.
+// The numbered job file on its own.
 PrinterJobResult writeNumberedJob(const std::string& dataPath, std::string_view bytes);
-PrinterJobResult appendToDevice(const std::string& path, std::string_view bytes);
 
 }  // namespace vtr

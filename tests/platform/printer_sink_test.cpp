@@ -4,7 +4,9 @@
 #include "platform/printer_sink.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,17 @@ TEST(PrinterSink, APathIsAppendedTo) {
   const PrinterJobResult unread = send({fifo, ""}, "x");
   EXPECT_FALSE(unread.ok);
   EXPECT_FALSE(unread.error.empty());
+  // A reader that never reads (a printer that is off line): the job fails
+  // at its deadline, and until then the program could go on.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterJob stuck(PrinterRoute{fifo, "", 0.3}, everyByte(4 << 20));
+  stuck.advance(0.01);
+  EXPECT_FALSE(stuck.finished());
+  while (!stuck.finished()) stuck.advance(0.05);
+  EXPECT_FALSE(stuck.result().ok);
+  EXPECT_EQ(stuck.result().error, "printer does not take the job");
+  ::close(reader);
 }
 
 // One deadline for taking the job and ending, here half a second: a command
