@@ -301,7 +301,7 @@ void printJson(const Cli& c, const BroadbandResult& r, const std::vector<int>& n
   out["matched"] = r.matched;
   out["ranked_by"] = o.rankByYield ? "yield" : "swr";
   json nets = json::array();
-  for (std::size_t i = 0; i < r.networks.size() && !r.matched; ++i) {
+  for (std::size_t i = 0; i < r.networks.size(); ++i) {
     const BroadbandNetwork& n = r.networks[i];
     json j;
     j["rank"] = i + 1;

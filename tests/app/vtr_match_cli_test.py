@@ -113,6 +113,12 @@ def optimise_checks(match, work):
         for e in n["elements"]:
             check(e["loss_ohm"] > 0 if e["kind"] == "L" else e["loss_ohm"] == 0, "%s: loss %r" % (t, e))
     check(sorted(os.listdir(d)) == sorted(n["file"] for n in nets), "search: files %s" % os.listdir(d))
+    # A matched load: the one empty network.
+    p = subprocess.run([a.match, "--optimise", "--z0", "50", "--band", "100,200", "--load", "50,0", "--json"],
+                       capture_output=True, text=True, timeout=60)
+    out = json.loads(p.stdout) if p.returncode == 0 else {}
+    check(out.get("matched") is True and [n["elements"] for n in out.get("networks", [])] == [[]],
+          "matched: %r" % p.stdout[:300])
     # The table names each file and the bound.
     p = subprocess.run([a.match] + base + load + ["--topology", "LP,LS"], capture_output=True, text=True, timeout=60)
     check(p.returncode == 0 and "Bode-Fano bound" in p.stdout and "LP,LS" in p.stdout, "table: %r" % p.stdout)
