@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "analysis/broadband_optimiser.h"
+#include "analysis/match_chain.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 
 namespace {

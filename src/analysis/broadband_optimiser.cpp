@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "analysis/bode_fano_bound.h"
+#include "analysis/match_chain.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "analysis/response_sweep.h"
 #include "analysis/tolerance_draw.h"

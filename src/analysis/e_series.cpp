@@ -125,4 +125,14 @@ std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s) {
   return *nearest < v ? std::pair{*nearest, *other} : std::pair{*other, *nearest};
 }
 
+std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain,
+                                               ESeries s) {
+  std::vector<ElementValues> out = chain;
+  for (ElementValues& e : out) {
+    if (e.kind != kKindL && e.kind != kKindC) continue;
+    if (const auto v = roundToESeries(e.value, s)) e.value = *v;
+  }
+  return out;
+}
+
 }  // namespace vtr

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <optional>
-#include <utility>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "network/element_formulas.h"
 
 namespace vtr {
 
@@ -30,5 +33,9 @@ std::optional<double> eSeriesStep(double m, ESeries s, int steps);
 
 // The members just below and just above v > 0 (both the same where v is one).
 std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s);
+
+// The chain with every inductance and capacitance rounded to the nearest
+// member of the series; lines and transformers stay.
+std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain, ESeries s);
 
 }  // namespace vtr

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "analysis/e_series.h"
+#include "analysis/match_chain.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "network/chain_response.h"
 

@@ -3,14 +3,15 @@
 //   [SECTION] L-sections       the two-element closed-form matches
 //   [SECTION] Stubs            line section plus open or short stub
 //   [SECTION] Quarter-wave     sqrt(Z0 R) section, directly or after a line
-//   [SECTION] Program state    the load and chain as the program holds them
-//   [SECTION] Sweep            band edges, worst SWR, nodal Q
-//   [SECTION] Texts            kinds, connections, units
 //
+// The load and chain as the program holds them: analysis/match_chain; the
+// sweep of a network: analysis/match_sweep; the listing texts of its
+// elements: analysis/element_texts.
 // The closed forms work in normalised quantities with std::complex; every
 // element value is then converted to the unit the element table holds with
 // the program's own constants, so the program's formulas give back the
 // reactance, susceptance or electrical angle that the closed form asked for.
+#include "analysis/match_chain.h"
 #include "analysis/matching_synthesis.h"
 
 #include <algorithm>
@@ -19,9 +20,9 @@
 #include <limits>
 #include <numbers>
 
+#include "analysis/design_state.h"
 #include "core/element_kinds.h"
 #include "core/error_policy.h"
-#include "analysis/design_state.h"
 #include "core/number_format.h"
 #include "editing/start_impedance.h"
 #include "network/chain_response.h"
@@ -388,208 +389,6 @@ std::string_view matchFamilyName(MatchFamily f) {
     case MatchFamily::QuarterWave: return "quarter-wave";
   }
   return "";
-}
-
-// [SECTION] Program state
-
-Complex matchLoadAt(const MatchLoad& load, double fMhz) {
-  if (load.measured) {
-    // Z = R0 (1 + G)/(1 - G): infinite for an open.
-    const Complex g = measuredGammaAt(*load.measured, fMhz);
-    const std::complex<double> z =
-        load.measured->referenceOhm * (1.0 + std::complex<double>(g.re, g.im)) /
-        (1.0 - std::complex<double>(g.re, g.im));
-    return Complex{z.real(), z.imag()};
-  }
-  if (load.table == nullptr) return load.fixedOhm;
-  Complex z{};
-  interpolateLoadTable(*load.table, load.tableRows, fMhz, z.re, z.im);
-  return z;
-}
-
-StartPoint matchStartPoint(const MatchProblem& p, const MatchLoad& load) {
-  StartPoint s;
-  double r = 0, x = 0;
-  if (load.measured) {
-    // zsMode 6 with a Touchstone load: Gamma interpolated at f0 and referred
-    // to Z0, recomputed at every frequency (the points are referred to).
-    s.mode = 6;
-    s.measured = load.measured.get();
-    startPointAtF0(s, p.f0Mhz, p.z0Ohm);
-    return s;
-  }
-  if (load.table != nullptr) {
-    // zsMode 6: R and X interpolated at f0, recomputed at every frequency.
-    s.mode = 6;
-    s.table = load.table;
-    s.rows = load.tableRows;
-    interpolateLoadTable(*load.table, load.tableRows, p.f0Mhz, s.value1, s.tableX);
-    assignIfFinite(r, s.value1 / p.z0Ohm);
-    assignIfFinite(x, s.tableX / p.z0Ohm);
-  } else {
-    // zsMode 1: R + jX as typed.
-    s.mode = 1;
-    s.unit = 'X';
-    s.value1 = load.fixedOhm.re;
-    s.value2 = load.fixedOhm.im;
-    s.reactance = load.fixedOhm.im;
-    assignIfFinite(r, s.value1 / p.z0Ohm);
-    assignIfFinite(x, s.reactance / p.z0Ohm);
-  }
-  normalisedImpedanceToGamma(r, x, s.gamma.re, s.gamma.im);
-  return s;
-}
-
-ChainModel matchChainModel(const MatchProblem& p, const MatchLoad& load,
-                           const std::vector<ElementValues>& chain) {
-  ChainModel m;
-  m.z0Ohm = p.z0Ohm;
-  m.lightSpeed = p.lightSpeed;
-  m.points = 1;
-  m.start = matchStartPoint(p, load);
-  m.nodes[0] = m.start.gamma;
-  const std::size_t n = std::min<std::size_t>(chain.size(), 8);
-  for (std::size_t i = 0; i < n; ++i) {
-    m.elements[i + 1] = chain[i];
-  }
-  m.evalTo = static_cast<double>(n);
-  return m;
-}
-
-void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
-                      const std::vector<ElementValues>& chain) {
-  storeChainDesign(st, matchChainModel(p, load, chain), p.f0Mhz);
-  // A Touchstone load: every point kept, shared with the design.
-  if (load.measured) st.measuredLoad = load.measured;
-}
-
-// [SECTION] Sweep
-
-double swrOf(double gammaMag) {
-  if (!(gammaMag < 1)) return std::numeric_limits<double>::infinity();
-  return (1 + gammaMag) / (1 - gammaMag);
-}
-
-namespace {
-
-// SWR <= 2 is |Gamma| <= 1/3.
-constexpr double kGammaSwr2 = 1.0 / 3.0;
-constexpr double kStepRatio = 1.005;    // outward steps of 0.5 %
-constexpr double kSearchRatio = 10;     // edges looked for within f0/10 .. 10 f0
-constexpr int kBisections = 40;
-
-double gammaMagAt(const ChainModel& m, double f) {
-  const Complex g = chainInputGamma(m, f);
-  return std::hypot(g.re, g.im);
-}
-
-// The band edge on one side of f0: the last frequency with SWR <= 2 before
-// the first one above it, stepping from f0 by `ratio` (above or below 1) up
-// to `limit`. `open` is set when SWR stays <= 2 up to the limit.
-double bandEdge(const ChainModel& m, double f0, double ratio, double limit, bool& open) {
-  auto within = [&](double f) { return gammaMagAt(m, f) <= kGammaSwr2; };
-  const bool upwards = ratio > 1;
-  double good = f0, bad = 0;
-  for (;;) {
-    double next = good * ratio;
-    const bool last = upwards ? next >= limit : next <= limit;
-    if (last) next = limit;
-    if (!within(next)) {
-      bad = next;
-      break;
-    }
-    good = next;
-    if (last) {
-      open = true;
-      return limit;
-    }
-  }
-  for (int i = 0; i < kBisections; ++i) {
-    const double mid = (good + bad) / 2;
-    if (within(mid)) {
-      good = mid;
-    } else {
-      bad = mid;
-    }
-  }
-  return good;
-}
-
-// Largest Q = |x|/r of the nodes between the elements (1..n-1); of the load
-// (node 0) where there is only one element.
-double nodalQOf(const ChainModel& m, double f0Mhz) {
-  ChainNodes nodes;
-  evaluateChain(m, f0Mhz, nodes);
-  double q = 0;
-  const int n = toWhole(m.evalTo, 0, 8).value_or(0);
-  for (int k = n > 1 ? 1 : 0; k <= std::max(n - 1, 0); ++k) {
-    const Complex z = gammaToZ(nodes.nodes[static_cast<std::size_t>(k)]);
-    if (z.re > 0) assignIfFinite(q, std::max(q, std::abs(z.im) / z.re));
-  }
-  return q;
-}
-
-}  // namespace
-
-MatchResponse sweepMatch(const ChainModel& m, double f0Mhz, std::optional<SweepBand> band) {
-  MatchResponse r;
-  r.gammaAtF0 = gammaMagAt(m, f0Mhz);
-  r.nodalQ = nodalQOf(m, f0Mhz);
-  if (r.gammaAtF0 <= kGammaSwr2) {
-    r.bandHighMhz = bandEdge(m, f0Mhz, kStepRatio, f0Mhz * kSearchRatio, r.highOpen);
-    r.bandLowMhz = bandEdge(m, f0Mhz, 1 / kStepRatio, f0Mhz / kSearchRatio, r.lowOpen);
-  } else {
-    r.bandLowMhz = r.bandHighMhz = f0Mhz;
-  }
-  if (band) {
-    constexpr int kSteps = 400;
-    double worst = 0;
-    for (int i = 0; i <= kSteps; ++i) {
-      const double f = band->lowMhz + (band->highMhz - band->lowMhz) * i / kSteps;
-      worst = std::max(worst, gammaMagAt(m, f));
-    }
-    r.worstSwr = swrOf(worst);
-  }
-  return r;
-}
-
-// [SECTION] Texts
-
-std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain,
-                                               ESeries s) {
-  std::vector<ElementValues> out = chain;
-  for (ElementValues& e : out) {
-    if (e.kind != kKindL && e.kind != kKindC) continue;
-    if (const auto v = roundToESeries(e.value, s)) e.value = *v;
-  }
-  return out;
-}
-
-std::string elementKindText(const ElementValues& e) {
-  const ElementKind* kind = elementKindOf(e.kind);
-  return kind ? std::string(1, kind->letter) : "?";
-}
-
-std::string elementConnectionText(const ElementValues& e) {
-  if (e.connection == kConnSeries) return "S";
-  if (e.connection == kConnParallel) return "P";
-  if (e.kind == kKindT) return std::string(1, static_cast<char>('0' + lineConnection(e.connection)));
-  return "";
-}
-
-std::string_view elementUnit(const ElementValues& e) {
-  const ElementKind* kind = elementKindOf(e.kind);
-  return kind ? kind->unit : "";
-}
-
-std::string_view elementRole(const ElementValues& e) {
-  const ElementKind* kind = elementKindOf(e.kind);
-  if (!kind) return "";
-  if (e.kind == kKindT) {
-    const int c = lineConnection(e.connection);
-    return c >= 1 && c <= 4 ? kLineRoles[static_cast<std::size_t>(c)] : kLineRoles[0];
-  }
-  return e.connection == kConnSeries ? kind->seriesRole : kind->shuntRole;
 }
 
 }  // namespace vtr

@@ -19,6 +19,7 @@
 
 #include "analysis/broadband_optimiser.h"
 #include "analysis/design_state.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "app/command_line_tool.h"
 #include "app/net_file_numbers.h"

@@ -26,7 +26,10 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/e_series.h"
+#include "analysis/element_texts.h"
+#include "analysis/match_chain.h"
 #include "analysis/match_listing.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "app/command_line_tool.h"
 #include "app/match_optimise.h"

@@ -13,6 +13,7 @@
 
 #include "analysis/bode_fano_bound.h"
 #include "analysis/design_state.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "analysis/tolerance_draw.h"
 #include "analysis/uniform_random.h"

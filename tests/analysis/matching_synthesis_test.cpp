@@ -1,6 +1,9 @@
 // Matching synthesis: every solution, put into the program's element table
 // and evaluated by the program's own network model, ends at the chart
 // centre; element values, band edges and Q against independent formulas.
+#include "analysis/element_texts.h"
+#include "analysis/match_chain.h"
+#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 
 #include <cmath>

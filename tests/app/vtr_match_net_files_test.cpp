@@ -10,6 +10,7 @@
 
 #include "analysis/broadband_optimiser.h"
 #include "analysis/design_state.h"
+#include "analysis/match_chain.h"
 #include "analysis/matching_synthesis.h"
 #include "core/atomic_file.h"
 #include "io/net_file.h"

@@ -1,0 +1,36 @@
+// Kind, connection, unit and role of an element as the listings print them.
+#include "analysis/element_texts.h"
+
+#include "core/element_kinds.h"
+#include "network/transmission_line.h"
+
+namespace vtr {
+
+std::string elementKindText(const ElementValues& e) {
+  const ElementKind* kind = elementKindOf(e.kind);
+  return kind ? std::string(1, kind->letter) : "?";
+}
+
+std::string elementConnectionText(const ElementValues& e) {
+  if (e.connection == kConnSeries) return "S";
+  if (e.connection == kConnParallel) return "P";
+  if (e.kind == kKindT) return std::string(1, static_cast<char>('0' + lineConnection(e.connection)));
+  return "";
+}
+
+std::string_view elementUnit(const ElementValues& e) {
+  const ElementKind* kind = elementKindOf(e.kind);
+  return kind ? kind->unit : "";
+}
+
+std::string_view elementRole(const ElementValues& e) {
+  const ElementKind* kind = elementKindOf(e.kind);
+  if (!kind) return "";
+  if (e.kind == kKindT) {
+    const int c = lineConnection(e.connection);
+    return c >= 1 && c <= 4 ? kLineRoles[static_cast<std::size_t>(c)] : kLineRoles[0];
+  }
+  return e.connection == kConnSeries ? kind->seriesRole : kind->shuntRole;
+}
+
+}  // namespace vtr
