@@ -671,7 +671,13 @@ async function main() {
           `delete asks ("${dialogs[0] || 'no question'}") and removes 15.vtr for good (a new page lists ${afterDelete.join(' ')})`);
 
     // 7. Figures: evaluation time, idle processor use.
-    const webUs = await page.evaluate(() => Module._vtr_bench_evaluate(1, 20000));
+    // After a warm-up run (the optimised code of a wasm function comes a
+    // moment after its first calls), the median of three on a shared machine.
+    const webUs = await page.evaluate(() => {
+      Module._vtr_bench_evaluate(1, 20000);
+      const runs = [0, 1, 2].map(() => Module._vtr_bench_evaluate(1, 20000)).sort((a, b) => a - b);
+      return runs[1];
+    });
     let nativeText = ', no native benchmark to compare with';
     // Only an optimised native build is a fair measure; an unoptimised one
     // would make any web time look good.
