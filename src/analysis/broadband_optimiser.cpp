@@ -190,6 +190,14 @@ class Band {
     return std::sqrt(m);
   }
 
+  // Gamma at the first frequency after the stages.
+  Complex firstGamma(const std::vector<Stage>& stages) const {
+    GammaBlock g = start_[0];
+    const BlockConditions c{f_[0].data(), z0_, lightSpeed_};
+    for (const Stage& s : stages) applyElementBlock(s.e, Complex{}, c, g);
+    return {g.re[0], g.im[0]};
+  }
+
   void magnitudes(const std::vector<Stage>& stages, std::vector<double>& out) const {
     out.resize(n_);
     forEachGamma(stages, [&](std::size_t i, double norm) { out[i] = std::isnan(norm) ? 1.0 : std::sqrt(norm); });
@@ -406,25 +414,31 @@ void patternSearch(const Problem& p, const Band& band, const Topology& t, std::v
   }
 }
 
-// Starting points: the closed-form L-section at f0 of this topology where
-// one exists, then values spread over rho = e^-2 .. e^2 by a fixed sequence.
-std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, Complex loadAtF0) {
+// Starting points: the closed-form L-section at f0 for the last two parts
+// where they are one (the parts before them at rho = 1, the load seen
+// through them), then rho = 1 everywhere and values spread over
+// rho = e^-2 .. e^2 by a fixed sequence.
+std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, const Band& atF0) {
   std::vector<std::vector<double>> seeds;
-  if (t.size() == 2 && loadAtF0.re > 0) {
+  if (t.size() >= 2) {
+    const std::size_t front = t.size() - 2;
+    std::vector<Stage> stages;
+    for (std::size_t i = 0; i < front; ++i) stages.push_back({partElement(t[i], valueOfRho(p, t[i], 0)), 0});
+    const Complex g = atF0.firstGamma(stages);
+    const Cx z = p.z0 * (1.0 + Cx(g.re, g.im)) / (1.0 - Cx(g.re, g.im));
     MatchProblem mp;
     mp.z0Ohm = p.z0;
     mp.f0Mhz = p.f0;
-    mp.loadOhm = loadAtF0;
-    for (const MatchSolution& s : lSectionMatches(mp)) {
+    mp.loadOhm = {z.real(), z.imag()};
+    for (const MatchSolution& s : z.real() > 0 ? lSectionMatches(mp) : std::vector<MatchSolution>{}) {
       if (s.chain.size() != 2) continue;
       bool same = true;
       for (std::size_t i = 0; i < 2; ++i)
-        same = same && s.chain[i].kind == t[i].kind && s.chain[i].connection == t[i].connection;
-      if (same) {
-        std::vector<double> x(2);
-        for (std::size_t i = 0; i < 2; ++i) x[i] = logRhoOfValue(p, t[i], s.chain[i].value);
-        seeds.push_back(x);
-      }
+        same = same && s.chain[i].kind == t[front + i].kind && s.chain[i].connection == t[front + i].connection;
+      if (!same) continue;
+      std::vector<double> x(t.size(), 0);
+      for (std::size_t i = 0; i < 2; ++i) x[front + i] = logRhoOfValue(p, t[front + i], s.chain[i].value);
+      seeds.push_back(x);
     }
   }
   seeds.push_back(std::vector<double>(t.size(), 0));  // rho = 1 everywhere
@@ -443,10 +457,10 @@ struct Optimum {
   double worst = 1;
 };
 
-Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, Complex loadAtF0) {
+Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
   const Objective obj(p, band, t);
   std::vector<Optimum> found;
-  for (std::vector<double> x : seedsOf(p, t, loadAtF0)) {
+  for (std::vector<double> x : seedsOf(p, t, atF0)) {
     const std::vector<double> seedValues = obj.values(x);
     const double seedWorst = worstOf(p, band, t, seedValues);
     for (const double pExp : {4.0, 16.0, 64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60);
@@ -689,7 +703,7 @@ struct Context {
   Problem p;
   LoadSource load;
   const Band& band;
-  Complex loadAtF0;
+  const Band& atF0;  // f0 alone
   const BroadbandResult& result;
 };
 
@@ -697,7 +711,7 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   const Problem& p = cx.p;
   BroadbandNetwork n;
   n.topology = t;
-  const Optimum best = optimiseTopology(p, cx.band, t, cx.loadAtF0);
+  const Optimum best = optimiseTopology(p, cx.band, t, cx.atF0);
   n.values = best.values;
   n.lossOhm = lossesOf(p, t, n.values);
   n.worstSwr = swrOf(best.worst);
@@ -797,15 +811,8 @@ BroadbandResult optimiseBroadband(const BroadbandOptions& o) {
   const double loadWorst = band.worst({});
   r.loadWorstSwr = swrOf(loadWorst);
 
-  // The load's impedance at f0 for the closed-form seeds.
-  GammaBlock g0;
-  std::array<double, kLanes> f0s;
-  f0s.fill(f0);
-  load.fill(f0s.data(), g0);
-  const Cx gl(g0.re[0], g0.im[0]);
-  const Cx zl = o.z0Ohm * (1.0 + gl) / (1.0 - gl);
-
-  Context cx{o, Problem{o.z0Ohm, f0, o.lightSpeed, o.qL, o.qC}, load, band, {zl.real(), zl.imag()}, r};
+  const Band atF0(load, {f0}, o.z0Ohm, o.lightSpeed);  // for the closed-form seeds
+  Context cx{o, Problem{o.z0Ohm, f0, o.lightSpeed, o.qL, o.qC}, load, band, atF0, r};
   if (loadWorst < 1e-9) {
     // Already matched over the band: the empty network.
     r.matched = true;

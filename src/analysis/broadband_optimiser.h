@@ -5,8 +5,8 @@
 //
 // Method: the worst |Gamma| over the band's frequencies is a minimax
 // problem in the part values. Each topology is solved from several starting
-// points (the closed-form L-section at f0 where it has that topology, and
-// values spread over normalised reactances 0.14..7.4 at f0) by least-p-th
+// points (the closed-form L-section at f0 for its last two parts where they
+// are one, and values spread over normalised reactances 0.14..7.4 at f0) by least-p-th
 // minimisation (BFGS on (sum |Gamma_i|^p)^(1/p) for p = 4, 16, 64, 256,
 // 1024) and then a coordinate pattern search on the worst |Gamma| itself,
 // whose last pass moves each value by +-0.5 % until no such move lowers it.
@@ -132,6 +132,8 @@ struct BroadbandResult {
   std::vector<BroadbandNetwork> networks;  // ranked, best first
 };
 
+// The result's start point refers to the options' load table or measured
+// load: keep them alive while the result's chain models are used.
 BroadbandResult optimiseBroadband(const BroadbandOptions& o);
 
 // The listed network `n` as the evaluation's chain model from the result's
