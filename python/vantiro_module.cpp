@@ -39,9 +39,10 @@ std::string letterOf(double code) {
   return code >= 1 && code < 128 ? std::string(1, static_cast<char>(code)) : std::string();
 }
 
-py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Frequencies& f, int threads) {
+py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Frequencies& f, int threads,
+                                          int arcPoints) {
+  const vtr::BandEvaluation e = d.evaluation(arcPoints);
   py::array_t<std::complex<double>> out(f.request().shape);
-  const vtr::BandEvaluation e = d.evaluation();
   auto* gamma = reinterpret_cast<vtr::Complex*>(out.mutable_data());
   const auto n = static_cast<std::size_t>(f.size());
   {
@@ -174,23 +175,24 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
               chain.push_back({codeOf(kind), value, codeOf(connection), a0, a1, a2});
             d.setElements(chain);
           })
-      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0)
+      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0, py::arg("arc_points") = 1)
       .def(
           "tolerance_yield",
           [](const vtr::ScriptDesign& d, const Frequencies& f, const std::vector<double>& tol, long long copies,
-             double swrLimit, int threads) {
+             double swrLimit, int threads, int arcPoints) {
             if (tol.size() != 6) {
               throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue,
                                      "the tolerances are six percentages Z, C, L, TLEN, TZ, N");
             }
             const std::vector<double> band(f.data(), f.data() + f.size());
-            const vtr::BandEvaluation e = d.evaluation();
+            const vtr::BandEvaluation e = d.evaluation(arcPoints);
             py::gil_scoped_release released;
             const std::size_t n = copies < 0 ? 0 : static_cast<std::size_t>(copies);
             return e.toleranceYield(band, vtr::Tolerances{tol[0], tol[1], tol[2], tol[3], tol[4], tol[5]}, n,
                                     swrLimit, threads);
           },
-          py::arg("freqs_mhz"), py::arg("tol"), py::arg("copies"), py::arg("swr_limit"), py::arg("threads"))
+          py::arg("freqs_mhz"), py::arg("tol"), py::arg("copies"), py::arg("swr_limit"), py::arg("threads"),
+          py::arg("arc_points"))
       .def("write", &vtr::ScriptDesign::writeNetFile)
       .def("net_file_bytes", [](const vtr::ScriptDesign& d) { return py::bytes(d.netFileText()); });
   m.def("read_net", &vtr::ScriptDesign::readNetFile);

@@ -65,6 +65,10 @@ def test_gamma_is_vtr_eval_bit_for_bit(name, work, vtr_eval):
     for threads in (1, 3):
         g = d.gamma(rows[:, 0], threads=threads)
         assert np.array_equal(g.real, rows[:, 1]) and np.array_equal(g.imag, rows[:, 2]), threads
+    # With points along each arc, as the workbench draws them.
+    arcs = vtr_eval_csv(vtr_eval, work, work / "1.vtr", band, 101, extra + ["--arc-points", "20"])
+    g = d.gamma(arcs[:, 0], arc_points=20)
+    assert np.array_equal(g.real, arcs[:, 1]) and np.array_equal(g.imag, arcs[:, 2])
     # The design read back from its file gives the same bits.
     back = vantiro.read_net(work / "1.vtr")
     if extra:
@@ -220,6 +224,7 @@ def test_bad_values_raise_value_error():
         (lambda: d.gamma([0.0]), "above 0 MHz"),
         (lambda: d.gamma(np.array([100 + 1j])), "not complex"),
         (lambda: d.gamma([100], threads=-1), "0..1024"),
+        (lambda: d.gamma([100], arc_points=0), "arc_points must be a whole number 1..100"),
         (lambda: setattr(d, "z0", 0), "Z0 must be above 0"),
         (lambda: setattr(d, "f0", float("nan")), "f0 must be a finite"),
         (lambda: setattr(d, "elements", [L(1)] * 9), "at most 8"),

@@ -406,7 +406,7 @@ class Design:
 
     # --- evaluation ---
 
-    def gamma(self, freqs_mhz, threads=0):
+    def gamma(self, freqs_mhz, threads=0, arc_points=1):
         """Input reflection coefficient at each frequency.
 
         Parameters
@@ -416,6 +416,9 @@ class Design:
         threads : int
             Worker threads over which the frequencies are split (0: all cores).
             The result does not depend on it.
+        arc_points : int
+            Points per arc of each element's computation, 1..100
+            (``vtr-eval --arc-points``; 1 as the workbench's sweep).
 
         Returns
         -------
@@ -431,9 +434,9 @@ class Design:
         """
         if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
             raise ValueError("the frequencies must be real numbers, not complex ones")
-        return self._core.gamma(freqs_mhz, threads)
+        return self._core.gamma(freqs_mhz, threads, arc_points)
 
-    def to_skrf(self, freqs_mhz, threads=0, name=None):
+    def to_skrf(self, freqs_mhz, threads=0, name=None, arc_points=1):
         """The input reflection as a 1-port ``skrf.Network`` at Z0.
 
         scikit-rf is imported only here. Parameters as :meth:`gamma`; `name`
@@ -441,11 +444,11 @@ class Design:
         """
         import skrf
         f = _np.asarray(freqs_mhz, dtype=float).reshape(-1)
-        g = self.gamma(f, threads)
+        g = self.gamma(f, threads, arc_points)
         return skrf.Network(frequency=skrf.Frequency.from_f(f, unit="mhz"), s=g.reshape(-1, 1, 1),
                             z0=self.z0, name=name)
 
-    def yield_(self, band, tol, copies=1000, swr_limit=2.0, threads=0):
+    def yield_(self, band, tol, copies=1000, swr_limit=2.0, threads=0, arc_points=1):
         """Tolerance yield over a band, as ``vtr-eval --monte-carlo``.
 
         `copies` copies are drawn as the workbench's F10 draws its trials
@@ -467,6 +470,8 @@ class Design:
             At least 1.
         threads : int
             Worker threads (0: all cores).
+        arc_points : int
+            Points per arc, as for :meth:`gamma`.
 
         Returns
         -------
@@ -484,7 +489,8 @@ class Design:
             tol = [upper.get(n, 0.0) for n in names]
         tol = [float(t) for t in tol]
         band = _np.asarray(band, dtype=float).reshape(-1)
-        return self._core.tolerance_yield(band, tol, int(copies), _real(swr_limit, "swr_limit"), int(threads))
+        return self._core.tolerance_yield(band, tol, int(copies), _real(swr_limit, "swr_limit"), int(threads),
+                                          int(arc_points))
 
     # --- files ---
 

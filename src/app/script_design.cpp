@@ -241,6 +241,11 @@ void ScriptDesign::update(Change&& change) {
   st_ = std::move(next);
 }
 
+BandEvaluation ScriptDesign::evaluation(int arcPoints) const {
+  if (arcPoints < 1 || arcPoints > 100) badValue("arc_points must be a whole number 1..100");
+  return BandEvaluation(st_, arcPoints);
+}
+
 ScriptDesign ScriptDesign::fromState(const ProgramState& from) {
   auto st = std::make_shared<ProgramState>(from);
   asItsNetFileReads(*st);

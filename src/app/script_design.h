@@ -149,7 +149,9 @@ class ScriptDesign {
   // cleared.
   void setElements(const std::vector<ElementValues>& chain);
 
-  BandEvaluation evaluation(double arcPoints = 1) const { return BandEvaluation(st_, arcPoints); }
+  // With `arcPoints` points per arc (1..100, vtr-eval's --arc-points; 1 as
+  // the workbench's sweep).
+  BandEvaluation evaluation(int arcPoints = 1) const;
   const ProgramState& state() const { return *st_; }
 
  private:
