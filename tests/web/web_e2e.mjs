@@ -39,8 +39,8 @@
 //      IndexedDB (missing or refusing) runs on memory and says so; a copied
 //      #design= link opens the design and saves nothing, and a change to it
 //      brings the leave-page question; Shift+Tab leaves the screen and Tab
-//      reaches every control; at 800 x 600 and 1280 x 720 every column and
-//      row of the screen shows; a phone-sized touch page takes a design
+//      reaches every control; at 800 x 600, 1280 x 720 and 1280 x 800 at
+//      twice the density (whole multiples) every column and row shows; a phone-sized touch page takes a design
 //      through its key bar and moves the cursor by tap and drag; the Z0
 //      prompt's caret repaints only its cell; over a throttled network the
 //      download is compressed, under 300 kB, shows its progress and gives
@@ -997,9 +997,11 @@ async function main() {
     //    the screen shows in the page's picture. A pattern of every eighth
     //    column (row) white, eight times shifted, drawn by the page's own
     //    drawing: under each column the brightest pixel must be bright.
-    for (const [vw, vh] of [[800, 600], [1280, 720]]) {
+    //    On a display of twice the density (1280 x 800 CSS pixels) there is
+    //    room for whole multiples (3 x 4 device pixels per screen pixel).
+    for (const [vw, vh, dpr] of [[800, 600, 1], [1280, 720, 1], [1280, 800, 2]]) {
       const sized = await browser.newPage();
-      await sized.setViewport({ width: vw, height: vh, deviceScaleFactor: 1 });
+      await sized.setViewport({ width: vw, height: vh, deviceScaleFactor: dpr });
       await openPage(sized, url);
       const r = await sized.evaluate(() => {
         const SW = 640, SH = 350, view = document.getElementById('screen'), g = view.getContext('2d');
@@ -1028,8 +1030,9 @@ async function main() {
         return { missing, w: view.width, h: view.height, whole: vtrPage.screen.whole };
       });
       await sized.close();
-      check(r.missing.columns.length === 0 && r.missing.rows.length === 0 && Math.abs(r.w / r.h / (4 / 3) - 1) < 0.04,
-            `at ${vw} x ${vh} the screen (${r.w} x ${r.h}, ${r.whole ? 'whole multiples' : 'enlarged, then smoothed'}) shows ` +
+      check(r.missing.columns.length === 0 && r.missing.rows.length === 0 && Math.abs(r.w / r.h / (4 / 3) - 1) < 0.04 &&
+            r.whole === (dpr === 2),
+            `at ${vw} x ${vh}${dpr > 1 ? ` (${dpr} device pixels per CSS pixel)` : ''} the screen (${r.w} x ${r.h}, ${r.whole ? 'whole multiples' : 'enlarged, then smoothed'}) shows ` +
             `every column and row (missing: ${r.missing.columns.length} columns, ${r.missing.rows.length} rows)`);
     }
 
