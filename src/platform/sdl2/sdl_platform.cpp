@@ -1,4 +1,7 @@
-// The SDL2 window backend (see sdl_platform.h).
+// The SDL2 window backend (see sdl_platform.h): opening, the clock, events
+// and waiting, the key buffer and the mouse. The keys' translation is in
+// sdl_keys.cpp, the picture in sdl_video.cpp, the beep in sdl_sound.cpp and
+// the timing log in sdl_timing_log.cpp.
 #include "platform/sdl2/sdl_platform.h"
 
 #include <SDL.h>
@@ -7,26 +10,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <utility>
-#include <vector>
 
 #include "core/error_policy.h"
-#include "platform/png/png_writer.h"
 #include "platform/sdl2/x11_connection.h"
 
 namespace vtr {
 
 namespace {
 
-constexpr int kPictureAspectW = 4;  // the 640 x 350 picture is shown at 4:3
-constexpr int kPictureAspectH = 3;
-// Keys a repeat may leave waiting, as the keyboard buffer holds: a held key
-// never runs far ahead of the program.
-constexpr std::size_t kRepeatBufferLimit = 15;
-constexpr std::size_t kKeyBufferLimit = 256;
 constexpr std::int64_t kMouseUnit = 65536;  // motion is kept in 1/65536 pixel
 constexpr std::int64_t kMouseLimit = 32767 * kMouseUnit;
 // A loop that polls without waiting still has SDL fetch the window's
@@ -43,73 +37,6 @@ constexpr int kLongestSleepMs = 10000;
 constexpr std::array<double, 2> kSettleSeconds = {0.016, 0.25};
 // While a beep sounds its end is looked for this often.
 constexpr double kBeepCheckSeconds = 0.05;
-
-// The beep: a short tone with soft edges.
-constexpr int kBeepRate = 22050;
-constexpr double kBeepHz = 800;
-constexpr double kBeepSeconds = 0.2;
-
-// The key an extended key gives: NUL and the keyboard's scan code.
-std::string extendedKey(char scan) { return std::string{'\0', scan}; }
-
-// The key text of a key that types no character of its own (control keys,
-// cursor keys); "" for keys whose character comes as text.
-std::string directKey(SDL_Keycode sym, Uint16 mod) {
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_UP: return extendedKey(72);
-    case SDLK_DOWN: return extendedKey(80);
-    case SDLK_RIGHT: return extendedKey(77);
-    case SDLK_LEFT: return extendedKey(75);
-    case SDLK_HOME: return extendedKey(71);
-    case SDLK_END: return extendedKey(79);
-    case SDLK_PAGEUP: return extendedKey(73);
-    case SDLK_PAGEDOWN: return extendedKey(81);
-    case SDLK_INSERT: return extendedKey(82);
-    case SDLK_DELETE: return extendedKey(83);
-    default: break;
-  }
-  // The keypad without Num Lock: its cursor keys, as the keyboard sends them.
-  if (!(mod & KMOD_NUM)) {
-    switch (sym) {
-      case SDLK_KP_8: return extendedKey(72);
-      case SDLK_KP_2: return extendedKey(80);
-      case SDLK_KP_6: return extendedKey(77);
-      case SDLK_KP_4: return extendedKey(75);
-      case SDLK_KP_7: return extendedKey(71);
-      case SDLK_KP_1: return extendedKey(79);
-      case SDLK_KP_9: return extendedKey(73);
-      case SDLK_KP_3: return extendedKey(81);
-      case SDLK_KP_0: return extendedKey(82);
-      case SDLK_KP_PERIOD: return extendedKey(83);
-      default: break;
-    }
-  }
-  // Ctrl + letter: the control character 1..26 (ctrl-P 16, ctrl-R 18, ctrl-S 19).
-  if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z)
-    return std::string(1, static_cast<char>(sym - SDLK_a + 1));
-  return {};
-}
-
-int functionKeyNumber(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_F1: return 1;
-    case SDLK_F2: return 2;
-    case SDLK_F3: return 3;
-    case SDLK_F4: return 4;
-    case SDLK_F5: return 5;
-    case SDLK_F6: return 6;
-    case SDLK_F7: return 7;
-    case SDLK_F8: return 8;
-    case SDLK_F9: return 9;
-    case SDLK_F10: return 10;
-    default: return 0;
-  }
-}
 
 // Starts SDL's video with a driver that shows a window. The drivers that
 // draw into memory only (offscreen, dummy) do not count as a display unless
@@ -134,50 +61,6 @@ bool startVideo(std::string& error) {
   }
   if (error.empty()) error = "no video driver";
   return false;
-}
-
-// True when the machine has a sound card device node (ALSA and sndio
-// complain on the terminal when asked to open a card that is not there).
-bool hasSoundCard() {
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
-    if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
-  return false;
-}
-
-// Opens an audio output for the beep, trying the drivers that play sound
-// (never the file writer or the silent one) unless SDL_AUDIODRIVER chose.
-// Returns 0 when none opens.
-SDL_AudioDeviceID openAudio(const SDL_AudioSpec& want) {
-  if (SDL_WasInit(SDL_INIT_AUDIO)) return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-  if (chosen && *chosen) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  }
-  const bool card = hasSoundCard();
-  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
-    const std::string name = SDL_GetAudioDriver(i);
-    if (name == "disk" || name == "dummy") continue;
-    if (!card && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
-    if (const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0)) return dev;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  return 0;
-}
-
-// CLOCK_MONOTONIC in seconds: the clock a measuring tool outside the
-// program reads too.
-double monotonicSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
-  return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT));
 }
 
 }  // namespace
@@ -368,62 +251,6 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
   }
 }
 
-void SdlPlatform::keyDown(const SDL_KeyboardEvent& key) {
-  const SDL_Keycode sym = key.keysym.sym;
-  const Uint16 mod = key.keysym.mod;
-  const bool repeated = key.repeat != 0;
-  if (sym == SDLK_F12) {
-    // Before anything else: a held key keeps repeating, no text is expected.
-    if (!repeated) takeScreenshot();
-    return;
-  }
-  dropText_ = false;
-  expectText_ = false;
-  textRepeated_ = false;
-  if (isWindowKey(sym, mod)) {
-    if (!repeated) toggleFullScreen();
-    repeater_.cancel();
-    return;
-  }
-  const int fkey = functionKeyNumber(sym);
-  std::string text = directKey(sym, mod);
-  if (repeated) {
-    if (repeater_.active()) {
-      dropText_ = true;  // the program's own repeat replaces the system's
-      return;
-    }
-    textRepeated_ = true;
-  } else {
-    repeater_.press(key.keysym.scancode, text, fkey, now());
-    expectText_ = text.empty() && fkey == 0;
-    logKeyEvent(key.timestamp);
-  }
-  // Function keys only set their mark; they never reach the key buffer.
-  if (fkey != 0) {
-    markFunctionKey(fkey);
-    fkeyPressed_ = true;
-  } else if (!text.empty()) {
-    pushKey(std::move(text), repeated);
-  }
-}
-
-void SdlPlatform::textInput(const char* utf8) {
-  if (dropText_) {
-    dropText_ = false;
-    return;
-  }
-  const std::string bytes = cp437FromUtf8(utf8);
-  for (char c : bytes) pushKey(std::string(1, c), textRepeated_);
-  if (expectText_ && !bytes.empty()) repeater_.setText(bytes.substr(0, 1));
-  expectText_ = false;
-  textRepeated_ = false;
-}
-
-void SdlPlatform::pushKey(std::string key, bool repeated) {
-  if (keys_.size() >= (repeated ? kRepeatBufferLimit : kKeyBufferLimit)) return;
-  keys_.push_back(std::move(key));
-}
-
 void SdlPlatform::timedWork() {
   repeater_.emitDue(now(), [this](const std::string& text, int fkey) {
     inputArrived_ = true;
@@ -586,149 +413,5 @@ void SdlPlatform::pauseUntilInput(int seconds) {
   if (seconds <= 0) return;
   waitUntil(now() + seconds, WaitEnd::KeyOrMark);
 }
-
-// --- picture ---
-
-void SdlPlatform::pictureRect(int outW, int outH, int& x, int& y, int& w, int& h) const {
-  // The largest 4:3 rectangle inside the window, centred.
-  if (static_cast<long>(outW) * kPictureAspectH > static_cast<long>(outH) * kPictureAspectW) {
-    h = outH;
-    w = outH * kPictureAspectW / kPictureAspectH;
-  } else {
-    w = outW;
-    h = outW * kPictureAspectH / kPictureAspectW;
-  }
-  x = (outW - w) / 2;
-  y = (outH - h) / 2;
-}
-
-void SdlPlatform::present() {
-  if (!pictureOwed()) return;
-  const Framebuffer& fb = display();
-  const double t = now();
-  if (shownOnce_ && t - lastPresent_ < frameSeconds_) return;
-  render();
-  shownVersion_ = fb.version();
-  shownOnce_ = true;
-  redrawWanted_ = false;
-  lastPresent_ = t;
-}
-
-void SdlPlatform::render() {
-  const Framebuffer& fb = display();
-  // Attribute -> palette display colour -> RGB.
-  std::array<Uint32, 16> argb{};
-  for (int a = 0; a < 16; ++a) {
-    const Rgb c = displayColourRgb(fb.palette(a));
-    argb[static_cast<std::size_t>(a)] = 0xFF000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    const std::uint8_t* src = fb.attributes();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[s[x] & 15u];
-    }
-    SDL_UnlockTexture(texture_);
-  }
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  SDL_Rect dst;
-  pictureRect(ow, oh, dst.x, dst.y, dst.w, dst.h);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
-  if (xFd_ >= 0) {
-    // Fetching the events sends the drawing, which may still sit in the X
-    // connection's buffer, to the server; events read while drawing are
-    // kept in SDL's queue.
-    fetchEvents();
-  }
-  logPresent();
-}
-
-// --- timing log ---
-
-void SdlPlatform::logKeyEvent(std::uint32_t eventTicks) {
-  if (!timing_.file) return;
-  // The event's timestamp is SDL's millisecond tick count when the event
-  // was queued: its age moves it onto the monotonic clock.
-  const std::uint32_t age = SDL_GetTicks() - eventTicks;  // wraps like the ticks
-  timing_.lastKeyEvent = monotonicSeconds() - (age < 10000 ? age : 0) / 1000.0;
-}
-
-void SdlPlatform::logIdle() {
-  if (!timing_.file || timing_.handed < 0) return;
-  timing_.awaiting = timing_.handed;
-  timing_.handed = -1;
-  timing_.idleVersion = display().version();
-}
-
-void SdlPlatform::logPresent() {
-  if (!timing_.file) return;
-  const double t = monotonicSeconds();
-  if (!shownOnce_) std::fprintf(timing_.file, "first-present %.6f\n", t);
-  std::fprintf(timing_.file, "present %.6f\n", t);
-  if (timing_.awaiting >= 0 && display().version() != timing_.idleVersion) {
-    std::fprintf(timing_.file, "key-to-present %.6f %.6f\n", timing_.awaiting, t);
-    timing_.awaiting = -1;
-  }
-  std::fflush(timing_.file);
-}
-
-void SdlPlatform::takeScreenshot() {
-  if (screenshotDir_.empty()) return;
-  std::string error;
-  const std::string path = writeNewScreenshot(display(), screenshotDir_, &error);
-  if (path.empty()) std::fprintf(stderr, "vtr: no screenshot written: %s\n", error.c_str());
-}
-
-void SdlPlatform::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  redrawWanted_ = true;
-}
-
-// --- sound ---
-
-void SdlPlatform::beep() {
-  if (audioFailed_) return;
-  if (audioDevice_ == 0) {
-    // Opened for each beep and closed when it has sounded, so the idle
-    // program keeps no audio stream running. No audio: the beep is silent.
-    SDL_AudioSpec want{};
-    want.freq = kBeepRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audioDevice_ = openAudio(want);
-    if (audioDevice_ == 0) {
-      audioFailed_ = true;
-      return;
-    }
-  }
-  if (SDL_GetQueuedAudioSize(audioDevice_) > 0) return;  // one tone at a time
-  const int n = static_cast<int>(kBeepRate * kBeepSeconds);
-  const int edge = kBeepRate / 200;  // 5 ms fade in and out
-  std::vector<Sint16> samples(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const double env = std::min({1.0, static_cast<double>(i) / edge, static_cast<double>(n - i) / edge});
-    const double s = 8000.0 * env * std::sin(2 * 3.14159265358979 * kBeepHz * i / kBeepRate);
-    samples[static_cast<std::size_t>(i)] = static_cast<Sint16>(std::lround(s));
-  }
-  SDL_QueueAudio(audioDevice_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
-  SDL_PauseAudioDevice(audioDevice_, 0);
-  beepEnd_ = now() + kBeepSeconds + 0.1;
-}
-
-void SdlPlatform::closeAudioWhenDone() {
-  if (audioDevice_ == 0 || now() < beepEnd_ || SDL_GetQueuedAudioSize(audioDevice_) > 0) return;
-  SDL_CloseAudioDevice(audioDevice_);
-  audioDevice_ = 0;
-}
-
 
 }  // namespace vtr
