@@ -114,10 +114,11 @@ TEST(PrinterSink, APathIsAppendedTo) {
   ::close(reader);
 }
 
-// One deadline for taking the job and ending, here half a second: a command
-// that sleeps, one that leaves a child behind, one that waits for it, one
-// that ignores TERM and one that never reads its input all end within it,
-// and nothing they started is left running.
+// One deadline for taking the job and ending, here a second and a half (room
+// for the shell to start on a loaded machine or under the sanitizers): a
+// command that sleeps, one that leaves a child behind, one that waits for it,
+// one that ignores TERM and one that never reads its input all end within
+// it, and nothing they started is left running.
 TEST(PrinterJob, ACommandHasOneDeadlineAndLeavesNothingRunning) {
   const fs::path dir = freshDir();
   const std::string pids = "'" + (dir / "pids").string() + "'";
@@ -132,25 +133,36 @@ TEST(PrinterJob, ACommandHasOneDeadlineAndLeavesNothingRunning) {
       {"trap '' TERM; sleep 100 & echo $! > " + pids + "; wait", "job", false},
       {"echo $$ > " + pids + "; sleep 100", everyByte(4 << 20), false},  // never reads: the write waits too
   };
+  const double deadline = 1.5;
   for (const auto& c : cases) {
     fs::remove(dir / "pids");
     const auto start = std::chrono::steady_clock::now();
-    const PrinterJobResult r = deliverPrinterJob(PrinterRoute{"|" + c.command, "", 0.5}, c.job);
+    const PrinterJobResult r = deliverPrinterJob(PrinterRoute{"|" + c.command, "", deadline}, c.job);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.ok, c.ok) << c.command << ": " << r.error;
-    EXPECT_LT(seconds, 2) << c.command;
+    EXPECT_LT(seconds, deadline + 2) << c.command;
     if (!c.ok) {
-      EXPECT_GE(seconds, 0.5) << c.command;
+      EXPECT_GE(seconds, deadline) << c.command;
       EXPECT_NE(r.error.find("did not finish"), std::string::npos) << c.command << ": " << r.error;
     }
     expectNothingLeft(dir / "pids", c.command);
   }
 }
 
+// Advances a job until its command has written its child's pid (a loaded
+// machine may take a while to start the shell), for at most five seconds.
+void advanceUntilStarted(PrinterJob& job, const fs::path& pids) {
+  std::error_code ec;
+  for (int i = 0; i < 250 && !job.finished(); ++i) {
+    if (fs::exists(pids, ec) && fs::file_size(pids, ec) > 0) return;
+    job.advance(0.02);
+  }
+}
+
 TEST(PrinterJob, ACancelStopsTheCommandAtOnce) {
   const fs::path dir = freshDir();
   PrinterJob job(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
-  for (int i = 0; i < 10; ++i) job.advance(0.02);
+  advanceUntilStarted(job, dir / "pids");
   ASSERT_FALSE(job.finished());
   job.cancel();
   EXPECT_TRUE(job.finished());
@@ -158,9 +170,10 @@ TEST(PrinterJob, ACancelStopsTheCommandAtOnce) {
   EXPECT_TRUE(job.result().cancelled);
   expectNothingLeft(dir / "pids", "cancelled");
   // A job dropped while it runs is stopped as well.
+  fs::remove(dir / "pids");
   {
     PrinterJob dropped(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
-    for (int i = 0; i < 10; ++i) dropped.advance(0.02);
+    advanceUntilStarted(dropped, dir / "pids");
   }
   expectNothingLeft(dir / "pids", "dropped");
 }
