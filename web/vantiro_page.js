@@ -209,7 +209,7 @@
     if (until === 2) return;
     wake = finish;
     if (until === 0) frame = requestAnimationFrame(finish);
-    if (events.length || openRequest) finish();
+    if (events.length) finish();
   };
 
   // --- [keys] ---

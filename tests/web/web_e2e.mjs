@@ -660,6 +660,21 @@ async function main() {
     await settle(page, 5);
     const opened = differences(await canvasRgba(page), headless(beforeAntenna + ANTENNA_KEYS + '{ctrl-R}7{Enter}{idle 5}').rgba);
     check(opened.length === 0, `a click on 7.vtr in the list opens it as ctrl-R does (${opened.length} pixels differ)`);
+    //    Clicked during a prompt, the file waits (with the program asleep)
+    //    until the program is back at the chart.
+    await typeActions(page, scriptActions('{F5}{idle 3}'));
+    const sleepsAtPrompt = await page.evaluate(() => vtrPage.sleeps);
+    await page.click('#files button[aria-label="Open 13.vtr in the program"]');
+    await sleep(1000);
+    const promptWakes = (await page.evaluate(() => vtrPage.sleeps)) - sleepsAtPrompt;
+    const waitText = await message();
+    await page.focus('#screen');
+    await typeActions(page, scriptActions('100{Enter}{idle 5}'));
+    const afterPrompt = differences(await canvasRgba(page), headless(beforeAntenna + ANTENNA_KEYS + '{ctrl-R}7{Enter}{idle 5}' +
+                                                                       '{F5}100{Enter}{ctrl-R}13{Enter}{idle 5}').rgba);
+    check(promptWakes < 50 && /back at the chart/.test(waitText) && afterPrompt.length === 0,
+          `13.vtr clicked at the f0 prompt opens after it ("${waitText}"; ${promptWakes} wake-ups meanwhile, ` +
+          `${afterPrompt.length} pixels differ)`);
     //    Delete asks, then removes the file from the page and the browser's storage.
     dialogs.length = 0;
     await page.click('#files button[aria-label="Delete 15.vtr"]');
