@@ -130,7 +130,7 @@ open); ``len()`` the number of points.)")
             const auto rows = state[2].cast<std::vector<std::array<double, 3>>>();
             return kind == "measured" ? vtr::measuredLoadRows(rows, state[1].cast<double>()) : vtr::tableLoadRows(rows);
           }));
-  m.def("read_load", &vtr::readLoadTableFile);
+  m.def("read_load", &vtr::readLoadTableFile, py::arg("path"), py::arg("port") = 1);
   m.def("load_from_touchstone", &vtr::loadTableFromTouchstone);
 
   py::class_<vtr::YieldResult>(m, "YieldResult", R"(The tolerance yield of Design.yield_.

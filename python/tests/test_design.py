@@ -248,11 +248,23 @@ def test_bad_values_raise_value_error():
     assert d == make_design("fixed_load_lc", None)[0]
 
 
+@pytest.mark.parametrize("port", [1, 2])
+def test_two_port_load_is_vtr_eval_at_the_same_port(port, work, vtr_eval):
+    (work / "7.s2p").write_bytes((SKRF_DATA / "ntwk1.s2p").read_bytes())
+    d = vantiro.Design(z0=50, f0=1500, load=vantiro.read_load(work / "7.s2p", port=port),
+                       elements=[C(2.2, "S"), L(0.004, "P")])
+    d.write(work / "1.vtr")
+    rows = vtr_eval_csv(vtr_eval, work, work / "1.vtr", (1000, 2000), 201, ["--load", "7", "--port", str(port)])
+    g = d.gamma(rows[:, 0])
+    assert np.array_equal(g.real, rows[:, 1]) and np.array_equal(g.imag, rows[:, 2])
+
+
 def test_bad_files_raise_os_error_or_value_error(work):
     (work / "plain.vtr").write_text("not a net file\r\n")
     (work / "folder.vtr").mkdir()
     (work / "bad.s1p").write_text("# MHz S RI R 50\n100 0.1\n")
     (work / "none.inp").write_text("0\n")
+    (work / "ok.inp").write_text(LOAD_INP)
     cases = [
         (vantiro.read_net, work / "missing.vtr", OSError, "missing.vtr: cannot open the net file"),
         (vantiro.read_net, work / "folder.vtr", OSError, "not a regular file"),
@@ -261,6 +273,8 @@ def test_bad_files_raise_os_error_or_value_error(work):
         (vantiro.read_load, work / "bad.s1p", ValueError, "bad.s1p:2:"),
         (vantiro.read_load, work / "none.inp", ValueError, "holds no rows"),
         (vantiro.read_load, work / "plain.vtr", ValueError, "must end in .inp, .s1p or .s2p"),
+        (lambda p: vantiro.read_load(p, port=3), work / "none.inp", ValueError, "the port must be 1 or 2"),
+        (lambda p: vantiro.read_load(p, port=2), work / "ok.inp", ValueError, "needs a 2-port"),
         (lambda p: make_design("fixed_load_lc", None)[0].write(p), work / "nowhere" / "1.vtr", OSError, "1.vtr"),
     ]
     for call, arg, error, message in cases:

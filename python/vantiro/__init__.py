@@ -181,14 +181,17 @@ def M(ratio):
 # [SECTION] Loads
 
 
-def read_load(path):
+def read_load(path, port=1):
     """Reads a load file as ``vtr-eval --load`` and ``vtr-match --load-file`` do.
 
     Parameters
     ----------
     path : str or os.PathLike
-        ``*.inp`` (a row count, then rows of MHz, R, X) or ``*.s1p``
-        (Touchstone 1-port).
+        ``*.inp`` (a row count, then rows of MHz, R, X), ``*.s1p``
+        (Touchstone 1-port) or ``*.s2p`` (a 2-port, read with the other port
+        terminated in the file's reference impedance).
+    port : int
+        1 (S11) or 2 (S22 of a 2-port file), as the tools' ``--port``.
 
     Returns
     -------
@@ -203,7 +206,9 @@ def read_load(path):
     ValueError
         The file is malformed or holds no rows.
     """
-    return _vantiro.read_load(_path(path))
+    if isinstance(port, bool) or not isinstance(port, _numbers.Integral):
+        raise ValueError("the port must be 1 or 2")
+    return _vantiro.read_load(_path(path), int(port))
 
 
 def load_from_touchstone(text, name="the Touchstone text"):

@@ -119,11 +119,12 @@ void checkElement(const ElementValues& e, std::size_t position) {
 
 // [SECTION] Load tables
 
-LoadTableRows readLoadTableFile(const std::string& path) {
+LoadTableRows readLoadTableFile(const std::string& path, int port) {
+  if (port != 1 && port != 2) badValue("the port must be 1 or 2");
   LoadTableRows out;
   bool fileProblem = false;
   ToolLoad load;
-  const std::string problem = readLoadFileForTool(path, 1, load, &fileProblem);
+  const std::string problem = readLoadFileForTool(path, port, load, &fileProblem);
   if (fileProblem) badFile(problem);
   if (!problem.empty()) badValue(problem);
   out.table = load.table;

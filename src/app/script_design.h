@@ -73,8 +73,8 @@ struct LoadTableRows {
 
 // Reads a load file as `vtr-eval --load` and `vtr-match --load-file` do: a
 // name ending in .inp as a load file, in .s1p or .s2p (its S11) as a
-// Touchstone file.
-LoadTableRows readLoadTableFile(const std::string& path);
+// Touchstone file; `port` 2 takes S22 of a 2-port file (`--port 2`).
+LoadTableRows readLoadTableFile(const std::string& path, int port = 1);
 // The table of a Touchstone 1-port's text, as a .s1p file of that text is
 // read; `what` names it in a message.
 LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& what);
