@@ -17,7 +17,7 @@
 (function () {
   var DATA = '/data';
   var WIDTH = 640, HEIGHT = 350;
-  var UPLOAD_EXTENSIONS = ['.vtr', '.inp', '.s1p'];
+  var UPLOAD_EXTENSIONS = ['.vtr', '.inp', '.s1p', '.s2p'];
   var EVENT_LIMIT = 512;  // events the page keeps for a program that is busy
   // The uncompressed size of vantiro.wasm, written in by the build (0 when
   // unknown), for the progress line when the server compresses the download.
@@ -507,7 +507,7 @@
   // files. Temporary names (the safe writer's NAME.XXXXXX, the page's
   // .writing-NAME) are neither.
   function isDataName(name) {
-    return /^[^./][^/]*\.(vtr|inp|s1p|prn|png|pdf)$/i.test(name);
+    return /^[^./][^/]*\.(vtr|inp|s1p|s2p|prn|png|pdf)$/i.test(name);
   }
 
   // The name in the data directory of a path the file system was given
@@ -798,10 +798,10 @@
   // --- uploads ---
 
   // The program opens net files and load files by number: N.vtr at ctrl-R,
-  // N.inp or else N.s1p at the load-file prompt (so those two share their
-  // numbers). An upload by any other name gets the next free number of its
+  // N.inp, else N.s1p, else N.s2p at the load-file prompt (so those three
+  // share their numbers). An upload by any other name gets the next free number of its
   // kind.
-  function kindOf(ext) { return ext === '.vtr' ? ['.vtr'] : ['.inp', '.s1p']; }
+  function kindOf(ext) { return ext === '.vtr' ? ['.vtr'] : ['.inp', '.s1p', '.s2p']; }
   var NUMBER = /^[1-9][0-9]{0,5}$/;
 
   function nextNumber(ext, taken) {
@@ -868,7 +868,7 @@
         });
         var text = notes.length ? 'Uploaded ' + notes.join(', ') + '.' : '';
         if (kept.length) text += ' Kept the stored ' + kept.join(', ') + '.';
-        if (refused.length) text += ' Not taken (only .vtr, .inp and .s1p files up to 8 MiB): ' + refused.join(', ') + '.';
+        if (refused.length) text += ' Not taken (only .vtr, .inp, .s1p and .s2p files up to 8 MiB): ' + refused.join(', ') + '.';
         if (failed.length) text += ' Could not be stored: ' + failed.join(', ') + '.';
         say(text.trim());
         showFiles();

@@ -559,7 +559,8 @@ async function main() {
     const DAMAGED = 'VTRNET-01\r\n 1E999 \r\n-50\r\nabc\r\n 9 \r\n\r\n-1E-999\r\n';
     const ANTENNA = '# MHz S RI R 50\n100 0.2 -0.3\n';
     const uploads = [['12.s1p', '# MHz S RI R 50\n100 0.1 0.2\n'], ['13.vtr', DAMAGED], ['15.VTR', DAMAGED],
-                     ['antenna.s1p', ANTENNA], ['notes.txt', 'x'],
+                     ['antenna.s1p', ANTENNA], ['probe.s2p', '# MHz S RI R 50\n100 0.1 0 0.9 0 0.9 0 0.2 0\n'],
+                     ['notes.txt', 'x'],
                      ['13.inp', '!'.repeat(8 * 1024 * 1024 + 1)]];
     const uploadDir = path.join(o.work, 'upload');
     fs.mkdirSync(uploadDir);
@@ -616,10 +617,12 @@ async function main() {
     const listFiles = () => page.evaluate(() => Array.from(document.querySelectorAll('#files li')).map((li) => ({
       name: li.querySelector('.name').textContent, size: li.querySelector('.size').textContent })));
     const names = (await listFiles()).map((f) => f.name);
-    //    antenna.s1p takes the load files' next number: 12.s1p is the highest.
-    check(names.includes('12.s1p') && names.includes('15.vtr') && names.includes('13.s1p') &&
-          /antenna\.s1p \u2192 13\.s1p/.test(uploadText) && !names.some((n) => /antenna|notes|13\.inp|VTR/.test(n)),
-          `upload takes 12.s1p, stores 15.VTR as 15.vtr, renames antenna.s1p, refuses a .txt and a file over 8 MiB ` +
+    //    antenna.s1p takes the load files' next number (12.s1p is the highest),
+    //    and the 2-port probe.s2p the one after it.
+    check(names.includes('12.s1p') && names.includes('15.vtr') && names.includes('13.s1p') && names.includes('14.s2p') &&
+          /antenna\.s1p \u2192 13\.s1p/.test(uploadText) && /probe\.s2p \u2192 14\.s2p/.test(uploadText) &&
+          !names.some((n) => /antenna|probe|notes|13\.inp|VTR/.test(n)),
+          `upload takes 12.s1p, stores 15.VTR as 15.vtr, renames antenna.s1p and probe.s2p, refuses a .txt and a file over 8 MiB ` +
           `("${uploadText}"; file list: ${names.join(' ')})`);
     //    A file dropped on the page is uploaded as well.
     await clearMessage();
