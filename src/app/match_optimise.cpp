@@ -27,6 +27,7 @@
 #include "app/standard_output.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
+#include "core/element_kinds.h"
 #include "core/number_reader.h"
 #include "io/net_file.h"
 
@@ -198,14 +199,19 @@ std::string loadText(const Cli& c) {
   return num(c.load->re) + (c.load->im < 0 ? " - j" : " + j") + num(std::abs(c.load->im)) + " ohm";
 }
 
+// A ladder part's row of the element kinds (an inductor or a capacitor).
+const ElementKind& kindOf(const LadderPart& p) { return *elementKindOf(p.kind); }
+
+std::string kindLetter(const LadderPart& p) { return std::string(1, kindOf(p).letter); }
+
+std::string unitText(const LadderPart& p) { return std::string(kindOf(p).unit); }
+
 std::string partText(const LadderPart& p) {
-  return std::string(p.kind == kKindL ? "L" : "C") + " " + (p.connection == kConnSeries ? "S" : "P");
+  return kindLetter(p) + " " + (p.connection == kConnSeries ? "S" : "P");
 }
 
 std::string roleText(const LadderPart& p) {
-  const bool series = p.connection == kConnSeries;
-  return p.kind == kKindL ? (series ? "series inductor" : "shunt inductor")
-                          : (series ? "series capacitor" : "shunt capacitor");
+  return std::string(p.connection == kConnSeries ? kindOf(p).seriesRole : kindOf(p).shuntRole);
 }
 
 std::string bandText(const BroadbandNetwork& n, double limit) {
@@ -261,11 +267,10 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
     std::printf("\n");
     for (std::size_t k = 0; k < n.topology.size(); ++k) {
       const LadderPart& p = n.topology[k];
-      std::string line = "    " + std::to_string(k + 1) + "  " + partText(p) + "  " + num(n.values[k]) +
-                         (p.kind == kKindL ? " uH" : " pF");
+      std::string line = "    " + std::to_string(k + 1) + "  " + partText(p) + "  " + num(n.values[k]) + " " +
+                         unitText(p);
       if (!n.seriesValues.empty()) {
-        line += "  " + std::string(eSeriesName(*o.series)) + " " + num(n.seriesValues[k]) +
-                (p.kind == kKindL ? " uH" : " pF");
+        line += "  " + std::string(eSeriesName(*o.series)) + " " + num(n.seriesValues[k]) + " " + unitText(p);
       }
       line += "  " + roleText(p);
       // At the search's limits of 1e-3 .. 1e3 (normalised at f0).
@@ -312,10 +317,10 @@ void printJson(const Cli& c, const BroadbandResult& r, const std::vector<int>& n
     json parts = json::array();
     for (std::size_t k = 0; k < n.topology.size(); ++k) {
       const LadderPart& p = n.topology[k];
-      json e = {{"kind", p.kind == kKindL ? "L" : "C"},
+      json e = {{"kind", kindLetter(p)},
                 {"connection", p.connection == kConnSeries ? "S" : "P"},
                 {"value", n.values[k]},
-                {"unit", p.kind == kKindL ? "uH" : "pF"},
+                {"unit", unitText(p)},
                 {"loss_ohm", n.lossOhm[k]},
                 {"normalised_at_f0", n.normalisedAtF0[k]}};
       if (!n.seriesValues.empty()) {
