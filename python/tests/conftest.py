@@ -14,28 +14,27 @@ def pytest_addoption(parser):
     parser.addoption("--work", help="scratch folder, emptied first")
 
 
+def _given(request, option, what):
+    """The value of a command-line option that CTest always gives."""
+    value = request.config.getoption(option)
+    if not value:
+        pytest.fail(f"give {option} {what} (CTest does)")
+    return value
+
+
 @pytest.fixture(scope="session")
 def vtr_eval(request):
-    path = request.config.getoption("--vtr-eval")
-    if not path:
-        pytest.fail("give --vtr-eval PROGRAM (CTest does)")
-    return path
+    return _given(request, "--vtr-eval", "PROGRAM")
 
 
 @pytest.fixture(scope="session")
 def vtr_match(request):
-    path = request.config.getoption("--vtr-match")
-    if not path:
-        pytest.fail("give --vtr-match PROGRAM (CTest does)")
-    return path
+    return _given(request, "--vtr-match", "PROGRAM")
 
 
 @pytest.fixture(scope="session")
 def examples(request):
-    path = request.config.getoption("--examples")
-    if not path:
-        pytest.fail("give --examples FOLDER (CTest does)")
-    return pathlib.Path(path)
+    return pathlib.Path(_given(request, "--examples", "FOLDER"))
 
 
 @pytest.fixture

@@ -50,6 +50,14 @@ void drawText(cairo_t* cr, double x, double y, const std::string& s, double alig
   cairo_show_text(cr, s.c_str());
 }
 
+void beginPlotPage(cairo_t* cr, double width, double titleY, const std::string& title) {
+  setColour(cr, PlotColour{1, 1, 1});
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  setColour(cr, kInk);
+  drawText(cr, width / 2, titleY, title, 0.5, 14);
+}
+
 bool writeCairoPicture(const std::string& path, double width, double height,
                        const std::function<void(cairo_t*)>& draw, std::string& error) {
   PlotFormat format{};

@@ -23,8 +23,7 @@ constexpr double kLeft = 70, kRight = 30, kTop = 50, kGap = 50, kBottom = 50;
 // Highest SWR and return loss the panels show; larger values run off the top.
 constexpr double kSwrCeiling = 10, kRlCeiling = 60;
 
-constexpr PlotColour kBandFill{0.80, 0.93, 0.80}, kSpreadFill{0.70, 0.78, 0.95}, kCurve{0.05, 0.20, 0.60},
-    kLimit{0.80, 0.10, 0.10}, kGrid{0.85, 0.85, 0.85}, kInk{0.10, 0.10, 0.10};
+constexpr PlotColour kBandFill{0.80, 0.93, 0.80}, kSpreadFill{0.70, 0.78, 0.95}, kGrid{0.85, 0.85, 0.85};
 
 // A tick step of 1, 2 or 5 times a power of ten giving about `count` ticks.
 double niceStep(double span, int count) {
@@ -56,10 +55,6 @@ struct Panel {
   }
 };
 
-void text(cairo_t* cr, double x, double y, const std::string& s, double alignX, double size = 11) {
-  drawText(cr, x, y, s, alignX, size);
-}
-
 void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
   cairo_set_line_width(cr, 0.6);
   // Ticks in the axis unit: u = f / unit.
@@ -72,7 +67,7 @@ void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
     cairo_line_to(cr, p.x(f), p.y0 + p.h);
     cairo_stroke(cr);
     setColour(cr, kInk);
-    text(cr, p.x(f), p.y0 + p.h + 15, numberText(u, fs), 0.5);
+    drawText(cr, p.x(f), p.y0 + p.h + 15, numberText(u, fs), 0.5);
   }
   const double vs = niceStep(p.v1 - p.v0, 6);
   for (double v = std::ceil(p.v0 / vs) * vs; v <= p.v1 + vs * 1e-9; v += vs) {
@@ -81,13 +76,13 @@ void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
     cairo_line_to(cr, p.x0 + p.w, p.y(v));
     cairo_stroke(cr);
     setColour(cr, kInk);
-    text(cr, p.x0 - 6, p.y(v) + 4, numberText(v, vs), 1);
+    drawText(cr, p.x0 - 6, p.y(v) + 4, numberText(v, vs), 1);
   }
   setColour(cr, kInk);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, p.x0, p.y0, p.w, p.h);
   cairo_stroke(cr);
-  text(cr, p.x0, p.y0 - 8, label, 0, 12);
+  drawText(cr, p.x0, p.y0 - 8, label, 0, 12);
 }
 
 // A filled area between two curves (lower and upper value per frequency).
@@ -152,16 +147,12 @@ void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
       cairo_fill(cr);
     }
     setColour(cr, kInk);
-    text(cr, x + kPad * 2 + kSwatch, cy + 4, entries[i].label, 0, 10);
+    drawText(cr, x + kPad * 2 + kSwatch, cy + 4, entries[i].label, 0, 10);
   }
 }
 
 void draw(cairo_t* cr, const ResponsePlot& plot) {
-  setColour(cr, PlotColour{1, 1, 1});
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  setColour(cr, kInk);
-  text(cr, kWidth / 2, 24, plot.title, 0.5, 14);
+  beginPlotPage(cr, kWidth, 24, plot.title);
 
   const std::vector<double>& f = plot.fMhz;
   if (f.empty()) return;
@@ -199,7 +190,7 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
   drawAxes(cr, rlPanel, "Return loss (dB)");
   drawAxes(cr, swrPanel, "SWR");
   setColour(cr, kInk);
-  text(cr, kLeft + pw / 2, kHeight - 12, std::string("Frequency (") + unit.name + ")", 0.5, 12);
+  drawText(cr, kLeft + pw / 2, kHeight - 12, std::string("Frequency (") + unit.name + ")", 0.5, 12);
 
   // The SWR limit.
   setColour(cr, kLimit);
@@ -212,7 +203,7 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
   cairo_set_dash(cr, nullptr, 0, 0);
   char limitText[48];
   std::snprintf(limitText, sizeof limitText, "SWR %g", plot.swrLimit);
-  text(cr, swrPanel.x0 + pw - 4, swrPanel.y(plot.swrLimit) - 4, limitText, 1, 10);
+  drawText(cr, swrPanel.x0 + pw - 4, swrPanel.y(plot.swrLimit) - 4, limitText, 1, 10);
 
   // The curves, clipped to their panels.
   for (const auto& [panel, values] :
@@ -238,7 +229,7 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
       char label[48];
       std::snprintf(label, sizeof label, "%.6g %s", edge / unit.mhzPerUnit, unit.name);
       setColour(cr, kInk);
-      text(cr, swrPanel.x(edge), swrPanel.y0 + 14, label, edge == b.lowMhz ? 1.05 : -0.05, 10);
+      drawText(cr, swrPanel.x(edge), swrPanel.y0 + 14, label, edge == b.lowMhz ? 1.05 : -0.05, 10);
     }
   }
   legend(cr, rlPanel, plot);

@@ -16,8 +16,7 @@ namespace vtr {
 
 namespace {
 
-constexpr PlotColour kZGrid{0.55, 0.62, 0.80}, kYGrid{0.85, 0.62, 0.55}, kCurve{0.05, 0.20, 0.60},
-    kLimit{0.80, 0.10, 0.10}, kInk{0.10, 0.10, 0.10}, kCloud{0.35, 0.55, 0.95};
+constexpr PlotColour kZGrid{0.55, 0.62, 0.80}, kYGrid{0.85, 0.62, 0.55}, kCloud{0.35, 0.55, 0.95};
 
 
 double px(double u) { return kSmithCentreX + kSmithRadius * u; }
@@ -87,11 +86,7 @@ void mark(cairo_t* cr, Complex g, double fMhz, const FrequencyUnit& unit, const 
 }
 
 void draw(cairo_t* cr, const SmithPlot& plot) {
-  setColour(cr, PlotColour{1, 1, 1});
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  setColour(cr, kInk);
-  drawText(cr, kSmithWidth / 2, 28, plot.title, 0.5, 14);
+  beginPlotPage(cr, kSmithWidth, 28, plot.title);
 
   if (plot.admittanceGrid) grid(cr, -1, kYGrid, false);
   grid(cr, 1, kZGrid, true);
