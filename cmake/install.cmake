@@ -11,6 +11,11 @@ string(REGEX MATCH "\"([0-9][0-9.]*)\"" vtr_version_match "${vtr_version_line}")
 set(VTR_VERSION ${CMAKE_MATCH_1})
 
 set(VTR_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/vantiro)
+# Two packages: vantiro (the programs and their files) and, with the
+# module, python3-vantiro (python.cmake); an install rule without a
+# component belongs to the programs.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
+set(VTR_MAINTAINER "VANTIRO developers <vantiro@example.org>")
 if(TARGET vtr)
   # Where the window program looks for the default run files when they are
   # not beside it (PREFIX/bin/vtr -> PREFIX/share/vantiro).
@@ -49,7 +54,9 @@ foreach(size ${VTR_ICON_SIZES})
 endforeach()
 
 # Manual pages, written in man macros; the build fills in the version and
-# compresses them as Debian does (gzip -9n).
+# the date of the build (SOURCE_DATE_EPOCH when set, for a reproducible
+# package) and compresses them as Debian does (gzip -9n).
+string(TIMESTAMP VTR_MAN_DATE "%Y-%m-%d" UTC)
 find_program(VTR_GZIP gzip REQUIRED)
 set(VTR_MAN_PAGES "")
 file(GLOB vtr_man_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/*.1)
@@ -65,7 +72,40 @@ foreach(src ${vtr_man_sources})
   list(APPEND VTR_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.gz)
 endforeach()
 
-add_custom_target(install_files ALL DEPENDS ${VTR_ICONS} ${VTR_MAN_PAGES})
+# Each package's documentation, as Debian wants it in
+# /usr/share/doc/PACKAGE: the licence as the copyright file (in the
+# machine-readable layout, the text of LICENSE indented) and the changelog
+# made from NEWS.md, compressed as the manual pages are.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE vtr_license)
+string(REGEX REPLACE "\n+$" "" vtr_license "${vtr_license}")
+string(REGEX REPLACE "\n\n" "\n.\n" vtr_license "${vtr_license}")
+string(REGEX REPLACE "\n" "\n " vtr_license "${vtr_license}")
+set(VTR_COPYRIGHT ${CMAKE_BINARY_DIR}/doc/copyright)
+file(CONFIGURE OUTPUT ${VTR_COPYRIGHT} CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: vantiro
+Upstream-Contact: ${VTR_MAINTAINER}
+
+Files: *
+Copyright: 2026 the VANTIRO developers
+License: Expat
+ ${vtr_license}
+")
+set(VTR_DOC_FILES "")
+foreach(package vantiro python3-vantiro)
+  set(changelog ${CMAKE_BINARY_DIR}/doc/${package}/changelog)
+  add_custom_command(
+    OUTPUT ${changelog}.gz
+    COMMAND ${CMAKE_COMMAND} -DNEWS=${CMAKE_SOURCE_DIR}/NEWS.md -DPACKAGE=${package}
+            -DMAINTAINER=${VTR_MAINTAINER} -DOUT=${changelog} -P ${CMAKE_SOURCE_DIR}/packaging/debian_changelog.cmake
+    COMMAND ${VTR_GZIP} -9nf ${changelog}
+    DEPENDS ${CMAKE_SOURCE_DIR}/NEWS.md ${CMAKE_SOURCE_DIR}/packaging/debian_changelog.cmake
+    COMMENT "Writing the changelog of ${package} from NEWS.md"
+    VERBATIM)
+  list(APPEND VTR_DOC_FILES ${changelog}.gz)
+endforeach()
+
+add_custom_target(install_files ALL DEPENDS ${VTR_ICONS} ${VTR_MAN_PAGES} ${VTR_DOC_FILES})
 
 # The pictures of the README, drawn by the key scripts the README walks
 # through: `make docs` redraws them into docs/ (the test
@@ -99,19 +139,23 @@ function(vtr_install_rules)
     install(FILES ${CMAKE_BINARY_DIR}/icons/vantiro-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vantiro.png)
   endforeach()
+  install(FILES ${VTR_COPYRIGHT} ${CMAKE_BINARY_DIR}/doc/vantiro/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-  # The Debian package: the same files under /usr; its dependencies are the
-  # libraries the installed programs link (SDL2, libpng, Cairo, ...), found
-  # by dpkg-shlibdeps.
+  # The Debian packages: the same files under /usr, one package a
+  # component; their dependencies are the libraries the installed files
+  # link (SDL2, libpng, Cairo, ...), found by dpkg-shlibdeps, and what
+  # python.cmake adds for the module.
   set(CPACK_GENERATOR DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_PACKAGE_NAME vantiro)
   set(CPACK_PACKAGE_VERSION ${VTR_VERSION})
   set(CPACK_PACKAGE_VENDOR "VANTIRO")
-  set(CPACK_PACKAGE_CONTACT "VANTIRO maintainers <vantiro@localhost>")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Smith chart workbench for RF impedance-matching networks")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Design and tune matching networks of up to eight elements (R+jX, L, C,\nlossy transmission lines and stubs, transformers) on a Smith chart, with\nreadouts of impedance, admittance, Q, reflection, return loss and SWR.\nIncludes the headless driver vtr-replay and the command-line companions.")
-  set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+  set(CPACK_PACKAGE_CONTACT ${VTR_MAINTAINER})
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME vantiro)
+  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
+      "Smith chart workbench for RF impedance-matching networks\nDesign and tune matching networks of up to eight elements (R+jX, L, C,\nlossy transmission lines and stubs, transformers) on a Smith chart, with\nreadouts of impedance, admittance, Q, reflection, return loss and SWR.\nIncludes the headless driver vtr-replay and the command-line companions.")
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION electronics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -37,14 +37,25 @@ if(VTR_PYTHON)
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${vtr_py_dir}/vantiro/$<TARGET_FILE_NAME:vtr_python>\")
-    endif()")
-  # The package: numpy for the module, scikit-rf and Dask for its examples;
-  # the bytecode python3 may write beside the files goes with them.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-numpy")
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-scikit-rf, python3-distributed")
+    endif()" COMPONENT python)
+  install(FILES ${VTR_COPYRIGHT} ${CMAKE_BINARY_DIR}/doc/python3-vantiro/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-vantiro COMPONENT python)
+  # The package python3-vantiro, with the dependencies Debian's Python
+  # packages declare: the python3 whose ABI the compiled core has, numpy
+  # for the module; scikit-rf and Dask for its examples. The bytecode
+  # python3 may write beside the files goes with them (prerm).
+  set(vtr_py_abi ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR})
+  math(EXPR vtr_py_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-vantiro)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+      "Python module of the VANTIRO matching-network engine\nThe designs of the VANTIRO Smith chart workbench from Python: evaluation\nover frequency as numpy arrays, closed-form matching networks, broadband\nladder optimisation and tolerance yield, with scikit-rf objects in and out.")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${vtr_py_abi}~), python3 (<< ${Python3_VERSION_MAJOR}.${vtr_py_next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-scikit-rf, python3-distributed")
   configure_file(${CMAKE_SOURCE_DIR}/python/prerm ${CMAKE_BINARY_DIR}/python/debian/prerm COPYONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/python/debian/prerm)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/python/debian/prerm)
 
   # pytest through CTest, with the programs the tests compare against.
   if(VTR_TESTS)

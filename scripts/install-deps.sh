@@ -45,7 +45,7 @@ web=(emscripten)
 # make test-web: the browser that runs it.
 web_test=(chromium)
 # make deb and its installation test (tests/install/package_test.sh).
-package=(file dpkg-dev man-db)
+package=(file dpkg-dev man-db lintian)
 
 purposes=(run test bench peer python python-test fuzz web web-test package)
 

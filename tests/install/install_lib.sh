@@ -25,6 +25,8 @@ installed_files() {
     echo "$prefix/share/vantiro/vtr.cfg"
     echo "$prefix/share/vantiro/vtr.pic"
     for s in 48 128 256; do echo "$prefix/share/icons/hicolor/${s}x$s/apps/vantiro.png"; done
+    echo "$prefix/share/doc/vantiro/copyright"
+    echo "$prefix/share/doc/vantiro/changelog.gz"
     python_files "$prefix"
   } | sort
 }
@@ -40,6 +42,8 @@ python_files() {
   local f
   [ -d "$BUILD/python/vantiro" ] || return 0
   for f in "$BUILD"/python/vantiro/*; do [ -f "$f" ] && echo "$(python_dir "$1")/vantiro/${f##*/}"; done
+  echo "$1/share/doc/python3-vantiro/copyright"
+  echo "$1/share/doc/python3-vantiro/changelog.gz"
 }
 
 # run_vtr HOME CWD RUN-DIR [ARGS...]: starts the program $VTR on SDL's dummy

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package on this machine (run as root, as CI does): `make deb`
-# builds it with the libraries of the programs as dependencies;
-# `apt-get install ./vantiro_*.deb` puts exactly the installation's files
-# under /usr, where the programs, the manual pages (through man's own
-# database) and vtr-replay with the shipped grid picture work; `apt-get
-# remove vantiro` takes every file away again. The installed vtr, started
-# from another directory, runs in a new data directory with the shipped
-# defaults.
+# The Debian packages on this machine (run as root, as CI does): `make deb`
+# builds vantiro (the programs) with the libraries of the programs as
+# dependencies and, with the module, python3-vantiro; lintian finds no
+# error and no warning in them; `apt-get install` of them puts exactly the
+# installation's files under /usr, where the programs, the manual pages
+# (through man's own database) and vtr-replay with the shipped grid picture
+# work; `apt-get remove` takes every file away again. The installed vtr,
+# started from another directory, runs in a new data directory with the
+# shipped defaults.
 #
 #   package_test.sh SOURCE-DIR BUILD-DIR
 set -u
@@ -20,15 +21,18 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "FAIL: the package test installs a package: run it as root"
   exit 1
 fi
-if dpkg-query -W -f='${Status}' vantiro 2>/dev/null | grep -q "installed"; then
-  echo "FAIL: vantiro is installed on this machine already; the test leaves it alone"
-  exit 1
-fi
+for p in vantiro python3-vantiro; do
+  if dpkg-query -W -f='${Status}' $p 2>/dev/null | grep -q "installed"; then
+    echo "FAIL: $p is installed on this machine already; the test leaves it alone"
+    exit 1
+  fi
+done
 
 WORK=$(mktemp -d)
 installed=0
+packages=(vantiro)
 cleanup() {
-  [ $installed -eq 1 ] && apt-get remove -y -q vantiro >/dev/null 2>&1
+  [ $installed -eq 1 ] && apt-get remove -y -q "${packages[@]}" >/dev/null 2>&1
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -43,7 +47,29 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2 libpng16 libcairo2; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
-ok "make deb: $(basename "$deb"), depends on $depends"
+debs=("$deb")
+if [ -n "$(python_files /usr)" ]; then
+  pydeb=$BUILD/python3-vantiro_${version}_$(dpkg --print-architecture).deb
+  [ -f "$pydeb" ] || fail "make deb did not write $pydeb"
+  pydepends=$(dpkg-deb -f "$pydeb" Depends)
+  for dep in "python3 (>= " "python3 (<< " python3-numpy; do
+    grep -qF "$dep" <<<"$pydepends" || fail "python3-vantiro does not depend on $dep: $pydepends"
+  done
+  dpkg-deb -c "$deb" | grep -q dist-packages && fail "the package vantiro holds the Python module"
+  debs+=("$pydeb")
+  packages+=(python3-vantiro)
+fi
+ok "make deb: ${debs[*]##*/}, vantiro depends on $depends"
+
+# lintian: no error and no warning (informational tags are printed).
+if command -v lintian >/dev/null; then
+  lintian -I --tag-display-limit 0 "${debs[@]}" >"$WORK/lintian.txt" 2>&1
+  grep -E '^[EW]: ' "$WORK/lintian.txt" && fail "lintian reports errors or warnings"
+  grep -E '^I: ' "$WORK/lintian.txt" | sed 's/^/  lintian /'
+  ok "lintian: no error and no warning"
+else
+  fail "lintian is not installed (the package purpose installs it)"
+fi
 
 programs=()
 for p in vtr vtr-replay vtr-eval vtr-match; do
@@ -51,10 +77,10 @@ for p in vtr vtr-replay vtr-eval vtr-match; do
 done
 
 # --- apt-get install ---
-apt-get install -y -q "$deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; echo "FAIL: apt-get install"; exit 1; }
+apt-get install -y -q "${debs[@]}" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; echo "FAIL: apt-get install"; exit 1; }
 installed=1
 installed_files /usr "${programs[@]}" >"$WORK/expected.txt"
-dpkg -L vantiro | while read -r f; do [ -d "$f" ] || echo "$f"; done | sort >"$WORK/listed.txt"
+dpkg -L "${packages[@]}" | while read -r f; do [ -z "$f" ] || [ -d "$f" ] || echo "$f"; done | sort >"$WORK/listed.txt"
 diff -u "$WORK/expected.txt" "$WORK/listed.txt" || fail "the package holds other files than the installation"
 # Slim images tell dpkg to leave manual pages out (path-exclude): then the
 # pages are in the package but not on the disk.
@@ -76,7 +102,12 @@ for p in "${programs[@]}"; do
   MANWIDTH=80 man --warnings "$p" >/dev/null 2>"$WORK/man.err" && [ ! -s "$WORK/man.err" ] ||
     fail "man $p: $(cat "$WORK/man.err")"
 done
-ok "apt-get install: the files, programs and manual pages of ${programs[*]}"
+for p in "${packages[@]}"; do
+  zcat "/usr/share/doc/$p/changelog.gz" >"$WORK/changelog" 2>&1
+  v=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version 2>&1)
+  [ "$v" = "$version" ] || fail "the changelog of $p (NEWS.md) begins with version '$v', not $version"
+done
+ok "apt-get install: the files, programs, manual pages and changelogs of ${programs[*]}"
 
 # Debian's own python3 finds the module without a path of its own; the
 # bytecode it writes there goes with the package.
@@ -113,11 +144,13 @@ if [[ " ${programs[*]} " == *" vtr "* ]]; then
 fi
 
 # --- apt-get remove ---
-dpkg -L vantiro | while read -r f; do [ "$f" != /. ] && [ -d "$f" ] && echo "$f"; done >"$WORK/dirs.txt"
-apt-get remove -y -q vantiro >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove"; }
+dpkg -L "${packages[@]}" | while read -r f; do [ -n "$f" ] && [ "$f" != /. ] && [ -d "$f" ] && echo "$f"; done | sort -u >"$WORK/dirs.txt"
+apt-get remove -y -q "${packages[@]}" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; fail "apt-get remove"; }
 installed=0
-status=$(dpkg-query -W -f='${db:Status-Abbrev}' vantiro 2>/dev/null)
-[ -z "$status" ] || [[ "$status" == un* ]] || fail "after apt-get remove the package is '$status'"
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' $p 2>/dev/null)
+  [ -z "$status" ] || [[ "$status" == un* ]] || fail "after apt-get remove the package $p is '$status'"
+done
 for f in $(cat "$WORK/expected.txt"); do [ ! -e "$f" ] || fail "$f is left after apt-get remove"; done
 [ ! -e /usr/share/vantiro ] || fail "/usr/share/vantiro is left after apt-get remove"
 # A directory of the package may stay only when another package holds it.
