@@ -6,7 +6,10 @@ include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection)
-# The checked functions need the optimiser; a debug build (the sanitizer
-# build among them) goes without, since GCC warns there and -Werror stops.
-add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+# The checked functions need the optimiser (a debug build goes without,
+# since GCC warns there and -Werror stops), and they would hide the C
+# library's calls from the sanitizers' own checks.
+if(NOT VTR_SANITIZE)
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+endif()
 add_link_options(-Wl,-z,relro -Wl,-z,now)
