@@ -10,7 +10,9 @@ if(VTR_PYTHON)
   pybind11_add_module(vtr_python MODULE ${CMAKE_SOURCE_DIR}/python/vantiro_module.cpp)
   target_link_libraries(vtr_python PRIVATE vtr_app)
   set_target_properties(vtr_python PROPERTIES OUTPUT_NAME _vantiro LIBRARY_OUTPUT_DIRECTORY ${VTR_PY_PACKAGE})
-  file(GLOB vtr_py_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/python/vantiro/*.py)
+  # The package's Python files, its type stubs and the py.typed marker.
+  file(GLOB vtr_py_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/python/vantiro/*.py
+       ${CMAKE_SOURCE_DIR}/python/vantiro/*.pyi ${CMAKE_SOURCE_DIR}/python/vantiro/py.typed)
   foreach(src ${vtr_py_sources})
     get_filename_component(name ${src} NAME)
     configure_file(${src} ${VTR_PY_PACKAGE}/${name} COPYONLY)

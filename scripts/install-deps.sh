@@ -34,8 +34,14 @@ bench=(libbenchmark-dev python3 xvfb xdotool xauth)
 # The peer comparison of vtr-eval (tools/peer_chain.py), in make test and
 # in the benchmark report.
 peer=(python3 python3-numpy python3-scikit-rf)
-# The Python module vantiro (make python, make install, make deb).
-python=(pybind11-dev python3-dev python3-numpy)
+# The Python module vantiro (make python, make install, make deb), and pip
+# or build making it from the source folder (pyproject.toml): the compiler
+# and the libraries of the programs but the window.
+python=(
+  build-essential cmake pkg-config console-setup-linux libpng-dev zlib1g-dev libcairo2-dev nlohmann-json3-dev
+  pybind11-dev python3-dev python3-numpy
+  python3-setuptools python3-wheel python3-pip python3-build  # pip install . and python3 -m build
+)
 # Its tests and examples under make test: pytest, scikit-rf, Dask, plots.
 python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib)
 # tools/run_fuzzers.sh: libFuzzer.

@@ -29,17 +29,28 @@ closed-form networks) with :class:`MatchResult`, :func:`optimise`
 """
 
 import numbers as _numbers
+import os as _os
 
 import numpy as _np
 
-from . import _vantiro
+try:
+    from . import _vantiro
+except ImportError as e:
+    # A checkout without the compiled core (python/vantiro holds only the
+    # Python files until it is built).
+    if not any(f.startswith("_vantiro") for f in _os.listdir(__path__[0])):
+        raise ImportError("vantiro's compiled core (vantiro/_vantiro*.so) is not built: run `make python` "
+                          "to build it into python/vantiro, or install the package with "
+                          "`/usr/bin/python3 -m pip install --no-build-isolation .`") from e
+    raise
 from ._vantiro import LoadTable, StartImpedance, YieldResult
 
 __version__ = _vantiro.__version__
 
 __all__ = [
     "C", "Design", "Element", "L", "LoadTable", "M", "StartImpedance", "T", "YieldResult", "Z",
-    "MatchList", "MatchResult", "OptimiseList", "OptimiseResult", "load_from_skrf", "load_from_touchstone", "match", "read_load", "read_net",
+    "MatchList", "MatchResult", "OptimiseList", "OptimiseResult", "load_from_skrf", "load_from_touchstone", "match",
+    "optimise", "read_load", "read_net",
 ]
 
 # [SECTION] Elements
@@ -813,3 +824,5 @@ LoadTable.f_mhz = property(lambda t: t.column(0), doc="Frequencies of the rows i
 LoadTable.r_ohm = property(lambda t: t.column(1), doc="R of the rows in ohm.")
 LoadTable.x_ohm = property(lambda t: t.column(2), doc="X of the rows in ohm.")
 StartImpedance.__repr__ = lambda s: (f"StartImpedance({s.form!r}, {s.value1!r}, {s.unit!r}, {s.value2!r})")
+YieldResult.__repr__ = lambda y: (f"<YieldResult {y.passing} of {y.copies} copies pass ({y.yield_percent:.6g} %), "
+                                  f"worst SWR {max(y.worst_swr, default=float('nan')):.6g}>")
