@@ -42,6 +42,9 @@ if(VTR_PYTHON)
     endif()" COMPONENT python)
   install(FILES ${VTR_COPYRIGHT} ${CMAKE_BINARY_DIR}/doc/python3-vantiro/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-vantiro COMPONENT python)
+  # The examples, with the module they need.
+  file(GLOB vtr_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.py)
+  install(PROGRAMS ${vtr_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT python)
   # The package python3-vantiro, with the dependencies Debian's Python
   # packages declare: the python3 whose ABI the compiled core has, numpy
   # for the module; scikit-rf and Dask for its examples. The bytecode

@@ -24,7 +24,9 @@ ap.add_argument("s1p", nargs="?",
                 default=pathlib.Path(os.path.dirname(skrf.__file__)) / "data" / "ring slot measured.s1p")
 ap.add_argument("--band", default="90000,95000", help="F1,F2 in MHz (90000,95000)")
 ap.add_argument("--plot", default="match.png", help="the picture (match.png)")
-args = ap.parse_args()
+# Run as a program it reads its command line; in a notebook (or imported)
+# the defaults hold, and the cells below can be changed and run again.
+args = ap.parse_args() if __name__ == "__main__" else ap.parse_args([])
 
 antenna = skrf.Network(str(args.s1p))
 load = vantiro.load_from_skrf(antenna)     # read as vtr-eval --load reads a .s1p

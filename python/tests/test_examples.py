@@ -72,3 +72,17 @@ def test_match_antenna_runs_and_plots(work, examples):
                          check=True, env=env, capture_output=True, text=True, timeout=300).stdout
     assert "worst SWR" in out and "yield" in out
     assert (work / "m.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+
+
+def test_examples_run_as_programs_and_in_a_notebook(work, examples):
+    for f in examples.glob("*.py"):
+        assert os.access(f, os.X_OK), f"{f.name} is not executable"
+    # A notebook kernel runs the cells with its own command line in sys.argv.
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path), MPLBACKEND="Agg")
+    env.pop("DISPLAY", None)
+    code = ("import runpy, sys; sys.argv = ['ipykernel_launcher.py', '-f', 'kernel-1.json']; "
+            f"runpy.run_path({str(examples / 'match_antenna.py')!r}, run_name='notebook')")
+    out = subprocess.run([sys.executable, "-c", code], cwd=work, check=True, env=env, capture_output=True,
+                         text=True, timeout=300).stdout
+    assert "worst SWR" in out
+    assert (work / "match.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"

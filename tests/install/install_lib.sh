@@ -42,6 +42,7 @@ python_files() {
   local f
   [ -d "$BUILD/python/vantiro" ] || return 0
   for f in "$BUILD"/python/vantiro/*; do [ -f "$f" ] && echo "$(python_dir "$1")/vantiro/${f##*/}"; done
+  for f in "$SRC"/examples/*.py; do echo "$1/share/doc/vantiro/examples/${f##*/}"; done
   echo "$1/share/doc/python3-vantiro/copyright"
   echo "$1/share/doc/python3-vantiro/changelog.gz"
 }
