@@ -270,7 +270,11 @@ def load_from_skrf(network):
 
 def _path(path):
     import os
-    return os.fsdecode(os.fspath(path))
+    text = os.fsdecode(os.fspath(path))
+    # The C++ side would see the name only up to the NUL.
+    if "\0" in text:
+        raise ValueError(f"{text!r}: a path cannot hold a NUL character")
+    return text
 
 
 class Design:
