@@ -5,6 +5,7 @@ pickle); a load far from Z0 is a reflection of about 1, not a match."""
 import copyreg
 import pickle
 import re
+import struct
 import subprocess
 
 import numpy as np
@@ -70,8 +71,12 @@ def test_a_load_of_minus_z0_is_refused(work, vtr_eval, vtr_match):
         vantiro.Design(z0=50, f0=100, load=vantiro.read_load(work / "7.inp"))
     with pytest.raises(ValueError, match=re.escape(why)):
         vantiro.match(50, 100, work / "7.inp")
+    with pytest.raises(ValueError, match=re.escape(why)):
+        vantiro.optimise(50, (90, 110), work / "7.inp", max_elements=2)
     vantiro.Design(z0=50, f0=100, load=25 - 30j).write(work / "1.vtr")
     for out in (run(vtr_match, "--z0", 50, "--f0", 100, "--load-file", work / "7.inp"),
+                run(vtr_match, "--z0", 50, "--band", "90,110", "--optimise", "--max-elements", 2,
+                    "--load-file", work / "7.inp"),
                 run(vtr_eval, work / "1.vtr", "--dir", work, "--from", 90, "--to", 110, "--points", 3,
                     "--load", 7)):
         assert out.returncode == 2 and why in out.stderr, out
@@ -114,7 +119,13 @@ def test_a_tampered_net_file_or_pickle_is_refused_naming_the_value(line, text, w
 
 
 def test_values_no_design_holds_are_refused_wherever_they_come_from(work):
+    (work / "7.inp").write_text("1\n100 25 -30\n")
+    state = pickle.dumps(vantiro.read_load(work / "7.inp"))
+    # Tampered in place (same lengths): the kind, and R = 25 as NaN.
+    nan = struct.pack(">d", float("nan"))
     cases = [
+        (lambda: pickle.loads(state.replace(b"table", b"tablX")), ValueError, 'not "tablX"'),
+        (lambda: pickle.loads(state.replace(struct.pack(">d", 25.0), nan)), ValueError, "finite"),
         (lambda: vantiro.match(50, 100, float("inf")), ValueError, "a finite R above 0"),
         (lambda: vantiro.match(50, 100, complex(float("inf"), 5)), ValueError, "a finite R above 0"),
         (lambda: vantiro.optimise(50, (90, 110), float("inf")), ValueError, "a finite R above 0"),

@@ -202,6 +202,13 @@ LoadTableRows measuredLoadRows(const std::vector<std::array<double, 3>>& points,
   return out;
 }
 
+LoadTableRows loadRowsOfKind(const std::string& kind, double referenceOhm,
+                             const std::vector<std::array<double, 3>>& rows) {
+  if (kind == "table") return tableLoadRows(rows);
+  if (kind == "measured") return measuredLoadRows(rows, referenceOhm);
+  badValue("a load is a \"table\" or \"measured\", not \"" + kind.substr(0, 40) + "\"");
+}
+
 std::size_t LoadTableRows::size() const {
   return measured ? measured->points.size() : static_cast<std::size_t>(toWhole(rows, 0, kLoadRowsMax).value_or(0));
 }
