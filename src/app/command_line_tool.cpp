@@ -73,8 +73,8 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
     case NetFileRead::NotNetFile:
       return path + ": not a net file of the workbench";
   }
+  // The strict read refuses an element count outside 0..8 with its line.
   if (strict.line > 0) return path + ":" + std::to_string(strict.line) + ": " + strict.why;
-  if (st.elemCount < 0 || st.elemCount > 8) return path + ": the element count is not 0..8";
   // As after ctrl-R: the reading point is the start point.
   st.gammaRe = st.nodeGamma[0][0];
   st.gammaIm = st.nodeGamma[0][1];

@@ -2,6 +2,7 @@
 // and the chain as values, the band evaluation and the tolerance yield.
 #include "app/script_design.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -119,10 +120,12 @@ void checkElement(const ElementValues& e, std::size_t position) {
 
 namespace {
 
+// A value in a message: the shortest text that reads back to it, whatever
+// the process locale.
 std::string shown(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
 }
 
 // What every design holds, wherever it comes from (the constructor and the
