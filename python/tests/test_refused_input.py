@@ -120,12 +120,15 @@ def test_a_tampered_net_file_or_pickle_is_refused_naming_the_value(line, text, w
 
 def test_values_no_design_holds_are_refused_wherever_they_come_from(work):
     (work / "7.inp").write_text("1\n100 25 -30\n")
-    state = pickle.dumps(vantiro.read_load(work / "7.inp"))
+    state = pickle.dumps(vantiro.read_load(work / "7.inp"), protocol=2)
     # Tampered in place (same lengths): the kind, and R = 25 as NaN.
     nan = struct.pack(">d", float("nan"))
     cases = [
         (lambda: pickle.loads(state.replace(b"table", b"tablX")), ValueError, 'not "tablX"'),
         (lambda: pickle.loads(state.replace(struct.pack(">d", 25.0), nan)), ValueError, "finite"),
+        # The object, then a state of one value ("table",) in place of three.
+        (lambda: pickle.loads(state[:state.index(b"X\x05")] + b"X\x05\x00\x00\x00table\x85b."), ValueError,
+         "three values"),
         (lambda: vantiro.match(50, 100, float("inf")), ValueError, "a finite R above 0"),
         (lambda: vantiro.match(50, 100, complex(float("inf"), 5)), ValueError, "a finite R above 0"),
         (lambda: vantiro.optimise(50, (90, 110), float("inf")), ValueError, "a finite R above 0"),
