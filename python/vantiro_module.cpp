@@ -126,9 +126,10 @@ open); ``len()`` the number of points.)")
             return py::make_tuple("table", 0.0, rows);
           },
           [](const py::tuple& state) {
-            const auto kind = state[0].cast<std::string>();
-            const auto rows = state[2].cast<std::vector<std::array<double, 3>>>();
-            return kind == "measured" ? vtr::measuredLoadRows(rows, state[1].cast<double>()) : vtr::tableLoadRows(rows);
+            if (state.size() != 3)
+              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a pickled load table holds three values");
+            return vtr::loadRowsOfKind(state[0].cast<std::string>(), state[1].cast<double>(),
+                                       state[2].cast<std::vector<std::array<double, 3>>>());
           }));
   m.def("read_load", &vtr::readLoadTableFile, py::arg("path"), py::arg("port") = 1);
   m.def("load_from_touchstone", &vtr::loadTableFromTouchstone);

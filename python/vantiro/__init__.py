@@ -215,7 +215,9 @@ def read_load(path, port=1):
     OSError
         The file cannot be opened or is no regular file.
     ValueError
-        The file is malformed or holds no rows.
+        The file is malformed or holds no rows; an item of a ``.inp`` file
+        that is not one finite number (``"junk"``, ``"nan"``, ``"1e309"``)
+        is named as ``FILE:LINE``; a path holding a NUL character.
     """
     if isinstance(port, bool) or not isinstance(port, _numbers.Integral):
         raise ValueError("the port must be 1 or 2")
@@ -281,7 +283,11 @@ def load_from_skrf(network):
 
 def _path(path):
     import os
-    return os.fsdecode(os.fspath(path))
+    text = os.fsdecode(os.fspath(path))
+    # The C++ side would see the name only up to the NUL.
+    if "\0" in text:
+        raise ValueError(f"{text!r}: a path cannot hold a NUL character")
+    return text
 
 
 class Design:
@@ -313,6 +319,13 @@ class Design:
     its reflection coefficient (give ``load`` again to keep it in ohm).
     Setting ``f0`` forms a start point that follows f0 again at the new f0.
     Every change leaves the design exactly as its net file reads back.
+
+    Every design holds values its constructor accepts, whether it is made,
+    changed, read from a net file or unpickled: Z0 and f0 above 0, at most
+    eight valid elements, and a start impedance with a finite reflection
+    coefficient at f0 and at every row of a load table. A load of exactly
+    -Z0 has none and raises ValueError; a load far from Z0 (1E200 ohm) has
+    Gamma of about 1.
     """
 
     __slots__ = ("_core",)
@@ -549,7 +562,10 @@ def read_net(path):
     OSError
         The file cannot be read or is no regular file.
     ValueError
-        Not a net file of the workbench (its first line or its element count).
+        Not a net file of the workbench (its first line), a line the
+        workbench would pass over (``FILE:LINE``: an element count of 9, a
+        line that is no number, a file that ends early), or a value no
+        :class:`Design` holds (Z0 or f0 not above 0, a load of -Z0).
     """
     return Design._wrap(_vantiro.read_net(_path(path)))
 

@@ -595,8 +595,9 @@ std::string broadbandOptionsProblem(const BroadbandOptions& o) {
   if (o.load.table && !(o.load.tableRows >= 1)) return "the load table holds no rows";
   if (o.load.model && !positive(o.load.model->rOhm)) return "the load model needs R above 0";
   if (o.load.measured && o.load.measured->points.empty()) return "the load file holds no points";
-  if (!o.load.table && !o.load.measured && !o.load.model && !(o.load.fixedOhm.re > 0))
-    return "the load needs R above 0";
+  if (!o.load.table && !o.load.measured && !o.load.model &&
+      !(positive(o.load.fixedOhm.re) && std::isfinite(o.load.fixedOhm.im)))
+    return "the load needs a finite R above 0 and a finite X";
   return "";
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/atomic_file.h"
 #include "core/config_file.h"
@@ -60,7 +61,8 @@ std::string loadNetFileForTool(const std::string& path, const std::string& dir, 
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem) {
   if (fileProblem) *fileProblem = false;
   startConstants(st);
-  switch (readNetFile(path, st)) {
+  NetFileProblem strict;
+  switch (readNetFile(path, st, &strict)) {
     case NetFileRead::Read:
       break;
     case NetFileRead::NotOpened:
@@ -71,7 +73,8 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
     case NetFileRead::NotNetFile:
       return path + ": not a net file of the workbench";
   }
-  if (st.elemCount < 0 || st.elemCount > 8) return path + ": the element count is not 0..8";
+  // The strict read refuses an element count outside 0..8 with its line.
+  if (strict.line > 0) return path + ":" + std::to_string(strict.line) + ": " + strict.why;
   // As after ctrl-R: the reading point is the start point.
   st.gammaRe = st.nodeGamma[0][0];
   st.gammaIm = st.nodeGamma[0][1];
@@ -87,6 +90,25 @@ std::string g6(double v) {
 }
 
 }  // namespace
+
+std::string unformedStartProblem(const StartPoint& s, double f0Mhz, double z0Ohm) {
+  const std::optional<double> f = unformedStartFrequency(s, f0Mhz, z0Ohm);
+  if (!f) return "";
+  return "the load at " + g6(*f) + " MHz has no finite reflection coefficient (it is -Z0, Z0 = " + g6(z0Ohm) +
+         " ohm)";
+}
+
+std::string unformedLoadProblem(const MatchLoad& load, double z0Ohm, double f0Mhz) {
+  MatchProblem at;
+  at.z0Ohm = z0Ohm;
+  at.f0Mhz = f0Mhz;
+  return unformedStartProblem(matchStartPoint(at, load), f0Mhz, z0Ohm);
+}
+
+std::string unformedLoadProblem(const BroadbandOptions& o) {
+  if (!o.load.table) return "";
+  return unformedLoadProblem(MatchLoad{{}, o.load.table, o.load.tableRows, nullptr}, o.z0Ohm, o.f0Mhz.value_or(o.f1Mhz));
+}
 
 std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::string& name) {
   std::vector<std::string> notes;
@@ -114,8 +136,12 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (namesNoRegularFile(path)) return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
   if (ext == ".inp") {
-    const LoadFileRead read = readLoadFile(path, load.table, load.rows);
+    LoadFileItem bad;
+    const LoadFileRead read = readLoadFile(path, load.table, load.rows, &bad);
     if (read == LoadFileRead::NotOpened) return fileProblemText(fileProblem, path + ": cannot open the load file");
+    if (read == LoadFileRead::NotNumber)
+      return path + ":" + std::to_string(bad.line) + ": " + (bad.text.empty() ? "an empty item" : "\"" + bad.text + "\"") +
+             " is " + loadFileProblem(read);
     if (read != LoadFileRead::Read) return path + ": " + loadFileProblem(read);
     if (port != 1) return path + ": --port " + std::to_string(port) + " needs a 2-port Touchstone file";
     return "";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/broadband_optimiser.h"
+#include "analysis/match_chain.h"
 #include "core/measured_load.h"
 #include "core/program_state.h"
 #include "editing/touchstone_file.h"
@@ -40,7 +42,8 @@ std::string loadNetFileForTool(const std::string& path, const std::string& dir, 
 // The same without a configuration file.
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem = nullptr);
 
-// A tool's load file by name: a row table (.inp), or a Touchstone file
+// A tool's load file by name: a row table (.inp, every item a finite
+// number, else "PATH:LINE: ..."), or a Touchstone file
 // (.s1p, .s2p read at `port`; another .sNp is refused saying how many ports
 // it has) with every point kept. Empty, or the problem (`fileProblem` as
 // above); `notes` are the lines a run prints about the file on standard
@@ -53,6 +56,16 @@ struct ToolLoad {
 };
 std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load,
                                 bool* fileProblem = nullptr);
+
+// Empty, or why the start point `s` cannot be evaluated: at f0, or at a
+// load table row's frequency, it has no finite reflection coefficient (the
+// load is -Z0). The program keeps its previous start point there; the tools
+// and the module refuse it.
+std::string unformedStartProblem(const StartPoint& s, double f0Mhz, double z0Ohm);
+// The same for the load of vtr-match (as its start point at f0).
+std::string unformedLoadProblem(const MatchLoad& load, double z0Ohm, double f0Mhz);
+// ... and for a load table of vtr-match --optimise (a fixed load there has R > 0).
+std::string unformedLoadProblem(const BroadbandOptions& o);
 
 // The lines a tool prints on standard error about a Touchstone load read
 // from `name`: points clamped to |Gamma| = 1, a reference taken from a port

@@ -399,6 +399,7 @@ int run(Cli& c, std::vector<std::string>& written) {
     }
   }
   if (const std::string problem = broadbandOptionsProblem(c.o); !problem.empty()) return bad(problem);
+  if (const std::string problem = unformedLoadProblem(c.o); !problem.empty()) return bad(c.loadFile + ": " + problem);
 
   // Ctrl-C stops the search between topologies; nothing is written then.
   gInterrupted.store(false);

@@ -2,6 +2,7 @@
 // and the chain as values, the band evaluation and the tolerance yield.
 #include "app/script_design.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -117,6 +118,40 @@ void checkElement(const ElementValues& e, std::size_t position) {
   }
 }
 
+namespace {
+
+// A value in a message: the shortest text that reads back to it, whatever
+// the process locale.
+std::string shown(double v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
+// What every design holds, wherever it comes from (the constructor and the
+// setters, a net file, a pickle, the matchers): each value one the setters
+// accept, and a start point with a finite reflection coefficient at f0 and
+// at every row of its load table. `where` begins the message ("" or "NAME: ").
+void checkDesign(const ProgramState& st, const std::string& where) {
+  if (!(std::isfinite(st.z0Ohm) && st.z0Ohm > 0)) badValue(where + "Z0 must be above 0 ohm, not " + shown(st.z0Ohm));
+  if (!(std::isfinite(st.f0Mhz) && st.f0Mhz > 0)) badValue(where + "f0 must be above 0 MHz, not " + shown(st.f0Mhz));
+  const std::optional<int> n = toWhole(st.elemCount, 0, 8);
+  if (!n || *n != st.elemCount) badValue(where + "the element count must be 0..8, not " + shown(st.elemCount));
+  for (int k = 1; k <= *n; ++k) {
+    try {
+      checkElement(elementValues(st, k), static_cast<std::size_t>(k));
+    } catch (const ScriptError& e) {
+      badValue(where + e.what());
+    }
+  }
+  if (!std::isfinite(st.nodeGamma[0][0]) || !std::isfinite(st.nodeGamma[0][1]))
+    badValue(where + "the start point has no finite reflection coefficient");
+  if (const std::string problem = unformedStartProblem(startPointOf(st), st.f0Mhz, st.z0Ohm); !problem.empty())
+    badValue(where + problem);
+}
+
+}  // namespace
+
 // [SECTION] Load tables
 
 LoadTableRows readLoadTableFile(const std::string& path, int port) {
@@ -168,6 +203,13 @@ LoadTableRows measuredLoadRows(const std::vector<std::array<double, 3>>& points,
   LoadTableRows out;
   out.measured = std::make_shared<const MeasuredLoad>(std::move(load));
   return out;
+}
+
+LoadTableRows loadRowsOfKind(const std::string& kind, double referenceOhm,
+                             const std::vector<std::array<double, 3>>& rows) {
+  if (kind == "table") return tableLoadRows(rows);
+  if (kind == "measured") return measuredLoadRows(rows, referenceOhm);
+  badValue("a load is a \"table\" or \"measured\", not \"" + kind.substr(0, 40) + "\"");
 }
 
 std::size_t LoadTableRows::size() const {
@@ -239,6 +281,7 @@ void ScriptDesign::update(Change&& change) {
   auto next = std::make_shared<ProgramState>(*st_);
   change(*next);
   asItsNetFileReads(*next);
+  checkDesign(*next, "");
   st_ = std::move(next);
 }
 
@@ -250,6 +293,7 @@ BandEvaluation ScriptDesign::evaluation(int arcPoints) const {
 ScriptDesign ScriptDesign::fromState(const ProgramState& from) {
   auto st = std::make_shared<ProgramState>(from);
   asItsNetFileReads(*st);
+  checkDesign(*st, "");
   return ScriptDesign(std::move(st));
 }
 
@@ -259,14 +303,17 @@ ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
   const std::string problem = readNetFileForTool(path, *st, &fileProblem);
   if (fileProblem) badFile(problem);
   if (!problem.empty()) badValue(problem);
+  checkDesign(*st, path + ": ");
   return ScriptDesign(std::move(st));
 }
 
 ScriptDesign ScriptDesign::fromNetFileText(std::string_view bytes, const std::string& name) {
   auto st = startState();
-  if (!parseNetFile(bytes, *st)) badValue(name + ": not a net file of the workbench");
-  if (st->elemCount < 0 || st->elemCount > 8) badValue(name + ": the element count is not 0..8");
+  NetFileProblem strict;
+  if (!parseNetFile(bytes, *st, &strict)) badValue(name + ": not a net file of the workbench");
+  if (strict.line > 0) badValue(name + ":" + std::to_string(strict.line) + ": " + strict.why);
   readingPointAtStart(*st);
+  checkDesign(*st, name + ": ");
   return ScriptDesign(std::move(st));
 }
 
@@ -356,6 +403,9 @@ void ScriptDesign::setStart(const StartImpedance& s) {
         impedanceGammaOf(st.zsValue1, st.startReactance, st.z0Ohm, g.re, g.im);
       }
     }
+    // The program keeps its previous start point here; a script is told.
+    if (!std::isfinite(g.re) || !std::isfinite(g.im))
+      badValue("the start impedance has no finite reflection coefficient (it is -Z0)");
     placeStart(st, g);
   });
 }
@@ -429,8 +479,8 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
   if (!(o.z0Ohm > 0)) badValue("z0 must be above 0 ohm");
   if (!(o.f0Mhz > 0)) badValue("f0 must be above 0 MHz");
   if (o.loadOhm.has_value() == o.loadTable.has_value()) badValue("give one load: an impedance or a load table");
-  if (o.loadOhm && !(o.loadOhm->re > 0 && std::isfinite(o.loadOhm->im)))
-    badValue("the load wants R above 0 and a finite X");
+  if (o.loadOhm && !(o.loadOhm->re > 0 && std::isfinite(o.loadOhm->re) && std::isfinite(o.loadOhm->im)))
+    badValue("the load wants a finite R above 0 and a finite X");
   MatchProblem p;
   p.z0Ohm = o.z0Ohm;
   p.f0Mhz = o.f0Mhz;
@@ -460,6 +510,7 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
     std::snprintf(z, sizeof z, "%g %+gj", out.listing.loadAtF0.re, out.listing.loadAtF0.im);
     badValue(std::string("the load at f0 has no resistance above 0: ") + z + " ohm");
   }
+  if (const std::string problem = unformedLoadProblem(load, o.z0Ohm, o.f0Mhz); !problem.empty()) badValue(problem);
   p.loadOhm = out.listing.loadAtF0;
   const auto designOf = [&](const std::vector<ElementValues>& chain) {
     auto st = startState();
@@ -500,6 +551,7 @@ OptimiseDesigns optimiseDesigns(OptimiseOptions options) {
     }
   }
   if (const std::string problem = broadbandOptionsProblem(o); !problem.empty()) badValue(problem);
+  if (const std::string problem = unformedLoadProblem(o); !problem.empty()) badValue(problem);
   OptimiseDesigns out;
   out.result = optimiseBroadband(o);
   if (!out.result.error.empty()) badValue(out.result.error);

@@ -84,6 +84,9 @@ LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& 
 // at referenceOhm, frequencies rising, |G| <= 1).
 LoadTableRows tableLoadRows(const std::vector<std::array<double, 3>>& rows);
 LoadTableRows measuredLoadRows(const std::vector<std::array<double, 3>>& points, double referenceOhm);
+// One of the two by name, "table" or "measured" (a pickled load).
+LoadTableRows loadRowsOfKind(const std::string& kind, double referenceOhm,
+                             const std::vector<std::array<double, 3>>& rows);
 
 // The frequencies (MHz) an evaluation takes: each finite and above 0.
 void checkFrequencies(const double* fMhz, std::size_t n);

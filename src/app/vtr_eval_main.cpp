@@ -244,6 +244,9 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
     st.zsMode = 6;
     st.zsForm = "F";
   }
+  if (const std::string problem = vtr::unformedStartProblem(vtr::startPointOf(st), st.f0Mhz, st.z0Ohm);
+      !problem.empty())
+    return fail((o.load.empty() ? o.net : loadFileName(o, st)) + ": " + problem);
   return 0;
 }
 

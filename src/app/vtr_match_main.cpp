@@ -344,6 +344,8 @@ int run(const Options& o, std::vector<std::string>& written) {
   if (!listing.loadUsable) {
     return badInput("the load at f0 has no resistance above 0: " + complexText(p.loadOhm) + " ohm");
   }
+  if (const std::string problem = unformedLoadProblem(load, p.z0Ohm, p.f0Mhz); !problem.empty())
+    return badInput(o.loadFile + ": " + problem);
   if (listing.matched) {
     if (o.json) {
       nlohmann::json out = {{"z0_ohm", p.z0Ohm}, {"f0_mhz", p.f0Mhz},

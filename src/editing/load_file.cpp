@@ -3,7 +3,8 @@
 // The file is a sequence of items separated by commas, blanks or line ends:
 // the row count, then per row the frequency in MHz, R and X in ohm. Nothing
 // in it is trusted: items that are missing or give no finite number leave
-// the table entry they were meant for as it was.
+// the table entry they were meant for as it was. A strict read (the tools)
+// refuses such an item instead, naming its line.
 #include "editing/load_file.h"
 
 #include <array>
@@ -30,47 +31,99 @@ constexpr std::size_t kItemMax = 256;
 
 bool isLineBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The next item of the stream, or nothing at the end of the data. An item
-// ends at a blank, a line end, a comma or the end; a comma after the item
-// (blanks between allowed) is consumed, so two commas in a row enclose an
-// empty item. The DOS end-of-file mark (code 26) ends the data.
-std::optional<std::string> nextItem(std::istream& in) {
-  constexpr int kEndOfFileMark = 26;
-  int c = in.peek();
-  while (c != EOF && isLineBlank(c)) {
-    in.get();
-    c = in.peek();
+// The items of a load file's text, with the line each one starts on.
+class ItemReader {
+ public:
+  explicit ItemReader(std::istream& in) : in_(in) {}
+
+  // The next item, or nothing at the end of the data. An item ends at a
+  // blank, a line end, a comma or the end; a comma after the item (blanks
+  // between allowed) is consumed, so two commas in a row enclose an empty
+  // item. The DOS end-of-file mark (code 26) ends the data.
+  std::optional<std::string> next() {
+    constexpr int kEndOfFileMark = 26;
+    int c = in_.peek();
+    while (c != EOF && isLineBlank(c)) c = skip();
+    if (c == EOF || c == kEndOfFileMark) return std::nullopt;
+    line_ = nextLine_;
+    cut_ = false;
+    std::string item;
+    while (c != EOF && c != kEndOfFileMark && c != ',' && !isLineBlank(c)) {
+      if (item.size() < kItemMax) item.push_back(static_cast<char>(c));
+      else cut_ = true;
+      c = skip();
+    }
+    while (c == ' ' || c == '\t') c = skip();
+    if (c == ',') in_.get();
+    return item;
   }
-  if (c == EOF || c == kEndOfFileMark) return std::nullopt;
-  std::string item;
-  while (c != EOF && c != kEndOfFileMark && c != ',' && !isLineBlank(c)) {
-    if (item.size() < kItemMax) item.push_back(static_cast<char>(c));
-    in.get();
-    c = in.peek();
+
+  int line() const { return line_; }  // of the last item
+  bool cut() const { return cut_; }   // the last item was longer than kItemMax
+
+ private:
+  int skip() {
+    if (in_.get() == '\n') ++nextLine_;
+    return in_.peek();
   }
-  while (c == ' ' || c == '\t') {
-    in.get();
-    c = in.peek();
+  std::istream& in_;
+  int line_ = 1, nextLine_ = 1;
+  bool cut_ = false;
+};
+
+// An item for a message: its first 20 characters, a byte outside printable
+// ASCII as \xNN.
+std::string shownItem(const std::string& item, bool cut) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < item.size() && i < 20; ++i) {
+    const auto c = static_cast<unsigned char>(item[i]);
+    if (c >= ' ' && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
   }
-  if (c == ',') in.get();
-  return item;
+  return cut || item.size() > 20 ? out + "..." : out;
 }
 
-// Reads one number into target; false when the text has no item left. A
-// value that is not finite leaves target unchanged.
-bool readInto(std::istream& in, double& target) {
-  const auto item = nextItem(in);
+// A strict read takes an item only when all of it is one finite number.
+constexpr NumberRules kStrictItem{kFileNumber.skipBlanks, kFileNumber.plusSign, kFileNumber.exponentD, true};
+
+// The value of the next item. Lenient: false when the text has no item
+// left; an item that gives no finite value leaves target unchanged. Strict
+// (`bad` given): also false, with the item in `bad`, for an item that is
+// not a finite number.
+bool readInto(ItemReader& items, double& target, LoadFileItem* bad) {
+  const auto item = items.next();
   if (!item) return false;
-  assignIfFinite(target, valueOfFileItem(*item));
+  if (!bad) {
+    assignIfFinite(target, valueOfFileItem(*item));
+    return true;
+  }
+  const ScannedNumber n = scanNumber(*item, kStrictItem);
+  if (!n.found || items.cut()) {
+    *bad = LoadFileItem{items.line(), shownItem(*item, items.cut())};
+    return false;
+  }
+  target = n.value;
   return true;
 }
 
 }  // namespace
 
-LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows) {
-  const auto item = nextItem(in);
-  if (!item) return LoadFileRead::NoRows;
-  double count = valueOfFileItem(*item);
+LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows, LoadFileItem* strict) {
+  ItemReader items(in);
+  LoadFileItem bad;
+  LoadFileItem* const check = strict ? &bad : nullptr;
+  const auto refused = [&] {
+    *strict = bad;
+    return LoadFileRead::NotNumber;
+  };
+  double count = NAN;
+  if (!readInto(items, count, check)) return check && bad.line > 0 ? refused() : LoadFileRead::NoRows;
   if (std::isnan(count)) return LoadFileRead::NoRows;
   // Above 200 (infinity included) is taken as 200.
   if (count > kLoadRowsMax) count = kLoadRowsMax;
@@ -80,19 +133,21 @@ LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows) {
   LoadTable read = table;
   for (int i = 1; i <= n; ++i) {
     auto& row = read[static_cast<std::size_t>(i)];
-    if (!readInto(in, row[0]) || !readInto(in, row[1]) || !readInto(in, row[2])) return LoadFileRead::RowsMissing;
+    for (double& v : row) {
+      if (!readInto(items, v, check)) return check && bad.line > 0 ? refused() : LoadFileRead::RowsMissing;
+    }
   }
   table = read;
   rows = n;
   return LoadFileRead::Read;
 }
 
-LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows) {
+LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows, LoadFileItem* strict) {
   const RegularFileRead file = readRegularFile(path, kLoadFileLimit);
   if (!file.read()) return LoadFileRead::NotOpened;
   if (file.longer) return LoadFileRead::TooLarge;
   std::istringstream in(file.bytes);
-  return readLoadTable(in, table, rows);
+  return readLoadTable(in, table, rows, strict);
 }
 
 std::string loadFileProblem(LoadFileRead read) {
@@ -103,6 +158,8 @@ std::string loadFileProblem(LoadFileRead read) {
       return "the load file holds no rows";
     case LoadFileRead::RowsMissing:
       return "the load file holds fewer rows than its count";
+    case LoadFileRead::NotNumber:
+      return "not a finite number";
     case LoadFileRead::Read:
     case LoadFileRead::NotOpened:
       break;

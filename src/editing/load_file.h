@@ -21,6 +21,14 @@ enum class LoadFileRead {
   TooLarge,     // more than kLoadFileLimit bytes: no load file
   NoRows,       // no count, or a count of no rows
   RowsMissing,  // fewer rows than the count asks for
+  NotNumber,    // a strict read only: an item that is not one finite number
+};
+
+// The item a strict read refused (as printable text, long ones cut), and
+// the line (from 1) it starts on.
+struct LoadFileItem {
+  int line = 0;
+  std::string text;
 };
 
 // Bytes of a load file: 200 rows of three numbers are a few kilobytes.
@@ -29,11 +37,15 @@ inline constexpr std::size_t kLoadFileLimit = std::size_t{1} << 20;
 // Reads the count and the rows from a load file's text into rows 1..n of
 // the table. A count above 200 reads 200 rows. An item that gives no finite
 // value leaves its table entry unchanged; a text that ends before the rows
-// it announces (up to 200) is refused.
-LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows);
+// it announces (up to 200) is refused. With `strict` (the tools, the
+// Python module) every item read must be all one finite number ("30x",
+// "nan", "1e309", an empty item between two commas are not): the first
+// that is not is refused as NotNumber and described in *strict.
+LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows, LoadFileItem* strict = nullptr);
 
 // Opens path and reads it as above.
-LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows);
+LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows,
+                          LoadFileItem* strict = nullptr);
 
 // Why a load file was refused, for a message ("" for Read and NotOpened).
 std::string loadFileProblem(LoadFileRead read);

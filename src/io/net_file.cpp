@@ -217,6 +217,38 @@ const std::vector<Line>& layout() {
   return lines;
 }
 
+// What a line of the layout must hold, for the message of a strict read.
+const char* requirementOf(bool (*valid)(double)) {
+  if (valid == nonZero) return "a number other than 0";
+  if (valid == elementCount || valid == elementNumber) return "a whole number 0..8";
+  if (valid == startMode) return "a whole number 0..6";
+  if (valid == drawnFlag) return "0 or 1";
+  if (valid == kindCode) return "0 or the code of an element kind";
+  if (valid == connectionCode) return "0 or the code of a connection";
+  return "a finite number";
+}
+
+// The field of line `number` (2..127) as a strict read names it.
+std::string lineName(std::size_t number) {
+  static const char* const kFields[] = {
+      "f0", "Z0", "the element count", "zsMode", "evalFrom", "evalTo", "selPointMode", "zsUnit", "zsValue2",
+      "zsValue1", "zsGammaMag", "zsGammaDeg", "zsForm", "zsShow2", "zsShow1", "the start point's Re G",
+      "the start point's Im G", "the start point's flag", "the start point's pixel x", "the start point's pixel y",
+      "calcA1", "calcA2", "calcB1", "calcB2", "calcModeB", "calcModeA", "calcOp"};
+  constexpr std::size_t kAux = 29, kData = 62;
+  if (number < kAux) return kFields[number - 2];
+  if (number < kData) {
+    const std::size_t k = number - kAux;
+    return "element " + std::to_string(k / 3) + "'s aux value " + std::to_string(k % 3);
+  }
+  const std::size_t k = number - kData, row = k / 6, col = k % 6;
+  const std::string element = "element " + std::to_string(row) + "'s ";
+  if (col == 0) return element + "kind";
+  if (col == 1) return element + "value";
+  if (col == 2) return element + "connection";
+  return element + "column " + std::to_string(col);
+}
+
 // The start fields a net file holds: a load-file start impedance (zsMode 6)
 // is written, and after a save kept, as the fixed impedance at the current f0.
 struct WrittenStart {
@@ -331,9 +363,12 @@ bool hasNetSignature(const NetFileLines& lines, const ProgramState& st) {
   return !first.moreText && first.first == st.netSignature[0] && first.kept == st.netSignature;
 }
 
-void applyNetFields(const NetFileLines& file, ProgramState& st) {
+void applyNetFields(const NetFileLines& file, ProgramState& st, NetFileProblem* strict) {
   const std::vector<NetFileLines::Line>& lines = file.lines();
   const std::vector<Line>& fields = layout();
+  const auto refuse = [&](std::size_t number, std::string why) {
+    if (strict && strict->line == 0) *strict = NetFileProblem{number, std::move(why)};
+  };
   for (std::size_t i = 0; i < fields.size() && i + 1 < lines.size(); ++i) {
     const Line& f = fields[i];
     const NetFileLines::Line& line = lines[i + 1];
@@ -341,36 +376,45 @@ void applyNetFields(const NetFileLines& file, ProgramState& st) {
       *textIn(st, f) = textOfLine(line);
     } else if (auto v = numberOfLine(line); v && f.valid(*v)) {
       *numberIn(st, f) = *v;
+    } else {
+      std::string text = line.kept.substr(0, 24);
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+      if (line.kept.size() > 24 || line.moreText) text += "...";
+      refuse(i + 2, lineName(i + 2) + " must be " + requirementOf(f.valid) + ", not " +
+                        (text.empty() ? "an empty line" : "\"" + text + "\""));
     }
   }
+  if (lines.size() < NetFileLines::kLines)
+    refuse(lines.size(), "the net file ends after line " + std::to_string(lines.size()) + " of " +
+                             std::to_string(NetFileLines::kLines));
   // No arc is drawn after the reset: new arcs are drawn with the current
   // points per arc.
   st.ptsPerArcDrawn = st.ptsPerArcNew;
 }
 
 
-bool applyNetFile(const NetFileLines& file, ProgramState& st) {
+bool applyNetFile(const NetFileLines& file, ProgramState& st, NetFileProblem* strict) {
   if (!hasNetSignature(file, st)) return false;
   // What a load clears before reading.
   resetForNewNetwork(st);
   st.noAutoFlag.fill(0);
   st.noAutoCount = 0;
-  applyNetFields(file, st);
+  applyNetFields(file, st, strict);
   return true;
 }
 
-bool parseNetFile(std::string_view bytes, ProgramState& st) {
+bool parseNetFile(std::string_view bytes, ProgramState& st, NetFileProblem* strict) {
   NetFileLines lines;
   lines.feed(bytes.substr(0, kNetFileReadLimit));
   lines.finish();
-  return applyNetFile(lines, st);
+  return applyNetFile(lines, st, strict);
 }
 
-NetFileRead readNetFile(const std::string& path, ProgramState& st) {
+NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProblem* strict) {
   NetFileLines lines;
   NetFileRead status = NetFileRead::NotOpened;
   if (!readNetFileLines(path, lines, status)) return status;
-  return applyNetFile(lines, st) ? NetFileRead::Read : NetFileRead::NotNetFile;
+  return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
 }
 
 }  // namespace vtr

@@ -59,6 +59,15 @@ enum class NetFileRead {
   NotNetFile,  // line 1 is not the signature; the state is unchanged
 };
 
+// What a strict read (the tools, the Python module) found first that the
+// program passes over: a number line that is no number or a value its field
+// cannot hold (the field keeps its reset value), or a file that ends early.
+// `line` 0: nothing.
+struct NetFileProblem {
+  std::size_t line = 0;
+  std::string why;  // "the element count must be a whole number 0..8, not \"9\""
+};
+
 // The lines of the regular file at path (nothing when it cannot be read;
 // `status` says why).
 bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status);
@@ -67,11 +76,11 @@ bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead&
 bool hasNetSignature(const NetFileLines& lines, const ProgramState& st);
 
 // parseNetFile on lines already read.
-bool applyNetFile(const NetFileLines& lines, ProgramState& st);
+bool applyNetFile(const NetFileLines& lines, ProgramState& st, NetFileProblem* strict = nullptr);
 
 // readNetFileLines and applyNetFile: the one reader of net files by name,
 // for the program and the tools.
-NetFileRead readNetFile(const std::string& path, ProgramState& st);
+NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProblem* strict = nullptr);
 
 // The whole text of the net file that saveNet writes for `st`, CR LF line
 // ends. The state is taken as it is: a load-file start impedance (zsMode 6)
@@ -83,11 +92,12 @@ std::string formatNetFile(const ProgramState& st);
 // fields a load clears, then lines 2..127, each line that is missing or not
 // a usable value keeping its reset value. No drawing, no prompting. Returns
 // false, with `st` unchanged, when the first line is not the signature.
-bool parseNetFile(std::string_view bytes, ProgramState& st);
+// With `strict`, the first line passed over is described there as well.
+bool parseNetFile(std::string_view bytes, ProgramState& st, NetFileProblem* strict = nullptr);
 
 // Lines 2..127 into the fields of a state already reset for a new network
 // (parseNetFile's reset and signature check left to the caller).
-void applyNetFields(const NetFileLines& lines, ProgramState& st);
+void applyNetFields(const NetFileLines& lines, ProgramState& st, NetFileProblem* strict = nullptr);
 
 // After a save, the state goes on with the start impedance the file holds
 // (a load-file start as the fixed impedance at the current f0).

@@ -82,7 +82,39 @@ void renormalisedGamma(Complex g, double fromOhm, double toOhm, Complex& out) {
   assignIfFinite(out.im, (num.im * den.re - num.re * den.im) / d);
 }
 
+namespace {
+
+// Gamma of a + jb referred to c, (a - c + jb)/(a + c + jb), with the three
+// divided by the largest of them first:
+//   Re = (a'^2 + b'^2 - c'^2)/D,  Im = 2 b' c'/D,  D = (a' + c')^2 + b'^2.
+// For |a + jb| beyond about 1E154 c the squares of the plain form overflow
+// (and gave no Gamma); this one tends to 1 as |a + jb| grows. Only used
+// where the plain form overflows, so every other Gamma keeps its bits.
+// `sign` -1 gives the Gamma of an admittance, (1 - y)/(1 + y) = -(y - 1)/(y + 1).
+void scaledGamma(double a, double b, double c, double sign, double& re, double& im) {
+  const double s = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+  a /= s;
+  b /= s;
+  c /= s;
+  const double d = (a + c) * (a + c) + b * b;
+  assignIfFinite(re, sign * (a * a + b * b - c * c) / d);
+  assignIfFinite(im, sign * 2 * b * c / d);
+}
+
+bool plainFormFits(double r, double x) {
+  return std::isfinite((1 + r) * (1 + r) + x * x) && std::isfinite(r * r + x * x);
+}
+
+// Whether v / z0 (or v * z0) overflows although v and z0 are usable: the
+// impedance is then far from Z0, not "no part".
+bool normalisingOverflows(double v, double normalised, double z0Ohm) {
+  return std::isfinite(v) && std::isfinite(z0Ohm) && z0Ohm != 0 && !std::isfinite(normalised);
+}
+
+}  // namespace
+
 void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm) {
+  if (!plainFormFits(r, x)) return scaledGamma(r, x, 1, 1, gammaRe, gammaIm);
   // Gamma = (z - 1)/(z + 1):  D = (1 + r)^2 + x^2;  Re = (r^2 + x^2 - 1)/D;  Im = 2x/D.
   const double d = (1 + r) * (1 + r) + x * x;
   assignIfFinite(gammaRe, (r * r + x * x - 1) / d);
@@ -90,6 +122,7 @@ void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gam
 }
 
 void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm) {
+  if (!plainFormFits(g, b)) return scaledGamma(g, b, 1, -1, gammaRe, gammaIm);
   // Gamma = (1 - y)/(1 + y):  D = (1 + g)^2 + b^2;  Re = (1 - g^2 - b^2)/D;  Im = -2b/D.
   const double d = (1 + g) * (1 + g) + b * b;
   assignIfFinite(gammaRe, (1 - g * g - b * b) / d);
@@ -112,6 +145,8 @@ void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz,
 }
 
 void impedanceGammaOf(double rOhm, double xOhm, double z0Ohm, double& gammaRe, double& gammaIm) {
+  if (normalisingOverflows(rOhm, rOhm / z0Ohm, z0Ohm) || normalisingOverflows(xOhm, xOhm / z0Ohm, z0Ohm))
+    return scaledGamma(rOhm, xOhm, z0Ohm, 1, gammaRe, gammaIm);
   double r = 0, x = 0;
   assignIfFinite(r, rOhm / z0Ohm);
   assignIfFinite(x, xOhm / z0Ohm);
@@ -119,6 +154,9 @@ void impedanceGammaOf(double rOhm, double xOhm, double z0Ohm, double& gammaRe, d
 }
 
 void admittanceGammaOf(double gS, double bS, double z0Ohm, double& gammaRe, double& gammaIm) {
+  // y = (G + jB)/(1/Z0)
+  if (normalisingOverflows(gS, gS * z0Ohm, z0Ohm) || normalisingOverflows(bS, bS * z0Ohm, z0Ohm))
+    return scaledGamma(gS, bS, 1 / z0Ohm, -1, gammaRe, gammaIm);
   double g = 0, b = 0;
   assignIfFinite(g, gS * z0Ohm);
   assignIfFinite(b, bS * z0Ohm);
@@ -180,6 +218,26 @@ bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm) {
     return false;  // a fixed start point does not follow f0
   }
   return true;
+}
+
+std::optional<double> unformedStartFrequency(const StartPoint& s, double f0Mhz, double z0Ohm) {
+  const auto formedAt = [&](double f) {
+    StartPoint t = s;
+    // From NaN: a Gamma part the conversion cannot form stays NaN.
+    t.gamma = Complex{NAN, NAN};
+    if (!startPointAtF0(t, f, z0Ohm)) t.gamma = s.gamma;
+    return std::isfinite(t.gamma.re) && std::isfinite(t.gamma.im);
+  };
+  if (!formedAt(f0Mhz)) return f0Mhz;
+  if (s.mode == 6 && s.measured == nullptr && s.table != nullptr) {
+    // At a row's own frequency the interpolation gives that row.
+    const int n = toWhole(s.rows, 0, kLoadRowsMax).value_or(0);
+    for (int i = 1; i <= n; ++i) {
+      const double f = (*s.table)[static_cast<std::size_t>(i)][0];
+      if (!formedAt(f)) return f;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace vtr

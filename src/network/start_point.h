@@ -5,6 +5,7 @@
 // interactive program and a sweep without a screen form it the same way.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/measured_load.h"
@@ -35,7 +36,10 @@ Complex measuredGammaAt(const MeasuredLoad& load, double f);
 void renormalisedGamma(Complex g, double fromOhm, double toOhm, Complex& out);
 
 // Gamma of a normalised impedance r + jx, and of a normalised admittance
-// g + jb; a failing part (zero denominator) leaves its target unchanged.
+// g + jb; a failing part (zero denominator: z = -1, y = -1) leaves its
+// target unchanged. Far from 1 (|z| beyond about 1E154) Gamma is formed
+// from the values scaled down, tending to 1 (-1 for y), where the plain
+// form would overflow.
 void normalisedImpedanceToGamma(double r, double x, double& gammaRe, double& gammaIm);
 void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& gammaIm);
 
@@ -50,7 +54,9 @@ void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz,
 
 // Gamma of R + jX ohm (normalised by dividing by Z0) and of G + jB siemens
 // (normalised by multiplying with Z0). A part that cannot be normalised
-// counts as 0; a Gamma part that cannot be formed keeps its value.
+// (not finite, Z0 = 0) counts as 0; one whose normalised value overflows
+// is formed by the scaled form; a Gamma part that cannot be formed keeps
+// its value.
 void impedanceGammaOf(double rOhm, double xOhm, double z0Ohm, double& gammaRe, double& gammaIm);
 void admittanceGammaOf(double gS, double bS, double z0Ohm, double& gammaRe, double& gammaIm);
 
@@ -81,5 +87,12 @@ bool followsFrequency(double zsMode);
 // values updated as the program updates them; false, nothing changed, for a
 // start point that does not depend on f0.
 bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm);
+
+// The frequency at which the start point cannot be formed (its Gamma is not
+// finite: the load is -Z0, or its values are not usable): f0, else for a
+// load table the first row's frequency where it fails; nothing when it is
+// formed at all of them. A fixed start point is checked as it is held. (A
+// start given by C or L is -Z0 at every frequency or at none.)
+std::optional<double> unformedStartFrequency(const StartPoint& s, double f0Mhz, double z0Ohm);
 
 }  // namespace vtr

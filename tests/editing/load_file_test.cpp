@@ -116,6 +116,54 @@ TEST(LoadFileRead, NonNumericItemsAndEndMark) {
   EXPECT_EQ(t[3][0], -7);
 }
 
+// The tools' strict read: every item all one finite number, else the first
+// that is not, with its line; the table unchanged. The program's own read
+// of the same text passes over the item (the entry keeps its value).
+TEST(LoadFileRead, StrictReadRefusesAnItemThatIsNoFiniteNumber) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string item;
+    LoadFileRead lenient;
+  } cases[] = {
+      {"1\n100 30 junk\n", 2, "junk", LoadFileRead::Read},
+      {"1\n100 30 nan\n", 2, "nan", LoadFileRead::Read},
+      {"1\n100 inf 3\n", 2, "inf", LoadFileRead::Read},
+      {"1\n100 30 1e309\n", 2, "1e309", LoadFileRead::Read},
+      {"1\n100 30 1e-400\n", 2, "1e-400", LoadFileRead::Read},  // out of the double range too
+      {"1\n0x5A 30 1\n", 2, "0x5A", LoadFileRead::Read},
+      {"1\n100 30 3x\n", 2, "3x", LoadFileRead::Read},
+      {"1\n100,,3\n", 2, "", LoadFileRead::Read},
+      {"2\r\n10 1 2\r\n\r\n20 1E 2\r\n", 4, "1E", LoadFileRead::Read},
+      {"x 10 1 2", 1, "x", LoadFileRead::NoRows},
+      {"1\n\x01\x7f 1 2", 2, "\\x01\\x7f", LoadFileRead::Read},
+      {"1\n" + std::string(300, '5') + " 1 2", 2, std::string(20, '5') + "...", LoadFileRead::Read},
+  };
+  for (const Case& c : cases) {
+    LoadTable t = markedTable();
+    double rows = 12;
+    LoadFileItem bad;
+    std::istringstream in(c.text);
+    EXPECT_EQ(readLoadTable(in, t, rows, &bad), LoadFileRead::NotNumber) << c.text;
+    EXPECT_EQ(bad.line, c.line) << c.text;
+    EXPECT_EQ(bad.text, c.item) << c.text;
+    EXPECT_EQ(rows, 12) << c.text;
+    EXPECT_EQ(t, markedTable()) << c.text;
+    LoadTable lenient = markedTable();
+    readInto(c.text, lenient, 12, c.lenient);
+  }
+  // Every form of a finite number the program reads is taken.
+  LoadTable t = markedTable();
+  double rows = 0;
+  LoadFileItem bad;
+  std::istringstream in("2\n10 +50 -1D1\n20, 1E+2, 0\n");
+  EXPECT_EQ(readLoadTable(in, t, rows, &bad), LoadFileRead::Read);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(t[1][2], -10);
+  EXPECT_EQ(t[2][1], 100);
+  EXPECT_EQ(t[2][2], 0);
+}
+
 TEST(LoadFileRead, EndlessItemDoesNotExhaustMemory) {
   LoadTable t = markedTable();
   std::string text = "1 " + std::string(1 << 20, '5') + " 2 3";

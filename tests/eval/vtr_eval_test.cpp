@@ -501,7 +501,7 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
       {net.string() + band + " --s1p ''", "--s1p needs a value"},
       {net.string() + band + " --dir " + p("nowhere"), "--dir is not a directory"},
       {net.string() + band + " --dir " + net.string(), "--dir is not a directory"},
-      {net.string() + inDir + "7", "7.inp: the load file holds no rows"},
+      {net.string() + inDir + "7", "7.inp:1: \"\\x01\\x7f\" is not a finite number"},
       {net.string() + inDir + "8", "8.inp: the load file holds no rows"},
       {net.string() + inDir + "9", "9.inp: not a load file"},
       {net.string() + inDir + "10", "10.s1p: not a load file"},

@@ -2,7 +2,8 @@
 // what the program saves after loading it is a file of 127 CR LF lines that
 // loads back to the same fields, so a second save gives the same bytes
 // (load, save, load, save). Inputs whose first line is not the signature
-// get it put first, so every input reaches the fields.
+// get it put first, so every input reaches the fields. The strict read of
+// the tools fills the same fields and takes every saved file.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (crlf != 127) fuzz::fail("a saved file of " + std::to_string(crlf) + " lines");
   auto second = std::make_unique<ProgramState>();
   second->netSignature = kNetSignature;
-  if (!parseNetFile(saved, *second)) fuzz::fail("a saved file was refused");
+  NetFileProblem strictSaved;
+  if (!parseNetFile(saved, *second, &strictSaved)) fuzz::fail("a saved file was refused");
+  // The tools' strict read takes every file the writer makes, and fills the
+  // fields of any file as the program does.
+  if (strictSaved.line != 0) fuzz::fail("the strict read refuses a saved file: " + strictSaved.why);
+  auto strict = std::make_unique<ProgramState>();
+  strict->netSignature = kNetSignature;
+  NetFileProblem problem;
+  parseNetFile(text, *strict, &problem);
+  if (formatNetFile(*strict) != saved) fuzz::fail("the strict read fills other fields");
   if (formatNetFile(*second) != saved) fuzz::fail("a saved file does not read back to the same fields");
   return 0;
 }

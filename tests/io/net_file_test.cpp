@@ -335,6 +335,46 @@ TEST(NetFile, TruncatedFileReadsWhatItHoldsAndKeepsTheRest) {
   EXPECT_EQ(bare->f0Mhz, 1);
 }
 
+// The tools' strict read names the first line the program passes over
+// (the fields are filled as the program fills them); a whole file the
+// writer made has none.
+TEST(NetFile, StrictReadNamesTheFirstLineThatIsPassedOver) {
+  auto full = signedState();
+  fillDesign(*full);
+  const auto lines = fileLines(formatNetFile(*full));
+  struct Case {
+    std::vector<std::pair<int, std::string>> edits;  // line (from 1), text
+    std::size_t line;
+    std::string why;
+  } cases[] = {
+      {{}, 0, ""},
+      {{{4, " 9 "}}, 4, "the element count must be a whole number 0..8, not \"9\""},
+      {{{3, " 0 "}}, 3, "Z0 must be a number other than 0, not \"0\""},
+      {{{2, "abc"}, {4, " 9 "}}, 2, "f0 must be a number other than 0, not \"abc\""},
+      {{{2, ""}}, 2, "f0 must be a number other than 0, not an empty line"},
+      {{{19, " 2 "}}, 19, "the start point's flag must be 0 or 1, not \"2\""},
+      {{{68, " 81 "}}, 68, "element 1's kind must be 0 or the code of an element kind, not \"81\""},
+      {{{117, " 1e999 "}}, 117, "element 9's value must be a finite number, not \"1e999\""},
+  };
+  for (const Case& c : cases) {
+    auto edited = lines;
+    for (const auto& [line, text] : c.edits) edited[static_cast<std::size_t>(line - 1)] = text;
+    auto strict = signedState();
+    auto lenient = signedState();
+    NetFileProblem problem;
+    ASSERT_TRUE(parseNetFile(joinLines(edited), *strict, &problem));
+    ASSERT_TRUE(parseNetFile(joinLines(edited), *lenient));
+    EXPECT_EQ(problem.line, c.line) << c.why;
+    EXPECT_EQ(problem.why, c.why);
+    EXPECT_EQ(formatNetFile(*strict), formatNetFile(*lenient)) << c.why;
+  }
+  NetFileProblem problem;
+  auto st = signedState();
+  ASSERT_TRUE(parseNetFile(joinLines(std::vector<std::string>(lines.begin(), lines.begin() + 60)), *st, &problem));
+  EXPECT_EQ(problem.line, 60);
+  EXPECT_EQ(problem.why, "the net file ends after line 60 of 127");
+}
+
 TEST(NetFile, AnotherFirstLineIsRefusedWithoutChanges) {
   auto design = signedState();
   fillDesign(*design);

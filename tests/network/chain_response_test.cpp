@@ -32,6 +32,9 @@ const StartCase kStarts[] = {
     {"r_series_l", 3, "L", 12.5, 0.3}, {"g_parallel_c", 4, "C", 0.01, 47},
     {"g_parallel_l", 5, "L", 0.03, 1.2}, {"load_table", 6, "", 0, 0},
     {"c_of_zero_fails", 2, "C", 20, 0},
+    // Far from Z0: Gamma by the scaled form, near 1 and -1.
+    {"r_far_series_l", 3, "L", 1e200, 0.3}, {"g_far_parallel_c", 4, "C", 1e200, 47},
+    {"minus_z0_fails", 3, "L", -50, 0},
 };
 
 struct ChainCase {
