@@ -27,6 +27,7 @@ test=(
   xvfb xdotool xauth imagemagick  # end-to-end test of the window
   poppler-utils                   # end-to-end test: the print job's PDF page
   man-db desktop-file-utils       # installation test: manual pages, desktop entry
+  locales-all                     # numbers under it_IT.UTF-8 and de_DE.UTF-8 (decimal comma)
 )
 # make bench / bench-report: Google Benchmark; the report also times the
 # window program under a virtual X server.
@@ -37,7 +38,8 @@ peer=(python3 python3-numpy python3-scikit-rf)
 # The Python module vantiro (make python, make install, make deb).
 python=(pybind11-dev python3-dev python3-numpy)
 # Its tests and examples under make test: pytest, scikit-rf, Dask, plots.
-python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib)
+python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib
+             locales-all)  # the module under it_IT.UTF-8 and de_DE.UTF-8
 # tools/run_fuzzers.sh: libFuzzer.
 fuzz=(clang libclang-rt-14-dev)
 # make web: the browser program.
