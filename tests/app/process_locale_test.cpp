@@ -19,6 +19,9 @@
 #include "core/c_number_text.h"
 #include "core/number_format.h"
 #include "core/number_reader.h"
+#include "core/regular_file.h"
+#include "io/response_plot.h"
+#include "io/smith_plot.h"
 
 namespace vtr {
 namespace {
@@ -31,6 +34,19 @@ std::string bits(double v) {
 
 ElementValues element(char kind, double value, char connection, double a0 = 0, double a1 = 0, double a2 = 0) {
   return {static_cast<double>(kind), value, static_cast<double>(connection), a0, a1, a2};
+}
+
+// An SVG file's text without the numbers of Cairo's surfaces, which count
+// the surfaces the process has made.
+std::string svgText(const std::string& path) {
+  std::string text = readRegularFile(path, 1 << 24).bytes;
+  const std::string key = "id=\"surface";
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+    std::size_t end = at + key.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    text.erase(at + key.size(), end - at - key.size());
+  }
+  return text;
 }
 
 std::string designText(const ScriptDesign& d) {
@@ -94,6 +110,22 @@ std::string numbersAndDesigns() {
     for (const double v : n.values) t += bits(v);
   }
   for (const ScriptDesign& n : best.designs) t += n.netFileText();
+  // The plots as SVG: our labels and Cairo's own numbers.
+  ResponsePlot response;
+  response.title = "design.vtr";
+  response.fMhz = {90.5, 100, 110.5};
+  response.returnLossDb = {9.5, 30.25, 8.75};
+  response.swr = {2.01, 1.06, 2.15};
+  SmithPlot smith;
+  smith.title = response.title;
+  smith.fMhz = response.fMhz;
+  smith.gamma = {{0.25, -0.125}, {0.01, 0.02}, {-0.125, 0.3}};
+  smith.f0Mhz = 100;
+  smith.gammaAtF0 = smith.gamma[1];
+  const std::string responsePath = ::testing::TempDir() + "vtr_locale_response.svg";
+  const std::string smithPath = ::testing::TempDir() + "vtr_locale_smith.svg";
+  t += writeResponsePlot(response, responsePath, error) ? svgText(responsePath) : error;
+  t += writeSmithPlot(smith, smithPath, error) ? svgText(smithPath) : error;
   // A refused value's message.
   try {
     const std::vector<double> bad = {100, -2.5};
