@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis/load_model.h"
 #include "app/script_design.h"
 #include "core/c_number_text.h"
@@ -75,6 +77,9 @@ std::string numbersAndDesigns() {
     t += generalText(v) + '|' + generalText(v, 17) + '|' + signedGeneralText(v) + '|' + fixedText(v, 4) + '|' +
          scientificText(v, 6) + '\n';
   }
+  // JSON as the tools and the state dumps write and read it.
+  const nlohmann::json json = {{"value", 0.0875}, {"list", {31.8, -2.5e-7, 1e21}}};
+  t += json.dump() + bits(nlohmann::json::parse(json.dump())["value"].get<double>()) + '\n';
   // The reader, by each rule set.
   const char* const texts[] = {"0.0875", "31.8", "-.25", "1E+020", "2.5D-3", " 4 7 . 5 ", "1e999", "1e-999", "3,5"};
   for (const char* s : texts) {
