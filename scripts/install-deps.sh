@@ -27,6 +27,7 @@ test=(
   xvfb xdotool xauth imagemagick  # end-to-end test of the window
   poppler-utils                   # end-to-end test: the print job's PDF page
   man-db desktop-file-utils       # installation test: manual pages, desktop entry
+  locales-all                     # numbers under it_IT.UTF-8 and de_DE.UTF-8 (decimal comma)
 )
 # make bench / bench-report: Google Benchmark; the report also times the
 # window program under a virtual X server.
@@ -43,7 +44,8 @@ python=(
   python3-setuptools python3-wheel python3-pip python3-build  # pip install . and python3 -m build
 )
 # Its tests and examples under make test: pytest, scikit-rf, Dask, plots.
-python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib)
+python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib
+             locales-all)  # the module under it_IT.UTF-8 and de_DE.UTF-8
 # tools/run_fuzzers.sh: libFuzzer.
 fuzz=(clang libclang-rt-14-dev)
 # make web: the browser program.

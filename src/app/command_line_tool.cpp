@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/config_file.h"
 #include "core/regular_file.h"
 #include "editing/load_file.h"
@@ -83,11 +84,7 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
 
 namespace {
 
-std::string g6(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
+std::string g6(double v) { return generalText(v); }
 
 }  // namespace
 

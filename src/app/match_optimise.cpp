@@ -27,6 +27,7 @@
 #include "app/standard_output.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/element_kinds.h"
 #include "core/number_reader.h"
 #include "io/net_file.h"
@@ -188,9 +189,7 @@ int parse(int argc, char** argv, Cli& c) {
 
 std::string num(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  return vtr::generalText(v);
 }
 
 std::string loadText(const Cli& c) {

@@ -38,6 +38,7 @@
 #include "app/standard_output.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "core/program_state.h"
 #include "editing/load_file.h"
@@ -180,9 +181,7 @@ std::string fileName(int n) { return netFileName(n); }
 
 std::string num(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  return vtr::generalText(v);
 }
 
 std::string complexText(Complex z) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/c_number_text.h"
 #include "core/number_reader.h"
 
 namespace vtr {
@@ -363,9 +364,8 @@ class Reader {
     const double mag = std::abs(g);
     if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) return refuse("no finite reflection coefficient");
     if (mag > kGammaClampBound) {
-      char text[96];
-      std::snprintf(text, sizeof text, "|S| = %.6g is above %.2f: no passive load", mag, kGammaClampBound);
-      return refuse(text);
+      return refuse("|S| = " + generalText(mag) + " is above " + fixedText(kGammaClampBound, 2) +
+                    ": no passive load");
     }
     if (mag > 1) {
       g /= mag;  // its phase kept

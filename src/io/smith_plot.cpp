@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
+#include "core/c_number_text.h"
 #include "io/cairo_picture.h"
 #include "io/response_plot.h"
 
@@ -57,9 +57,8 @@ void grid(cairo_t* cr, double mirror, PlotColour colour, bool labels) {
   cairo_restore(cr);
   if (!labels) return;
   setColour(cr, kInk);
-  char buf[16];
   for (double r : kGridValues) {
-    std::snprintf(buf, sizeof buf, "%g", r);
+    const std::string buf = generalText(r);
     // where the r circle meets the real axis on its left: u = (r - 1)/(r + 1)
     drawText(cr, px((r - 1) / (r + 1)) + 2, py(0) - 3, buf, 0, 9);
   }
@@ -68,7 +67,7 @@ void grid(cairo_t* cr, double mirror, PlotColour colour, bool labels) {
     const double d = 1 + x * x;
     const double u = (x * x - 1) / d, v = 2 * x / d;
     for (double sign : {1.0, -1.0}) {
-      std::snprintf(buf, sizeof buf, "%s%g", sign > 0 ? "+j" : "-j", x);
+      const std::string buf = (sign > 0 ? "+j" : "-j") + generalText(x);
       drawText(cr, px(u * 1.04), py(sign * v * 1.04) + 4, buf, u < -0.1 ? 1 : (u > 0.1 ? 0 : 0.5), 9);
     }
   }
@@ -80,8 +79,7 @@ void mark(cairo_t* cr, Complex g, double fMhz, const FrequencyUnit& unit, const 
   cairo_new_sub_path(cr);
   cairo_arc(cr, px(g.re), py(g.im), 3.5, 0, 2 * std::numbers::pi);
   cairo_fill(cr);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s%.6g %s", what, fMhz / unit.mhzPerUnit, unit.name);
+  const std::string buf = what + generalText(fMhz / unit.mhzPerUnit) + " " + unit.name;
   drawText(cr, px(g.re) + 6, py(g.im) - 6, buf, g.re > 0.3 ? 1.05 : 0, 10);
 }
 
@@ -104,8 +102,7 @@ void draw(cairo_t* cr, const SmithPlot& plot) {
   circle(cr, 0, 0, limitRadius);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
-  char limitText[48];
-  std::snprintf(limitText, sizeof limitText, "SWR %g", plot.swrLimit);
+  const std::string limitText = "SWR " + generalText(plot.swrLimit);
   drawText(cr, px(0), py(limitRadius) - 4, limitText, 0.5, 10);
 
   // Everything else stays on the page even where |Gamma| > 1.
