@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "analysis/load_model.h"
@@ -127,10 +129,13 @@ std::string numbersAndDesigns() {
   smith.gamma = {{0.25, -0.125}, {0.01, 0.02}, {-0.125, 0.3}};
   smith.f0Mhz = 100;
   smith.gammaAtF0 = smith.gamma[1];
-  const std::string responsePath = ::testing::TempDir() + "vtr_locale_response.svg";
-  const std::string smithPath = ::testing::TempDir() + "vtr_locale_smith.svg";
+  // Named by the process: test runs of other builds may share the folder.
+  const std::string stem = ::testing::TempDir() + "vtr_locale_" + std::to_string(::getpid());
+  const std::string responsePath = stem + "_response.svg", smithPath = stem + "_smith.svg";
   t += writeResponsePlot(response, responsePath, error) ? svgText(responsePath) : error;
   t += writeSmithPlot(smith, smithPath, error) ? svgText(smithPath) : error;
+  std::remove(responsePath.c_str());
+  std::remove(smithPath.c_str());
   // A refused value's message.
   try {
     const std::vector<double> bad = {100, -2.5};
