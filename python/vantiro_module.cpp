@@ -15,8 +15,10 @@
 #include <tuple>
 #include <vector>
 
+#include "app/design_pictures.h"
 #include "app/program_version.h"
 #include "app/script_design.h"
+#include "core/atomic_file.h"
 
 namespace py = pybind11;
 
@@ -196,6 +198,25 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
           py::arg("arc_points"))
       .def("write", &vtr::ScriptDesign::writeNetFile)
       .def("net_file_bytes", [](const vtr::ScriptDesign& d) { return py::bytes(d.netFileText()); });
+  // Pictures: format "png", "svg" or "pdf"; the bytes.
+  m.def("design_picture", [](const vtr::ScriptDesign& d, const std::string& what, const std::string& format,
+                             const std::vector<double>& fMhz, double swrLimit, const std::string& title) {
+    vtr::PlotFormat f{};
+    if (!vtr::plotFormatOf("." + format, f))
+      throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a picture is png, svg or pdf, not " + format);
+    std::string bytes;
+    {
+      py::gil_scoped_release unlocked;
+      bytes = what == "smith" ? vtr::designSmithPicture(d, f, fMhz, swrLimit, title)
+                              : vtr::designResponsePicture(d, f, fMhz, swrLimit, title);
+    }
+    return py::bytes(bytes);
+  });
+  m.def("write_file", [](const std::string& path, const py::bytes& data) {
+    std::string error;
+    if (!vtr::writeFileAtomically(path, std::string(data), error))
+      throw vtr::ScriptError(vtr::ScriptError::Kind::File, path + ": " + error);
+  });
   m.def("read_net", &vtr::ScriptDesign::readNetFile);
   m.def("design_from_net_file", [](const py::bytes& data, const std::string& name) {
     return vtr::ScriptDesign::fromNetFileText(std::string(data), name);

@@ -531,6 +531,58 @@ class Design:
         """
         self._core.write(_path(path))
 
+    # Pictures, drawn by the tools' own plot code (vtr-eval --smith, --plot).
+
+    def _band(self, freqs_mhz):
+        if freqs_mhz is None:
+            return _np.linspace(0.9 * self.f0, 1.1 * self.f0, 201)
+        return _np.atleast_1d(_np.asarray(freqs_mhz, dtype=float))
+
+    def _picture(self, what, path, freqs_mhz, swr_limit, format, title):
+        if format is None:
+            format = "svg" if path is None else _os.path.splitext(_path(path))[1][1:].lower()
+        data = _vantiro.design_picture(self._core, what, str(format), self._band(freqs_mhz).tolist(),
+                                       _real(swr_limit, "swr_limit"), title)
+        if path is None:
+            return data
+        _vantiro.write_file(_path(path), data)
+        return None
+
+    def _title(self):
+        return f"Z0 {self.z0:.6g} ohm, f0 {self.f0:.6g} MHz, {len(self.elements)} elements"
+
+    def smith(self, path=None, freqs_mhz=None, swr_limit=2.0, format=None):
+        """The Smith chart of the design (``vtr-eval --smith`` with the chain).
+
+        The impedance grid, the chain's path at f0 from the load through
+        each element's arc (nodes numbered by element), the input reflection
+        over `freqs_mhz` (default f0 +- 10 %, 201 points) with its ends and
+        f0 marked, the SWR-limit circle and the schematic below the chart
+        (input at the left, the load at the right).
+
+        Parameters
+        ----------
+        path : str or os.PathLike, optional
+            Writes the picture there (``.png``, ``.svg`` or ``.pdf``) and
+            returns None; without it the picture's bytes are returned.
+        format : str, optional
+            ``"svg"`` (the default without `path`), ``"png"`` or ``"pdf"``.
+        """
+        return self._picture("smith", path, freqs_mhz, swr_limit, format, self._title())
+
+    def plot(self, freqs_mhz=None, path=None, swr_limit=2.0, format=None):
+        """The response plot (``vtr-eval --plot``): return loss and SWR over
+        `freqs_mhz` (rising; default f0 +- 10 %, 201 points), the band within
+        `swr_limit` shaded. `path` and `format` as for :meth:`smith`."""
+        return self._picture("response", path, freqs_mhz, swr_limit, format,
+                             self._title() + ": input return loss and SWR")
+
+    def _repr_svg_(self):
+        return self.smith(format="svg").decode("utf-8")
+
+    def _repr_png_(self):
+        return self.smith(format="png")
+
     def net_file_bytes(self):
         """The 127 lines (CR LF) that :meth:`write` writes, as bytes."""
         return self._core.net_file_bytes()
@@ -734,6 +786,12 @@ class OptimiseResult:
 
     def __repr__(self):
         return f"<OptimiseResult {self.topology} {self.values!r}: worst SWR {self.listed_worst_swr:.6g}>"
+
+    def _repr_svg_(self):
+        return self.design._repr_svg_()
+
+    def _repr_png_(self):
+        return self.design._repr_png_()
 
 
 class OptimiseList(list):

@@ -265,4 +265,8 @@ bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::s
   return writeCairoPicture(path, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, error);
 }
 
+bool responsePlotBytes(const ResponsePlot& plot, PlotFormat format, std::string& bytes, std::string& error) {
+  return drawCairoPicture(format, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, bytes, error);
+}
+
 }  // namespace vtr
