@@ -361,21 +361,25 @@ std::string netFilePaths(const Cli& c, const std::vector<int>& numbers, std::vec
 }
 
 // Writes every network as a net file, each whole or not at all; false with
-// a message on the first that cannot be written. `written` collects the
-// files to remove again when the run fails later.
+// a message on the first that cannot be written; `numbers` become those
+// written. `written` collects the files to remove again when the run fails
+// later.
 bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std::string>& paths,
-                   std::vector<std::string>& written) {
+                   std::vector<int>& numbers, std::vector<std::string>& written) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     auto st = std::make_unique<ProgramState>();  // the fields the net file holds
     st->netSignature = kNetSignature;
     storeChainDesign(*st, broadbandChainModel(r, r.networks[i], c.o.z0Ohm, c.o.lightSpeed), r.f0Mhz);
     if (c.o.load.measured) st->measuredLoad = c.o.load.measured;  // every point, as ctrl-R reads it
     std::string error;
-    if (!writeFileAtomically(paths[i], formatNetFile(*st), error, c.force ? Overwrite::Allowed : Overwrite::Never)) {
+    // With fresh numbers a number taken since they were chosen is passed over.
+    if (i > 0 && !c.first) numbers[i] = numbers[i - 1] + 1;
+    const std::string path = writeNumberedNetFile(*c.dir, numbers[i], !c.first, c.force, formatNetFile(*st), error);
+    if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[i].c_str(), error.c_str());
       return false;
     }
-    const OutputTarget target = outputTarget(paths[i]);
+    const OutputTarget target = outputTarget(path);
     if (target.kind == OutputTarget::Kind::File) written.push_back(target.path);
   }
   return true;
@@ -422,7 +426,7 @@ int run(Cli& c, std::vector<std::string>& written) {
     for (int i = 0; i < count; ++i) numbers.push_back(*first + i);
     std::vector<std::string> paths;
     if (const std::string problem = netFilePaths(c, numbers, paths); !problem.empty()) return bad(problem);
-    if (!writeNetFiles(c, r, paths, written)) return kExitNotWritten;
+    if (!writeNetFiles(c, r, paths, numbers, written)) return kExitNotWritten;
   }
   if (c.json) {
     printJson(c, r, numbers);

@@ -392,15 +392,19 @@ int run(const Options& o, std::vector<std::string>& written) {
                                                              : std::vector<std::string>{o.loadFile};
   if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
   for (int i = 0; i < count; ++i) {
-    const std::string& path = paths[static_cast<std::size_t>(i)];
+    Listed& l = list[static_cast<std::size_t>(i)];
     std::string error;
     // Without --force no file is replaced, not even one that appeared
-    // since the names were checked.
+    // since the names were checked; with fresh numbers such a number is
+    // passed over.
     auto state = std::make_unique<ProgramState>();  // the fields the net file holds
     state->netSignature = kNetSignature;
-    storeMatchDesign(*state, p, load, list[static_cast<std::size_t>(i)].solution.chain);
-    if (!writeFileAtomically(path, formatNetFile(*state), error, o.force ? Overwrite::Allowed : Overwrite::Never)) {
-      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", path.c_str(), error.c_str());
+    storeMatchDesign(*state, p, load, l.solution.chain);
+    if (i > 0 && !o.first) l.fileNumber = list[static_cast<std::size_t>(i) - 1].fileNumber + 1;
+    const std::string path = writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
+    if (path.empty()) {
+      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[static_cast<std::size_t>(i)].c_str(),
+                   error.c_str());
       return kExitNotWritten;
     }
     // What to remove on a failure: the file itself, where a link led

@@ -2,7 +2,8 @@
 """vtr-match end to end: bad input, the table and JSON, the net files and
 their numbers, load files, and one net file opened with ctrl-R by the
 headless driver with its path ending at the chart centre; --optimise's bad
-input, search output and Ctrl-C.
+input, search output and Ctrl-C; runs killed while they write (both modes)
+leave only whole net files.
 
 usage: vtr_match_cli_test.py --match VTR_MATCH --replay VTR_REPLAY --run-dir RUN --work WORK
 """
@@ -15,6 +16,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 failures = []
@@ -140,6 +142,66 @@ def optimise_checks(match, work):
     check("nothing written" in stderr, "interrupted: %r" % stderr[-200:])
     check(stdout == "" and os.listdir(d) == [], "interrupted: wrote %r %s" % (stdout[:100], os.listdir(d)))
 
+
+
+def kill_checks(match):
+    """Runs killed (SIGKILL) at moments spread over a whole run, in both
+    modes: every N.vtr left is whole, byte for byte a file an uninterrupted
+    run writes; what else a kill leaves is a temporary the numbering does
+    not count; a run afterwards writes its files under the next free
+    numbers. Bounded in time whatever the load of the machine."""
+    modes = [
+        ("closed forms", ["--z0", "50", "--f0", "100", "--load", "25,-30", "--e-series", "E12"], 40),
+        ("--optimise", ["--optimise", "--z0", "50", "--band", "300,500", "--load-model", "parallel:R=200,C=10p",
+                        "--max-elements", "2", "--threads", "2"], 30),
+    ]
+    for what, args, kills in modes:
+        d = tempfile.mkdtemp(prefix="vtr_match_kill_")
+        try:
+            ref = os.path.join(d, "ref")
+            killed = os.path.join(d, "killed")
+            os.makedirs(ref)
+            os.makedirs(killed)
+            start = time.monotonic()
+            rc = subprocess.run([match] + args + ["--dir", ref], capture_output=True, timeout=60).returncode
+            took = time.monotonic() - start
+            whole = set()
+            for f in files_in(ref):
+                with open(os.path.join(ref, f), "rb") as fh:
+                    whole.add(fh.read())
+            check(rc == 0 and whole, "%s: reference run exit %d, %d files" % (what, rc, len(whole)))
+            deadline = time.monotonic() + 4
+            for i in range(kills):
+                if time.monotonic() > deadline:
+                    break
+                proc = subprocess.Popen([match] + args + ["--dir", killed], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+                time.sleep(took * 1.2 * (i * 37 % 41) / 40)
+                proc.kill()
+                proc.wait()
+            names = os.listdir(killed)
+            numbered = [n for n in names if re.fullmatch(r"[1-9][0-9]*\.vtr", n)]
+            for n in names:
+                check(n in numbered or ".vtr-part-" in n, "%s: %s is neither a net file nor a temporary" % (what, n))
+            broken = []
+            for n in numbered:
+                with open(os.path.join(killed, n), "rb") as fh:
+                    if fh.read() not in whole:
+                        broken.append(n)
+            check(not broken, "%s: %d of %d net files not whole: %s" % (what, len(broken), len(numbered),
+                                                                          sorted(broken)[:10]))
+            # The next run counts only the net files.
+            p = subprocess.run([match] + args + ["--dir", killed, "--json"], capture_output=True, text=True,
+                               timeout=60)
+            out = json.loads(p.stdout) if p.returncode == 0 else {}
+            files = [s["file"] for s in out.get("solutions", out.get("networks", []))]
+            numbers = [int(f[:-4]) for f in files]
+            free = [k for k in range(1, max(numbers or [1]) + 1) if "%d.vtr" % k not in numbered]
+            check(p.returncode == 0 and numbers and numbers == free[-len(numbers):] and
+                  numbers == list(range(numbers[0], numbers[0] + len(numbers))),
+                  "%s: after the kills: exit %d, files %s" % (what, p.returncode, files[:5]))
+        finally:
+            shutil.rmtree(d, ignore_errors=True)
 
 
 def main():
@@ -375,6 +437,7 @@ def main():
               f"{s['file']}: end marker {st['endPixX']}, {st['endPixY']}")
 
     optimise_checks(m, fresh(os.path.join(work, "optimise")))
+    kill_checks(m)
 
     for f in failures:
         print("FAIL:", f)

@@ -634,6 +634,27 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.csv"));
 }
 
+// Another user's link in a sticky folder writable by all (as /tmp) is not
+// followed, as the kernel's protected_symlinks rule has it: refused before
+// anything is written, the file it points to untouched.
+TEST_F(VtrEvalTest, AnotherUsersLinkInASharedFolderIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link owned by another user needs root";
+  std::string shared = p("shared_XXXXXX");
+  ASSERT_NE(::mkdtemp(shared.data()), nullptr);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  std::ofstream(dir / "secret") << "root only";
+  const fs::path link = fs::path(shared) / "x.csv";
+  fs::create_symlink(dir / "secret", link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  const Outcome r = run(net.string() + " --from 1 --to 30 --points 10 --csv " + link.string() + " --plot " +
+                        p("plot.png"));
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("symbolic link of another user"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(dir / "secret"), "root only");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(dir / "plot.png"));
+}
+
 // Every stage of a run longer than a second shows its bar on standard
 // error, forming the CSV as well as the sweep.
 TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
