@@ -6,8 +6,8 @@
 //   const test::ScratchDir dir("sink");      // <tmp>/vtr_sink_XXXXXX
 //   std::ofstream(dir / "12.inp") << ...;    // dir.path(), dir.string()
 //
-//   const fs::path d = test::testScratchDir("main_loop_");  // for helpers
-//                                            // that hand out a path
+//   const fs::path d = test::testScratchDir("pdf_");  // for helpers that
+//   const fs::path r = test::testScratchRoot();       // hand out a path
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,15 +43,20 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// A new, empty directory `<label><suite>.<test>` for the running test, for
-// helpers that return a path rather than hold a ScratchDir: it lies in one
-// ScratchDir of this test program, removed when the program ends. (CTest
-// runs each test in a program of its own.)
-inline std::filesystem::path testScratchDir(const std::string& label) {
+// The directory this test program holds until it ends, made on first use,
+// for helpers that return a path rather than hold a ScratchDir. (CTest runs
+// each test in a program of its own.)
+inline const std::filesystem::path& testScratchRoot() {
   static const ScratchDir root("tests");
+  return root.path();
+}
+
+// A new, empty directory `<label><suite>.<test>` for the running test, in
+// testScratchRoot(); asked for again, it is emptied again.
+inline std::filesystem::path testScratchDir(const std::string& label) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::filesystem::path dir =
-      root / (info ? label + info->test_suite_name() + "." + info->name() : label);
+      testScratchRoot() / (info ? label + info->test_suite_name() + "." + info->name() : label);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -40,6 +40,8 @@ TEST(ScratchDir, TheRunningTestsDirectoryIsEmptyEachTimeItIsAskedFor) {
   EXPECT_TRUE(fs::is_empty(again));
   EXPECT_NE(first.filename().string().find("TheRunningTestsDirectoryIsEmptyEachTimeItIsAskedFor"), std::string::npos);
   EXPECT_NE(testScratchDir("other_"), first);
+  EXPECT_EQ(first.parent_path(), testScratchRoot());
+  EXPECT_EQ(testScratchRoot().parent_path(), fs::temp_directory_path());
 }
 
 }  // namespace
