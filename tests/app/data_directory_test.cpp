@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "../core/scratch_dir.h"
+
 namespace vtr {
 namespace {
 
@@ -25,9 +27,7 @@ void writeText(const fs::path& p, const std::string& text) {
 class DataDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           ("vtr_data_dir_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = scratch.path();
     share = root / "usr/share/vantiro";
     home = root / "home";
     work = root / "work";
@@ -41,8 +41,8 @@ class DataDirectoryTest : public ::testing::Test {
     in.home = home.string();
     in.defaultsDir = share;
   }
-  void TearDown() override { fs::remove_all(root); }
 
+  const test::ScratchDir scratch{"data_dir"};
   fs::path root, share, home, work, data;
   RunDirectoryInputs in;
 };
@@ -139,14 +139,13 @@ TEST_F(DataDirectoryTest, FailuresAreReported) {
 }
 
 TEST(DefaultsDir, FirstCandidateHoldingADefaultFile) {
-  const fs::path root = fs::path(::testing::TempDir()) / "vtr_defaults_dir";
-  fs::remove_all(root);
+  const test::ScratchDir scratch("defaults_dir");
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "a");
   fs::create_directories(root / "b");
   writeText(root / "b/vtr.pic", "x");
   EXPECT_EQ(findDefaultsDir({root / "a", root / "none", root / "b"}), root / "b");
   EXPECT_EQ(findDefaultsDir({root / "a", fs::path()}), fs::path());
-  fs::remove_all(root);
 }
 
 }  // namespace

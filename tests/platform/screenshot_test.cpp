@@ -1,13 +1,13 @@
 // Screenshot files: numbered names in a directory, never an existing file
 // overwritten, the same bytes as the headless driver's picture of the screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "../core/scratch_dir.h"
 #include "platform/png/png_writer.h"
 
 namespace vtr {
@@ -23,16 +23,10 @@ std::string readFile(const fs::path& p) {
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One directory per test and process: tests run side by side.
-    dir = fs::temp_directory_path() /
-          ("vtr_screenshot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
     fb.setPixel(10, 20, 14);
     fb.setPixel(639, 349, 15);
   }
-  void TearDown() override { fs::remove_all(dir); }
   void put(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
@@ -42,6 +36,7 @@ class Screenshot : public ::testing::Test {
     EXPECT_FALSE(path.empty()) << error;
     return fs::path(path).filename().string();
   }
+  const test::ScratchDir scratch{"screenshot"};
   fs::path dir;
   Framebuffer fb;
 };
