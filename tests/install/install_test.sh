@@ -9,6 +9,9 @@
 # the user's vtr.cfg on the next.
 #
 #   install_test.sh SOURCE-DIR BUILD-DIR WORK-DIR "PROGRAM;PROGRAM..."
+#
+# The run works in a new directory of its own inside WORK-DIR (runs side
+# by side never share one), removed when every check passed.
 set -u
 
 SRC=$(realpath "$1")
@@ -21,9 +24,8 @@ has() { local p; for p in "${PROGRAMS[@]}"; do [ "$p" = "$1" ] && return 0; done
 # shellcheck source=install_lib.sh
 . "$SRC/tests/install/install_lib.sh"
 
-rm -rf "$WORK"
 mkdir -p "$WORK"
-WORK=$(realpath "$WORK")
+WORK=$(mktemp -d "$(realpath "$WORK")/run-XXXXXX") || { echo "FAIL: no work directory"; exit 1; }
 ROOT=$WORK/root
 BIN=$ROOT$PREFIX/bin
 SHARE=$ROOT$PREFIX/share
@@ -168,4 +170,5 @@ if [ $failures -ne 0 ]; then
   echo "$failures checks failed; the work directory $WORK is kept"
   exit 1
 fi
+rm -rf "$WORK"
 echo "all installation checks passed"
