@@ -69,6 +69,24 @@ TEST_F(DataDirectoryTest, FirstStartFillsTheDataDirectoryAndASecondKeepsTheUsers
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 2);
 }
 
+// What already stands in the directory beside the default files (here links
+// an earlier start could have left under names of its own) is never written
+// through, and no copy becomes a link.
+TEST_F(DataDirectoryTest, TheCopiesGoPastWhatStandsBesideThem) {
+  fs::create_directories(data);
+  writeText(root / "elsewhere", "another file");
+  for (const char* name : {".vtr.cfg.new", ".vtr.pic.new", "vtr.cfg.new", "vtr.pic.tmp"})
+    fs::create_symlink(root / "elsewhere", data / name);
+  const RunDirectory r = chooseRunDirectory(in);
+  EXPECT_EQ(r.warning, "");
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"vtr.cfg", "vtr.pic"}));
+  EXPECT_EQ(readText(root / "elsewhere"), "another file");
+  for (const char* name : {"vtr.cfg", "vtr.pic"}) {
+    EXPECT_FALSE(fs::is_symlink(data / name)) << name;
+    EXPECT_EQ(readText(data / name), readText(share / name)) << name;
+  }
+}
+
 TEST_F(DataDirectoryTest, WhichDirectoryIsUsed) {
   // A working directory with a vtr.cfg is a project folder: used as it is.
   writeText(work / "vtr.cfg", "project");
