@@ -31,7 +31,11 @@ BIN=$ROOT$PREFIX/bin
 SHARE=$ROOT$PREFIX/share
 
 # --- make install lays out exactly these files ---
-env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" install BUILD="$BUILD" DESTDIR="$ROOT" PREFIX="$PREFIX" \
+# make install configures and builds BUILD-DIR first; two runs of this test
+# on one build tree take turns, as two configurations of one tree at once
+# break each other (and the programs the other tests run).
+flock "$BUILD/CMakeFiles/install-test.lock" \
+  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" install BUILD="$BUILD" DESTDIR="$ROOT" PREFIX="$PREFIX" \
   >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; echo "FAIL: make install"; exit 1; }
 installed_files "$PREFIX" "${PROGRAMS[@]}" >"$WORK/expected.txt"
 (cd "$ROOT" && find . -type f -o -type l) | sed 's|^\.||' | sort >"$WORK/installed.txt"
