@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "platform/cp437_text.h"
 #include "platform/png/png_writer.h"
 
@@ -182,7 +183,7 @@ TEST(PngWriter, ScreenPixelsInThePaletteColours) {
   fb.setPixel(100, 200, 1);
   fb.setPalette(1, 9);                 // later palette changes count
   fb.setPixel(639, 349, 15);
-  const std::string path = ::testing::TempDir() + "vtr_png_writer_test.png";
+  const std::string path = test::testScratchRoot().string() + "/png_writer_test.png";
   std::string error;
   ASSERT_TRUE(writePng(fb, path, &error)) << error;
   const ReadPng img = readPng(path);

@@ -6,6 +6,9 @@ input, search output and Ctrl-C; runs killed while they write (both modes)
 leave only whole net files.
 
 usage: vtr_match_cli_test.py --match VTR_MATCH --replay VTR_REPLAY --run-dir RUN --work WORK
+
+The run works in a new folder of its own inside WORK (runs side by side
+never share one), removed when every check passed.
 """
 import argparse
 import json
@@ -211,7 +214,8 @@ def main():
     ap.add_argument("--run-dir", required=True)
     ap.add_argument("--work", required=True)
     a = ap.parse_args()
-    work = fresh(a.work)
+    os.makedirs(a.work, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="run-", dir=a.work)
     m = a.match
     base = ["--z0", "50", "--f0", "100"]
 
@@ -442,7 +446,11 @@ def main():
     for f in failures:
         print("FAIL:", f)
     print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    if failures:
+        print("the run is kept in", work)
+        return 1
+    shutil.rmtree(work)
+    return 0
 
 
 if __name__ == "__main__":

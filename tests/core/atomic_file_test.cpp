@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "scratch_dir.h"
+
 namespace vtr {
 namespace {
 
@@ -23,12 +25,7 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vtr_atomic_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = scratch.path(); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   static std::string read(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -41,6 +38,7 @@ class AtomicFileTest : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
     return n;
   }
+  const test::ScratchDir scratch{"atomic"};
   fs::path dir;
 };
 

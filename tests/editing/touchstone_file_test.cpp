@@ -16,6 +16,7 @@
 #include "editing/load_file.h"
 #include "editing/start_impedance.h"
 #include "network/start_point.h"
+#include "../core/scratch_dir.h"
 #include "editing_fixture.h"
 
 namespace vtr {
@@ -291,12 +292,9 @@ class TouchstonePromptTest : public test::EditingFixture<NotingPlatform> {
  protected:
   void SetUp() override {
     EditingFixture::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("vtr_touchstone_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
+    dir = scratch.path();
     st.dataPath = dir.string() + "/";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -312,6 +310,7 @@ class TouchstonePromptTest : public test::EditingFixture<NotingPlatform> {
     return false;
   }
 
+  const test::ScratchDir scratch{"touchstone"};
   std::filesystem::path dir;
 };
 

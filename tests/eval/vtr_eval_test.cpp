@@ -33,6 +33,7 @@
 #include "io/net_file.h"
 #include "io/smith_plot.h"
 #include "network/point_quantities.h"
+#include "../core/scratch_dir.h"
 #include "peer_chain.h"
 
 namespace vtr {
@@ -74,18 +75,13 @@ std::vector<CsvRow> readCsv(const fs::path& p) {
 class VtrEvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vtr_eval_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
     state = std::make_unique<ProgramState>();
     state->netSignature = kNetSignature;
     test::setUpPeerChain(*state);
     net = dir / "peer.vtr";
     std::ofstream(net, std::ios::binary) << formatNetFile(*state);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Outcome run(const std::string& args) const {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
@@ -119,6 +115,7 @@ class VtrEvalTest : public ::testing::Test {
     return st;
   }
 
+  const test::ScratchDir scratch{"eval"};
   fs::path dir, net;
   std::unique_ptr<ProgramState> state;
 };

@@ -2,7 +2,6 @@
 // overwritten, the same bytes as the headless driver's picture of the screen,
 // and a name only ever with the whole picture, whenever the writer is killed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "../core/scratch_dir.h"
 #include "core/atomic_file.h"
 #include "kill_loop.h"
 #include "platform/png/png_writer.h"
@@ -29,16 +29,10 @@ std::string readFile(const fs::path& p) {
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One directory per test and process: tests run side by side.
-    dir = fs::temp_directory_path() /
-          ("vtr_screenshot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
     fb.setPixel(10, 20, 14);
     fb.setPixel(639, 349, 15);
   }
-  void TearDown() override { fs::remove_all(dir); }
   void put(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
@@ -48,6 +42,7 @@ class Screenshot : public ::testing::Test {
     EXPECT_FALSE(path.empty()) << error;
     return fs::path(path).filename().string();
   }
+  const test::ScratchDir scratch{"screenshot"};
   fs::path dir;
   Framebuffer fb;
 };

@@ -303,8 +303,10 @@ function browserCpuSeconds(rootPid) {
 
 async function main() {
   const o = parseArgs(process.argv.slice(2));
-  fs.rmSync(o.work, { recursive: true, force: true });
+  // A folder of this run's own inside --work (runs side by side never share
+  // one), removed when every check passed.
   fs.mkdirSync(o.work, { recursive: true });
+  o.work = fs.mkdtempSync(path.join(o.work, 'run-'));
 
   // Reference: the headless backend with the page's own vtr.cfg and vtr.pic.
   // The shipped vtr.cfg leaves the language open: "E" answers its screen.
@@ -1186,8 +1188,13 @@ async function main() {
     fs.rmSync(profile, { recursive: true, force: true });
   }
 
-  console.log(failures.length ? `${failures.length} check(s) failed` : 'all checks passed');
-  return failures.length ? 1 : 0;
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed; the pictures of the run are kept in ${o.work}`);
+    return 1;
+  }
+  fs.rmSync(o.work, { recursive: true, force: true });
+  console.log('all checks passed');
+  return 0;
 }
 
 main().then((code) => process.exit(code), (e) => {
