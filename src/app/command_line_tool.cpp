@@ -94,10 +94,14 @@ std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::
     notes.push_back(name + ": " + std::to_string(data.clampedPoints) + " point" +
                     (data.clampedPoints == 1 ? "" : "s") + " with 1 < |S| <= 1.05 taken at |S| = 1");
   }
-  if (data.referenceFromComment) {
+  if (data.referenceFromComment && data.referencePerPoint) {
+    notes.push_back(name + ": data not renormalized, each point read at its own port impedance from the comments (" +
+                    g6(data.commentLowOhm) + " .. " + g6(data.commentHighOhm) + " ohm real part)");
+  } else if (data.referenceFromComment) {
     notes.push_back(name + ": data not renormalized, read at the port impedance of its comment, " +
                     g6(data.load.referenceOhm) + " ohm");
   }
+  if (data.noiseSkipped) notes.push_back(name + ": the noise parameters after the network data are not used");
   return notes;
 }
 

@@ -361,21 +361,32 @@ TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTh
   EXPECT_EQ(st.measuredLoad->referenceOhm, 376.37);
 }
 
-// f0 moved out of the data later (F5, the f0 keys): said once per load.
-TEST_F(TouchstonePromptTest, F0LeavingTheDataIsToldOnce) {
+// f0 moved out of the data later: said at every new f0 outside, in either
+// language; f0 back inside gives back what the note covered.
+TEST_F(TouchstonePromptTest, F0OutsideTheDataIsToldAtEveryNewF0AndGoesWhenBack) {
   write("7.s1p", "# MHz S RI R 50\n20 0.1 0\n30 0.5 0.5\n");
   st.f0Mhz = 25;
   startImpedance("F7{Enter}");
   EXPECT_NE(text(22, 60, 19), "f0 outside the data");
-  st.f0Mhz = 40;
-  recomputeStartAtF0(st, fb());
+  fb().printText(22, 60, "status", 15);
+  const auto newF0 = [&](std::string_view typed) {
+    type(typed);
+    enterF0(st, io);
+    EXPECT_TRUE(io.inputExhausted()) << typed;
+  };
+  newF0("40{Enter}");
   EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
   EXPECT_EQ(st.nodeGamma[0][0], 0.5);  // the last point held
   EXPECT_EQ(st.nodeGamma[0][1], 0.5);
-  fb().printText(22, 60, std::string(19, ' '), 15);
-  st.f0Mhz = 50;
-  recomputeStartAtF0(st, fb());
-  EXPECT_EQ(text(22, 60, 19), std::string(19, ' '));
+  newF0("50{Enter}");
+  EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
+  newF0("25{Enter}");
+  EXPECT_EQ(text(22, 60, 19), "status" + std::string(13, ' '));
+  st.langCode = "I";
+  newF0("10{Enter}");
+  EXPECT_EQ(text(22, 60, 17), "f0 fuori dai dati");
+  newF0("20{Enter}");
+  EXPECT_EQ(text(22, 60, 6), "status");
 }
 
 TEST_F(TouchstonePromptTest, InpWinsOverS1p) {
