@@ -435,7 +435,15 @@ class Design:
         Raises
         ------
         ValueError
-            A frequency that is not finite or not above 0; threads outside 0..1024.
+            A frequency that is not finite or not above 0; threads outside 0..1024;
+            with a measured (Touchstone) load, frequencies that all lie outside
+            its data (a band in Hz rather than MHz, say).
+
+        Warns
+        -----
+        UserWarning
+            Some frequencies lie outside a measured load's data, where its end
+            point is held.
         """
         if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
             raise ValueError("the frequencies must be real numbers, not complex ones")
@@ -484,6 +492,8 @@ class Design:
             ``yield_percent``, ``passing``, ``copies`` and per frequency
             ``worst_rl_db``, ``median_rl_db``, ``best_rl_db``, ``worst_swr``,
             ``best_swr``.
+
+        Raises and warns as :meth:`gamma` for a measured load's data.
         """
         if isinstance(tol, dict):
             names = ("Z", "C", "L", "TLEN", "TZ", "N")
@@ -642,9 +652,15 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
     Raises
     ------
     ValueError
-        A value out of range, or a load without resistance above 0 at f0.
+        A value out of range, or a load without resistance above 0 at f0;
+        with a measured (Touchstone) load, f0 and `band` wholly outside its data.
     OSError
         A load file that cannot be read.
+
+    Warns
+    -----
+    UserWarning
+        f0 or part of `band` outside a measured load's data (its end point is held there).
     """
     table = ohm = None
     if isinstance(load, LoadTable):
@@ -772,9 +788,16 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
     Raises
     ------
     ValueError
-        Options vtr-match refuses, with its messages.
+        Options vtr-match refuses, with its messages; with a measured
+        (Touchstone) load, a band (and f0) wholly outside its data, as a band
+        given in Hz would be.
     OSError
         A load file that cannot be read.
+
+    Warns
+    -----
+    UserWarning
+        Part of the band, or f0, outside a measured load's data (its end point is held there).
     """
     ohm = rows = None
     model = ""

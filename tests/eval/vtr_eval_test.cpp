@@ -383,6 +383,26 @@ TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
   }
 }
 
+// A band that lies wholly outside a Touchstone load's data is refused
+// (exit 2, nothing written) naming the data's range; one given in Hz is
+// told so.
+TEST_F(VtrEvalLoadTest, BandWhollyOutsideTheDataIsRefused) {
+  std::ofstream(dir / "5.s1p") << "# MHz S RI R 50\n10 0.1 0.2\n20 -0.3 0.4\n";
+  const struct {
+    const char* band;
+    const char* says;
+  } cases[] = {{"--from 1e7 --to 2e7", "1e+07 .. 2e+07 MHz lie wholly outside them (frequencies are in MHz: 1e+07 Hz is 10 MHz)"},
+               {"--from 30 --to 40", "30 .. 40 MHz lie wholly outside them"},
+               {"--from 1 --to 9", "1 .. 9 MHz lie wholly outside them"}};
+  for (const auto& c : cases) {
+    const Outcome r = runLoad(std::string("--load 5 --points 3 ") + c.band + " --csv " + p("r.csv"));
+    EXPECT_EQ(r.code, 2) << c.band;
+    EXPECT_NE(r.err.find("5.s1p: the data cover 10 .. 20 MHz; "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.band << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir / "r.csv")) << c.band;
+  }
+}
+
 // Real measured files as scikit-rf ships them (its package data and test
 // files, read where it is installed): every point of the file and every
 // point between two of them (a resonance included) as scikit-rf reads and
