@@ -311,8 +311,22 @@ def test_load_from_skrf_refuses_what_is_no_one_port_load():
         vantiro.load_from_skrf(two_port)
     one = skrf.Network(str(SKRF_DATA / "ro,1.s1p"))
     one.z0 = np.linspace(40, 60, len(one.f))
-    with pytest.raises(ValueError, match="one real value"):
+    one.s_def = "pseudo"
+    with pytest.raises(ValueError, match="power waves"):
         vantiro.load_from_skrf(one)
+
+
+def test_load_from_skrf_of_a_field_solver_reads_as_its_file():
+    """A port impedance per frequency (complex) is taken as the file's
+    comments give it: the load is the file's, read by read_load."""
+    import skrf
+    path = SKRF_DATA.parent / "tests" / "hfss_twoport.s2p"
+    net = skrf.Network(str(path))
+    port1 = skrf.Network(frequency=net.frequency, s=net.s[:, :1, :1], z0=net.z0[:, :1])
+    from_skrf, from_file = vantiro.load_from_skrf(port1), vantiro.read_load(path)
+    assert len(from_skrf) == len(from_file) > 1
+    for col in ("f_mhz", "r_ohm", "x_ohm"):
+        np.testing.assert_allclose(getattr(from_skrf, col), getattr(from_file, col), rtol=1e-12, atol=1e-9)
 
 
 # load, options of vtr-match, keyword arguments of vantiro.match

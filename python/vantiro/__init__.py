@@ -232,10 +232,13 @@ def load_from_touchstone(text, name="the Touchstone text"):
 def load_from_skrf(network):
     """A load from a 1-port ``skrf.Network``, read as a Touchstone load is.
 
-    The network's S11 (referred to its own Z0, which must be one real value)
-    goes through the same reader as a ``.s1p`` file, so the load is taken
-    and interpolated exactly as ``vtr-eval --load N`` takes ``N.s1p``:
-    R + jX = R0 (1 + S) / (1 - S) at each point.
+    The network's S11, referred to its own Z0, goes through the same reader
+    as a ``.s1p`` file, so the load is taken and interpolated exactly as
+    ``vtr-eval --load N`` takes ``N.s1p``: R + jX = R0 (1 + S) / (1 - S) at
+    each point for one real Z0. A Z0 that changes with frequency or is
+    complex (a field solver's port) is written as such a file writes it, one
+    ``Port Impedance`` a frequency, and each point taken at its own with power
+    waves, R + jX = (S Z0 + conj(Z0)) / (1 - S), scikit-rf's default.
 
     Parameters
     ----------
@@ -249,19 +252,26 @@ def load_from_skrf(network):
     Raises
     ------
     ValueError
-        More than one port, a complex or varying reference impedance, or
-        data the Touchstone reader refuses.
+        More than one port, a complex or varying reference impedance of
+        another definition than power waves (``s_def``), or data the
+        Touchstone reader refuses.
     """
     s = _np.asarray(network.s)
     if s.ndim != 3 or s.shape[1:] != (1, 1):
         raise ValueError(f"a load is a 1-port network, not one of shape {s.shape}")
-    z0 = _np.asarray(network.z0).reshape(-1)
-    if z0.size == 0 or _np.any(z0 != z0[0]) or z0[0].imag != 0:
-        raise ValueError("the network's reference impedance must be one real value")
     f_hz = _np.asarray(network.f, dtype=float)
+    z0 = _np.broadcast_to(_np.asarray(network.z0, dtype=complex).reshape(-1), f_hz.shape)
     s11 = s[:, 0, 0]
-    lines = [f"# Hz S RI R {float(z0[0].real)!r}"]
-    lines += [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    rows = [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    if z0.size == 0 or (_np.all(z0 == z0[0]) and z0[0].imag == 0):
+        lines = [f"# Hz S RI R {float(z0[0].real)!r}"] + rows if z0.size else rows
+    else:
+        if getattr(network, "s_def", "power") != "power":
+            raise ValueError("a complex or varying reference impedance is read with power waves, "
+                             f"not the network's s_def {network.s_def!r}")
+        lines = ["! Data is not renormalized", "# Hz S RI"]
+        for row, z in zip(rows, z0.tolist()):
+            lines += [row, f"! Port Impedance {z.real!r} {z.imag!r}"]
     return load_from_touchstone("\n".join(lines) + "\n", "the network")
 
 

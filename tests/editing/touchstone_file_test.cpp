@@ -454,6 +454,24 @@ TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTh
   EXPECT_EQ(st.measuredLoad->referenceOhm, 376.37);
 }
 
+// A transistor's 2-port with its noise block, and a field solver's file
+// whose port impedance changes with frequency: each told for two seconds.
+TEST_F(TouchstonePromptTest, NotesOfANoiseBlockAndPortImpedancesPerFrequency) {
+  write("7.s2p", "# MHz S RI R 50\n10 0.2 0 0.9 0 0.9 0 0.1 0\n20 0.2 0 0.9 0 0.9 0 0.1 0\n5 1.2 0.5 45 0.3\n");
+  st.f0Mhz = 15;
+  startImpedance("F7{Enter}");
+  EXPECT_TRUE(pausedWith(2, "Noise parameters"));
+  EXPECT_TRUE(pausedWith(2, " not used"));
+  EXPECT_NEAR(st.nodeGamma[0][0], 0.2, 1e-15);
+  write("8.s1p", "!Data is not renormalized\n# MHz S RI\n10 0 0\n! Port Impedance 100 0\n20 0 0\n"
+                 "! Port Impedance 100 20\n");
+  st.langCode = "I";
+  startImpedance("F8{Enter}");
+  EXPECT_TRUE(pausedWith(2, "Rif. dai commenti:"));
+  EXPECT_TRUE(pausedWith(2, " Zp per frequenza"));
+  EXPECT_FALSE(pausedWith(2, "Parametri di rumore"));
+}
+
 // f0 moved out of the data later: said at every new f0 outside, in either
 // language; f0 back inside gives back what the note covered.
 TEST_F(TouchstonePromptTest, F0OutsideTheDataIsToldAtEveryNewF0AndGoesWhenBack) {

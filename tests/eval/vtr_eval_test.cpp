@@ -449,6 +449,10 @@ TEST_F(VtrEvalLoadTest, ScikitRfPackageFilesReadAsScikitRfReadsThem) {
                   c.between ? 2 * points - 1 : points);
     const Outcome r = runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
     ASSERT_EQ(r.code, 0) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find("the noise parameters after the network data are not used") != std::string::npos,
+              d.noiseSkipped) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find("each point read at its own port impedance") != std::string::npos, d.referencePerPoint)
+        << c.file << ": " << r.err;
     const std::string cmd = "/usr/bin/python3 " + script.string() + " '" + file.string() + "' " +
                             std::to_string(c.port) + " " + p("r.csv") + " >" + p("skrf.txt") + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir / "skrf.txt");
