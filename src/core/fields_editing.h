@@ -55,7 +55,7 @@ struct EditingFields {
     v("answerKey", answerKey); v("fkeyBusy", fkeyBusy);
     v("auxText0", auxText0); v("auxText1", auxText1); v("auxText2", auxText2);
     v("loadRows", loadRows); v("startReactance", startReactance);
-    v("startSusceptance", startSusceptance);
+    v("startSusceptance", startSusceptance); v("outsideNoteUnder", outsideNoteUnder);
   }
 };
 
