@@ -245,10 +245,13 @@ def load_from_touchstone(text, name="the Touchstone text"):
 def load_from_skrf(network):
     """A load from a 1-port ``skrf.Network``, read as a Touchstone load is.
 
-    The network's S11 (referred to its own Z0, which must be one real value)
-    goes through the same reader as a ``.s1p`` file, so the load is taken
-    and interpolated exactly as ``vtr-eval --load N`` takes ``N.s1p``:
-    R + jX = R0 (1 + S) / (1 - S) at each point.
+    The network's S11, referred to its own Z0, goes through the same reader
+    as a ``.s1p`` file, so the load is taken and interpolated exactly as
+    ``vtr-eval --load N`` takes ``N.s1p``: R + jX = R0 (1 + S) / (1 - S) at
+    each point for one real Z0. A Z0 that changes with frequency or is
+    complex (a field solver's port) is written as such a file writes it, one
+    ``Port Impedance`` a frequency, and each point taken at its own with power
+    waves, R + jX = (S Z0 + conj(Z0)) / (1 - S), scikit-rf's default.
 
     Parameters
     ----------
@@ -262,19 +265,26 @@ def load_from_skrf(network):
     Raises
     ------
     ValueError
-        More than one port, a complex or varying reference impedance, or
-        data the Touchstone reader refuses.
+        More than one port, a complex or varying reference impedance of
+        another definition than power waves (``s_def``), or data the
+        Touchstone reader refuses.
     """
     s = _np.asarray(network.s)
     if s.ndim != 3 or s.shape[1:] != (1, 1):
         raise ValueError(f"a load is a 1-port network, not one of shape {s.shape}")
-    z0 = _np.asarray(network.z0).reshape(-1)
-    if z0.size == 0 or _np.any(z0 != z0[0]) or z0[0].imag != 0:
-        raise ValueError("the network's reference impedance must be one real value")
     f_hz = _np.asarray(network.f, dtype=float)
+    z0 = _np.broadcast_to(_np.asarray(network.z0, dtype=complex).reshape(-1), f_hz.shape)
     s11 = s[:, 0, 0]
-    lines = [f"# Hz S RI R {float(z0[0].real)!r}"]
-    lines += [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    rows = [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    if z0.size == 0 or (_np.all(z0 == z0[0]) and z0[0].imag == 0):
+        lines = [f"# Hz S RI R {float(z0[0].real)!r}"] + rows if z0.size else rows
+    else:
+        if getattr(network, "s_def", "power") != "power":
+            raise ValueError("a complex or varying reference impedance is read with power waves, "
+                             f"not the network's s_def {network.s_def!r}")
+        lines = ["! Data is not renormalized", "# Hz S RI"]
+        for row, z in zip(rows, z0.tolist()):
+            lines += [row, f"! Port Impedance {z.real!r} {z.imag!r}"]
     return load_from_touchstone("\n".join(lines) + "\n", "the network")
 
 
@@ -459,7 +469,15 @@ class Design:
         Raises
         ------
         ValueError
-            A frequency that is not finite or not above 0; threads outside 0..1024.
+            A frequency that is not finite or not above 0; threads outside 0..1024;
+            with a measured (Touchstone) load, frequencies that all lie outside
+            its data (a band in Hz rather than MHz, say).
+
+        Warns
+        -----
+        UserWarning
+            Some frequencies lie outside a measured load's data, where its end
+            point is held.
         """
         if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
             raise ValueError("the frequencies must be real numbers, not complex ones")
@@ -508,6 +526,8 @@ class Design:
             ``yield_percent``, ``passing``, ``copies`` and per frequency
             ``worst_rl_db``, ``median_rl_db``, ``best_rl_db``, ``worst_swr``,
             ``best_swr``.
+
+        Raises and warns as :meth:`gamma` for a measured load's data.
         """
         if isinstance(tol, dict):
             names = ("Z", "C", "L", "TLEN", "TZ", "N")
@@ -721,9 +741,15 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
     Raises
     ------
     ValueError
-        A value out of range, or a load without resistance above 0 at f0.
+        A value out of range, or a load without resistance above 0 at f0;
+        with a measured (Touchstone) load, f0 and `band` wholly outside its data.
     OSError
         A load file that cannot be read.
+
+    Warns
+    -----
+    UserWarning
+        f0 or part of `band` outside a measured load's data (its end point is held there).
     """
     table = ohm = None
     if isinstance(load, LoadTable):
@@ -857,9 +883,16 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
     Raises
     ------
     ValueError
-        Options vtr-match refuses, with its messages.
+        Options vtr-match refuses, with its messages; with a measured
+        (Touchstone) load, a band (and f0) wholly outside its data, as a band
+        given in Hz would be.
     OSError
         A load file that cannot be read.
+
+    Warns
+    -----
+    UserWarning
+        Part of the band, or f0, outside a measured load's data (its end point is held there).
     """
     ohm = rows = None
     model = ""

@@ -394,8 +394,6 @@ int run(Cli& c, std::vector<std::string>& written) {
     for (const std::string& note : file->notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file->measured) {
       c.o.load.measured = file->measured;
-      const std::string note = outsideDataNote(*file->measured, c.loadFile, c.o.f1Mhz, c.o.f2Mhz);
-      if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     } else {
       c.o.load.table = &file->table;
       c.o.load.tableRows = file->rows;
@@ -403,6 +401,13 @@ int run(Cli& c, std::vector<std::string>& written) {
   }
   if (const std::string problem = broadbandOptionsProblem(c.o); !problem.empty()) return bad(problem);
   if (const std::string problem = unformedLoadProblem(c.o); !problem.empty()) return bad(c.loadFile + ": " + problem);
+  if (c.o.load.measured) {
+    const AskedFrequencies asked =
+        askedFrequencies(*c.o.load.measured, c.o.f0Mhz, std::pair{c.o.f1Mhz, c.o.f2Mhz});
+    const std::string note = outsideDataText(*c.o.load.measured, c.loadFile, asked);
+    if (asked.reach == DataReach::Outside) return bad(note);
+    if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+  }
 
   // Ctrl-C stops the search between topologies; nothing is written then.
   gInterrupted.store(false);

@@ -362,7 +362,9 @@ int main(int argc, char** argv) {
   const double limit = o.swrLimit.value_or(2);
   const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
   if (st->measuredLoad) {
-    const std::string note = vtr::outsideDataNote(*st->measuredLoad, loadName, f.front(), f.back());
+    const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
+    const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
+    if (asked.reach == vtr::DataReach::Outside) return fail(note);
     if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
   }
 

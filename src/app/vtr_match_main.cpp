@@ -329,9 +329,11 @@ int run(const Options& o, std::vector<std::string>& written) {
     for (const std::string& note : file.notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file.measured) {
       load.measured = file.measured;
-      const double low = o.band ? std::min(o.band->lowMhz, p.f0Mhz) : p.f0Mhz;
-      const double high = o.band ? std::max(o.band->highMhz, p.f0Mhz) : p.f0Mhz;
-      const std::string note = outsideDataNote(*file.measured, o.loadFile, low, high);
+      std::optional<std::pair<double, double>> band;
+      if (o.band) band = std::pair{o.band->lowMhz, o.band->highMhz};
+      const AskedFrequencies asked = askedFrequencies(*file.measured, p.f0Mhz, band);
+      const std::string note = outsideDataText(*file.measured, o.loadFile, asked);
+      if (asked.reach == DataReach::Outside) return badInput(note);
       if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     } else {
       load.table = &file.table;

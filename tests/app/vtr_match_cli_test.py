@@ -417,6 +417,27 @@ def main():
     check("outside the load data (90 .. 110 MHz)" in out, f"edges beyond the data unmarked: {out[:600]!r}")
     rc, out, err = run(m, base + ["--load-file", os.path.join(d6, "amp.s2p"), "--port", "3"], cwd=d6)
     check(rc == 2 and "--port wants 1 or 2" in err, f"--port 3: {rc} {err!r}")
+    # Frequencies wholly outside the data (a band in Hz, as scikit-rf counts
+    # them) are refused naming the data's range; partly outside, a warning.
+    amp = ["--load-file", os.path.join(d6, "amp.s2p")]
+    cover = "amp.s2p: the data cover 90 .. 110 MHz"
+    for args, code, says in [
+            (["--z0", "50", "--f0", "2400"] + amp, 2, "2400 MHz lies wholly outside them"),
+            (["--z0", "50", "--f0", "1e8", "--band", "9e7,1.1e8"] + amp, 2, "(frequencies are in MHz: 9e+07 Hz is 90 MHz)"),
+            (["--z0", "50", "--f0", "105", "--band", "100,130"] + amp, 0, "outside, the end point is held"),
+            (["--optimise", "--z0", "50", "--band", "9e7,1.1e8", "--max-elements", "2"] + amp, 2,
+             "9e+07 .. 1.1e+08 MHz lie wholly outside them (frequencies are in MHz"),
+            (["--optimise", "--z0", "50", "--band", "95,105", "--f0", "300", "--max-elements", "2"] + amp, 0,
+             "outside, the end point is held"),
+            (["--optimise", "--z0", "50", "--band", "95,105", "--max-elements", "2"] + amp, 0, None)]:
+        rc, out, err = run(m, args, cwd=d6)
+        if says is None:
+            check(rc == 0 and cover not in err, f"{args}: inside the data: {rc} {err!r}")
+        else:
+            check(rc == code and cover + "; " in err and says in err and err.count("\n") == 1,
+                  f"{args}: exit {rc} {err!r}")
+        if code == 2:
+            check(out == "" and files_in(d6) == [], f"{args}: refused, yet {out[:200]!r} {files_in(d6)}")
 
     # --- ctrl-R in the headless program: the path ends at the chart centre ---
     d4 = fresh(os.path.join(work, "replay"))
