@@ -19,6 +19,7 @@ run=(
   libpng-dev zlib1g-dev  # PNG snapshots of the screen
   libcairo2-dev          # plots and PDF pages
   nlohmann-json3-dev     # JSON state dumps
+  libcli11-dev           # the programs' command lines
 )
 # make test: GoogleTest and what the script, end-to-end and installation
 # tests drive.
@@ -39,7 +40,7 @@ peer=(python3 python3-numpy python3-scikit-rf)
 # or build making it from the source folder (pyproject.toml): the compiler
 # and the libraries of the programs but the window.
 python=(
-  build-essential cmake pkg-config console-setup-linux libpng-dev zlib1g-dev libcairo2-dev nlohmann-json3-dev
+  build-essential cmake pkg-config console-setup-linux libpng-dev zlib1g-dev libcairo2-dev nlohmann-json3-dev libcli11-dev
   pybind11-dev python3-dev python3-numpy
   python3-setuptools python3-wheel python3-pip python3-build  # pip install . and python3 -m build
 )
