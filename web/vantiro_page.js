@@ -765,23 +765,24 @@
     return prefix + '-' + String(highest + 1).padStart(4, '0') + ext;
   }
 
-  // New numbered files of the data directory: `choose(taken)` gets the set
+  // New files of the data directory: `choose(taken, stored)` gets the sets
   // of names taken (stored by any tab, or in this tab's directory) and
-  // returns the files [{name, bytes}] it wants; each is written into the
-  // directory (its `written` set) and stored in the same turn of the
-  // storage's lock (page_storage.js), so no other tab takes its number.
-  // Resolves with the store's answer {files, kept, error}.
+  // stored, and returns the files [{name, bytes}] it wants; each is written
+  // into the directory (its `written` set) and stored in the same turn of
+  // the storage's lock (page_storage.js), so no other tab takes its number
+  // or stores its name in between. Resolves with the store's answer
+  // {files, kept, error}.
   function storeNumbered(choose) {
     return new Promise(function (ready) { afterDataRead(ready); }).then(function () {
-      return VtrStore.writeNew(function (stored) {
-        var taken = new Set(stored);
+      return VtrStore.writeNew(function (storedNames) {
+        var stored = new Set(storedNames), taken = new Set(storedNames);
         dataFiles().forEach(function (f) { taken.add(f.name); });
         changed.forEach(function (n) { taken.add(n); });
         var written = [];
         // Stored here, in this transaction: no change for the next flush.
         applyingRemote = true;
         try {
-          choose(taken).forEach(function (f) {
+          choose(taken, stored).forEach(function (f) {
             try {
               writeDataFile(f.name, f.bytes);
               f.written = true;
@@ -882,8 +883,8 @@
   var UPLOAD_LIMIT = 8 * 1024 * 1024;
 
   // Uploads named by a number keep it (asking before one replaces a file of
-  // the directory); the others get the next free number of their kind,
-  // taken against every tab's stored files as they are stored.
+  // the directory); the others get the next free number of their kind. Both
+  // are stored under the storage's lock against every tab's stored files.
   function upload(files) {
     var list = Array.prototype.slice.call(files);
     if (!list.length) return;
@@ -894,51 +895,51 @@
     })).then(function (loaded) {
       afterDataRead(function () {
         // Each upload in the order given: its base name n, the name it is
-        // stored as, and what became of it.
+        // stored as (a numbered one's own, or '' for the next free number)
+        // and, once decided, what became of it.
+        var named = new Set();
         var uploads = loaded.map(function (u) {
           var n = String(u.file.name).split(/[\\/]/).pop();
-          var ext = uploadExtension(n);
-          var up = { file: u.file, n: n, bytes: u.bytes, name: '', result: '' };
+          var ext = uploadExtension(n), stem = n.slice(0, n.lastIndexOf('.'));
+          var up = { n: n, ext: ext, bytes: u.bytes, name: '', replacing: false, result: '' };
           if (!u.bytes) up.result = 'failed';
           else if (!ext || u.file.size > UPLOAD_LIMIT) up.result = 'refused';
-          else if (NUMBER.test(n.slice(0, n.lastIndexOf('.')))) up.name = n.slice(0, n.lastIndexOf('.')) + ext;
-          up.ext = ext;
+          else if (NUMBER.test(stem)) {
+            up.name = stem + ext;
+            up.replacing = localBytes(up.name) !== null || named.has(up.name);
+            named.add(up.name);
+            if (up.replacing && !window.confirm(up.name + ' is stored already. Replace it with the uploaded ' + n + '?'))
+              up.result = 'kept';
+          }
           return up;
         });
-        uploads.forEach(function (up) {
-          if (up.result || !up.name) return;
-          var replacing = localBytes(up.name) !== null;
-          if (replacing && !window.confirm(up.name + ' is stored already. Replace it with the uploaded ' + up.n + '?')) {
-            up.result = 'kept';
-            return;
-          }
-          try {
-            writeDataFile(up.name, up.bytes);
-            up.result = replacing ? 'replaced' : 'uploaded';
-          } catch (err) {
-            up.result = 'failed';
-          }
-        });
-        var renamed = uploads.filter(function (up) { return !up.result; });
-        var stored = !renamed.length ? Promise.resolve(null) : storeNumbered(function (taken) {
+        var toStore = uploads.filter(function (up) { return !up.result; });
+        var stored = !toStore.length ? Promise.resolve(null) : storeNumbered(function (taken, storedNames) {
           var out = [];
-          renamed.forEach(function (up) {
-            up.name = nextNumber(up.ext, taken);
-            if (!up.name) return;
+          toStore.forEach(function (up) {
+            if (!up.name) up.name = nextNumber(up.ext, taken);
+            // Stored by another tab since this one looked (and not removed
+            // here since): not replaced unasked.
+            else if (!up.replacing && storedNames.has(up.name) && !changed.has(up.name)) up.result = 'taken';
+            if (!up.name || up.result) return;
             taken.add(up.name);
             out.push(up);
           });
           return out;
         });
         stored.then(function (r) {
-          renamed.forEach(function (up) { up.result = up.written ? 'uploaded' : 'failed'; });
+          toStore.forEach(function (up) {
+            if (!up.result) up.result = !up.written ? 'failed' : up.replacing ? 'replaced' : 'uploaded';
+          });
           var of = function (what) { return uploads.filter(function (up) { return up.result === what; }); };
+          var names = function (ups, key) { return ups.map(function (up) { return up[key]; }).join(', '); };
           var done = uploads.filter(function (up) { return up.result === 'uploaded' || up.result === 'replaced'; });
           var text = done.length ? 'Uploaded ' + done.map(function (up) {
             return (up.n === up.name ? up.name : up.n + ' \u2192 ' + up.name) + (up.result === 'replaced' ? ' (replaced)' : '');
           }).join(', ') + '.' : '';
-          var names = function (ups, key) { return ups.map(function (up) { return up[key]; }).join(', '); };
           if (of('kept').length) text += ' Kept the stored ' + names(of('kept'), 'name') + '.';
+          if (of('taken').length) text += ' Kept the ' + names(of('taken'), 'name') + ' another tab of this page has just stored; ' +
+                                          'upload again to replace it.';
           if (of('refused').length) text += ' Not taken (only .vtr, .inp, .s1p and .s2p files up to 8 MiB): ' + names(of('refused'), 'n') + '.';
           if (of('failed').length) text += ' Could not be stored: ' + names(of('failed'), 'n') + '.';
           if (r) text += unkeptNote(r);

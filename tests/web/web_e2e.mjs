@@ -901,7 +901,8 @@ async function main() {
     //    pictures while the other does the same. Every upload, job and
     //    picture is kept under a number of its own, each tab's "Uploaded
     //    … → N" names the file that holds that upload, and each job has its
-    //    page picture.
+    //    page picture. In the first round both also upload a 41.inp of
+    //    their own: one is stored, and the other tab says it kept that one.
     const ROUNDS = 5;
     const storedBefore = await newPageFiles();
     // In windows of their own: both are shown, so neither is throttled as a tab behind another.
@@ -909,6 +910,7 @@ async function main() {
     for (let t = 0; t < 2; t++) {
       const tab = await browser.newPage({ type: 'window' });
       racers.push(tab);
+      tab.on('dialog', (d) => d.dismiss().catch(() => {}));
       await openPage(tab, url);
       await tab.focus('#screen');
       await typeActions(tab, scriptActions(START_KEYS));
@@ -917,6 +919,7 @@ async function main() {
     const raceDir = path.join(o.work, 'upload-race');
     fs.mkdirSync(raceDir);
     const raced = [];  // {tab, round, file, text, name}: the uploads and the names their tab reported
+    let named41 = [];  // the messages of the first round
     for (let round = 0; round < ROUNDS; round++) {
       await atOnce((tab) => tab.evaluate(() => { document.getElementById('message').textContent = ''; }));
       await atOnce(async (tab, t) => {
@@ -927,11 +930,17 @@ async function main() {
           raced.push({ tab: t, round, file, text, name: '' });
           return path.join(raceDir, file);
         });
+        if (round === 0) {
+          fs.mkdirSync(path.join(raceDir, `tab${t}`));
+          fs.writeFileSync(path.join(raceDir, `tab${t}`, '41.inp'), `! 41.inp of tab ${t}\n1\n100 30 -40\n`);
+          files.unshift(path.join(raceDir, `tab${t}`, '41.inp'));
+        }
         await (await tab.$('#upload-input')).uploadFile(...files);
       });
       const texts = await atOnce((tab) => tab.waitForFunction(() => /Uploaded|Could not/.test(document.getElementById('message').textContent),
                                                               { timeout: 10000 }).catch(() => {})
         .then(() => tab.evaluate(() => document.getElementById('message').textContent)));
+      if (round === 0) named41 = texts;
       for (const u of raced.filter((r) => r.round === round)) {
         const m = new RegExp(`${u.file.replace(/\./g, '\\.')} \u2192 (\\d+\\.inp)`).exec(texts[u.tab]);
         u.name = m ? m[1] : '';
@@ -962,7 +971,7 @@ async function main() {
     const jobs = addedOf(/^print-\d{4}\.prn$/);
     const unpictured = jobs.filter((j) => !added.includes(j.replace(/\.prn$/, '.png')));
     const lost = raced.filter((u) => !u.name || !afterRace.some((f) => f.name === u.name && f.text === u.text));
-    check(lost.length === 0 && addedOf(/^\d+\.inp$/).length === raced.length && jobs.length === 2 * ROUNDS &&
+    check(lost.length === 0 && addedOf(/^\d+\.inp$/).length === raced.length + 1 && jobs.length === 2 * ROUNDS &&
           unpictured.length === 0 && addedOf(/^screen-\d{4}\.png$/).length === 2 * ROUNDS &&
           addedOf(/^screen-\d{4}-640x480\.png$/).length === 2 * ROUNDS,
           `two tabs uploading, printing and taking pictures at once ${ROUNDS} times keep every file: ` +
@@ -970,6 +979,13 @@ async function main() {
           `${lost.length ? ` (lost: ${lost.map((u) => `${u.file} "${u.name}"`).join(', ')})` : ''}, ` +
           `${jobs.length} of ${2 * ROUNDS} print jobs (${unpictured.length} without their picture), ` +
           `${addedOf(/^screen-\d{4}\.png$/).length} of ${2 * ROUNDS} F12 pictures`);
+    const storedBy = named41.map((text) => /(Uploaded |, )41\.inp[,.]/.test(text));
+    const keptBy = named41.map((text) => /Kept the (stored )?41\.inp/.test(text));
+    const kept41 = afterRace.find((f) => f.name === '41.inp');
+    check(storedBy.filter(Boolean).length === 1 && keptBy[storedBy.indexOf(true) ^ 1] &&
+          kept41 && kept41.text.includes(`of tab ${storedBy.indexOf(true)}`),
+          `two tabs uploading a 41.inp at once: one is stored, the other tab keeps it and says so ` +
+          `("${named41.join('" / "')}")`);
 
     //    A #design= link of 1.4 MB that inflates to 1 GiB, and one no longer
     //    than a design can need that inflates to 48 MiB: each is refused
