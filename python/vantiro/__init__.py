@@ -309,7 +309,7 @@ class Design:
         Reference impedance Z0 in ohm (> 0).
     f0 : float
         Operating frequency f0 in MHz (> 0).
-    load : complex, LoadTable, StartImpedance or None
+    load : complex, LoadTable, StartImpedance, skrf.Network or None
         The start impedance (the load): R + jX in ohm, a frequency table
         (:func:`read_load`, :func:`load_from_skrf`), a
         :class:`StartImpedance` as the "I" command takes it, or None for
@@ -412,6 +412,7 @@ class Design:
 
     @load.setter
     def load(self, value):
+        value = _load(value)
         if isinstance(value, LoadTable):
             self._core.load_table = value
         elif isinstance(value, StartImpedance):
@@ -420,7 +421,7 @@ class Design:
             z = complex(value)
             self._core.start = StartImpedance("I", z.real, "X", z.imag)
         else:
-            raise ValueError("a load is a complex impedance, a LoadTable or a StartImpedance")
+            raise ValueError("a load is a complex impedance, a LoadTable, a StartImpedance or a scikit-rf Network")
 
     @property
     def start_gamma(self):
@@ -450,8 +451,9 @@ class Design:
 
         Parameters
         ----------
-        freqs_mhz : array_like of float
-            Frequencies in MHz, each finite and above 0; any shape.
+        freqs_mhz : array_like of float or skrf.Frequency
+            Frequencies in MHz, each finite and above 0; any shape. A
+            scikit-rf Frequency is taken in its own Hz.
         threads : int
             Worker threads over which the frequencies are split (0: all cores).
             The result does not depend on it.
@@ -479,6 +481,7 @@ class Design:
             Some frequencies lie outside a measured load's data, where its end
             point is held.
         """
+        freqs_mhz = _freqs_mhz(freqs_mhz)
         if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
             raise ValueError("the frequencies must be real numbers, not complex ones")
         return self._core.gamma(freqs_mhz, threads, arc_points)
@@ -490,7 +493,7 @@ class Design:
         becomes the network's name.
         """
         import skrf
-        f = _np.asarray(freqs_mhz, dtype=float).reshape(-1)
+        f = _np.asarray(_freqs_mhz(freqs_mhz), dtype=float).reshape(-1)
         g = self.gamma(f, threads, arc_points)
         return skrf.Network(frequency=skrf.Frequency.from_f(f, unit="mhz"), s=g.reshape(-1, 1, 1),
                             z0=self.z0, name=name)
@@ -506,8 +509,8 @@ class Design:
 
         Parameters
         ----------
-        band : array_like of float
-            Frequencies in MHz.
+        band : array_like of float or skrf.Frequency
+            Frequencies in MHz (a scikit-rf Frequency in its own Hz).
         tol : sequence of 6 floats or dict
             Tolerances in percent (0..100) of Z, C, L, TLEN, TZ, N, in F10's
             order; a dict takes those names (missing ones are 0).
@@ -537,7 +540,7 @@ class Design:
             upper = {k.upper(): v for k, v in tol.items()}
             tol = [upper.get(n, 0.0) for n in names]
         tol = [float(t) for t in tol]
-        band = _np.asarray(band, dtype=float).reshape(-1)
+        band = _np.asarray(_freqs_mhz(band), dtype=float).reshape(-1)
         return self._core.tolerance_yield(band, tol, int(copies), _real(swr_limit, "swr_limit"), int(threads),
                                           int(arc_points))
 
@@ -556,7 +559,7 @@ class Design:
     def _band(self, freqs_mhz):
         if freqs_mhz is None:
             return _np.linspace(0.9 * self.f0, 1.1 * self.f0, 201)
-        return _np.atleast_1d(_np.asarray(freqs_mhz, dtype=float))
+        return _np.atleast_1d(_np.asarray(_freqs_mhz(freqs_mhz), dtype=float))
 
     def _picture(self, what, path, freqs_mhz, swr_limit, format, title):
         if format is None:
@@ -720,14 +723,14 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
         Reference impedance in ohm (> 0).
     f0 : float
         Operating frequency in MHz (> 0).
-    load : complex, LoadTable or path
+    load : complex, LoadTable, skrf.Network or path
         R + jX in ohm (R > 0), a load table (:func:`read_load`,
         :func:`load_from_skrf`) or the name of a load file, which then
         follows the frequency in the sweeps (``--load-file``).
     line : (float, float), optional
         Impedance (ohm) and velocity factor of the stubs and line sections;
         default (Z0, 1) (``--line``).
-    band : (float, float), optional
+    band : (float, float) or skrf.Frequency or skrf.Frequency, optional
         F1, F2 in MHz: also the worst SWR over 401 frequencies of the band,
         and rank by it (``--band``); otherwise the widest band of SWR <= 2 first.
     e_series : str, optional
@@ -752,6 +755,7 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
         f0 or part of `band` outside a measured load's data (its end point is held there).
     """
     table = ohm = None
+    load = _load(load)
     if isinstance(load, LoadTable):
         table = load
     elif isinstance(load, _numbers.Number) and not isinstance(load, bool):
@@ -761,7 +765,7 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
     load_at_f0, matched, networks = _vantiro.match(
         _real(z0, "z0"), _real(f0, "f0"), ohm, table,
         None if line is None else tuple(map(float, line)),
-        None if band is None else tuple(map(float, band)), e_series or "")
+        None if band is None else _band_mhz(band), e_series or "")
     return MatchList([MatchResult(d) for d in networks], load_at_f0, matched)
 
 
@@ -850,7 +854,7 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
         Reference impedance in ohm.
     band : (float, float)
         F1 <= F2 in MHz (sampled at least every 1 % and at a load file's points).
-    load : complex, LoadTable, path or str
+    load : complex, LoadTable, skrf.Network, path or str
         R + jX in ohm, a load table or measured load (:func:`read_load`,
         :func:`load_from_skrf`), the name of a load file, or a load model
         ``"series:R=12,C=8p,L=5n"`` / ``"parallel:R=100,C=30p"`` (``--load-model``).
@@ -896,6 +900,7 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
     """
     ohm = rows = None
     model = ""
+    load = _load(load)
     if isinstance(load, LoadTable):
         rows = load
     elif isinstance(load, _numbers.Number) and not isinstance(load, bool):
@@ -908,12 +913,43 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
         raise ValueError(f"rank is 'swr' or 'yield', not {rank!r}")
     topologies = [] if topology is None else [topology] if isinstance(topology, str) else list(topology)
     summary, networks = _vantiro.optimise(
-        _real(z0, "z0"), tuple(map(float, band)), None if f0 is None else _real(f0, "f0"), int(max_elements),
+        _real(z0, "z0"), _band_mhz(band), None if f0 is None else _real(f0, "f0"), int(max_elements),
         [str(t) for t in topologies], ohm, rows, model,
         None if q_l is None else _real(q_l, "q_l"), None if q_c is None else _real(q_c, "q_c"),
         e_series or "", None if tol is None else tuple(map(float, tol)), int(copies),
         _real(swr_limit, "swr_limit"), rank == "yield", int(threads))
     return OptimiseList([OptimiseResult(d) for d in networks], summary)
+
+
+def _is_skrf(value, kind):
+    """Whether `value` is scikit-rf's Frequency or Network (scikit-rf is not
+    imported for the question: it is known by its class)."""
+    return any(c.__name__ == kind and c.__module__.startswith("skrf") for c in type(value).__mro__)
+
+
+def _freqs_mhz(freqs):
+    """Frequencies in MHz: a scikit-rf Frequency (in Hz, as scikit-rf means
+    it) or an array_like of MHz as it is."""
+    if _is_skrf(freqs, "Frequency"):
+        return _np.asarray(freqs.f, dtype=float) / 1e6
+    return freqs
+
+
+def _band_mhz(band):
+    """A band (F1, F2) in MHz: a scikit-rf Frequency gives its first and last
+    frequency."""
+    if _is_skrf(band, "Frequency"):
+        f = _freqs_mhz(band)
+        if f.size == 0:
+            raise ValueError("the Frequency holds no frequencies")
+        return float(f[0]), float(f[-1])
+    return tuple(map(float, band))
+
+
+def _load(load):
+    """A load as the calls take it: a scikit-rf Network is read as
+    :func:`load_from_skrf` reads it."""
+    return load_from_skrf(load) if _is_skrf(load, "Network") else load
 
 
 def _real(v, name):
