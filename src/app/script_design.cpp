@@ -121,11 +121,7 @@ namespace {
 
 // A value in a message: the shortest text that reads back to it, whatever
 // the process locale.
-std::string shown(double v) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end);
-}
+std::string shown(double v) { return shortestText(v); }
 
 // What every design holds, wherever it comes from (the constructor and the
 // setters, a net file, a pickle, the matchers): each value one the setters

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace vtr {
@@ -41,6 +42,22 @@ std::string converted(double v, Form form, int precision) {
 }  // namespace
 
 std::string generalText(double v, int precision) { return converted(v, Form::general, precision); }
+
+std::string shortestText(double v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+#else
+  // The fewest significant digits (at most 17, which always do) that read
+  // back; the browser's C library reads and writes "." in every locale.
+  if (!std::isfinite(v)) return generalText(v);
+  for (int digits = 1;; ++digits) {
+    std::string text = generalText(v, digits);
+    if (digits >= 17 || std::strtod(text.c_str(), nullptr) == v) return text;
+  }
+#endif
+}
 
 std::string signedGeneralText(double v, int precision) {
   std::string text = generalText(v, precision);

@@ -24,6 +24,9 @@ std::string fixedText(double v, int decimals);
 // printf("%.*e", decimals, v): one digit, the point, decimals, "e", sign
 // and at least two exponent digits.
 std::string scientificText(double v, int decimals);
+// The shortest text that reads back to exactly v ("0.1", "1e+200",
+// "-0", "inf", "nan"), as std::to_chars without a precision writes it.
+std::string shortestText(double v);
 // printf("%*s", width, text): blanks before text up to width characters.
 std::string alignedRight(std::string text, std::size_t width);
 
