@@ -212,6 +212,7 @@ TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
   io.deliverPrinterJobs(true);
   st.printerCommandTrusted = 1;
   const auto statusBefore = promptPixels();
+  const std::vector<std::uint8_t> before = screen();
   const struct {
     std::string destination;
     const char* lang;
@@ -241,6 +242,7 @@ TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
     }
     EXPECT_NEAR(io.clockSeconds() - clock, 1 + 3, 0.01);  // and the polls for the key
     EXPECT_EQ(promptPixels(), statusBefore);
+    EXPECT_EQ(screen(), before);  // the box has gone
   }
   EXPECT_TRUE(files().empty());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,6 +190,13 @@ TEST(PrinterJob, ACommandsOutputIsDrainedAndItsLastLinesKept) {
   EXPECT_EQ(quiet.output, "");
 }
 
+// Whether this process is a child subreaper now.
+int subreaper() {
+  int flag = -1;
+  ::prctl(PR_GET_CHILD_SUBREAPER, &flag);
+  return flag;
+}
+
 // Advances a job until its command has written its child's pid (a loaded
 // machine may take a while to start the shell), for at most five seconds.
 void advanceUntilStarted(PrinterJob& job, const fs::path& pids) {
@@ -204,7 +212,11 @@ TEST(PrinterJob, ACancelStopsTheCommandAtOnce) {
   PrinterJob job(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
   advanceUntilStarted(job, dir / "pids");
   ASSERT_FALSE(job.finished());
+  // The test binary is the command's subreaper while the job runs, and only
+  // then.
+  EXPECT_EQ(subreaper(), 1);
   job.cancel();
+  EXPECT_EQ(subreaper(), 0);
   EXPECT_TRUE(job.finished());
   EXPECT_FALSE(job.result().ok);
   EXPECT_TRUE(job.result().cancelled);
