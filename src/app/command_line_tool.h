@@ -9,6 +9,7 @@
 
 #include "core/measured_load.h"
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "editing/touchstone_file.h"
 #include "network/start_point.h"
 
@@ -44,7 +45,7 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
 // (.s1p, .s2p read at `port`; another .sNp is refused saying how many ports
 // it has) with every point kept. Empty, or the problem (`fileProblem` as
 // above); `notes` are the lines a run prints about the file on standard
-// error.
+// error. `stop` is checked while a Touchstone file is read (Stopped).
 struct ToolLoad {
   LoadTable table{};  // an .inp file
   double rows = 0;
@@ -52,7 +53,7 @@ struct ToolLoad {
   std::vector<std::string> notes;
 };
 std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load,
-                                bool* fileProblem = nullptr);
+                                bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
 
 // The lines a tool prints on standard error about a Touchstone load read
 // from `name`: points clamped to |Gamma| = 1, a reference taken from a port

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -33,9 +34,17 @@ std::string directoryOf(const std::string& path) {
 
 std::string failureText(int err) { return std::strerror(err != 0 ? err : EIO); }
 
-bool writeAll(int fd, std::string_view bytes) {
+// Bytes written between two checks of the stop request (some milliseconds).
+constexpr std::size_t kBytesPerCheck = std::size_t{16} << 20;
+
+// False on a write error, or with errno EINTR when `stop` asked for it.
+bool writeAll(int fd, std::string_view bytes, const StopCheck& stop) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (stop.requested()) {
+      errno = EINTR;
+      return false;
+    }
+    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kBytesPerCheck));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -170,7 +179,7 @@ void removeStaleTemporaries(const std::string& dir) {
 }
 
 bool writeFileAtomically(const std::string& name, std::string_view bytes, std::string& error,
-                         Overwrite overwrite, bool* exists) {
+                         Overwrite overwrite, bool* exists, const StopCheck& stop) {
   if (exists) *exists = false;
   const OutputTarget target = outputTarget(name);
   if (target.kind == OutputTarget::Kind::Refused) {
@@ -218,7 +227,7 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = writeAll(fd, bytes);
+  bool ok = writeAll(fd, bytes, stop);
   if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
   if (ok) ok = ::fsync(fd) == 0;
   int savedErrno = ok ? 0 : errno;

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/stop_check.h"
+
 namespace vtr {
 
 // What stands under an output name.
@@ -45,9 +47,12 @@ enum class Overwrite {
 // Writes `bytes` as the whole new content of `path`. On failure returns false
 // with a short reason in `error`; the old file (if any) is then unchanged and
 // no temporary file is left behind. With Overwrite::Never the write fails
-// with `exists` set when the name is taken.
+// with `exists` set when the name is taken. A regular file's bytes go out
+// in pieces with a check of `stop` before each: a stop fails the write as
+// any failure does (error "Interrupted system call").
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr);
+                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr,
+                         const StopCheck& stop = kNeverStop);
 
 // Seconds a device or FIFO may go without taking bytes before the write
 // fails.
