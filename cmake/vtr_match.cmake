@@ -10,4 +10,9 @@ if(VTR_TESTS)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/vtr_match_cli_test.py
             --match $<TARGET_FILE:vtr-match> --replay $<TARGET_FILE:vtr-replay>
             --run-dir ${CMAKE_BINARY_DIR}/run --work ${CMAKE_BINARY_DIR}/tests/vtr_match_work)
+  # Ctrl-C into long runs of both tools.
+  add_test(NAME tools.interrupt
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/interrupt_cli_test.py
+            --eval $<TARGET_FILE:vtr-eval> --match $<TARGET_FILE:vtr-match>
+            --work ${CMAKE_BINARY_DIR}/tests/interrupt_work)
 endif()

@@ -72,8 +72,7 @@ constexpr const char* kUsage =
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
     "  -h, --help, --version  show this help or the version and exit\n"
-    "Exit status: 0 done, 1 an output not written, 2 bad command line or design,\n"
-    "130 interrupted (Ctrl-C: none of the run's output files is left).\n";
+    "Exit status: 0 done, 1 an output not written, 2 bad input, 130 Ctrl-C.\n";
 
 // Largest sweep and tolerance run: what fits comfortably in memory.
 constexpr std::size_t kMaxPoints = 10'000'000;

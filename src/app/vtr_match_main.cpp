@@ -74,8 +74,7 @@ constexpr const char* kUsage =
     "  --json               print JSON instead of the table\n"
     "  -h, --help, --version  show this help or the version and exit\n"
     "  --optimise           ladders optimised over a band (see --optimise --help)\n"
-    "Exit status: 0 done, 1 no network or a file not written, 2 bad input,\n"
-    "130 interrupted (Ctrl-C: no file of the run is left).\n";
+    "Exit status: 0 done, 1 no network or file not written, 2 bad input, 130 Ctrl-C.\n";
 
 constexpr int kLastFileNumber = kLastNetFileNumber;
 
