@@ -9,6 +9,10 @@
 //            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]
 //            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]
 //            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
+//            [-q | --quiet] [--progress]
+//
+// NET.vtr "-" reads standard input; "-" as the file of --csv or --s1p
+// writes standard output (one of them at a time).
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
 // written, 2 a bad command line or design.
@@ -28,6 +32,7 @@
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
 #include "analysis/uniform_random.h"
+#include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/program_version.h"
 #include "app/progress_bar.h"
@@ -48,12 +53,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
-    "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]\n"
-    "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]\n"
-    "         [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]\n"
+    "usage: vtr-eval NET.vtr --from F1 --to F2 (--points N | --step S) [OPTION]...\n"
     "Evaluates a design saved by the workbench (ctrl-S) as the workbench does with\n"
-    "f0 at each frequency; without an output option it prints the table.\n"
+    "f0 at each frequency; without an output option it prints the table. NET.vtr\n"
+    "- reads standard input; FILE - of --csv or --s1p writes standard output.\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
@@ -70,6 +73,7 @@ constexpr const char* kUsage =
     "  --port P           the port of a 2-port load file: 1 (S11, default) or 2 (S22)\n"
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
+    "  -q, --quiet        no notes, no progress; --progress: bars also off a terminal\n"
     "  -h, --help, --version  show this help or the version and exit\n"
     "Exit status: 0 done, 1 an output not written, 2 bad command line or design.\n";
 
@@ -82,6 +86,7 @@ struct Options {
   std::vector<std::string> plots;
   std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints, port;
   std::optional<vtr::Tolerances> tol;
+  bool quiet = false, progress = false;
 };
 
 int fail(const std::string& problem) { return vtr::badInput("vtr-eval", problem); }
@@ -112,64 +117,48 @@ std::optional<vtr::Tolerances> tolerancesOf(const std::string& text, std::string
   return vtr::Tolerances{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-// Parses the command line; returns 0, or the exit code after a message.
+// Parses the command line; returns 0, or the exit code after a message
+// (-1: the help or the version was printed).
 int parseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(vtr::stdoutWritten("vtr-eval", 0));
-    }
-    if (a == "--version") {
-      std::printf("vtr-eval %s\n", vtr::kProgramVersion);
-      std::exit(vtr::stdoutWritten("vtr-eval", 0));
-    }
-    if (a.size() > 1 && a[0] == '-' && !vtr::wholeNumber(a)) {
-      static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
-                                            "--step", "--csv",       "--s1p",         "--plot",
-                                            "--swr-limit", "--monte-carlo", "--tol", "--load",
-                                            "--threads", "--arc-points", "--port", "--smith",
-                                            "--smith-grid"};
-      bool known = false;
-      for (const char* k : kValued) known = known || a == k;
-      if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
-      if (i + 1 >= argc) return fail(a + " needs a value");
-      const std::string v = argv[++i];
-      if (v.empty()) return fail(a + " needs a value");
-      std::string* text = nullptr;
-      std::optional<double>* number = nullptr;
-      if (a == "--dir") text = &o.dir;
-      else if (a == "--csv") text = &o.csv;
-      else if (a == "--s1p") text = &o.s1p;
-      else if (a == "--load") text = &o.load;
-      else if (a == "--smith") text = &o.smith;
-      else if (a == "--smith-grid") text = &o.smithGrid;
-      else if (a == "--port") number = &o.port;
-      else if (a == "--plot") o.plots.push_back(v);
-      else if (a == "--from") number = &o.from;
-      else if (a == "--to") number = &o.to;
-      else if (a == "--points") number = &o.points;
-      else if (a == "--step") number = &o.step;
-      else if (a == "--swr-limit") number = &o.swrLimit;
-      else if (a == "--monte-carlo") number = &o.copies;
-      else if (a == "--threads") number = &o.threads;
-      else if (a == "--arc-points") number = &o.arcPoints;
-      else if (a == "--tol") {
-        std::string problem;
-        o.tol = tolerancesOf(v, problem);
-        if (!o.tol) return fail(problem);
-      }
-      if (text) *text = v;
-      if (number) {
-        *number = vtr::wholeNumber(v);
-        if (!*number) return fail(a + " wants a number, not \"" + v + "\"");
-      }
-    } else if (o.net.empty()) {
-      o.net = a;
-    } else {
-      return fail("more than one net file given: " + a);
-    }
+  struct Number {
+    const char* name;
+    std::optional<double>* out;
+    std::string text;
+  };
+  Number numbers[] = {{"--from", &o.from, {}},         {"--to", &o.to, {}},
+                      {"--points", &o.points, {}},     {"--step", &o.step, {}},
+                      {"--swr-limit", &o.swrLimit, {}}, {"--monte-carlo", &o.copies, {}},
+                      {"--threads", &o.threads, {}},   {"--arc-points", &o.arcPoints, {}},
+                      {"--port", &o.port, {}}};
+  std::string tol;
+  std::vector<std::string> nets;
+  vtr::CommandLine line("vtr-eval", kUsage);
+  line.plainProblems(" (see vtr-eval --help)");
+  line.value("--dir", o.dir);
+  line.value("--csv", o.csv);
+  line.value("--s1p", o.s1p);
+  line.value("--load", o.load);
+  line.value("--smith", o.smith);
+  line.value("--smith-grid", o.smithGrid);
+  line.value("--tol", tol);
+  for (Number& n : numbers) line.value(n.name, n.text);
+  line.values("--plot", o.plots, "--plot needs a value");
+  line.flag("-q,--quiet", o.quiet);
+  line.flag("--progress", o.progress);
+  line.arguments(nets);
+  if (const std::optional<int> done = line.parse(argc, argv)) return *done == 0 ? -1 : *done;
+  for (Number& n : numbers) {
+    if (n.text.empty()) continue;
+    *n.out = vtr::wholeNumber(n.text);
+    if (!*n.out) return fail(std::string(n.name) + " wants a number, not \"" + n.text + "\"");
   }
+  if (!tol.empty()) {
+    std::string problem;
+    o.tol = tolerancesOf(tol, problem);
+    if (!o.tol) return fail(problem);
+  }
+  if (nets.size() > 1) return fail("more than one net file given: " + nets[1]);
+  if (!nets.empty()) o.net = nets.front();
   if (o.net.empty()) return fail("no net file given (see vtr-eval --help)");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return fail("--dir is not a directory: " + o.dir);
@@ -214,6 +203,13 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
+// The net file as messages and titles name it.
+std::string netName(const Options& o) { return o.net == vtr::kStandardStream ? vtr::kStandardInputName : o.net; }
+// An output as its bar names it.
+std::string outputName(const std::string& path) {
+  return path == vtr::kStandardStream ? vtr::kStandardOutputName : path;
+}
+
 // The load file of --load N: N.inp in the data path, else N.s1p, else N.s2p,
 // the first with something under its name (as the load-file prompt looks
 // for them); N.s1p when there is none (a message names it).
@@ -238,7 +234,8 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
         !problem.empty())
       return fail(problem);
     loadName = fs::path(path).filename().string();
-    for (const std::string& note : load.notes) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    for (const std::string& note : load.notes)
+      if (!o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
     st.loadTable = load.table;
     st.loadRows = load.rows;
     st.measuredLoad = load.measured;
@@ -247,7 +244,7 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
   }
   if (const std::string problem = vtr::unformedStartProblem(vtr::startPointOf(st), st.f0Mhz, st.z0Ohm);
       !problem.empty())
-    return fail((o.load.empty() ? o.net : loadFileName(o, st)) + ": " + problem);
+    return fail((o.load.empty() ? netName(o) : loadFileName(o, st)) + ": " + problem);
   return 0;
 }
 
@@ -261,6 +258,9 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   if (!o.s1p.empty()) outputs.insert(outputs.begin(), o.s1p);
   if (!o.csv.empty()) outputs.insert(outputs.begin(), o.csv);
   if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty()) return fail(problem);
+  // The yield's table goes to standard output too.
+  if (o.copies && (o.csv == vtr::kStandardStream || o.s1p == vtr::kStandardStream))
+    return fail("-: standard output takes the yield of --monte-carlo");
   return 0;
 }
 
@@ -294,12 +294,21 @@ std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const 
   return out;
 }
 
-// A table column: printf's "%W.Df" and "%W.Pg".
+// A number of the table without the sign of a zero: an exact match (Gamma
+// -0, X -0) or a value that rounds to 0 at the column's digits reads 0.
+std::string unsignedZero(std::string text) {
+  if (text.size() > 1 && text[0] == '-' && text.find_first_of("123456789") == std::string::npos &&
+      text.find_first_of("ni") == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
+// A table column: printf's "%W.Df" and "%W.Pg", a zero unsigned.
 std::string fixed(double v, std::size_t width, int decimals) {
-  return vtr::alignedRight(vtr::fixedText(v, decimals), width);
+  return vtr::alignedRight(unsignedZero(vtr::fixedText(v, decimals)), width);
 }
 std::string general(double v, std::size_t width, int precision) {
-  return vtr::alignedRight(vtr::generalText(v, precision), width);
+  return vtr::alignedRight(unsignedZero(vtr::generalText(v, precision)), width);
 }
 
 // The bar only when the table does not go to the terminal it would cut into.
@@ -321,13 +330,15 @@ void printTable(const std::vector<vtr::ResponseRow>& rows) {
 }
 
 // The net file's name, and the load file's where one was read.
-std::string designTitle(const std::string& net, const std::string& loadName) {
-  std::string t = fs::path(net).filename().string();
+std::string designTitle(const Options& o, const std::string& loadName) {
+  std::string t = o.net == vtr::kStandardStream ? vtr::kStandardInputName : fs::path(o.net).filename().string();
   if (!loadName.empty()) t += " with load " + loadName;
   return t;
 }
 
 bool writeOutput(const std::string& path, const std::string& bytes) {
+  // Standard output is checked at the end of the run, as the table is.
+  if (path == vtr::kStandardStream) return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   std::string error;
   if (vtr::writeFileAtomically(path, bytes, error)) return true;
   std::fprintf(stderr, "vtr-eval: %s: %s\n", path.c_str(), error.c_str());
@@ -338,7 +349,8 @@ bool writeOutput(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  if (const int parsed = parseArgs(argc, argv, o)) return parsed < 0 ? vtr::stdoutWritten("vtr-eval", 0) : parsed;
+  ProgressBar::choose(o.quiet, o.progress);
   const std::vector<double> f = o.points
                                     ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
                                     : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
@@ -356,7 +368,7 @@ int main(int argc, char** argv) {
   std::string loadName;
   if (const int bad = loadDesign(o, *st, loadName)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
-  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
+  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(netName(o) + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
@@ -365,7 +377,7 @@ int main(int argc, char** argv) {
     const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
     const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
     if (asked.reach == vtr::DataReach::Outside) return fail(note);
-    if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    if (!note.empty() && !o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
   }
 
   std::vector<vtr::Complex> gamma;
@@ -388,20 +400,20 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   if (!o.csv.empty()) {
-    ProgressBar bar("vtr-eval: " + o.csv);
+    ProgressBar bar("vtr-eval: " + outputName(o.csv));
     const std::string text = csvText(rows, bar);
     bar.endLine();
     ok = writeOutput(o.csv, text) && ok;
   }
   if (!o.s1p.empty()) {
-    ProgressBar bar("vtr-eval: " + o.s1p);
-    const std::string text = s1pText(rows, st->z0Ohm, o.net, bar);
+    ProgressBar bar("vtr-eval: " + outputName(o.s1p));
+    const std::string text = s1pText(rows, st->z0Ohm, netName(o), bar);
     bar.endLine();
     ok = writeOutput(o.s1p, text) && ok;
   }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
-    plot.title = designTitle(o.net, loadName) + ": input return loss and SWR";
+    plot.title = designTitle(o, loadName) + ": input return loss and SWR";
     plot.swrLimit = limit;
     for (const vtr::ResponseRow& r : rows) {
       plot.fMhz.push_back(r.fMhz);
@@ -431,7 +443,7 @@ int main(int argc, char** argv) {
   }
   if (!o.smith.empty()) {
     vtr::SmithPlot smith;
-    smith.title = designTitle(o.net, loadName) + ": input reflection";
+    smith.title = designTitle(o, loadName) + ": input reflection";
     smith.fMhz = f;
     smith.gamma = gamma;
     smith.f0Mhz = st->f0Mhz;

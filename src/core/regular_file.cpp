@@ -54,21 +54,24 @@ RegularFileRead::Status readRegularFileInPieces(const std::string& path, std::si
     ::close(fd);
     return RegularFileRead::Status::NotOpened;
   }
+  const RegularFileRead::Status status = readStreamInPieces(fd, limit, take);
+  ::close(fd);
+  return status;
+}
+
+RegularFileRead::Status readStreamInPieces(int fd, std::size_t limit,
+                                           const std::function<bool(std::string_view)>& take) {
   std::string piece(65536, '\0');
   std::size_t given = 0;
   while (given < limit) {
     const std::size_t want = std::min(piece.size(), limit - given);
     const ssize_t n = ::read(fd, piece.data(), want);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return RegularFileRead::Status::ReadError;
-    }
+    if (n < 0) return RegularFileRead::Status::ReadError;
     if (n == 0) break;
     given += static_cast<std::size_t>(n);
     if (!take(std::string_view(piece.data(), static_cast<std::size_t>(n)))) break;
   }
-  ::close(fd);
   return RegularFileRead::Status::Read;
 }
 

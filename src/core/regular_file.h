@@ -36,6 +36,13 @@ RegularFileRead readRegularFile(const std::string& path, std::size_t limit);
 RegularFileRead::Status readRegularFileInPieces(const std::string& path, std::size_t limit,
                                                 const std::function<bool(std::string_view)>& take);
 
+// The same from a stream already open (standard input: a pipe, a
+// terminal, a redirected file or device), read until it ends, `take`
+// returns false or `limit` bytes were given: Read or ReadError. The
+// descriptor stays open.
+RegularFileRead::Status readStreamInPieces(int fd, std::size_t limit,
+                                           const std::function<bool(std::string_view)>& take);
+
 // Whether something other than a regular file stands under the name (a
 // directory, a FIFO, a device): for a message more telling than "cannot be
 // opened". A missing name is false.
