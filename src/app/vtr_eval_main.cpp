@@ -55,8 +55,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: vtr-eval NET.vtr --from F1 --to F2 (--points N | --step S) [OPTION]...\n"
     "Evaluates a design saved by the workbench (ctrl-S) as the workbench does with\n"
-    "f0 at each frequency; without an output option it prints the table. NET.vtr\n"
-    "- reads standard input; FILE - of --csv or --s1p writes standard output.\n"
+    "f0 at each frequency; without an output option it prints the table.\n"
+    "A net file - is standard input; --csv - or --s1p - writes standard output.\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
