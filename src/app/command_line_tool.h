@@ -14,6 +14,7 @@
 #include "analysis/match_chain.h"
 #include "core/measured_load.h"
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "editing/touchstone_file.h"
 #include "network/start_point.h"
 
@@ -48,9 +49,10 @@ std::string outputNamesProblem(const std::vector<std::string>& inputs,
 // `fileProblem`, when given, tells a file that cannot be opened or read
 // from one that is no net file (the Python module raises OSError for one,
 // ValueError for the other). `path` "-" reads standard input, up to the
-// net file reader's limit, and messages name it "standard input".
+// net file reader's limit, and messages name it "standard input"; `stop`
+// is checked while it sends nothing (Stopped).
 std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
-                               bool* fileProblem = nullptr);
+                               bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
 // The same without a configuration file, by name only ("-" is a file).
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem = nullptr);
 
@@ -59,7 +61,7 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
 // (.s1p, .s2p read at `port`; another .sNp is refused saying how many ports
 // it has) with every point kept. Empty, or the problem (`fileProblem` as
 // above); `notes` are the lines a run prints about the file on standard
-// error.
+// error. `stop` is checked while a Touchstone file is read (Stopped).
 struct ToolLoad {
   LoadTable table{};  // an .inp file
   double rows = 0;
@@ -67,7 +69,7 @@ struct ToolLoad {
   std::vector<std::string> notes;
 };
 std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load,
-                                bool* fileProblem = nullptr);
+                                bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
 
 // Empty, or why the start point `s` cannot be evaluated: at f0, or at a
 // load table row's frequency, it has no finite reflection coefficient (the
