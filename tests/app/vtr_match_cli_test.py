@@ -190,6 +190,15 @@ def conventions_checks(match, work):
     same = [run(match, ["--z0", "50", "--f0", "100", "--load", "25,-30", "--json"]),
             run(match, ["--json", "--load=25,-30", "--f0=100", "--z0=50"])]
     check(same[0] == same[1] and same[0][0] == 0, "--name=value and --name value differ")
+    # A search of some seconds into a pipe: no bar unless --progress asks
+    # for it, with -q too. Too short a run proves nothing.
+    long_search = opt[:-1] + ["4", "--threads", "1", "--json"]
+    for extra, bar in (([], False), (["-q", "--progress"], True)):
+        start = time.monotonic()
+        rc, _, got = run(match, long_search + extra)
+        if time.monotonic() - start < 1.5:
+            continue
+        check(rc == 0 and ("vtr-match: topologies [" in got) == bar, f"{extra}: exit {rc}, stderr {got[:200]!r}")
 
 
 def kill_checks(match):
