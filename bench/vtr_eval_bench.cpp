@@ -28,8 +28,9 @@ void BM_VtrEvalPeerChain(benchmark::State& state) {
   const vtr::ChainModel model = vtr::chainModel(*st, 1);
   const std::vector<double> f = vtr::frequenciesByPoints(1, 30, kPeerPoints);
   const int threads = static_cast<int>(state.range(0));
+  const auto math = state.range(1) != 0 ? vtr::BlockMath::Fast : vtr::BlockMath::Exact;
   for (auto _ : state) {
-    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads);
+    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads, {}, math);
     benchmark::DoNotOptimize(gamma.data());
     benchmark::ClobberMemory();
   }
@@ -39,7 +40,14 @@ void BM_VtrEvalPeerChain(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["threads"] = vtr::workerCount(threads);
 }
-BENCHMARK(BM_VtrEvalPeerChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: threads, then 0 exact or 1 fast.
+BENCHMARK(BM_VtrEvalPeerChain)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_VtrEvalYield10000x201(benchmark::State& state) {
   auto st = std::make_unique<vtr::ProgramState>();

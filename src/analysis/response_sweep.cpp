@@ -82,12 +82,12 @@ void parallelChunks(std::size_t n, int threads,
 }
 
 std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
-                                     int threads, const SweepProgress& progress) {
+                                     int threads, const SweepProgress& progress, BlockMath math) {
   std::vector<Complex> gamma(fMhz.size());
   parallelChunks(
       fMhz.size(), threads,
       [&](std::size_t begin, std::size_t end) {
-        chainInputGammas(m, fMhz.data() + begin, gamma.data() + begin, end - begin);
+        chainInputGammas(m, fMhz.data() + begin, gamma.data() + begin, end - begin, math);
       },
       progress);
   return gamma;

@@ -33,9 +33,11 @@ void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
                     const SweepProgress& progress = {});
 
-// The input Gamma of the model at every frequency.
+// The input Gamma of the model at every frequency (exact, or the fast
+// evaluation's values: chainInputGammas).
 std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
-                                     int threads, const SweepProgress& progress = {});
+                                     int threads, const SweepProgress& progress = {},
+                                     BlockMath math = BlockMath::Exact);
 
 // One row of a response table, from the program's readout formulas.
 struct ResponseRow {

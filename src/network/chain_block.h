@@ -13,11 +13,12 @@
 
 #include "core/program_state.h"
 #include "network/element_formulas.h"
+#include "network/start_point.h"
 
 namespace vtr {
 
 // Frequencies of one block.
-inline constexpr std::size_t kChainBlock = 32;
+inline constexpr std::size_t kChainBlock = 64;
 
 // The nodes of one block: lane j is the frequency fMhz[j].
 struct GammaBlock {
@@ -48,5 +49,24 @@ std::vector<BlockIsa> supportedBlockIsas();
 // applyElementBlock in the given one (one of supportedBlockIsas()).
 void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored,
                            const BlockConditions& c, GammaBlock& g);
+
+// The start point at each lane's frequency, bit for bit startPointAtF0 on
+// a copy of `s` (`fixed` where it does not follow f0).
+void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz,
+                     GammaBlock& g);
+void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm,
+                         const double* fMhz, GammaBlock& g);
+
+// The fast evaluation of the same element: vector sin and cos (glibc's
+// libmvec) and fused multiply-add. Not the scalar evaluation's bits: within
+// 1e-12 of them on the test designs, for a search that only compares
+// designs, or a plot.
+void applyElementBlockFast(const ElementValues& e, Complex stored, const BlockConditions& c,
+                           GammaBlock& g);
+void applyElementBlockFastWith(BlockIsa isa, const ElementValues& e, Complex stored,
+                               const BlockConditions& c, GammaBlock& g);
+
+// Which of the two a caller asks for.
+enum class BlockMath { Exact, Fast };
 
 }  // namespace vtr
