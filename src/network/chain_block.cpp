@@ -13,7 +13,7 @@ namespace {
 
 // cos and sin of each lane's argument by the C library, one call each.
 struct ScalarTrig {
-  static void cosSin(const double* b, double* cosB, double* sinB) {
+  static void cosSin(const double* b, double, double* cosB, double* sinB) {
     for (std::size_t j = 0; j < kChainBlock; ++j) {
       cosB[j] = std::cos(b[j]);
       sinB[j] = std::sin(b[j]);

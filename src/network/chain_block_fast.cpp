@@ -31,31 +31,46 @@ namespace vtr {
 namespace {
 
 #ifdef VTR_BLOCK_WIDE
+// Where D = cosh a + cos b loses more than three digits to cancellation (a
+// lossless line near an odd number of quarter wavelengths), Tr and Ti grow
+// as 1/D and the last bits of cos b decide Gamma: there the scalar
+// functions, whose bits the exact evaluation has. Rare lanes.
+inline void nearlyCancelling(const double* b, double coshA, double* cosB, double* sinB) {
+  for (std::size_t j = 0; j < kChainBlock; ++j) {
+    if (!(std::fabs(coshA + cosB[j]) < 1E-3 * coshA)) continue;
+    cosB[j] = std::cos(b[j]);
+    sinB[j] = std::sin(b[j]);
+  }
+}
+
 struct TrigAvx512 {
-  [[gnu::target("avx512f")]] static void cosSin(const double* b, double* cosB, double* sinB) {
+  [[gnu::target("avx512f")]] static void cosSin(const double* b, double coshA, double* cosB, double* sinB) {
     for (std::size_t j = 0; j < kChainBlock; j += 8) {
       const __m512d x = _mm512_loadu_pd(b + j);
       _mm512_storeu_pd(cosB + j, _ZGVeN8v_cos(x));
       _mm512_storeu_pd(sinB + j, _ZGVeN8v_sin(x));
     }
+    nearlyCancelling(b, coshA, cosB, sinB);
   }
 };
 struct TrigAvx2 {
-  [[gnu::target("avx2")]] static void cosSin(const double* b, double* cosB, double* sinB) {
+  [[gnu::target("avx2")]] static void cosSin(const double* b, double coshA, double* cosB, double* sinB) {
     for (std::size_t j = 0; j < kChainBlock; j += 4) {
       const __m256d x = _mm256_loadu_pd(b + j);
       _mm256_storeu_pd(cosB + j, _ZGVdN4v_cos(x));
       _mm256_storeu_pd(sinB + j, _ZGVdN4v_sin(x));
     }
+    nearlyCancelling(b, coshA, cosB, sinB);
   }
 };
 struct TrigSse {
-  static void cosSin(const double* b, double* cosB, double* sinB) {
+  static void cosSin(const double* b, double coshA, double* cosB, double* sinB) {
     for (std::size_t j = 0; j < kChainBlock; j += 2) {
       const __m128d x = _mm_loadu_pd(b + j);
       _mm_storeu_pd(cosB + j, _ZGVbN2v_cos(x));
       _mm_storeu_pd(sinB + j, _ZGVbN2v_sin(x));
     }
+    nearlyCancelling(b, coshA, cosB, sinB);
   }
 };
 
@@ -75,7 +90,7 @@ struct TrigSse {
 // Elsewhere the C library's scalar functions, still without the exact
 // path's constraints on contraction.
 struct TrigScalar {
-  static void cosSin(const double* b, double* cosB, double* sinB) {
+  static void cosSin(const double* b, double, double* cosB, double* sinB) {
     for (std::size_t j = 0; j < kChainBlock; ++j) {
       cosB[j] = std::cos(b[j]);
       sinB[j] = std::sin(b[j]);

@@ -2,8 +2,10 @@
 // the two files that compile them: chain_block.cpp with the program's own
 // sin and cos and no contraction (the exact evaluation), and
 // chain_block_fast.cpp with vector sin and cos and fused multiply-add (the
-// fast one). `Trig` gives cos and sin of a block of arguments:
-//   static void cosSin(const double* b, double* cosB, double* sinB);
+// fast one). `Trig` gives cos and sin of a block of arguments, where
+// coshA + cos b is a line's D (the fast one takes the scalar functions
+// where D nearly cancels, as a last bit of cos b then decides Gamma):
+//   static void cosSin(const double* b, double coshA, double* cosB, double* sinB);
 // Each kernel is the scalar computation of element_samples.h with one point
 // per arc (t = i/N = 1), written out lane by lane: the same operations in
 // the same order, with a guard's keep(v, old) where the scalar code has
@@ -226,7 +228,7 @@ void lineBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g) 
     assignIfFinite(beta, piConst * 2 / wavelength);
     b[j] = 2 * beta * le;
   }
-  Trig::cosSin(b, cosB, sinB);
+  Trig::cosSin(b, coshA, cosB, sinB);
   // The termination's part of lineInput for a stub (u = zt/zl), the same
   // in every lane.
   const double stubUr = usableOr(end.re / zl, 0), stubUi = usableOr(end.im / zl, 0);
