@@ -27,9 +27,10 @@ struct ScalarTrig {
 // -ffp-contract=off), so every one gives the scalar evaluation's bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__OPTIMIZE__)
 #define VTR_BLOCK_WIDE 1
-[[gnu::target("avx512f"), gnu::flatten]] void applyAvx512(const ElementValues& e, Complex stored,
-                                                        const BlockConditions& c, GammaBlock& g) {
-  applyElementBody<ScalarTrig>(e, stored, c, g);
+[[gnu::target("avx512f"), gnu::flatten]] void applyAvx512(const ElementValues* e, const Complex* stored,
+                                                        std::size_t n, const BlockConditions& c,
+                                                        GammaBlock& g) {
+  chainBody<ScalarTrig>(e, stored, n, c, g);
 }
 [[gnu::target("avx512f"), gnu::flatten]] void startAvx512(const StartPoint& s, Complex fixed, double z0,
                                                         const double* f, GammaBlock& g) {
@@ -39,14 +40,14 @@ struct ScalarTrig {
                                                    const double* f, GammaBlock& g) {
   startBody(s, fixed, z0, f, g);
 }
-[[gnu::target("avx2"), gnu::flatten]] void applyAvx2(const ElementValues& e, Complex stored,
-                                                   const BlockConditions& c, GammaBlock& g) {
-  applyElementBody<ScalarTrig>(e, stored, c, g);
+[[gnu::target("avx2"), gnu::flatten]] void applyAvx2(const ElementValues* e, const Complex* stored,
+                                                   std::size_t n, const BlockConditions& c, GammaBlock& g) {
+  chainBody<ScalarTrig>(e, stored, n, c, g);
 }
 #endif
-[[gnu::flatten]] void applyBaseline(const ElementValues& e, Complex stored, const BlockConditions& c,
-                                    GammaBlock& g) {
-  applyElementBody<ScalarTrig>(e, stored, c, g);
+[[gnu::flatten]] void applyBaseline(const ElementValues* e, const Complex* stored, std::size_t n,
+                                    const BlockConditions& c, GammaBlock& g) {
+  chainBody<ScalarTrig>(e, stored, n, c, g);
 }
 
 [[gnu::flatten]] void startBaseline(const StartPoint& s, Complex fixed, double z0, const double* f,
@@ -65,15 +66,27 @@ std::vector<BlockIsa> supportedBlockIsas() {
   return isas;
 }
 
-void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored, const BlockConditions& c,
-                           GammaBlock& g) {
+void applyChainBlockWith(BlockIsa isa, BlockMath math, const ElementValues* e, const Complex* stored,
+                         std::size_t n, const BlockConditions& c, GammaBlock& g) {
+  if (math == BlockMath::Fast) return applyChainBlockFast(isa, e, stored, n, c, g);
   switch (isa) {
 #ifdef VTR_BLOCK_WIDE
-    case BlockIsa::Avx512: return applyAvx512(e, stored, c, g);
-    case BlockIsa::Avx2: return applyAvx2(e, stored, c, g);
+    case BlockIsa::Avx512: return applyAvx512(e, stored, n, c, g);
+    case BlockIsa::Avx2: return applyAvx2(e, stored, n, c, g);
 #endif
-    default: return applyBaseline(e, stored, c, g);
+    default: return applyBaseline(e, stored, n, c, g);
   }
+}
+
+void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n,
+                     const BlockConditions& c, GammaBlock& g, BlockMath math) {
+  static const BlockIsa widest = supportedBlockIsas().back();
+  applyChainBlockWith(widest, math, e, stored, n, c, g);
+}
+
+void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored, const BlockConditions& c,
+                           GammaBlock& g) {
+  applyChainBlockWith(isa, BlockMath::Exact, &e, &stored, 1, c, g);
 }
 
 void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm,
@@ -93,9 +106,9 @@ void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const dou
   startPointBlockWith(widest, s, fixed, z0Ohm, fMhz, g);
 }
 
-void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g) {
-  static const BlockIsa widest = supportedBlockIsas().back();
-  applyElementBlockWith(widest, e, stored, c, g);
+void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g,
+                       BlockMath math) {
+  applyChainBlock(&e, &stored, 1, c, g, math);
 }
 
 }  // namespace vtr

@@ -33,20 +33,35 @@ struct BlockConditions {
   double lightSpeed = 299.792;
 };
 
-// Replaces every lane's node by the node element `e` leaves when it is
-// evaluated from it with one point per arc (elementSamples with points 1).
-// `stored` is the node the element leaves where none of its tests matches
-// (the model's own row).
-// Runs the widest of the instruction sets below that the processor has.
-void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
-                       GammaBlock& g);
+// Which evaluation a caller asks for: the exact one, the scalar
+// evaluation's bits; or the fast one, with vector sin and cos (glibc's
+// libmvec) and fused multiply-add, within 1e-12 of it on the test designs,
+// for a search that only compares designs, or a plot.
+enum class BlockMath { Exact, Fast };
 
 // The instruction sets the block arithmetic is compiled for (on x86-64 with
 // GCC; elsewhere the baseline alone). Each gives the same bits.
 enum class BlockIsa { Baseline, Avx2, Avx512 };
 // Those this processor runs, the baseline first and the widest last.
 std::vector<BlockIsa> supportedBlockIsas();
-// applyElementBlock in the given one (one of supportedBlockIsas()).
+
+// Replaces every lane's node by the node the elements e[0..n) leave in turn
+// when each is evaluated with one point per arc (elementSamples with points
+// 1). `stored[k]` is the node element k leaves where none of its tests
+// matches (the model's own row). Runs the widest of the instruction sets
+// that the processor has.
+void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n,
+                     const BlockConditions& c, GammaBlock& g, BlockMath math = BlockMath::Exact);
+// The same in the given instruction set (one of supportedBlockIsas()).
+void applyChainBlockWith(BlockIsa isa, BlockMath math, const ElementValues* e, const Complex* stored,
+                         std::size_t n, const BlockConditions& c, GammaBlock& g);
+// The fast evaluation's half of it (chain_block_fast.cpp).
+void applyChainBlockFast(BlockIsa isa, const ElementValues* e, const Complex* stored, std::size_t n,
+                         const BlockConditions& c, GammaBlock& g);
+
+// One element.
+void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
+                       GammaBlock& g, BlockMath math = BlockMath::Exact);
 void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored,
                            const BlockConditions& c, GammaBlock& g);
 
@@ -56,17 +71,5 @@ void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const dou
                      GammaBlock& g);
 void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm,
                          const double* fMhz, GammaBlock& g);
-
-// The fast evaluation of the same element: vector sin and cos (glibc's
-// libmvec) and fused multiply-add. Not the scalar evaluation's bits: within
-// 1e-12 of them on the test designs, for a search that only compares
-// designs, or a plot.
-void applyElementBlockFast(const ElementValues& e, Complex stored, const BlockConditions& c,
-                           GammaBlock& g);
-void applyElementBlockFastWith(BlockIsa isa, const ElementValues& e, Complex stored,
-                               const BlockConditions& c, GammaBlock& g);
-
-// Which of the two a caller asks for.
-enum class BlockMath { Exact, Fast };
 
 }  // namespace vtr

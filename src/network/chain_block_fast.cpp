@@ -74,17 +74,17 @@ struct TrigSse {
   }
 };
 
-[[gnu::target("avx512f,fma"), gnu::flatten]] void fastAvx512(const ElementValues& e, Complex stored,
-                                                           const BlockConditions& c, GammaBlock& g) {
-  applyElementBody<TrigAvx512>(e, stored, c, g);
+[[gnu::target("avx512f,fma"), gnu::flatten]] void fastAvx512(const ElementValues* e, const Complex* stored, std::size_t n,
+    const BlockConditions& c, GammaBlock& g) {
+  chainBody<TrigAvx512>(e, stored, n, c, g);
 }
-[[gnu::target("avx2,fma"), gnu::flatten]] void fastAvx2(const ElementValues& e, Complex stored,
-                                                      const BlockConditions& c, GammaBlock& g) {
-  applyElementBody<TrigAvx2>(e, stored, c, g);
+[[gnu::target("avx2,fma"), gnu::flatten]] void fastAvx2(const ElementValues* e, const Complex* stored, std::size_t n,
+    const BlockConditions& c, GammaBlock& g) {
+  chainBody<TrigAvx2>(e, stored, n, c, g);
 }
-[[gnu::flatten]] void fastBaseline(const ElementValues& e, Complex stored, const BlockConditions& c,
-                                   GammaBlock& g) {
-  applyElementBody<TrigSse>(e, stored, c, g);
+[[gnu::flatten]] void fastBaseline(const ElementValues* e, const Complex* stored, std::size_t n,
+                                   const BlockConditions& c, GammaBlock& g) {
+  chainBody<TrigSse>(e, stored, n, c, g);
 }
 #else
 // Elsewhere the C library's scalar functions, still without the exact
@@ -97,29 +97,24 @@ struct TrigScalar {
     }
   }
 };
-void fastBaseline(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g) {
-  applyElementBody<TrigScalar>(e, stored, c, g);
+void fastBaseline(const ElementValues* e, const Complex* stored, std::size_t n, const BlockConditions& c,
+                  GammaBlock& g) {
+  chainBody<TrigScalar>(e, stored, n, c, g);
 }
 #endif
 
 }  // namespace
 
-void applyElementBlockFastWith(BlockIsa isa, const ElementValues& e, Complex stored,
-                               const BlockConditions& c, GammaBlock& g) {
+void applyChainBlockFast(BlockIsa isa, const ElementValues* e, const Complex* stored, std::size_t n,
+                         const BlockConditions& c, GammaBlock& g) {
 #ifdef VTR_BLOCK_WIDE
   static const bool fma = __builtin_cpu_supports("fma");
-  if (isa == BlockIsa::Avx512) return fastAvx512(e, stored, c, g);
-  if (isa == BlockIsa::Avx2 && fma) return fastAvx2(e, stored, c, g);
+  if (isa == BlockIsa::Avx512) return fastAvx512(e, stored, n, c, g);
+  if (isa == BlockIsa::Avx2 && fma) return fastAvx2(e, stored, n, c, g);
 #else
   (void)isa;
 #endif
-  fastBaseline(e, stored, c, g);
-}
-
-void applyElementBlockFast(const ElementValues& e, Complex stored, const BlockConditions& c,
-                           GammaBlock& g) {
-  static const BlockIsa widest = supportedBlockIsas().back();
-  applyElementBlockFastWith(widest, e, stored, c, g);
+  fastBaseline(e, stored, n, c, g);
 }
 
 }  // namespace vtr

@@ -53,8 +53,9 @@ inline double nudged(double re) {
 // no step failed, for a step's value that is not finite reaches an output
 // through sums, differences, products and numerators and is lost only as a
 // denominator (x/inf = 0): the trusting result is then the careful one to
-// the last bit, at about half the instructions (a select is three). Where
-// a check fails, the element is computed again with the careful guard.
+// the last bit, at about half the instructions (a select is three). The
+// checks of a block are added up over the whole chain and looked at once;
+// where one fails, the chain is computed again with the careful guard.
 template <bool kCareful>
 struct Lane {
   double denominators = 0;
@@ -106,53 +107,40 @@ inline void yToGammaLane(G& l, double g, double b, double& gr, double& gi) {
   gi = l.keep(-2 * b / e, gi);
 }
 
-// Whether every lane's check value is a usable number.
+// Whether every lane's check value is a usable number: x - x is 0 for a
+// finite x and NaN otherwise, folded by halves (each fold a vector add).
 inline bool allUsable(const double* check) {
-  bool ok = true;
-  for (std::size_t j = 0; j < kN; ++j) ok &= std::fabs(check[j]) <= std::numeric_limits<double>::max();
-  return ok;
+  alignas(64) double t[kN];
+  for (std::size_t j = 0; j < kN; ++j) t[j] = check[j] - check[j];
+  for (std::size_t w = kN / 2; w > 0; w /= 2) {
+    for (std::size_t j = 0; j < w; ++j) t[j] += t[j + w];
+  }
+  return t[0] == 0;
 }
 
 // Runs step(l, j, z, gamma) for every lane j with the guard l: z the lane's
 // input as a normalised impedance, gamma its nudged input, which the step
-// replaces by the element's output. First with the trusting guard into a
-// copy; where any lane's check fails, again with the careful one.
+// replaces by the element's output. The trusting guard adds its check
+// value to check[j].
 template <bool kCareful, class Step>
-inline void lanesWith(const GammaBlock& in, GammaBlock& out, double* check, Step& step) {
-  const double* __restrict ire = in.re;
-  const double* __restrict iim = in.im;
-  double* __restrict ore = out.re;
-  double* __restrict oim = out.im;
+inline void eachLane(GammaBlock& g, double* check, Step&& step) {
   for (std::size_t j = 0; j < kN; ++j) {
     Lane<kCareful> l;
-    double gr = nudged(ire[j]), gi = iim[j];
+    double gr = nudged(g.re[j]), gi = g.im[j];
     double zr, zi;
     gammaToZLane(l, gr, gi, zr, zi);
     step(l, j, zr, zi, gr, gi);
-    ore[j] = gr;
-    oim[j] = gi;
-    if constexpr (!kCareful) check[j] = l.denominators + gr + gi;
+    g.re[j] = gr;
+    g.im[j] = gi;
+    if constexpr (!kCareful) check[j] += l.denominators + gr + gi;
   }
-}
-
-template <class Step>
-inline void eachLane(GammaBlock& g, Step&& step) {
-  GammaBlock out;
-  alignas(64) double check[kN];
-  lanesWith<false>(g, out, check, step);
-  if (allUsable(check)) {
-    g = out;
-    return;
-  }
-  const GammaBlock in = g;
-  lanesWith<true>(in, g, check, step);
 }
 
 enum class Lumped { Fixed, C, L };
 
 // seriesSamples: z' = z + dz, kept part by part where usable, then Gamma.
-template <Lumped K>
-void seriesBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g) {
+template <bool kCareful, Lumped K>
+void seriesBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g, double* check) {
   const double z0 = c.z0Ohm, value = e.value, t = kT;
   double dr = 0, dxFixed = 0;
   if (e.kind == kKindZ) {
@@ -160,7 +148,7 @@ void seriesBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g
     assignIfFinite(dxFixed, e.aux0 * t / z0);
   }
   const double* __restrict f = c.fMhz;
-  eachLane(g, [&](auto& l, std::size_t j, double zr, double zi, double& gr, double& gi) {
+  eachLane<kCareful>(g, check, [&](auto& l, std::size_t j, double zr, double zi, double& gr, double& gi) {
     double dx = dxFixed;
     if constexpr (K == Lumped::C) {
       dx = l.keep(-t / (2 * piConst * f[j] * value * 1E-6 * z0), 0);
@@ -172,13 +160,13 @@ void seriesBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g
 }
 
 // parallelSamples: y' = y + dy, kept part by part where usable, then Gamma.
-template <Lumped K>
-void parallelBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g) {
+template <bool kCareful, Lumped K>
+void parallelBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g, double* check) {
   const double z0 = c.z0Ohm, value = e.value, t = kT;
   double dg = 0, dbFixed = 0;
   if (e.kind == kKindZ) parallelImpedanceAdmittance(e, t, z0, dg, dbFixed);
   const double* __restrict f = c.fMhz;
-  eachLane(g, [&](auto& l, std::size_t j, double zr, double zi, double& gr, double& gi) {
+  eachLane<kCareful>(g, check, [&](auto& l, std::size_t j, double zr, double zi, double& gr, double& gi) {
     double yr, yi;
     zToYLane(l, zr, zi, 0, 0, yr, yi);
     double db = dbFixed;
@@ -192,18 +180,19 @@ void parallelBlock(const ElementValues& e, const BlockConditions& c, GammaBlock&
 }
 
 // transformerSamples: z' = s z with s = (N^2 - 1) t + 1.
-void transformerBlock(const ElementValues& e, GammaBlock& g) {
+template <bool kCareful>
+void transformerBlock(const ElementValues& e, GammaBlock& g, double* check) {
   const double n = e.value, t = kT;
   const double s = (n * n - 1) * t + 1;
-  eachLane(g, [&](auto& l, std::size_t, double zr, double zi, double& gr, double& gi) {
+  eachLane<kCareful>(g, check, [&](auto& l, std::size_t, double zr, double zi, double& gr, double& gi) {
     const double nr = l.keep(s * zr, zr), ni = l.keep(s * zi, zi);  // keepUsable
     zToGammaLane(l, nr, ni, gr, gi);
   });
 }
 
 // lineSamples with one sample: le = (length*i)/(N*v), then lineSample.
-template <class Trig, int Conn>
-void lineBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g) {
+template <class Trig, bool kCareful, int Conn>
+void lineBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g, double* check) {
   // lineConstants: alpha and zl are the element's, lambda and beta the lane's.
   double alpha = 0, zl = 0;
   assignIfFinite(alpha, e.aux2 / 8.68589);
@@ -232,7 +221,7 @@ void lineBlock(const ElementValues& e, const BlockConditions& c, GammaBlock& g) 
   // The termination's part of lineInput for a stub (u = zt/zl), the same
   // in every lane.
   const double stubUr = usableOr(end.re / zl, 0), stubUi = usableOr(end.im / zl, 0);
-  eachLane(g, [&](auto& l, std::size_t j, double zr, double zi, double& gr, double& gi) {
+  eachLane<kCareful>(g, check, [&](auto& l, std::size_t j, double zr, double zi, double& gr, double& gi) {
     // lineTanh: D, Tr, Ti from their start values 2, 0, 0.
     const double d = l.divisor(coshA + cosB[j], 2);
     const double tr = l.keep(sinhA2 / (2 * d), 0);
@@ -280,9 +269,9 @@ void scalarBlock(const ElementValues& e, Complex stored, const BlockConditions& 
 }
 
 // The dispatch of one element, as elementSamples makes it.
-template <class Trig>
+template <class Trig, bool kCareful>
 inline void applyElementBody(const ElementValues& e, Complex stored, const BlockConditions& c,
-                             GammaBlock& g) {
+                             GammaBlock& g, double* check) {
   const bool series = e.connection == kConnSeries, parallel = e.connection == kConnParallel;
   const bool line = e.kind == kKindT, transformer = e.kind == kKindM;
   const int tests = int{series} + int{parallel} + int{line} + int{transformer};
@@ -296,23 +285,37 @@ inline void applyElementBody(const ElementValues& e, Complex stored, const Block
   }
   if (tests > 1) return scalarBlock(e, stored, c, g);
   if (series) {
-    if (e.kind == kKindC) return seriesBlock<Lumped::C>(e, c, g);
-    if (e.kind == kKindL) return seriesBlock<Lumped::L>(e, c, g);
-    return seriesBlock<Lumped::Fixed>(e, c, g);
+    if (e.kind == kKindC) return seriesBlock<kCareful, Lumped::C>(e, c, g, check);
+    if (e.kind == kKindL) return seriesBlock<kCareful, Lumped::L>(e, c, g, check);
+    return seriesBlock<kCareful, Lumped::Fixed>(e, c, g, check);
   }
   if (parallel) {
-    if (e.kind == kKindC) return parallelBlock<Lumped::C>(e, c, g);
-    if (e.kind == kKindL) return parallelBlock<Lumped::L>(e, c, g);
-    return parallelBlock<Lumped::Fixed>(e, c, g);
+    if (e.kind == kKindC) return parallelBlock<kCareful, Lumped::C>(e, c, g, check);
+    if (e.kind == kKindL) return parallelBlock<kCareful, Lumped::L>(e, c, g, check);
+    return parallelBlock<kCareful, Lumped::Fixed>(e, c, g, check);
   }
-  if (transformer) return transformerBlock(e, g);
+  if (transformer) return transformerBlock<kCareful>(e, g, check);
   switch (lineConnection(e.connection)) {
-    case 1: return lineBlock<Trig, 1>(e, c, g);
-    case 2: return lineBlock<Trig, 2>(e, c, g);
-    case 3: return lineBlock<Trig, 3>(e, c, g);
-    case 4: return lineBlock<Trig, 4>(e, c, g);
-    default: return lineBlock<Trig, 0>(e, c, g);
+    case 1: return lineBlock<Trig, kCareful, 1>(e, c, g, check);
+    case 2: return lineBlock<Trig, kCareful, 2>(e, c, g, check);
+    case 3: return lineBlock<Trig, kCareful, 3>(e, c, g, check);
+    case 4: return lineBlock<Trig, kCareful, 4>(e, c, g, check);
+    default: return lineBlock<Trig, kCareful, 0>(e, c, g, check);
   }
+}
+
+// Elements e[0..n) in turn over the block, with the nodes they leave where
+// none of their tests matches. First all with the trusting guard; if any
+// lane's check fails, all again from the start with the careful one.
+template <class Trig>
+inline void chainBody(const ElementValues* e, const Complex* stored, std::size_t n,
+                      const BlockConditions& c, GammaBlock& g) {
+  const GammaBlock start = g;
+  alignas(64) double check[kN] = {};
+  for (std::size_t k = 0; k < n; ++k) applyElementBody<Trig, false>(e[k], stored[k], c, g, check);
+  if (allUsable(check)) return;
+  g = start;
+  for (std::size_t k = 0; k < n; ++k) applyElementBody<Trig, true>(e[k], stored[k], c, g, check);
 }
 
 // The start point of every lane: startPointAtF0 at the lane's frequency

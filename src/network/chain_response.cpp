@@ -93,14 +93,15 @@ void chainBlockStart(const ChainModel& m, const double* fMhz, GammaBlock& g) {
 
 void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g, BlockMath math) {
   const BlockConditions c{fMhz, m.z0Ohm, m.lightSpeed};
+  std::array<ElementValues, kChainRows> elements;
+  std::array<Complex, kChainRows> stored;
+  std::size_t n = 0;
   forEachEvaluatedElement(1, m.evalTo, [&](int k) {
     const auto row = static_cast<std::size_t>(k);
-    if (math == BlockMath::Fast) {
-      applyElementBlockFast(m.elements[row], m.nodes[row], c, g);
-    } else {
-      applyElementBlock(m.elements[row], m.nodes[row], c, g);
-    }
+    elements[n] = m.elements[row];
+    stored[n++] = m.nodes[row];
   });
+  applyChainBlock(elements.data(), stored.data(), n, c, g, math);
 }
 
 void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n,

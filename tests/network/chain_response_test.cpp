@@ -146,10 +146,18 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
             const auto row = static_cast<std::size_t>(k);
             applyElementBlockWith(isa, model.elements[row], model.nodes[row], c, g);
           }
+          // The whole chain at once, as the sweep runs it.
+          GammaBlock whole;
+          chainBlockStart(model, f.data(), whole);
+          applyChainBlockWith(isa, BlockMath::Exact, model.elements.data() + 1, model.nodes.data() + 1,
+                              static_cast<std::size_t>(model.evalTo), c, whole);
           for (std::size_t j = 0; j < kChainBlock; ++j) {
             const Complex one = chainInputGamma(model, f[j]);
             EXPECT_TRUE(sameBits(g.re[j], one.re) && sameBits(g.im[j], one.im))
                 << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
+                << static_cast<int>(isa);
+            EXPECT_TRUE(sameBits(whole.re[j], one.re) && sameBits(whole.im[j], one.im))
+                << chain.name << "/" << start.name << " at " << f[j] << " MHz, whole chain, instruction set "
                 << static_cast<int>(isa);
           }
         }
@@ -204,10 +212,8 @@ TEST_F(ChainResponseTest, FastEvaluationIsWithinOneInATrillionOfTheExactOne) {
       GammaBlock g;
       chainBlockStart(model, band.data(), g);
       const BlockConditions c{band.data(), model.z0Ohm, model.lightSpeed};
-      for (int k = 1; k <= static_cast<int>(model.evalTo); ++k) {
-        const auto row = static_cast<std::size_t>(k);
-        applyElementBlockFastWith(isa, model.elements[row], model.nodes[row], c, g);
-      }
+      const auto n = static_cast<std::size_t>(model.evalTo);
+      applyChainBlockWith(isa, BlockMath::Fast, model.elements.data() + 1, model.nodes.data() + 1, n, c, g);
       for (std::size_t j = 0; j < kChainBlock; ++j) {
         EXPECT_LE(std::hypot(g.re[j] - exact[j].re, g.im[j] - exact[j].im), 1e-12)
             << where << " at " << band[j] << " MHz, instruction set " << static_cast<int>(isa);
