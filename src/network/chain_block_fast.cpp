@@ -36,6 +36,9 @@ namespace {
 // as 1/D and the last bits of cos b decide Gamma: there the scalar
 // functions, whose bits the exact evaluation has. Rare lanes.
 inline void nearlyCancelling(const double* b, double coshA, double* cosB, double* sinB) {
+  int any = 0;
+  for (std::size_t j = 0; j < kChainBlock; ++j) any |= std::fabs(coshA + cosB[j]) < 1E-3 * coshA;
+  if (any == 0) return;
   for (std::size_t j = 0; j < kChainBlock; ++j) {
     if (!(std::fabs(coshA + cosB[j]) < 1E-3 * coshA)) continue;
     cosB[j] = std::cos(b[j]);
