@@ -10,4 +10,10 @@ if(VTR_TESTS)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/vtr_match_cli_test.py
             --match $<TARGET_FILE:vtr-match> --replay $<TARGET_FILE:vtr-replay>
             --run-dir ${CMAKE_BINARY_DIR}/run --work ${CMAKE_BINARY_DIR}/tests/vtr_match_work)
+  # Both tools under an Italian and a German LC_ALL: every byte as under C.
+  add_test(NAME tools.process_locale
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/tools_locale_test.py
+            --eval $<TARGET_FILE:vtr-eval> --match $<TARGET_FILE:vtr-match>
+            --work ${CMAKE_BINARY_DIR}/tests/tools_locale_work)
+  set_tests_properties(tools.process_locale PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <complex>
 #include <optional>
 #include <utility>
@@ -15,8 +16,11 @@
 #include <tuple>
 #include <vector>
 
+#include "app/command_line_tool.h"
+#include "app/design_pictures.h"
 #include "app/program_version.h"
 #include "app/script_design.h"
+#include "core/atomic_file.h"
 
 namespace py = pybind11;
 
@@ -39,9 +43,31 @@ std::string letterOf(double code) {
   return code >= 1 && code < 128 ? std::string(1, static_cast<char>(code)) : std::string();
 }
 
+// Frequencies asked of a measured load (a Touchstone file's): none inside
+// its data is a ValueError, some outside a UserWarning at the caller's line,
+// with the tools' texts (app/command_line_tool.h).
+template <class... Asked>
+void checkMeasuredReach(const std::shared_ptr<const vtr::MeasuredLoad>& load, const Asked&... asked) {
+  if (!load) return;
+  const vtr::AskedFrequencies a = vtr::askedFrequencies(*load, asked...);
+  const std::string text = vtr::outsideDataText(*load, "the load", a);
+  if (a.reach == vtr::DataReach::Outside) throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, text);
+  if (!text.empty() && PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 2) != 0) throw py::error_already_set();
+}
+
+// The measured load a design's start impedance follows, if any.
+std::shared_ptr<const vtr::MeasuredLoad> measuredOf(const vtr::ScriptDesign& d) {
+  return d.hasLoadTable() ? d.state().measuredLoad : nullptr;
+}
+
+// A band the library will accept; another is refused there with its message.
+bool usableBand(double low, double high) { return low > 0 && high >= low && std::isfinite(high); }
+
 py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Frequencies& f, int threads,
                                           int arcPoints) {
   const vtr::BandEvaluation e = d.evaluation(arcPoints);
+  vtr::checkFrequencies(f.data(), static_cast<std::size_t>(f.size()));
+  checkMeasuredReach(measuredOf(d), f.data(), static_cast<std::size_t>(f.size()));
   py::array_t<std::complex<double>> out(f.request().shape);
   auto* gamma = reinterpret_cast<vtr::Complex*>(out.mutable_data());
   const auto n = static_cast<std::size_t>(f.size());
@@ -101,7 +127,9 @@ Made by read_load, load_from_touchstone and load_from_skrf; give it as a
 design's load. A Touchstone load keeps every point and is interpolated
 linearly in its reflection coefficient at the file's reference impedance;
 a load file (.inp) is a table of up to 200 rows interpolated linearly in R
-and X. Outside the data the end point holds, as in the workbench.
+and X. Outside the data the end point holds, as in the workbench; the
+evaluations refuse frequencies wholly outside a Touchstone load's data
+(ValueError) and warn about those partly outside.
 ``f_mhz``, ``r_ohm`` and ``x_ohm`` are the points as numpy arrays (R and X
 from the reflection coefficient for a Touchstone load, infinite for an
 open); ``len()`` the number of points.)")
@@ -187,6 +215,10 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
             }
             const std::vector<double> band(f.data(), f.data() + f.size());
             const vtr::BandEvaluation e = d.evaluation(arcPoints);
+            if (!band.empty()) {
+              vtr::checkFrequencies(band.data(), band.size());
+              checkMeasuredReach(measuredOf(d), band.data(), band.size());
+            }
             py::gil_scoped_release released;
             const std::size_t n = copies < 0 ? 0 : static_cast<std::size_t>(copies);
             return e.toleranceYield(band, vtr::Tolerances{tol[0], tol[1], tol[2], tol[3], tol[4], tol[5]}, n,
@@ -196,6 +228,25 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
           py::arg("arc_points"))
       .def("write", &vtr::ScriptDesign::writeNetFile)
       .def("net_file_bytes", [](const vtr::ScriptDesign& d) { return py::bytes(d.netFileText()); });
+  // Pictures: format "png", "svg" or "pdf"; the bytes.
+  m.def("design_picture", [](const vtr::ScriptDesign& d, const std::string& what, const std::string& format,
+                             const std::vector<double>& fMhz, double swrLimit, const std::string& title) {
+    vtr::PlotFormat f{};
+    if (!vtr::plotFormatOf("." + format, f))
+      throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a picture is png, svg or pdf, not " + format);
+    std::string bytes;
+    {
+      py::gil_scoped_release unlocked;
+      bytes = what == "smith" ? vtr::designSmithPicture(d, f, fMhz, swrLimit, title)
+                              : vtr::designResponsePicture(d, f, fMhz, swrLimit, title);
+    }
+    return py::bytes(bytes);
+  });
+  m.def("write_file", [](const std::string& path, const py::bytes& data) {
+    std::string error;
+    if (!vtr::writeFileAtomically(path, std::string(data), error))
+      throw vtr::ScriptError(vtr::ScriptError::Kind::File, path + ": " + error);
+  });
   m.def("read_net", &vtr::ScriptDesign::readNetFile);
   m.def("design_from_net_file", [](const py::bytes& data, const std::string& name) {
     return vtr::ScriptDesign::fromNetFileText(std::string(data), name);
@@ -217,6 +268,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
         }
         if (band) o.band = vtr::SweepBand{band->first, band->second};
         o.eSeries = eSeries;
+        if (o.loadTable && f0 > 0 && std::isfinite(f0) && (!band || usableBand(band->first, band->second)))
+          checkMeasuredReach(o.loadTable->measured, std::optional<double>(f0), band);
         vtr::MatchDesigns r;
         {
           py::gil_scoped_release released;
@@ -273,6 +326,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
         o.swrLimit = swrLimit;
         o.rankByYield = rankByYield;
         o.threads = threads;
+        if (options.loadRows && usableBand(band.first, band.second) && (!f0 || (*f0 > 0 && std::isfinite(*f0))))
+          checkMeasuredReach(options.loadRows->measured, f0, std::optional(band));
         // Ctrl-C: the optimiser's progress calls come on this thread, which
         // asks Python for a pending signal and stops the search.
         std::atomic<bool> cancel{false};

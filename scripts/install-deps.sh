@@ -19,6 +19,7 @@ run=(
   libpng-dev zlib1g-dev  # PNG snapshots of the screen
   libcairo2-dev          # plots and PDF pages
   nlohmann-json3-dev     # JSON state dumps
+  libcli11-dev           # the programs' command lines
 )
 # make test: GoogleTest and what the script, end-to-end and installation
 # tests drive.
@@ -27,6 +28,7 @@ test=(
   xvfb xdotool xauth imagemagick  # end-to-end test of the window
   poppler-utils                   # end-to-end test: the print job's PDF page
   man-db desktop-file-utils       # installation test: manual pages, desktop entry
+  locales-all                     # numbers under it_IT.UTF-8 and de_DE.UTF-8 (decimal comma)
 )
 # make bench / bench-report: Google Benchmark; the report also times the
 # window program under a virtual X server.
@@ -38,12 +40,13 @@ peer=(python3 python3-numpy python3-scikit-rf)
 # or build making it from the source folder (pyproject.toml): the compiler
 # and the libraries of the programs but the window.
 python=(
-  build-essential cmake pkg-config console-setup-linux libpng-dev zlib1g-dev libcairo2-dev nlohmann-json3-dev
+  build-essential cmake pkg-config console-setup-linux libpng-dev zlib1g-dev libcairo2-dev nlohmann-json3-dev libcli11-dev
   pybind11-dev python3-dev python3-numpy
   python3-setuptools python3-wheel python3-pip python3-build  # pip install . and python3 -m build
 )
 # Its tests and examples under make test: pytest, scikit-rf, Dask, plots.
-python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib)
+python_test=(python3-pytest python3-scikit-rf python3-distributed python3-dask python3-matplotlib
+             locales-all)  # the module under it_IT.UTF-8 and de_DE.UTF-8
 # tools/run_fuzzers.sh: libFuzzer.
 fuzz=(clang libclang-rt-14-dev)
 # make web: the browser program.

@@ -10,6 +10,10 @@
 //     it removed itself: never its whole directory over the stored one;
 //   - every read and write of the records happens under one Web Lock, so
 //     the tabs take turns;
+//   - a new numbered file (an upload by another name, a print job, a
+//     screen picture) takes its number against the stored records, under
+//     the lock and in the transaction that stores it, not against the
+//     tab's own directory, which may not have the other tabs' newest files;
 //   - after a write the tab tells the others on a BroadcastChannel which
 //     names changed, and they read those records again.
 // Where IndexedDB is missing or refuses to open (some private modes, some
@@ -134,25 +138,79 @@ var VtrStore = (function () {
   // browser refused them (e.g. no room left).
   store.write = function (changes) {
     if (!store.kept || !changes.length) return Promise.resolve(store.kept);
-    var puts = changes.some(function (c) { return c.bytes; });
-    if (puts && !store.persistAsked) {
-      // The first save asks the browser not to evict the site's files.
-      store.persistAsked = true;
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-    }
+    if (changes.some(function (c) { return c.bytes; })) askToKeep();
     return underLock(function () {
       var tx = db.transaction(RECORDS, 'readwrite');
-      var records = tx.objectStore(RECORDS);
-      changes.forEach(function (c) {
-        if (c.bytes) records.put({ timestamp: new Date(), mode: FILE_MODE, contents: c.bytes }, keyOf(c.name));
-        else records.delete(keyOf(c.name));
-      });
+      putAll(tx.objectStore(RECORDS), changes);
       return transactionDone(tx);
     }).then(function () {
-      if (channel) channel.postMessage({ names: changes.map(function (c) { return c.name; }) });
+      tellOthers(changes);
       return true;
     });
   };
+
+  // New files whose names the store decides: in one turn of the lock and
+  // one transaction, `choose(storedNames)` gets the names every tab has
+  // stored, returns the files [{name, bytes}] it took (and has put them
+  // into the tab's directory), and they are stored before any other tab
+  // can choose. So two tabs never take the same free number, and the name
+  // `choose` took is the one kept. Resolves with {files, kept, error}:
+  // kept false and error '' without storage, error the browser's reason
+  // when it refused them. Without storage, or when the records could not
+  // even be read, `choose` gets no stored names.
+  store.writeNew = function (choose) {
+    var files = [], chosen = false;
+    var run = function (names) {
+      chosen = true;
+      files = choose(names) || [];
+      return files;
+    };
+    if (!store.kept) return Promise.resolve({ files: run([]), kept: false, error: '' });
+    askToKeep();
+    return underLock(function () {
+      var tx = db.transaction(RECORDS, 'readwrite');
+      var records = tx.objectStore(RECORDS);
+      var req = records.getAllKeys();
+      req.onsuccess = function () {
+        var names = [];
+        req.result.forEach(function (k) {
+          if (typeof k !== 'string' || k.indexOf(DB_NAME + '/') !== 0) return;
+          var name = k.slice(DB_NAME.length + 1);
+          if (name.indexOf('/') < 0) names.push(name);
+        });
+        try {
+          putAll(records, run(names));
+        } catch (err) {
+          tx.abort();
+        }
+      };
+      return transactionDone(tx);
+    }).then(function () {
+      tellOthers(files);
+      return { files: files, kept: true, error: '' };
+    }, function (err) {
+      var why = String(err && err.message || err || 'the write failed');
+      return { files: chosen ? files : run([]), kept: false, error: why };
+    });
+  };
+
+  // The first save asks the browser not to evict the site's files.
+  function askToKeep() {
+    if (store.persistAsked) return;
+    store.persistAsked = true;
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  }
+
+  function putAll(records, changes) {
+    changes.forEach(function (c) {
+      if (c.bytes) records.put({ timestamp: new Date(), mode: FILE_MODE, contents: c.bytes }, keyOf(c.name));
+      else records.delete(keyOf(c.name));
+    });
+  }
+
+  function tellOthers(changes) {
+    if (channel && changes.length) channel.postMessage({ names: changes.map(function (c) { return c.name; }) });
+  }
 
   return store;
 })();

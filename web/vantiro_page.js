@@ -522,7 +522,8 @@
 
   var changed = new Set();  // names this tab changed since its last write to the store
   var unkept = new Set();   // names whose last change the browser did not keep
-  var applyingRemote = false;
+  var applyingRemote = false;  // the directory is being given the store's state: no change of this tab
+  var newFiles = 0;         // numbered files made so far (storeNumbered)
   var flushing = false, flushWaiters = [], flushTimer = 0;
 
   function noteChange(p) {
@@ -602,8 +603,10 @@
   // of this tab still to write, or that the browser did not keep, stay.
   function resyncFiles() {
     if (!VtrStore.kept || !dataRead || flushing || changed.size) return;
+    var made = newFiles;
     VtrStore.readAll().then(function (files) {
-      if (flushing || changed.size) return;
+      // A numbered file stored since the read is not in it, and stays.
+      if (flushing || changed.size || newFiles !== made) return;
       var stored = new Map();
       files.forEach(function (f) { if (isDataName(f.name)) stored.set(f.name, f.bytes); });
       applyingRemote = true;
@@ -751,15 +754,65 @@
     }, 500);
   }
 
-  // The next free name PREFIX-NNNN.EXT of the data directory (0001 first).
-  function numberedName(prefix, ext) {
+  // The next name PREFIX-NNNN.EXT after the highest of the names taken (0001 first).
+  function numberedName(prefix, ext, taken) {
     var highest = 0;
     var re = new RegExp('^' + prefix + '-(\\d{4,})\\' + ext + '$');
-    dataFiles().forEach(function (f) {
-      var m = re.exec(f.name);
+    taken.forEach(function (n) {
+      var m = re.exec(n);
       if (m) highest = Math.max(highest, Number(m[1]));
     });
     return prefix + '-' + String(highest + 1).padStart(4, '0') + ext;
+  }
+
+  // New files of the data directory: `choose(taken, stored)` gets the sets
+  // of names taken (stored by any tab, or in this tab's directory) and
+  // stored, and returns the files [{name, bytes}] it wants; each is written
+  // into the directory (its `written` set) and stored in the same turn of
+  // the storage's lock (page_storage.js), so no other tab takes its number
+  // or stores its name in between. Resolves with the store's answer
+  // {files, kept, error}.
+  function storeNumbered(choose) {
+    return new Promise(function (ready) { afterDataRead(ready); }).then(function () {
+      return VtrStore.writeNew(function (storedNames) {
+        var stored = new Set(storedNames), taken = new Set(storedNames);
+        dataFiles().forEach(function (f) { taken.add(f.name); });
+        changed.forEach(function (n) { taken.add(n); });
+        var written = [];
+        // Stored here, in this transaction: no change for the next flush.
+        applyingRemote = true;
+        try {
+          choose(taken, stored).forEach(function (f) {
+            try {
+              writeDataFile(f.name, f.bytes);
+              f.written = true;
+              written.push(f);
+            } catch (err) { /* not written: not stored either */ }
+          });
+        } finally {
+          applyingRemote = false;
+        }
+        newFiles++;
+        return written;
+      });
+    }).then(function (r) {
+      r.files.forEach(function (f) {
+        if (r.kept) unkept.delete(f.name);
+        else unkept.add(f.name);
+      });
+      page.lastSync = performance.now();
+      showFiles();
+      return r;
+    });
+  }
+
+  // What the page says of new files that were not kept ('' when they were).
+  function unkeptNote(r) {
+    if (r.kept || !r.files.length) return '';
+    var names = r.files.map(function (f) { return f.name; }).join(', ');
+    var some = r.files.length > 1 ? 'they last' : 'it lasts';
+    return r.error ? ' ' + names + ' could not be kept in this browser (' + r.error + '); ' + some + ' only until this tab closes.'
+                   : ' ' + names + ' not kept: this browser keeps no files for this page; ' + some + ' only until this tab closes.';
   }
 
   // The data directory is read from the store once, before the program
@@ -804,10 +857,11 @@
   function kindOf(ext) { return ext === '.vtr' ? ['.vtr'] : ['.inp', '.s1p', '.s2p']; }
   var NUMBER = /^[1-9][0-9]{0,5}$/;
 
+  // The next number of the kind of `ext` after the highest of the names taken.
   function nextNumber(ext, taken) {
     var highest = 0;
     var kind = kindOf(ext);
-    dataFiles().map(function (f) { return f.name; }).concat(taken).forEach(function (n) {
+    taken.forEach(function (n) {
       var dot = n.lastIndexOf('.');
       if (dot > 0 && kind.indexOf(n.slice(dot)) >= 0 && NUMBER.test(n.slice(0, dot)))
         highest = Math.max(highest, Number(n.slice(0, dot)));
@@ -828,90 +882,149 @@
   // larger than this is no file of the program.
   var UPLOAD_LIMIT = 8 * 1024 * 1024;
 
+  // Uploads named by a number keep it (asking before one replaces a file of
+  // the directory); the others get the next free number of their kind. Both
+  // are stored under the storage's lock against every tab's stored files.
   function upload(files) {
     var list = Array.prototype.slice.call(files);
     if (!list.length) return;
     if (!dataRead) say('The files are stored once the data directory has been read.');
-    var notes = [], refused = [], failed = [], kept = [];
-    var taken = [];
     Promise.all(list.map(function (file) {
       return file.arrayBuffer().then(function (buf) { return { file: file, bytes: new Uint8Array(buf) }; },
-                                     function () { failed.push(file.name); return null; });
+                                     function () { return { file: file, bytes: null }; });
     })).then(function (loaded) {
       afterDataRead(function () {
-        loaded.forEach(function (u) {
-          if (!u) return;
-          var ext = uploadExtension(u.file.name);
-          if (!ext || u.file.size > UPLOAD_LIMIT) {
-            refused.push(u.file.name);
-            return;
-          }
+        // Each upload in the order given: its base name n, the name it is
+        // stored as (a numbered one's own, or '' for the next free number)
+        // and, once decided, what became of it.
+        var named = new Set();
+        var uploads = loaded.map(function (u) {
           var n = String(u.file.name).split(/[\\/]/).pop();
-          var stem = n.slice(0, n.lastIndexOf('.'));
-          var name = NUMBER.test(stem) ? stem + ext : nextNumber(ext, taken);
-          if (!name) {
-            failed.push(u.file.name);
-            return;
+          var ext = uploadExtension(n), stem = n.slice(0, n.lastIndexOf('.'));
+          var up = { n: n, ext: ext, bytes: u.bytes, name: '', replacing: false, result: '' };
+          if (!u.bytes) up.result = 'failed';
+          else if (!ext || u.file.size > UPLOAD_LIMIT) up.result = 'refused';
+          else if (NUMBER.test(stem)) {
+            up.name = stem + ext;
+            up.replacing = localBytes(up.name) !== null || named.has(up.name);
+            named.add(up.name);
+            if (up.replacing && !window.confirm(up.name + ' is stored already. Replace it with the uploaded ' + n + '?'))
+              up.result = 'kept';
           }
-          var replacing = localBytes(name) !== null;
-          if (replacing && !window.confirm(name + ' is stored already. Replace it with the uploaded ' + u.file.name + '?')) {
-            kept.push(name);
-            return;
-          }
-          try {
-            writeDataFile(name, u.bytes);
-            taken.push(name);
-            notes.push((n === name ? name : n + ' \u2192 ' + name) + (replacing ? ' (replaced)' : ''));
-          } catch (err) {
-            failed.push(u.file.name);
-          }
+          return up;
         });
-        var text = notes.length ? 'Uploaded ' + notes.join(', ') + '.' : '';
-        if (kept.length) text += ' Kept the stored ' + kept.join(', ') + '.';
-        if (refused.length) text += ' Not taken (only .vtr, .inp, .s1p and .s2p files up to 8 MiB): ' + refused.join(', ') + '.';
-        if (failed.length) text += ' Could not be stored: ' + failed.join(', ') + '.';
-        say(text.trim());
-        showFiles();
+        var toStore = uploads.filter(function (up) { return !up.result; });
+        var stored = !toStore.length ? Promise.resolve(null) : storeNumbered(function (taken, storedNames) {
+          var out = [];
+          toStore.forEach(function (up) {
+            if (!up.name) up.name = nextNumber(up.ext, taken);
+            // Stored by another tab since this one looked (and not removed
+            // here since): not replaced unasked.
+            else if (!up.replacing && storedNames.has(up.name) && !changed.has(up.name)) up.result = 'taken';
+            if (!up.name || up.result) return;
+            taken.add(up.name);
+            out.push(up);
+          });
+          return out;
+        });
+        stored.then(function (r) {
+          toStore.forEach(function (up) {
+            if (!up.result) up.result = !up.written ? 'failed' : up.replacing ? 'replaced' : 'uploaded';
+          });
+          var of = function (what) { return uploads.filter(function (up) { return up.result === what; }); };
+          var names = function (ups, key) { return ups.map(function (up) { return up[key]; }).join(', '); };
+          var done = uploads.filter(function (up) { return up.result === 'uploaded' || up.result === 'replaced'; });
+          var text = done.length ? 'Uploaded ' + done.map(function (up) {
+            return (up.n === up.name ? up.name : up.n + ' \u2192 ' + up.name) + (up.result === 'replaced' ? ' (replaced)' : '');
+          }).join(', ') + '.' : '';
+          if (of('kept').length) text += ' Kept the stored ' + names(of('kept'), 'name') + '.';
+          if (of('taken').length) text += ' Kept the ' + names(of('taken'), 'name') + ' another tab of this page has just stored; ' +
+                                          'upload again to replace it.';
+          if (of('refused').length) text += ' Not taken (only .vtr, .inp, .s1p and .s2p files up to 8 MiB): ' + names(of('refused'), 'n') + '.';
+          if (of('failed').length) text += ' Could not be stored: ' + names(of('failed'), 'n') + '.';
+          if (r) text += unkeptNote(r);
+          say(text.trim());
+          showFiles();
+        });
       });
     });
   }
 
   // --- [exports] ---
 
-  function storeCanvas(c, name, done) {
-    c.toBlob(function (blob) {
-      if (!blob) { done(false); return; }
-      blob.arrayBuffer().then(function (buf) {
-        afterDataRead(function () {
-          try {
-            writeDataFile(name, new Uint8Array(buf));
-            done(true);
-          } catch (err) {
-            done(false);
-          }
-        });
-      });
-    }, 'image/png');
+  // The PNG bytes of a canvas as it is now (null when the browser made none).
+  function pngOf(c) {
+    return new Promise(function (resolve) {
+      c.toBlob(function (blob) {
+        if (!blob) resolve(null);
+        else blob.arrayBuffer().then(function (buf) { resolve(new Uint8Array(buf)); }, function () { resolve(null); });
+      }, 'image/png');
+    });
   }
 
-  // F12: the screen as it is (640 x 350) and at 4:3 (640 x 480), which
-  // image viewers show undistorted.
-  function saveScreenPictures() {
-    if (!canvas || !canvas.toBlob) return;
-    var name = numberedName('screen', '.png');
-    var wide = name.replace(/\.png$/, '-640x480.png');
-    var at43 = VtrScreen.pictureAt(640, 480);
-    storeCanvas(VtrScreen.source(), name, function (ok) {
-      if (!ok) { say('The screen picture could not be stored.'); return; }
-      storeCanvas(at43, wide, function (ok43) {
-        say(ok43 ? 'Screen saved as ' + name + ' and, at 4:3, ' + wide : 'Screen saved as ' + name);
+  function storeCanvas(c, name, done) {
+    pngOf(c).then(function (bytes) {
+      if (!bytes) { done(false); return; }
+      afterDataRead(function () {
+        try {
+          writeDataFile(name, bytes);
+          done(true);
+        } catch (err) {
+          done(false);
+        }
       });
     });
   }
 
+  // F12: the screen as it is (640 x 350) and at 4:3 (640 x 480), which
+  // image viewers show undistorted; both under one number.
+  function saveScreenPictures() {
+    if (!canvas || !canvas.toBlob) return;
+    Promise.all([pngOf(VtrScreen.source()), pngOf(VtrScreen.pictureAt(640, 480))]).then(function (pngs) {
+      if (!pngs[0]) { say('The screen picture could not be stored.'); return; }
+      var shot = { bytes: pngs[0] }, wide = { bytes: pngs[1] };
+      storeNumbered(function (taken) {
+        shot.name = numberedName('screen', '.png', taken);
+        wide.name = shot.name.replace(/\.png$/, '-640x480.png');
+        return wide.bytes ? [shot, wide] : [shot];
+      }).then(function (r) {
+        if (!shot.written) say('The screen picture could not be stored.');
+        else say((wide.written ? 'Screen saved as ' + shot.name + ' and, at 4:3, ' + wide.name : 'Screen saved as ' + shot.name) +
+                 '.' + unkeptNote(r));
+      });
+    });
+  }
+
+  // A print job of the program, stored as the next free print-NNNN.prn
+  // (its number free for the job's page picture print-NNNN.png, and for
+  // print-NNNN.pdf as the native programs keep it): resolves with its path
+  // (malloc'd, for platform/web), or 0 when it could not be written.
+  var JOB_PICTURES = ['.prn', '.png', '.pdf'];
+  page.storePrintJob = function (bytes) {
+    var job = { bytes: bytes };
+    return storeNumbered(function (taken) {
+      for (var n = 1; n <= 999999; n++) {
+        var stem = 'print-' + String(n).padStart(4, '0');
+        if (JOB_PICTURES.some(function (ext) { return taken.has(stem + ext); })) continue;
+        job.name = stem + '.prn';
+        return [job];
+      }
+      return [];
+    }).then(function (r) {
+      if (!job.written) return 0;
+      jobNotes[job.name] = unkeptNote(r);
+      var path = DATA + '/' + job.name, size = lengthBytesUTF8(path) + 1, p = _malloc(size);
+      stringToUTF8(path, p, size);
+      return p;
+    }, function () { return 0; });
+  };
+  var jobNotes = {};  // job name: what storePrintJob had to say of its keeping
+
   // The program has written a print job as a numbered file of the data directory.
   page.printJob = function (file) {
-    say('Print job saved as ' + String(file).split('/').pop());
+    var name = String(file).split('/').pop();
+    say('Print job saved as ' + name + '.' + (jobNotes[name] || ''));
+    delete jobNotes[name];
   };
 
   // The page picture of a print job (web/print_page_picture.cpp decodes the
@@ -1037,19 +1150,74 @@
     });
   }
 
+  // The longest design a link may hold: the program's net file text is
+  // some 3 KiB (texts a loaded file brought in can make it a few more).
+  var LINK_DESIGN_LIMIT = 65536;
+  // The longest #design= text such a design can need: gzip at its worst
+  // (stored blocks: 5 bytes a block of 65535, 18 of header and trailer),
+  // in base64.
+  var LINK_TEXT_LIMIT = Math.ceil((LINK_DESIGN_LIMIT + 5 * Math.ceil(LINK_DESIGN_LIMIT / 65535) + 18) * 4 / 3);
+  // The compressed bytes go in this many at a time, each only once the
+  // output of the one before has been read: one piece inflates to at most
+  // about a megabyte.
+  var INFLATE_PIECE = 1024;
+
+  // The bytes a gzip stream inflates to, or a rejection ('too long') as
+  // soon as they pass `limit`: a small link that inflates to gigabytes
+  // costs no more than the limit and a piece.
+  function inflateUpTo(bytes, limit) {
+    var inflate = new DecompressionStream('gzip');
+    var writer = inflate.writable.getWriter(), reader = inflate.readable.getReader();
+    var stopped = false;
+    var ignore = function () {};
+    var feed = function (at) {
+      if (stopped) return;
+      if (at >= bytes.length) writer.close().catch(ignore);
+      else writer.write(bytes.subarray(at, at + INFLATE_PIECE)).then(function () { feed(at + INFLATE_PIECE); }, ignore);
+    };
+    feed(0);
+    var parts = [], total = 0;
+    var read = function () {
+      return reader.read().then(function (r) {
+        if (r.done) {
+          var out = new Uint8Array(total), at = 0;
+          parts.forEach(function (p) { out.set(p, at); at += p.length; });
+          return out;
+        }
+        total += r.value.byteLength;
+        if (total > limit) {
+          stopped = true;
+          reader.cancel().catch(ignore);
+          throw new Error('too long');
+        }
+        parts.push(r.value);
+        return read();
+      });
+    };
+    return read().catch(function (err) {
+      stopped = true;
+      writer.abort().catch(ignore);
+      throw err;
+    });
+  }
+
   // The design of a #design= link, read before the program starts.
   function readLinkDesign() {
-    var m = /^#design=([A-Za-z0-9_-]+)$/.exec(location.hash);
-    if (!m) return Promise.resolve(null);
+    var hash = location.hash;
+    if (hash.indexOf('#design=') !== 0) return Promise.resolve(null);
+    var refuse = function (why) {
+      say(why + '; the program starts as usual.');
+      return Promise.resolve(null);
+    };
+    if (hash.length - 8 > LINK_TEXT_LIMIT) return refuse('This link holds more than any design can: it is not opened');
+    var m = /^#design=([A-Za-z0-9_-]+)$/.exec(hash);
+    if (!m) return refuse('The design in this link could not be read');
     return Promise.resolve().then(function () {
       if (typeof DecompressionStream !== 'function') throw new Error('no DecompressionStream');
-      return through(new DecompressionStream('gzip'), fromBase64url(m[1]));
-    }).then(function (d) {
-      if (d.length > 65536) throw new Error('too long');
-      return d;
-    }).catch(function () {
-      say('The design in this link could not be read; the program starts as usual.');
-      return null;
+      return inflateUpTo(fromBase64url(m[1]), LINK_DESIGN_LIMIT);
+    }).catch(function (err) {
+      return refuse(err && err.message === 'too long' ? 'This link holds more than any design can: it is not opened'
+                                                      : 'The design in this link could not be read');
     });
   }
 

@@ -3,6 +3,7 @@ against and a scratch folder (CTest gives both)."""
 import os
 import pathlib
 import shutil
+import tempfile
 
 import pytest
 
@@ -11,7 +12,7 @@ def pytest_addoption(parser):
     parser.addoption("--vtr-eval", help="the vtr-eval program of the same build")
     parser.addoption("--vtr-match", help="the vtr-match program of the same build")
     parser.addoption("--examples", help="the examples folder")
-    parser.addoption("--work", help="scratch folder, emptied first")
+    parser.addoption("--work", help="scratch folder; each run works in a new folder inside it")
 
 
 def _given(request, option, what):
@@ -37,15 +38,25 @@ def examples(request):
     return pathlib.Path(_given(request, "--examples", "FOLDER"))
 
 
-@pytest.fixture
-def work(request, tmp_path_factory):
+@pytest.fixture(scope="session")
+def _run_folder(request, tmp_path_factory):
+    """This run's own folder inside --work (runs side by side never share
+    one), removed when every test passed."""
     base = request.config.getoption("--work")
     if not base:
-        return tmp_path_factory.mktemp("work")
-    folder = pathlib.Path(base) / request.node.name.replace("/", "_")
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
-    return folder
+        yield tmp_path_factory.mktemp("work")
+        return
+    os.makedirs(base, exist_ok=True)
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="run-", dir=base))
+    yield folder
+    if request.session.testsfailed == 0:
+        shutil.rmtree(folder)
+
+
+@pytest.fixture
+def work(request, _run_folder):
+    """A new folder for the test, named after it."""
+    return pathlib.Path(tempfile.mkdtemp(prefix=request.node.name.replace("/", "_") + "-", dir=_run_folder))
 
 
 # scikit-rf's own measured files, read from the installed package.

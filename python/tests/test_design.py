@@ -311,8 +311,22 @@ def test_load_from_skrf_refuses_what_is_no_one_port_load():
         vantiro.load_from_skrf(two_port)
     one = skrf.Network(str(SKRF_DATA / "ro,1.s1p"))
     one.z0 = np.linspace(40, 60, len(one.f))
-    with pytest.raises(ValueError, match="one real value"):
+    one.s_def = "pseudo"
+    with pytest.raises(ValueError, match="power waves"):
         vantiro.load_from_skrf(one)
+
+
+def test_load_from_skrf_of_a_field_solver_reads_as_its_file():
+    """A port impedance per frequency (complex) is taken as the file's
+    comments give it: the load is the file's, read by read_load."""
+    import skrf
+    path = SKRF_DATA.parent / "tests" / "hfss_twoport.s2p"
+    net = skrf.Network(str(path))
+    port1 = skrf.Network(frequency=net.frequency, s=net.s[:, :1, :1], z0=net.z0[:, :1])
+    from_skrf, from_file = vantiro.load_from_skrf(port1), vantiro.read_load(path)
+    assert len(from_skrf) == len(from_file) > 1
+    for col in ("f_mhz", "r_ohm", "x_ohm"):
+        np.testing.assert_allclose(getattr(from_skrf, col), getattr(from_file, col), rtol=1e-12, atol=1e-9)
 
 
 # load, options of vtr-match, keyword arguments of vantiro.match
@@ -383,3 +397,34 @@ def test_optimise_is_vtr_match_optimise(work, vtr_match):
         args.update(kwargs)
         with pytest.raises(ValueError, match=re.escape(message)):
             vantiro.optimise(**args)
+
+
+# A measured load from 75 to 110 GHz, as an antenna's file gives it.
+ANTENNA = "# GHz S RI R 50\n75 0.6 0.2\n90 0.3 -0.1\n110 0.1 0.4\n"
+OUTSIDE_CALLS = {
+    "gamma": lambda load, f: vantiro.Design(f0=90e3, load=load).gamma(f),
+    "yield_": lambda load, f: vantiro.Design(f0=90e3, load=load).yield_(f, [1] * 6, copies=10),
+    "match": lambda load, f: vantiro.match(50, f[0], load, band=(min(f), max(f))),
+    "optimise": lambda load, f: vantiro.optimise(50, (min(f), max(f)), load, max_elements=1, f0=f[0]),
+}
+
+
+@pytest.mark.parametrize("call", sorted(OUTSIDE_CALLS))
+def test_frequencies_outside_a_measured_load(call):
+    """Wholly outside the data (a band in Hz, as scikit-rf counts) is a
+    ValueError naming the data's range; partly outside, a warning at the
+    caller's line; inside, nothing to say."""
+    import warnings
+    load = vantiro.load_from_touchstone(ANTENNA, "the antenna")
+    run = OUTSIDE_CALLS[call]
+    with pytest.raises(ValueError, match=re.escape("the data cover 75000 .. 110000 MHz; 9.5e+10 .. 1.05e+11 MHz lie "
+                                                   "wholly outside them (frequencies are in MHz: 9.5e+10 Hz is 95000 MHz)")):
+        run(load, [95e9, 105e9])
+    with pytest.raises(ValueError, match="2400 .. 2500 MHz lie wholly outside them$"):
+        run(load, [2400, 2500])
+    with pytest.warns(UserWarning, match=re.escape("the data cover 75000 .. 110000 MHz; outside, the end point is held")) as w:
+        run(load, [100e3, 120e3])
+    assert len(w) == 1 and w[0].filename == __file__
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        run(load, [95e3, 105e3])

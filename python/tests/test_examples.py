@@ -21,7 +21,8 @@ def antenna_s1p(r, l_uh, c_pf, f_mhz):
 
 
 def run_batch(examples, folder, out, *extra):
-    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    # Dask's workers keep their scratch beside the test's files, not in /tmp.
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path), DASK_TEMPORARY_DIRECTORY=str(out.parent))
     subprocess.run([sys.executable, str(examples / "batch_dask.py"), str(folder), "--band", "95,105",
                     "--out", str(out), *extra], check=True, env=env, capture_output=True, timeout=300)
     with open(out, newline="") as f:
@@ -58,8 +59,10 @@ def test_batch_dask_writes_one_row_per_file(work, examples):
         assert float(row["yield_percent"]) == y.yield_percent
     assert len({row["yield_percent"] for row in rows[:3]}) > 1  # the units differ
     # A running cluster by its address gives the same rows.
+    import dask
     from dask.distributed import LocalCluster
-    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+    with dask.config.set({"temporary-directory": str(work)}), \
+            LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
         again = run_batch(examples, folder, work / "again.csv", "--scheduler", cluster.scheduler_address,
                           *options)
     assert again == rows

@@ -245,10 +245,13 @@ def load_from_touchstone(text, name="the Touchstone text"):
 def load_from_skrf(network):
     """A load from a 1-port ``skrf.Network``, read as a Touchstone load is.
 
-    The network's S11 (referred to its own Z0, which must be one real value)
-    goes through the same reader as a ``.s1p`` file, so the load is taken
-    and interpolated exactly as ``vtr-eval --load N`` takes ``N.s1p``:
-    R + jX = R0 (1 + S) / (1 - S) at each point.
+    The network's S11, referred to its own Z0, goes through the same reader
+    as a ``.s1p`` file, so the load is taken and interpolated exactly as
+    ``vtr-eval --load N`` takes ``N.s1p``: R + jX = R0 (1 + S) / (1 - S) at
+    each point for one real Z0. A Z0 that changes with frequency or is
+    complex (a field solver's port) is written as such a file writes it, one
+    ``Port Impedance`` a frequency, and each point taken at its own with power
+    waves, R + jX = (S Z0 + conj(Z0)) / (1 - S), scikit-rf's default.
 
     Parameters
     ----------
@@ -262,19 +265,26 @@ def load_from_skrf(network):
     Raises
     ------
     ValueError
-        More than one port, a complex or varying reference impedance, or
-        data the Touchstone reader refuses.
+        More than one port, a complex or varying reference impedance of
+        another definition than power waves (``s_def``), or data the
+        Touchstone reader refuses.
     """
     s = _np.asarray(network.s)
     if s.ndim != 3 or s.shape[1:] != (1, 1):
         raise ValueError(f"a load is a 1-port network, not one of shape {s.shape}")
-    z0 = _np.asarray(network.z0).reshape(-1)
-    if z0.size == 0 or _np.any(z0 != z0[0]) or z0[0].imag != 0:
-        raise ValueError("the network's reference impedance must be one real value")
     f_hz = _np.asarray(network.f, dtype=float)
+    z0 = _np.broadcast_to(_np.asarray(network.z0, dtype=complex).reshape(-1), f_hz.shape)
     s11 = s[:, 0, 0]
-    lines = [f"# Hz S RI R {float(z0[0].real)!r}"]
-    lines += [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    rows = [f"{f!r} {c.real!r} {c.imag!r}" for f, c in zip(f_hz.tolist(), s11.tolist())]
+    if z0.size == 0 or (_np.all(z0 == z0[0]) and z0[0].imag == 0):
+        lines = [f"# Hz S RI R {float(z0[0].real)!r}"] + rows if z0.size else rows
+    else:
+        if getattr(network, "s_def", "power") != "power":
+            raise ValueError("a complex or varying reference impedance is read with power waves, "
+                             f"not the network's s_def {network.s_def!r}")
+        lines = ["! Data is not renormalized", "# Hz S RI"]
+        for row, z in zip(rows, z0.tolist()):
+            lines += [row, f"! Port Impedance {z.real!r} {z.imag!r}"]
     return load_from_touchstone("\n".join(lines) + "\n", "the network")
 
 
@@ -299,7 +309,7 @@ class Design:
         Reference impedance Z0 in ohm (> 0).
     f0 : float
         Operating frequency f0 in MHz (> 0).
-    load : complex, LoadTable, StartImpedance or None
+    load : complex, LoadTable, StartImpedance, skrf.Network or None
         The start impedance (the load): R + jX in ohm, a frequency table
         (:func:`read_load`, :func:`load_from_skrf`), a
         :class:`StartImpedance` as the "I" command takes it, or None for
@@ -402,6 +412,7 @@ class Design:
 
     @load.setter
     def load(self, value):
+        value = _load(value)
         if isinstance(value, LoadTable):
             self._core.load_table = value
         elif isinstance(value, StartImpedance):
@@ -410,7 +421,7 @@ class Design:
             z = complex(value)
             self._core.start = StartImpedance("I", z.real, "X", z.imag)
         else:
-            raise ValueError("a load is a complex impedance, a LoadTable or a StartImpedance")
+            raise ValueError("a load is a complex impedance, a LoadTable, a StartImpedance or a scikit-rf Network")
 
     @property
     def start_gamma(self):
@@ -440,8 +451,9 @@ class Design:
 
         Parameters
         ----------
-        freqs_mhz : array_like of float
-            Frequencies in MHz, each finite and above 0; any shape.
+        freqs_mhz : array_like of float or skrf.Frequency
+            Frequencies in MHz, each finite and above 0; any shape. A
+            scikit-rf Frequency is taken in its own Hz.
         threads : int
             Worker threads over which the frequencies are split (0: all cores).
             The result does not depend on it.
@@ -459,8 +471,17 @@ class Design:
         Raises
         ------
         ValueError
-            A frequency that is not finite or not above 0; threads outside 0..1024.
+            A frequency that is not finite or not above 0; threads outside 0..1024;
+            with a measured (Touchstone) load, frequencies that all lie outside
+            its data (a band in Hz rather than MHz, say).
+
+        Warns
+        -----
+        UserWarning
+            Some frequencies lie outside a measured load's data, where its end
+            point is held.
         """
+        freqs_mhz = _freqs_mhz(freqs_mhz)
         if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
             raise ValueError("the frequencies must be real numbers, not complex ones")
         return self._core.gamma(freqs_mhz, threads, arc_points)
@@ -472,7 +493,7 @@ class Design:
         becomes the network's name.
         """
         import skrf
-        f = _np.asarray(freqs_mhz, dtype=float).reshape(-1)
+        f = _np.asarray(_freqs_mhz(freqs_mhz), dtype=float).reshape(-1)
         g = self.gamma(f, threads, arc_points)
         return skrf.Network(frequency=skrf.Frequency.from_f(f, unit="mhz"), s=g.reshape(-1, 1, 1),
                             z0=self.z0, name=name)
@@ -488,8 +509,8 @@ class Design:
 
         Parameters
         ----------
-        band : array_like of float
-            Frequencies in MHz.
+        band : array_like of float or skrf.Frequency
+            Frequencies in MHz (a scikit-rf Frequency in its own Hz).
         tol : sequence of 6 floats or dict
             Tolerances in percent (0..100) of Z, C, L, TLEN, TZ, N, in F10's
             order; a dict takes those names (missing ones are 0).
@@ -508,6 +529,8 @@ class Design:
             ``yield_percent``, ``passing``, ``copies`` and per frequency
             ``worst_rl_db``, ``median_rl_db``, ``best_rl_db``, ``worst_swr``,
             ``best_swr``.
+
+        Raises and warns as :meth:`gamma` for a measured load's data.
         """
         if isinstance(tol, dict):
             names = ("Z", "C", "L", "TLEN", "TZ", "N")
@@ -517,7 +540,7 @@ class Design:
             upper = {k.upper(): v for k, v in tol.items()}
             tol = [upper.get(n, 0.0) for n in names]
         tol = [float(t) for t in tol]
-        band = _np.asarray(band, dtype=float).reshape(-1)
+        band = _np.asarray(_freqs_mhz(band), dtype=float).reshape(-1)
         return self._core.tolerance_yield(band, tol, int(copies), _real(swr_limit, "swr_limit"), int(threads),
                                           int(arc_points))
 
@@ -530,6 +553,58 @@ class Design:
         Raises OSError when the file cannot be written.
         """
         self._core.write(_path(path))
+
+    # Pictures, drawn by the tools' own plot code (vtr-eval --smith, --plot).
+
+    def _band(self, freqs_mhz):
+        if freqs_mhz is None:
+            return _np.linspace(0.9 * self.f0, 1.1 * self.f0, 201)
+        return _np.atleast_1d(_np.asarray(_freqs_mhz(freqs_mhz), dtype=float))
+
+    def _picture(self, what, path, freqs_mhz, swr_limit, format, title):
+        if format is None:
+            format = "svg" if path is None else _os.path.splitext(_path(path))[1][1:].lower()
+        data = _vantiro.design_picture(self._core, what, str(format), self._band(freqs_mhz).tolist(),
+                                       _real(swr_limit, "swr_limit"), title)
+        if path is None:
+            return data
+        _vantiro.write_file(_path(path), data)
+        return None
+
+    def _title(self):
+        return f"Z0 {self.z0:.6g} ohm, f0 {self.f0:.6g} MHz, {len(self.elements)} elements"
+
+    def smith(self, path=None, freqs_mhz=None, swr_limit=2.0, format=None):
+        """The Smith chart of the design (``vtr-eval --smith`` with the chain).
+
+        The impedance grid, the chain's path at f0 from the load through
+        each element's arc (nodes numbered by element), the input reflection
+        over `freqs_mhz` (default f0 +- 10 %, 201 points) with its ends and
+        f0 marked, the SWR-limit circle and the schematic below the chart
+        (input at the left, the load at the right).
+
+        Parameters
+        ----------
+        path : str or os.PathLike, optional
+            Writes the picture there (``.png``, ``.svg`` or ``.pdf``) and
+            returns None; without it the picture's bytes are returned.
+        format : str, optional
+            ``"svg"`` (the default without `path`), ``"png"`` or ``"pdf"``.
+        """
+        return self._picture("smith", path, freqs_mhz, swr_limit, format, self._title())
+
+    def plot(self, freqs_mhz=None, path=None, swr_limit=2.0, format=None):
+        """The response plot (``vtr-eval --plot``): return loss and SWR over
+        `freqs_mhz` (rising; default f0 +- 10 %, 201 points), the band within
+        `swr_limit` shaded. `path` and `format` as for :meth:`smith`."""
+        return self._picture("response", path, freqs_mhz, swr_limit, format,
+                             self._title() + ": input return loss and SWR")
+
+    def _repr_svg_(self):
+        return self.smith(format="svg").decode("utf-8")
+
+    def _repr_png_(self):
+        return self.smith(format="png")
 
     def net_file_bytes(self):
         """The 127 lines (CR LF) that :meth:`write` writes, as bytes."""
@@ -648,14 +723,14 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
         Reference impedance in ohm (> 0).
     f0 : float
         Operating frequency in MHz (> 0).
-    load : complex, LoadTable or path
+    load : complex, LoadTable, skrf.Network or path
         R + jX in ohm (R > 0), a load table (:func:`read_load`,
         :func:`load_from_skrf`) or the name of a load file, which then
         follows the frequency in the sweeps (``--load-file``).
     line : (float, float), optional
         Impedance (ohm) and velocity factor of the stubs and line sections;
         default (Z0, 1) (``--line``).
-    band : (float, float), optional
+    band : (float, float) or skrf.Frequency or skrf.Frequency, optional
         F1, F2 in MHz: also the worst SWR over 401 frequencies of the band,
         and rank by it (``--band``); otherwise the widest band of SWR <= 2 first.
     e_series : str, optional
@@ -669,11 +744,18 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
     Raises
     ------
     ValueError
-        A value out of range, or a load without resistance above 0 at f0.
+        A value out of range, or a load without resistance above 0 at f0;
+        with a measured (Touchstone) load, f0 and `band` wholly outside its data.
     OSError
         A load file that cannot be read.
+
+    Warns
+    -----
+    UserWarning
+        f0 or part of `band` outside a measured load's data (its end point is held there).
     """
     table = ohm = None
+    load = _load(load)
     if isinstance(load, LoadTable):
         table = load
     elif isinstance(load, _numbers.Number) and not isinstance(load, bool):
@@ -683,7 +765,7 @@ def match(z0, f0, load, line=None, band=None, e_series=None):
     load_at_f0, matched, networks = _vantiro.match(
         _real(z0, "z0"), _real(f0, "f0"), ohm, table,
         None if line is None else tuple(map(float, line)),
-        None if band is None else tuple(map(float, band)), e_series or "")
+        None if band is None else _band_mhz(band), e_series or "")
     return MatchList([MatchResult(d) for d in networks], load_at_f0, matched)
 
 
@@ -735,6 +817,12 @@ class OptimiseResult:
     def __repr__(self):
         return f"<OptimiseResult {self.topology} {self.values!r}: worst SWR {self.listed_worst_swr:.6g}>"
 
+    def _repr_svg_(self):
+        return self.design._repr_svg_()
+
+    def _repr_png_(self):
+        return self.design._repr_png_()
+
 
 class OptimiseList(list):
     """The networks of :func:`optimise`, best first, with ``f0_mhz``,
@@ -766,7 +854,7 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
         Reference impedance in ohm.
     band : (float, float)
         F1 <= F2 in MHz (sampled at least every 1 % and at a load file's points).
-    load : complex, LoadTable, path or str
+    load : complex, LoadTable, skrf.Network, path or str
         R + jX in ohm, a load table or measured load (:func:`read_load`,
         :func:`load_from_skrf`), the name of a load file, or a load model
         ``"series:R=12,C=8p,L=5n"`` / ``"parallel:R=100,C=30p"`` (``--load-model``).
@@ -799,12 +887,20 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
     Raises
     ------
     ValueError
-        Options vtr-match refuses, with its messages.
+        Options vtr-match refuses, with its messages; with a measured
+        (Touchstone) load, a band (and f0) wholly outside its data, as a band
+        given in Hz would be.
     OSError
         A load file that cannot be read.
+
+    Warns
+    -----
+    UserWarning
+        Part of the band, or f0, outside a measured load's data (its end point is held there).
     """
     ohm = rows = None
     model = ""
+    load = _load(load)
     if isinstance(load, LoadTable):
         rows = load
     elif isinstance(load, _numbers.Number) and not isinstance(load, bool):
@@ -817,12 +913,43 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
         raise ValueError(f"rank is 'swr' or 'yield', not {rank!r}")
     topologies = [] if topology is None else [topology] if isinstance(topology, str) else list(topology)
     summary, networks = _vantiro.optimise(
-        _real(z0, "z0"), tuple(map(float, band)), None if f0 is None else _real(f0, "f0"), int(max_elements),
+        _real(z0, "z0"), _band_mhz(band), None if f0 is None else _real(f0, "f0"), int(max_elements),
         [str(t) for t in topologies], ohm, rows, model,
         None if q_l is None else _real(q_l, "q_l"), None if q_c is None else _real(q_c, "q_c"),
         e_series or "", None if tol is None else tuple(map(float, tol)), int(copies),
         _real(swr_limit, "swr_limit"), rank == "yield", int(threads))
     return OptimiseList([OptimiseResult(d) for d in networks], summary)
+
+
+def _is_skrf(value, kind):
+    """Whether `value` is scikit-rf's Frequency or Network (scikit-rf is not
+    imported for the question: it is known by its class)."""
+    return any(c.__name__ == kind and c.__module__.startswith("skrf") for c in type(value).__mro__)
+
+
+def _freqs_mhz(freqs):
+    """Frequencies in MHz: a scikit-rf Frequency (in Hz, as scikit-rf means
+    it) or an array_like of MHz as it is."""
+    if _is_skrf(freqs, "Frequency"):
+        return _np.asarray(freqs.f, dtype=float) / 1e6
+    return freqs
+
+
+def _band_mhz(band):
+    """A band (F1, F2) in MHz: a scikit-rf Frequency gives its first and last
+    frequency."""
+    if _is_skrf(band, "Frequency"):
+        f = _freqs_mhz(band)
+        if f.size == 0:
+            raise ValueError("the Frequency holds no frequencies")
+        return float(f[0]), float(f[-1])
+    return tuple(map(float, band))
+
+
+def _load(load):
+    """A load as the calls take it: a scikit-rf Network is read as
+    :func:`load_from_skrf` reads it."""
+    return load_from_skrf(load) if _is_skrf(load, "Network") else load
 
 
 def _real(v, name):

@@ -1,6 +1,9 @@
 // Kind, connection, unit and role of an element as the listings print them.
 #include "analysis/element_texts.h"
 
+#include <cmath>
+
+#include "core/c_number_text.h"
 #include "core/element_kinds.h"
 #include "network/transmission_line.h"
 
@@ -31,6 +34,21 @@ std::string_view elementRole(const ElementValues& e) {
     return c >= 1 && c <= 4 ? kLineRoles[static_cast<std::size_t>(c)] : kLineRoles[0];
   }
   return e.connection == kConnSeries ? kind->seriesRole : kind->shuntRole;
+}
+
+bool elementIsShunt(const ElementValues& e) {
+  if (e.kind == kKindT) return lineConnection(e.connection) >= 3;
+  return e.connection == kConnParallel;
+}
+
+std::string elementShortText(const ElementValues& e) {
+  const std::string kind = elementKindText(e);
+  if (e.kind == kKindM) return kind + " N=" + generalText(e.value, 4);
+  std::string text = kind + " " + generalText(e.value, 4);
+  if (e.kind == kKindZ) text += (e.aux0 < 0 ? "-j" : "+j") + generalText(std::fabs(e.aux0), 4);
+  text += " " + std::string(elementUnit(e));
+  if (e.kind == kKindT) text += ", " + generalText(e.aux0, 4) + " ohm";
+  return text;
 }
 
 }  // namespace vtr

@@ -6,6 +6,7 @@
 #include "analysis/marked_points.h"
 #include "core/error_policy.h"
 #include "core/screen_layout.h"
+#include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
 
@@ -103,6 +104,8 @@ void runSweep(ProgramState& st, Platform& io) {
   st.f0Mhz = keptF0;
   showOperatingValue(fb, 2, st.f0Mhz, " MHz");
   redrawPath(st, io);
+  // The steps leave f0 alone; the f0 in force again is told about.
+  noteF0OutsideData(st, fb);
 }
 
 }  // namespace vtr

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <complex>
-#include <cstdio>
 
+#include "core/c_number_text.h"
 #include "core/error_policy.h"
 #include "core/number_reader.h"
 
@@ -83,11 +83,7 @@ std::optional<LoadModel> parseLoadModel(std::string_view text, std::string& erro
 }
 
 std::string loadModelText(const LoadModel& m) {
-  auto g = [](double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return std::string(buf);
-  };
+  auto g = [](double v) { return generalText(v); };
   std::string t = std::string(m.parallel ? "parallel" : "series") + ":R=" + g(m.rOhm);
   if (m.lUh) t += ",L=" + g(*m.lUh) + "u";
   if (m.cPf) t += ",C=" + g(*m.cPf) + "p";

@@ -1,5 +1,6 @@
 #include "app/command_line_tool.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/config_file.h"
 #include "core/regular_file.h"
 #include "editing/load_file.h"
@@ -83,11 +85,7 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
 
 namespace {
 
-std::string g6(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
-}
+std::string g6(double v) { return generalText(v); }
 
 }  // namespace
 
@@ -116,18 +114,51 @@ std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::
     notes.push_back(name + ": " + std::to_string(data.clampedPoints) + " point" +
                     (data.clampedPoints == 1 ? "" : "s") + " with 1 < |S| <= 1.05 taken at |S| = 1");
   }
-  if (data.referenceFromComment) {
+  if (data.referenceFromComment && data.referencePerPoint) {
+    notes.push_back(name + ": data not renormalized, each point read at its own port impedance from the comments (" +
+                    g6(data.commentLowOhm) + " .. " + g6(data.commentHighOhm) + " ohm real part)");
+  } else if (data.referenceFromComment) {
     notes.push_back(name + ": data not renormalized, read at the port impedance of its comment, " +
                     g6(data.load.referenceOhm) + " ohm");
   }
+  if (data.noiseSkipped) notes.push_back(name + ": the noise parameters after the network data are not used");
   return notes;
 }
 
-std::string outsideDataNote(const MeasuredLoad& load, const std::string& name, double lowMhz,
-                            double highMhz) {
-  if (load.points.empty() || (lowMhz >= load.lowMhz() && highMhz <= load.highMhz())) return "";
-  return name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) +
-         " MHz; outside, the end point is held";
+AskedFrequencies askedFrequencies(const MeasuredLoad& load, const double* fMhz, std::size_t n) {
+  AskedFrequencies a;
+  a.reach = load.reachOf(fMhz, n);
+  if (n == 0) return a;
+  const auto [low, high] = std::minmax_element(fMhz, fMhz + n);
+  a.lowMhz = *low;
+  a.highMhz = *high;
+  return a;
+}
+
+AskedFrequencies askedFrequencies(const MeasuredLoad& load, std::optional<double> f0Mhz,
+                                  std::optional<std::pair<double, double>> bandMhz) {
+  AskedFrequencies a;
+  if (f0Mhz) a = askedFrequencies(load, &*f0Mhz, 1);
+  if (!bandMhz) return a;
+  const DataReach band = load.reachOfBand(bandMhz->first, bandMhz->second);
+  a.reach = f0Mhz ? joinedReach(a.reach, band) : band;
+  a.lowMhz = f0Mhz ? std::min(a.lowMhz, bandMhz->first) : bandMhz->first;
+  a.highMhz = f0Mhz ? std::max(a.highMhz, bandMhz->second) : bandMhz->second;
+  return a;
+}
+
+std::string outsideDataText(const MeasuredLoad& load, const std::string& name, const AskedFrequencies& asked) {
+  const DataReach reach = asked.reach;
+  const double lowMhz = asked.lowMhz, highMhz = asked.highMhz;
+  if (reach == DataReach::Inside) return "";
+  const std::string cover = name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) + " MHz";
+  if (reach == DataReach::Partly) return cover + "; outside, the end point is held";
+  const std::string those = lowMhz == highMhz ? g6(lowMhz) + " MHz lies" : g6(lowMhz) + " .. " + g6(highMhz) + " MHz lie";
+  std::string text = cover + "; " + those + " wholly outside them";
+  // A band given in Hz, as scikit-rf counts frequencies.
+  if (load.reachOfBand(lowMhz * 1E-6, highMhz * 1E-6) != DataReach::Outside)
+    text += " (frequencies are in MHz: " + g6(lowMhz) + " Hz is " + g6(lowMhz * 1E-6) + " MHz)";
+  return text;
 }
 
 std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load, bool* fileProblem) {

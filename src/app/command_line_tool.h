@@ -3,8 +3,11 @@
 // net file and load files read as the workbench reads them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/broadband_optimiser.h"
@@ -72,9 +75,23 @@ std::string unformedLoadProblem(const BroadbandOptions& o);
 // impedance comment. Empty when there is nothing to say.
 std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::string& name);
 
-// The line a tool prints once when frequencies from lowMhz to highMhz reach
-// outside the load's data; empty when they do not.
-std::string outsideDataNote(const MeasuredLoad& load, const std::string& name, double lowMhz,
-                            double highMhz);
+// The frequencies a run asks of a measured load: how they lie against its
+// data, and the lowest and highest of them.
+struct AskedFrequencies {
+  DataReach reach = DataReach::Inside;
+  double lowMhz = 0, highMhz = 0;
+};
+// A list of n frequencies (a sweep, Python's arrays).
+AskedFrequencies askedFrequencies(const MeasuredLoad& load, const double* fMhz, std::size_t n);
+// f0 (when given) with every frequency of the band F1..F2 (when given).
+AskedFrequencies askedFrequencies(const MeasuredLoad& load, std::optional<double> f0Mhz,
+                                  std::optional<std::pair<double, double>> bandMhz);
+
+// What a run says when the frequencies it asks of a measured load leave
+// the load's data: "" when they lie inside; for Partly the warning that the
+// end point is held out there; for Outside the error (no number of the run
+// would be measured). Both name the data's range; frequencies that would
+// lie in it as Hz say so.
+std::string outsideDataText(const MeasuredLoad& load, const std::string& name, const AskedFrequencies& asked);
 
 }  // namespace vtr

@@ -1,7 +1,12 @@
 // Choosing the run directory of the window program.
 #include "app/data_directory.h"
 
+#include <cstddef>
+#include <string>
 #include <system_error>
+
+#include "core/atomic_file.h"
+#include "core/regular_file.h"
 
 namespace vtr {
 
@@ -19,26 +24,33 @@ bool isPresent(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Copies each default file that `dir` lacks. The copy is written under a
-// temporary name and renamed into place, so a failed copy never leaves a
-// half file that a later start would take for the user's own.
+// Far above the size of either default file.
+constexpr std::size_t kDefaultFileLimit = std::size_t{1} << 20;
+
+// Copies each default file that `dir` lacks, through the safe writer: a
+// failed copy never leaves a half file that a later start would take for
+// the user's own, and two starts at once never share a temporary name (the
+// name appears only complete, so neither sees the other's half copy).
 void copyMissingDefaults(const fs::path& dir, const fs::path& defaults, RunDirectory& out) {
   if (defaults.empty()) return;
   for (const char* name : kDefaultRunFiles) {
     const fs::path target = dir / name;
     const fs::path source = defaults / name;
     if (isPresent(target) || !isPresent(source)) continue;
-    const fs::path temp = dir / (std::string(".") + name + ".new");
-    std::error_code ec;
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec && !isPresent(target)) fs::rename(temp, target, ec);
-    if (ec) {
-      out.warning = "cannot copy " + source.string() + " to " + target.string() + ": " + ec.message();
+    const RegularFileRead file = readRegularFile(source.string(), kDefaultFileLimit);
+    std::string error;
+    if (!file.read() || file.longer) {
+      error = file.longer ? "the file is too large" : "it cannot be read";
     } else if (isPresent(target)) {
+      continue;  // made meanwhile: the user's, or another start's copy
+    } else {
+      writeFileAtomically(target.string(), file.bytes, error);
+    }
+    if (!error.empty()) {
+      out.warning = "cannot copy " + source.string() + " to " + target.string() + ": " + error;
+    } else {
       out.copied.emplace_back(name);
     }
-    std::error_code ignored;
-    fs::remove(temp, ignored);
   }
 }
 

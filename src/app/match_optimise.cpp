@@ -27,6 +27,7 @@
 #include "app/standard_output.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/element_kinds.h"
 #include "core/number_reader.h"
 #include "io/net_file.h"
@@ -188,9 +189,7 @@ int parse(int argc, char** argv, Cli& c) {
 
 std::string num(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  return vtr::generalText(v);
 }
 
 std::string loadText(const Cli& c) {
@@ -362,21 +361,25 @@ std::string netFilePaths(const Cli& c, const std::vector<int>& numbers, std::vec
 }
 
 // Writes every network as a net file, each whole or not at all; false with
-// a message on the first that cannot be written. `written` collects the
-// files to remove again when the run fails later.
+// a message on the first that cannot be written; `numbers` become those
+// written. `written` collects the files to remove again when the run fails
+// later.
 bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std::string>& paths,
-                   std::vector<std::string>& written) {
+                   std::vector<int>& numbers, std::vector<std::string>& written) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     auto st = std::make_unique<ProgramState>();  // the fields the net file holds
     st->netSignature = kNetSignature;
     storeChainDesign(*st, broadbandChainModel(r, r.networks[i], c.o.z0Ohm, c.o.lightSpeed), r.f0Mhz);
     if (c.o.load.measured) st->measuredLoad = c.o.load.measured;  // every point, as ctrl-R reads it
     std::string error;
-    if (!writeFileAtomically(paths[i], formatNetFile(*st), error, c.force ? Overwrite::Allowed : Overwrite::Never)) {
+    // With fresh numbers a number taken since they were chosen is passed over.
+    if (i > 0 && !c.first) numbers[i] = numbers[i - 1] + 1;
+    const std::string path = writeNumberedNetFile(*c.dir, numbers[i], !c.first, c.force, formatNetFile(*st), error);
+    if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[i].c_str(), error.c_str());
       return false;
     }
-    const OutputTarget target = outputTarget(paths[i]);
+    const OutputTarget target = outputTarget(path);
     if (target.kind == OutputTarget::Kind::File) written.push_back(target.path);
   }
   return true;
@@ -391,8 +394,6 @@ int run(Cli& c, std::vector<std::string>& written) {
     for (const std::string& note : file->notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file->measured) {
       c.o.load.measured = file->measured;
-      const std::string note = outsideDataNote(*file->measured, c.loadFile, c.o.f1Mhz, c.o.f2Mhz);
-      if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     } else {
       c.o.load.table = &file->table;
       c.o.load.tableRows = file->rows;
@@ -400,6 +401,13 @@ int run(Cli& c, std::vector<std::string>& written) {
   }
   if (const std::string problem = broadbandOptionsProblem(c.o); !problem.empty()) return bad(problem);
   if (const std::string problem = unformedLoadProblem(c.o); !problem.empty()) return bad(c.loadFile + ": " + problem);
+  if (c.o.load.measured) {
+    const AskedFrequencies asked =
+        askedFrequencies(*c.o.load.measured, c.o.f0Mhz, std::pair{c.o.f1Mhz, c.o.f2Mhz});
+    const std::string note = outsideDataText(*c.o.load.measured, c.loadFile, asked);
+    if (asked.reach == DataReach::Outside) return bad(note);
+    if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+  }
 
   // Ctrl-C stops the search between topologies; nothing is written then.
   gInterrupted.store(false);
@@ -423,7 +431,7 @@ int run(Cli& c, std::vector<std::string>& written) {
     for (int i = 0; i < count; ++i) numbers.push_back(*first + i);
     std::vector<std::string> paths;
     if (const std::string problem = netFilePaths(c, numbers, paths); !problem.empty()) return bad(problem);
-    if (!writeNetFiles(c, r, paths, written)) return kExitNotWritten;
+    if (!writeNetFiles(c, r, paths, numbers, written)) return kExitNotWritten;
   }
   if (c.json) {
     printJson(c, r, numbers);

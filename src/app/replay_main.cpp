@@ -20,9 +20,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "app/program_version.h"
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "core/atomic_file.h"
@@ -90,36 +92,22 @@ bool parseGeometry(const std::string& text, bool offset, int& w, int& h, int& x,
   return ry.ec == std::errc() && ry.ptr != p && ry.ptr == end;
 }
 
-// Parses the command line; returns 0 or the exit code for a bad one.
+// Parses the command line; returns 0 or the exit code for a bad one (or
+// after the help or the version).
 int parseArgs(int argc, char** argv, Options& o) {
   std::string scale, crop;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    std::string* target = nullptr;
-    if (a == "--dir") target = &o.dir;
-    else if (a == "--png") target = &o.png;
-    else if (a == "--state") target = &o.state;
-    else if (a == "--printer") target = &o.printer;
-    else if (a == "--png-scale") target = &scale;
-    else if (a == "--png-crop") target = &crop;
-    else if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (a == "--version") {
-      std::printf("vtr-replay %s\n", vtr::kProgramVersion);
-      std::exit(0);
-    }
-    if (target) {
-      if (i + 1 >= argc) return usage(a + " needs a value");
-      *target = argv[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage("unknown option " + a);
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      return usage("more than one script given");
-    }
-  }
+  std::vector<std::string> scripts;
+  vtr::CommandLine line("vtr-replay", kUsage);
+  line.value("--dir", o.dir, "--dir needs a value");
+  line.value("--png", o.png, "--png needs a value");
+  line.value("--state", o.state, "--state needs a value");
+  line.value("--printer", o.printer, "--printer needs a value");
+  line.value("--png-scale", scale, "--png-scale needs a value");
+  line.value("--png-crop", crop, "--png-crop needs a value");
+  line.arguments(scripts);
+  if (const std::optional<int> done = line.parse(argc, argv)) return *done == 0 ? -1 : *done;
+  if (scripts.size() > 1) return usage("more than one script given");
+  if (!scripts.empty()) o.script = scripts.front();
   int unused = 0;
   if (!scale.empty() && !parseGeometry(scale, false, o.layout.outWidth, o.layout.outHeight, unused, unused))
     return usage("--png-scale wants WxH, each 1.." + std::to_string(vtr::kMaxPngSide) + ": " + scale);
@@ -187,7 +175,7 @@ struct Outputs {
 
 int main(int argc, char** argv) {
   Options opt;
-  if (const int bad = parseArgs(argc, argv, opt)) return bad;
+  if (const int bad = parseArgs(argc, argv, opt)) return bad < 0 ? 0 : bad;
 
   std::error_code ec;
   Outputs out{fs::current_path(ec), opt.layout};

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "analysis/uniform_random.h"
 #include "app/command_line_tool.h"
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
@@ -92,8 +92,7 @@ constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
 void checkFrequencies(const double* fMhz, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (!(std::isfinite(fMhz[i]) && fMhz[i] > 0)) {
-      char v[32];
-      std::snprintf(v, sizeof v, "%g", fMhz[i]);
+      const std::string v = generalText(fMhz[i]);
       badValue("the frequencies must be finite and above 0 MHz (frequency " + std::to_string(i) + " is " +
                v + ")");
     }
@@ -506,8 +505,7 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
   MatchDesigns out;
   out.listing = listMatches(p, load, o.band, series);
   if (!out.listing.loadUsable) {
-    char z[96];
-    std::snprintf(z, sizeof z, "%g %+gj", out.listing.loadAtF0.re, out.listing.loadAtF0.im);
+    const std::string z = generalText(out.listing.loadAtF0.re) + " " + signedGeneralText(out.listing.loadAtF0.im) + "j";
     badValue(std::string("the load at f0 has no resistance above 0: ") + z + " ohm");
   }
   if (const std::string problem = unformedLoadProblem(load, o.z0Ohm, o.f0Mhz); !problem.empty()) badValue(problem);

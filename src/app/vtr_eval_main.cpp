@@ -33,6 +33,7 @@
 #include "app/progress_bar.h"
 #include "app/standard_output.h"
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "core/program_state.h"
 #include "io/net_file.h"
@@ -263,11 +264,7 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   return 0;
 }
 
-std::string g17(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
+std::string g17(double v) { return vtr::generalText(v, 17); }
 
 // Rows between two calls of a bar while text is formed.
 constexpr std::size_t kRowsPerTick = 1 << 16;
@@ -297,6 +294,14 @@ std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const 
   return out;
 }
 
+// A table column: printf's "%W.Df" and "%W.Pg".
+std::string fixed(double v, std::size_t width, int decimals) {
+  return vtr::alignedRight(vtr::fixedText(v, decimals), width);
+}
+std::string general(double v, std::size_t width, int precision) {
+  return vtr::alignedRight(vtr::generalText(v, precision), width);
+}
+
 // The bar only when the table does not go to the terminal it would cut into.
 void printTable(const std::vector<vtr::ResponseRow>& rows) {
   const bool showBar = ::isatty(STDOUT_FILENO) == 0;
@@ -306,8 +311,11 @@ void printTable(const std::vector<vtr::ResponseRow>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (showBar && i % kRowsPerTick == 0) bar(i, rows.size());
     const vtr::ResponseRow& r = rows[i];
-    std::printf("%14.6f %12.8f %12.8f %10.8f %9.4f %11.5g %13.6g %13.6g\n", r.fMhz, r.gamma.re,
-                r.gamma.im, r.gammaMag, r.returnLossDb, r.swr, r.r, r.x);
+    const std::string line = fixed(r.fMhz, 14, 6) + ' ' + fixed(r.gamma.re, 12, 8) + ' ' +
+                             fixed(r.gamma.im, 12, 8) + ' ' + fixed(r.gammaMag, 10, 8) + ' ' +
+                             fixed(r.returnLossDb, 9, 4) + ' ' + general(r.swr, 11, 5) + ' ' +
+                             general(r.r, 13, 6) + ' ' + general(r.x, 13, 6) + '\n';
+    std::fputs(line.c_str(), stdout);
   }
   if (showBar) bar(rows.size(), rows.size());
 }
@@ -354,7 +362,9 @@ int main(int argc, char** argv) {
   const double limit = o.swrLimit.value_or(2);
   const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
   if (st->measuredLoad) {
-    const std::string note = vtr::outsideDataNote(*st->measuredLoad, loadName, f.front(), f.back());
+    const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
+    const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
+    if (asked.reach == vtr::DataReach::Outside) return fail(note);
     if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
   }
 
@@ -404,9 +414,8 @@ int main(int argc, char** argv) {
       plot.worstSwr = yield->worstSwr;
       plot.bestSwr = yield->bestSwr;
       plot.spreadLabel = std::to_string(yield->copies) + " copies, best to worst";
-      char line[96];
-      std::snprintf(line, sizeof line, ", %zu copies, yield %.1f %%", yield->copies, yield->yieldPercent());
-      plot.title += line;
+      plot.title += ", " + std::to_string(yield->copies) + " copies, yield " +
+                    vtr::fixedText(yield->yieldPercent(), 1) + " %";
     }
     ProgressBar bar("vtr-eval: plots");
     for (std::size_t k = 0; k < o.plots.size(); ++k) {
@@ -441,11 +450,17 @@ int main(int argc, char** argv) {
   }
 
   if (yield) {
-    std::printf("yield %.2f %% (%zu of %zu copies with SWR <= %g from %g to %g MHz)\n",
-                yield->yieldPercent(), yield->passing, yield->copies, limit, f.front(), f.back());
+    const std::string summary = "yield " + vtr::fixedText(yield->yieldPercent(), 2) + " % (" +
+                                std::to_string(yield->passing) + " of " + std::to_string(yield->copies) +
+                                " copies with SWR <= " + vtr::generalText(limit) + " from " +
+                                vtr::generalText(f.front()) + " to " + vtr::generalText(f.back()) + " MHz)\n";
+    std::fputs(summary.c_str(), stdout);
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
     for (std::size_t i = 0; i < f.size(); ++i)
-      std::printf("%14.6f %12.4f %12.4f %12.4f\n", f[i], yield->worstRl[i], yield->medianRl[i], yield->bestRl[i]);
+      std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' + fixed(yield->medianRl[i], 12, 4) +
+                  ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
+                     .c_str(),
+                 stdout);
   } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty() && o.smith.empty()) {
     printTable(rows);
   }

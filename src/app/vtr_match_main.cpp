@@ -38,6 +38,7 @@
 #include "app/standard_output.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
+#include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "core/program_state.h"
 #include "editing/load_file.h"
@@ -180,9 +181,7 @@ std::string fileName(int n) { return netFileName(n); }
 
 std::string num(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  return vtr::generalText(v);
 }
 
 std::string complexText(Complex z) {
@@ -330,9 +329,11 @@ int run(const Options& o, std::vector<std::string>& written) {
     for (const std::string& note : file.notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file.measured) {
       load.measured = file.measured;
-      const double low = o.band ? std::min(o.band->lowMhz, p.f0Mhz) : p.f0Mhz;
-      const double high = o.band ? std::max(o.band->highMhz, p.f0Mhz) : p.f0Mhz;
-      const std::string note = outsideDataNote(*file.measured, o.loadFile, low, high);
+      std::optional<std::pair<double, double>> band;
+      if (o.band) band = std::pair{o.band->lowMhz, o.band->highMhz};
+      const AskedFrequencies asked = askedFrequencies(*file.measured, p.f0Mhz, band);
+      const std::string note = outsideDataText(*file.measured, o.loadFile, asked);
+      if (asked.reach == DataReach::Outside) return badInput(note);
       if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     } else {
       load.table = &file.table;
@@ -393,15 +394,19 @@ int run(const Options& o, std::vector<std::string>& written) {
                                                              : std::vector<std::string>{o.loadFile};
   if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
   for (int i = 0; i < count; ++i) {
-    const std::string& path = paths[static_cast<std::size_t>(i)];
+    Listed& l = list[static_cast<std::size_t>(i)];
     std::string error;
     // Without --force no file is replaced, not even one that appeared
-    // since the names were checked.
+    // since the names were checked; with fresh numbers such a number is
+    // passed over.
     auto state = std::make_unique<ProgramState>();  // the fields the net file holds
     state->netSignature = kNetSignature;
-    storeMatchDesign(*state, p, load, list[static_cast<std::size_t>(i)].solution.chain);
-    if (!writeFileAtomically(path, formatNetFile(*state), error, o.force ? Overwrite::Allowed : Overwrite::Never)) {
-      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", path.c_str(), error.c_str());
+    storeMatchDesign(*state, p, load, l.solution.chain);
+    if (i > 0 && !o.first) l.fileNumber = list[static_cast<std::size_t>(i) - 1].fileNumber + 1;
+    const std::string path = writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
+    if (path.empty()) {
+      std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[static_cast<std::size_t>(i)].c_str(),
+                   error.c_str());
       return kExitNotWritten;
     }
     // What to remove on a failure: the file itself, where a link led

@@ -6,11 +6,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/data_directory.h"
-#include "app/program_version.h"
 #include "app/startup.h"
 #include "core/program_state.h"
 #include "platform/sdl2/sdl_platform.h"
@@ -39,11 +40,6 @@ constexpr const char* kUsage =
     "~/.local/share/vantiro). The default vtr.cfg and vtr.pic are copied into\n"
     "DIR and the data directory when missing there, never over the user's own.\n";
 
-int badCommandLine(const std::string& problem) {
-  std::fprintf(stderr, "vtr: %s (see vtr --help)\n", problem.c_str());
-  return 2;
-}
-
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -68,29 +64,13 @@ fs::path defaultsDir() {
 
 int main(int argc, char** argv) {
   std::string namedDir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("vtr %s\n", vtr::kProgramVersion);
-      return 0;
-    }
-    if (a == "--dir") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return badCommandLine("--dir needs a directory");
-      namedDir = argv[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      return badCommandLine("unknown option " + a);
-    } else {
-      return badCommandLine("unexpected argument " + a);
-    }
-  }
+  vtr::CommandLine line("vtr", kUsage);
+  line.value("--dir", namedDir, "--dir needs a directory");
+  if (const std::optional<int> done = line.parse(argc, argv)) return *done;
 
   std::error_code ec;
   if (!namedDir.empty() && !fs::is_directory(namedDir, ec))
-    return badCommandLine("--dir: no such directory: " + namedDir);
+    return line.bad("--dir: no such directory: " + namedDir);
 
   // The display first: without one nothing is created in the user's home.
   std::string error;

@@ -1,6 +1,7 @@
 // Replacing a file whole: write a temporary file beside it, flush it to the
 // disk, then rename it over the old name, which the file system does in one
-// step. Any failure before the rename leaves the old file as it was.
+// step. Any failure before the rename leaves the old file as it was. A new
+// name that must not be taken gets the complete temporary by link(2).
 #include "core/atomic_file.h"
 
 #include <dirent.h>
@@ -84,6 +85,20 @@ void classify(const struct stat& info, OutputTarget& t) {
   }
 }
 
+// The kernel's rule for following a link (protected_symlinks), applied
+// whether the kernel enforces it or not, since this writer follows links
+// itself: a link in a sticky folder that everyone may write into is
+// followed only when it belongs to the user or to the folder's owner.
+// Otherwise another user could plant a link in /tmp and have the file it
+// points to replaced with the user's rights.
+bool mayFollowLink(const std::string& link, const struct stat& linkInfo) {
+  if (linkInfo.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(directoryOf(link).c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return folder.st_uid == linkInfo.st_uid;
+}
+
 }  // namespace
 
 OutputTarget outputTarget(const std::string& name) {
@@ -105,6 +120,10 @@ OutputTarget outputTarget(const std::string& name) {
       return t;
     }
     if (S_ISLNK(info.st_mode)) {
+      if (!mayFollowLink(path, info)) {
+        t.problem = "a symbolic link of another user in a shared folder (sticky, writable by all): not followed";
+        return t;
+      }
       // Where the link ends, as open() would follow it: a device, a FIFO or
       // a pipe (also the kernel's own links such as /dev/stdout, whose
       // text names no file) is written through the link itself.
@@ -169,6 +188,93 @@ void removeStaleTemporaries(const std::string& dir) {
   ::closedir(d);
 }
 
+namespace {
+
+// The permissions of a new file: 0666 less the umask.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside `path` (mkstemp: a name nobody else holds),
+// holding `bytes` with permissions `mode`, flushed to the disk and closed.
+// Empty on failure, with the reason in `error` and nothing left behind.
+std::string writeTemporary(const std::string& path, std::string_view bytes, mode_t mode, std::string& error) {
+  std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = failureText(errno);
+    return {};
+  }
+  bool ok = writeAll(fd, bytes);
+  if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
+  if (ok) ok = ::fsync(fd) == 0;
+  int savedErrno = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    error = failureText(savedErrno);
+    return {};
+  }
+  return temp;
+}
+
+// Makes a rename or link itself durable.
+void syncDirectory(const std::string& path) {
+  const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+enum class Published { Yes, Taken, Failed };
+
+// Gives the complete temporary file the name `path` only if nothing stands
+// under it, in one step: link(2) fails when the name exists, so the name
+// never shows an empty or partial file, whenever the program is killed.
+// The temporary is gone once published, else it stays; `errnoOut` holds
+// the reason of a failure.
+Published publishNew(const std::string& temp, const std::string& path, int& errnoOut) {
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return Published::Yes;
+  }
+  if (errno == EEXIST) return Published::Taken;
+  // A file system without hard links (the browser's, FAT): a rename that
+  // keeps an existing name where the kernel offers it, else the name is
+  // held by an empty file of its own until the rename fills it.
+  if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) {
+    errnoOut = errno;
+    return Published::Failed;
+  }
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return Published::Yes;
+  if (errno == EEXIST) return Published::Taken;
+  if (errno != EINVAL && errno != ENOSYS) {
+    errnoOut = errno;
+    return Published::Failed;
+  }
+#endif
+  const int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (held < 0) {
+    if (errno == EEXIST) return Published::Taken;
+    errnoOut = errno;
+    return Published::Failed;
+  }
+  ::close(held);
+  if (::rename(temp.c_str(), path.c_str()) == 0) return Published::Yes;
+  errnoOut = errno;
+  ::unlink(path.c_str());
+  return Published::Failed;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::string& name, std::string_view bytes, std::string& error,
                          Overwrite overwrite, bool* exists) {
   if (exists) *exists = false;
@@ -181,68 +287,59 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
   const bool taken = ::lstat(name.c_str(), &old) == 0;
   if (overwrite == Overwrite::Never && taken) {
     if (exists) *exists = true;
-    error = "the file exists";
+    error = kNameTaken;
     return false;
   }
   if (target.kind == OutputTarget::Kind::Stream) return writeStream(target.path, bytes, error);
 
   const std::string& path = target.path;
-  removeStaleTemporaries(directoryOf(path));
   if (overwrite == Overwrite::Never) {
-    // The name is held by an empty file of its own until the rename fills
-    // it; O_EXCL fails when someone took the name meanwhile.
-    const int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (held < 0) {
-      if (exists && errno == EEXIST) *exists = true;
-      error = failureText(errno);
-      return false;
-    }
-    ::close(held);
+    std::size_t tries = 0;
+    const std::string written =
+        writeFileUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error);
+    if (written.empty() && exists && error == kNameTaken) *exists = true;
+    return !written.empty();
   }
-  // mkstemp makes a new file under a name nobody else holds.
-  std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = failureText(errno);
-    if (overwrite == Overwrite::Never) ::unlink(path.c_str());
-    return false;
-  }
-  // mkstemp creates the file for the owner only; a saved file gets the
-  // usual permissions of a new file (0666 less the umask), or those of the
+  removeStaleTemporaries(directoryOf(path));
+  // A saved file gets the usual permissions of a new file, or those of the
   // file it replaces.
-  mode_t mode;
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = writeAll(fd, bytes);
-  if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
-  if (ok) ok = ::fsync(fd) == 0;
-  int savedErrno = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
+  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+  const std::string temp = writeTemporary(path, bytes, mode, error);
+  if (temp.empty()) return false;
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    error = failureText(errno);
     ::unlink(temp.c_str());
-    if (overwrite == Overwrite::Never) ::unlink(path.c_str());
-    error = failureText(savedErrno);
     return false;
   }
-  // Make the rename itself durable.
-  const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  syncDirectory(path);
   return true;
+}
+
+std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
+                                   std::string& error) {
+  std::string name = nextName();
+  if (name.empty()) {
+    error = kNameTaken;
+    return {};
+  }
+  removeStaleTemporaries(directoryOf(name));
+  const std::string temp = writeTemporary(name, bytes, newFileMode(), error);
+  if (temp.empty()) return {};
+  for (; !name.empty(); name = nextName()) {
+    int why = 0;
+    const Published p = publishNew(temp, name, why);
+    if (p == Published::Taken) continue;
+    if (p == Published::Failed) {
+      ::unlink(temp.c_str());
+      error = failureText(why);
+      return {};
+    }
+    syncDirectory(name);
+    return name;
+  }
+  ::unlink(temp.c_str());
+  error = kNameTaken;
+  return {};
 }
 
 }  // namespace vtr

@@ -5,15 +5,22 @@
 //     over the name only when everything was written, so the file is never
 //     left half-written;
 //   - a symbolic link: its target is replaced that way, in the target's own
-//     directory; the link stays a link;
+//     directory; the link stays a link. As the kernel's protected_symlinks
+//     rule has it, a link in a sticky folder writable by all is followed
+//     only when it belongs to the user or to the folder's owner, else the
+//     name is refused;
 //   - a device or a FIFO: written into directly, as a shell redirection
 //     would (a FIFO without a reader is an error, not a wait);
 //   - a directory, a socket or a loop of links: refused.
+// A name that must not be taken (Overwrite::Never, numbered files) is given
+// to the complete temporary file by link(2), which fails when the name
+// exists: the name appears only with its whole content.
 // Temporary files are named NAME.vtr-part-XXXXXX; ones older than an hour
 // (left by a run that was killed between write and rename) are removed
 // when a file is next written into their directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +55,18 @@ enum class Overwrite {
 // with `exists` set when the name is taken.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr);
+
+// The reason given when a name (or every name offered) is taken.
+inline constexpr std::string_view kNameTaken = "the file exists";
+
+// Writes `bytes` as a new file under the first name `nextName` gives that
+// nothing stands under (not even a link); `nextName` is called again after
+// each taken name and returns an empty string when there is none left. All
+// names lie in one directory. Returns the name written, or an empty string
+// with a reason in `error` (kNameTaken when every name was taken); no
+// temporary file is left behind either way.
+std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
+                                   std::string& error);
 
 // Seconds a device or FIFO may go without taking bytes before the write
 // fails.

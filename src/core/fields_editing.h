@@ -28,7 +28,7 @@ struct EditingFields {
   // refer to the one set of points. Not in the state dump: a file's data,
   // not state to check by name.
   std::shared_ptr<const MeasuredLoad> measuredLoad;
-  bool measuredOutsideNoted = false;    // the note "f0 outside the file" was shown for this load
+  SavedRect outsideNoteUnder;           // what the note "f0 outside the data" covers on row 22
   double startReactance = 0;            // ohm, last reactance computed for the start point
   double startSusceptance = 0;          // siemens, likewise for the admittance form
 
@@ -55,7 +55,7 @@ struct EditingFields {
     v("answerKey", answerKey); v("fkeyBusy", fkeyBusy);
     v("auxText0", auxText0); v("auxText1", auxText1); v("auxText2", auxText2);
     v("loadRows", loadRows); v("startReactance", startReactance);
-    v("startSusceptance", startSusceptance); v("measuredOutsideNoted", measuredOutsideNoted);
+    v("startSusceptance", startSusceptance); v("outsideNoteUnder", outsideNoteUnder);
   }
 };
 

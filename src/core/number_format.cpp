@@ -8,15 +8,14 @@
 #include "core/number_format.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "core/c_number_text.h"
 #include "core/error_policy.h"
+#include "core/number_reader.h"
 
 namespace vtr {
 
@@ -33,13 +32,10 @@ struct DecimalDigits {
 };
 
 // |v| rounded to 16 significant digits (correctly rounded from the binary
-// value: the C library prints the exact binary value rounded to nearest,
-// ties to even, as the floating-point to_chars does; printf is used because
-// not every C++ library has the floating-point to_chars). v must be finite.
+// value: the exact binary value rounded to nearest, ties to even). v must be
+// finite.
 DecimalDigits sixteenDigits(double v) {
-  std::array<char, 64> buf{};
-  const int len = std::snprintf(buf.data(), buf.size(), "%.15e", std::fabs(v));
-  const std::string_view s(buf.data(), static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(buf.size()) - 1)));
+  const std::string s = scientificText(std::fabs(v), 15);
   DecimalDigits d;
   std::size_t i = 0;
   for (; i < s.size() && s[i] != 'e'; ++i)
@@ -316,22 +312,18 @@ namespace {
 // (0.7f, held as 0.699999988, gives " .7"): positional from 0.1 up to 1E7,
 // else "d.ddddddE+xx" without trailing zeros in the mantissa.
 std::string singleDigitsText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(v));
-  const double r = std::strtod(buf, nullptr);
+  // t: [-]d.dddddde[+-]xx
+  const std::string t = scientificText(static_cast<double>(v), 6);
+  const double r = wholeNumber(t).value_or(0);
   const double mag = std::fabs(r);
   if (r == 0 || (mag >= 0.1 && mag < 1e7)) return plainDecimal(r);
-  // buf: [-]d.ddddddE[+-]xx
-  std::string t(buf);
   const std::size_t e = t.find('e');
   std::string mantissa = t.substr(0, e);
   while (mantissa.back() == '0') mantissa.pop_back();
   if (mantissa.back() == '.') mantissa.pop_back();
   if (mantissa.front() != '-') mantissa.insert(mantissa.begin(), ' ');
-  const int exponent = std::atoi(t.c_str() + e + 1);
-  char ex[16];
-  std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-  return mantissa + ex;
+  // The exponent as printf gives it: sign and at least two digits.
+  return mantissa + 'E' + t.substr(e + 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The number reader: the grammar, read once by the rules of the caller, then
-// the digits handed to strtod in a normal form of its own.
+// the digits handed to std::from_chars in a normal form of its own.
 #include "core/number_reader.h"
 
 #include <algorithm>
@@ -50,6 +50,28 @@ class Cursor {
   bool skipBlanks_;
   std::size_t i_ = 0;
 };
+
+// The value of the normal form "DIGITSeEXP" (first digit not 0, no sign),
+// correctly rounded; infinity beyond the double range, 0 below it.
+double magnitudeOf(const char* first, const char* last) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  double v = 0;
+  const auto r = std::from_chars(first, last, v);
+  if (r.ec != std::errc::result_out_of_range) return v;
+  // Out of range: the value is DIGITS times a power of ten, at least 1 when
+  // the exponent is not below minus the number of digits.
+  const char* const e = std::find(first, last, 'e');
+  long long exponent = 0;
+  std::from_chars(e + 1, last, exponent);
+  return exponent >= -(e - first) ? HUGE_VAL : 0;
+#else
+  // A C++ library without the floating-point from_chars (emscripten's):
+  // strtod reads digits and an exponent alike in every locale, and the normal
+  // form has no decimal point.
+  (void)last;
+  return std::strtod(first, nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -112,8 +134,9 @@ ScannedNumber scanNumber(std::string_view text, NumberRules rules) {
   }
   normal[nd++] = 'e';
   char* const last = normal + sizeof normal - 1;
-  *std::to_chars(normal + nd, last, exp10).ptr = '\0';
-  const double magnitude = std::strtod(normal, nullptr);
+  char* const end = std::to_chars(normal + nd, last, exp10).ptr;
+  *end = '\0';
+  const double magnitude = magnitudeOf(normal, end);
   if (std::isinf(magnitude)) {
     out.overflow = true;
   } else if (magnitude == 0) {

@@ -5,8 +5,8 @@
 //   [sign] digits-with-at-most-one-point [exponent-letter [sign] digits]
 //
 // and the callers differ only in what they accept around it (NumberRules).
-// The digits are normalised here and converted by the C library's
-// correctly rounded strtod.
+// The digits are normalised here and converted by the correctly rounded
+// std::from_chars, which no process locale changes.
 #pragma once
 
 #include <optional>

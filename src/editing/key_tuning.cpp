@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "core/screen_layout.h"
 #include "editing/element_editor.h"
+#include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
 
@@ -39,6 +40,7 @@ void strokeF0(ProgramState& st, Platform& io, Direction d) {
   st.tuneLowest = 0;
   // Asks for f0 again when it has become exactly 0.
   redrawPath(st, io);
+  noteF0OutsideData(st, fb);
 }
 
 // With the readouts on a node chosen by F6, they go back to the cursor: the

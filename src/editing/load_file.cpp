@@ -247,22 +247,48 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
                               (italian ? (one ? " punto" : " punti") : (one ? " point" : " points"));
     showNote(st, io, italian ? "|r|>1 preso come 1:" : "|r|>1 taken as 1:", count, 2);
   }
-  if (data.referenceFromComment) {
+  if (data.referenceFromComment && data.referencePerPoint) {
+    showNote(st, io, italian ? "Rif. dai commenti:" : "Ref. from comments:",
+             italian ? " Zp per frequenza" : " Zp per frequency", 2);
+  } else if (data.referenceFromComment) {
     showNote(st, io, italian ? "Rif. dal commento:" : "Ref. from comment:",
              " R0=" + formatPicture("#####.##", data.load.referenceOhm) + " ohm", 2);
   }
+  if (data.noiseSkipped) {
+    showNote(st, io, italian ? "Parametri di rumore" : "Noise parameters", italian ? " non usati" : " not used", 2);
+  }
   st.measuredLoad = std::make_shared<const MeasuredLoad>(std::move(data.load));
-  st.measuredOutsideNoted = false;
   return StartTableRead::Read;
 }
 
+namespace {
+
+// Row 22 of the prompt area, where the note stands: columns 60..80.
+constexpr int kNoteY0 = kPromptY0, kNoteY1 = kPromptY0 + 13;
+
+bool rowShows(const Framebuffer& fb, int row, int col, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (fb.cellChar(row, col + static_cast<int>(i)) != static_cast<unsigned char>(text[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void noteF0OutsideData(ProgramState& st, Framebuffer& fb) {
-  if (!st.measuredLoad || st.measuredOutsideNoted || st.zsMode != 6 || st.measuredLoad->covers(st.f0Mhz))
-    return;
-  st.measuredOutsideNoted = true;
+  const std::string_view note = st.langCode == "I" ? "f0 fuori dai dati   " : "f0 outside the data ";
+  const bool outside = st.measuredLoad && st.zsMode == 6 && !st.measuredLoad->covers(st.f0Mhz);
+  const bool shown = rowShows(fb, kPromptTitleRow, kStatusCol, note);
+  if (outside == shown) return;
   fb.resetViewport();
-  printPromptLine(fb, kPromptTitleRow, st.langCode == "I" ? "f0 fuori dai dati   " : "f0 outside the data ",
-               kWarningColour);
+  if (outside) {
+    st.outsideNoteUnder = fb.saveRect(kPromptX0, kNoteY0, kPromptX1, kNoteY1);
+    printPromptLine(fb, kPromptTitleRow, note, kWarningColour);
+  } else if (st.outsideNoteUnder.width > 0) {
+    fb.putRect(kPromptX0, kNoteY0, st.outsideNoteUnder);
+  } else {
+    printPromptLine(fb, kPromptTitleRow, std::string(note.size(), ' '), fb.textColour());
+  }
   fb.setViewport(kChartLeft, kChartTop, kChartRight, kChartBottom);
 }
 

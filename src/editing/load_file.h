@@ -68,9 +68,10 @@ enum class StartTableRead { Read, NotFound, Refused };
 // can be opened, nothing shown.
 StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string& base);
 
-// For a Touchstone load: when f0 lies outside its data and this has not
-// been told since the load was read, says so on row 22 of the prompt area
-// (the end point is held).
+// For a Touchstone load, after every new f0: when f0 lies outside its data
+// (the end point is held), says so on row 22 of the prompt area; when f0
+// is back inside, or the load is no longer the start impedance, the note
+// goes and what it covered comes back.
 void noteF0OutsideData(ProgramState& st, Framebuffer& fb);
 
 // zsValue1 = R, zsTableX = X of the load table at f0Mhz.

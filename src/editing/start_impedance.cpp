@@ -189,6 +189,7 @@ void enterF0(ProgramState& st, Platform& io) {
   // the value is usable keeps redrawPath from calling back into this prompt.
   askUntilNonZero(st, io, NonZeroPrompt{2, 60, 19, "f0(MHz)="}, st.f0Mhz);
   redrawPath(st, io);
+  noteF0OutsideData(st, io.display());
 }
 
 void setStartAtCursor(ProgramState& st, Platform& io) {
@@ -366,7 +367,6 @@ void recomputeStartAtF0(ProgramState& st, Framebuffer& fb) {
   start.gamma = gammaOrPrevious(st, start.gamma);
   storeStartPoint(start, st);
   placeStartPoint(st, fb);
-  noteF0OutsideData(st, fb);
 }
 
 }  // namespace vtr

@@ -1,8 +1,9 @@
 // Touchstone reader: one pass over the lines, comments cut at "!" (and read
-// for a port impedance), keywords in brackets, the option line, and data
-// lines of 3 (1-port) or 9 (2-port) numbers.
+// for a port impedance), keywords in brackets, the option line, data lines
+// of 3 (1-port) or 9 (2-port) numbers and a 2-port's noise rows of 5.
 #include "editing/touchstone_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/c_number_text.h"
 #include "core/number_reader.h"
 
 namespace vtr {
@@ -175,34 +177,67 @@ class Reader {
   }
 
   // No R in the option line and no [Reference]: a field solver that did not
-  // renormalise its data gives the port impedance in a comment.
+  // renormalise its data gives the port impedance in a comment, one a
+  // frequency. S data are referred to each point's own impedance; Z and Y
+  // data (version 1, normalised) to the first one's real part.
   void finishReference() {
     data_.load.referenceOhm = options_.reference;
     const bool needsNoReference = options_.parameter == Parameter::S || version_ == 1;
-    if (!options_.referenceGiven && !referenceKeyword_ && notRenormalized_ && portImpedance_ > 0 &&
-        needsNoReference) {
-      data_.load.referenceOhm = portImpedance_;
-      data_.referenceFromComment = true;
+    if (options_.referenceGiven || referenceKeyword_ || !notRenormalized_ || impedances_.empty() ||
+        !needsNoReference)
+      return;
+    for (std::size_t k = 0; k < impedances_.size(); ++k) {
+      const Cx z = impedances_[k];
+      // Power waves need Re Zp > 0; a reactive Zp (a port below cut-off)
+      // leaves no load to read.
+      if (!(z.real() > 0) || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
+        fail(impedanceLines_[k], "a port impedance needs a finite, positive real part");
+        return;
+      }
+    }
+    const double r0 = impedances_.front().real();
+    data_.load.referenceOhm = r0;
+    data_.referenceFromComment = true;
+    data_.commentLowOhm = data_.commentHighOhm = r0;
+    if (options_.parameter != Parameter::S) return;
+    auto& points = data_.load.points;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const Cx zp = impedances_[std::min(k, impedances_.size() - 1)];
+      data_.commentLowOhm = std::min(data_.commentLowOhm, zp.real());
+      data_.commentHighOhm = std::max(data_.commentHighOhm, zp.real());
+      if (zp == Cx{r0, 0}) continue;
+      data_.referencePerPoint = true;
+      // Gamma at R0 of Z = (S Zp + conj(Zp))/(1 - S), written without Z so
+      // that S = 1 (an open) gives 1:
+      //   Gamma = (S (Zp + R0) + conj(Zp) - R0)/(S (Zp - R0) + conj(Zp) + R0).
+      // The denominator is never 0 for |S| <= 1 with Re Zp, R0 > 0.
+      const Cx s{points[k].gamma.re, points[k].gamma.im};
+      Cx g = (s * (zp + r0) + std::conj(zp) - r0) / (s * (zp - r0) + std::conj(zp) + r0);
+      if (std::abs(g) > 1) g /= std::abs(g);  // rounding of a point on the rim
+      points[k].gamma = Complex{g.real(), g.imag()};
     }
   }
 
   // A comment's text: "not renormalized" and "Port Impedance <re> <im> ..."
-  // (one pair a port, or one number) as a field solver writes them.
+  // (a pair a port, the first number glued to the word where the columns
+  // of an export run together; one number alone is a real impedance).
   void comment(std::string_view text) {
     const std::string u = upper(text);
     if (u.find("NOT RENORMALIZED") != std::string::npos) notRenormalized_ = true;
     const std::size_t at = u.find("PORT IMPEDANCE");
-    if (at == std::string::npos || portImpedance_ > 0) return;
+    if (at == std::string::npos || inNoise_ || inNoiseRows_) return;
     std::vector<double> values;
     for (std::string_view w : wordsOf(text.substr(at + 14))) {
       const auto v = numberOf(w);
       if (!v) break;
       values.push_back(*v);
     }
-    const std::size_t index = values.size() >= 2 * static_cast<std::size_t>(port_)
-                                  ? 2 * static_cast<std::size_t>(port_ - 1)
-                                  : 0;
-    if (index < values.size() && values[index] > 0) portImpedance_ = values[index];
+    if (values.empty()) return;
+    const std::size_t pair = 2 * static_cast<std::size_t>(port_ - 1);
+    Cx z{values[0], values.size() >= 2 ? values[1] : 0.0};
+    if (values.size() >= pair + 2) z = Cx{values[pair], values[pair + 1]};
+    impedances_.push_back(z);
+    impedanceLines_.push_back(lineNo_);
   }
 
   // One line; false when it refuses the file.
@@ -275,6 +310,7 @@ class Reader {
     }
     if (name == "NOISE DATA") {
       inNoise_ = true;  // two-port noise parameters: nothing for a load
+      data_.noiseSkipped = true;
       return true;
     }
     if (name == "MIXED-MODE ORDER") return refuse("mixed-mode data is not a load");
@@ -345,8 +381,30 @@ class Reader {
     return ((one - p11) * (one + p22) + cross) / ((one + p11) * (one + p22) - cross);
   }
 
+  // A version 1 2-port's noise parameters follow its data: rows of 5
+  // numbers (frequency, NFmin dB, |Gamma opt|, its angle, Rn normalised),
+  // the first at a frequency not above the last network frequency.
+  bool startsNoiseBlock(const std::vector<std::string_view>& words) const {
+    if (data_.ports != 2 || version_ != 1 || words.size() != 5 || data_.load.points.empty()) return false;
+    const auto f = numberOf(words[0]);
+    return f && *f * options_.mhzPerUnit <= data_.load.points.back().fMhz;
+  }
+
+  bool noiseRow(const std::vector<std::string_view>& words) {
+    if (words.size() != 5) return refuse("a noise-parameter row needs 5 numbers");
+    for (std::string_view w : words) {
+      if (!numberOf(w)) return refuse("not a number: " + std::string(w));
+    }
+    return true;
+  }
+
   bool dataLine(const std::vector<std::string_view>& words) {
     if (version_ == 2 && !networkData_) return refuse("data before [Network Data]");
+    if (!inNoiseRows_ && startsNoiseBlock(words)) {
+      inNoiseRows_ = true;
+      data_.noiseSkipped = true;
+    }
+    if (inNoiseRows_) return noiseRow(words);
     const std::size_t count = data_.ports == 1 ? 3 : 9;
     if (words.size() != count) return wrongCount();
     double v[9];
@@ -363,9 +421,8 @@ class Reader {
     const double mag = std::abs(g);
     if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) return refuse("no finite reflection coefficient");
     if (mag > kGammaClampBound) {
-      char text[96];
-      std::snprintf(text, sizeof text, "|S| = %.6g is above %.2f: no passive load", mag, kGammaClampBound);
-      return refuse(text);
+      return refuse("|S| = " + generalText(mag) + " is above " + fixedText(kGammaClampBound, 2) +
+                    ": no passive load");
     }
     if (mag > 1) {
       g /= mag;  // its phase kept
@@ -384,10 +441,12 @@ class Reader {
   int lineNo_ = 0;
   int version_ = 1;
   double expectedPoints_ = -1;
-  double portImpedance_ = 0;
+  std::vector<Cx> impedances_;     // the port's impedance of each "Port Impedance" comment
+  std::vector<int> impedanceLines_;  // and the line it stands on
   bool notRenormalized_ = false;
   bool seenContent_ = false, optionSeen_ = false, networkData_ = false;
   bool inInformation_ = false, inNoise_ = false, pendingReference_ = false, ended_ = false;
+  bool inNoiseRows_ = false;  // version 1: the rows after the network data are noise parameters
   bool referenceKeyword_ = false;
 };
 

@@ -6,8 +6,10 @@
 // [Number of Ports], [Number of Frequencies], [Reference], [Network Data],
 // [Begin Information] .. [End Information], [End]). Every point becomes the
 // reflection coefficient of the load at the file's reference impedance: S11
-// (or S22) of a 2-port, the other port terminated in the reference. A pure
-// parser: no file access, no state.
+// (or S22) of a 2-port, the other port terminated in the reference. A
+// 2-port's noise parameters (version 1: rows of 5 numbers after the data,
+// from a frequency not above the last one; version 2: [Noise Data]) are
+// left aside. A pure parser: no file access, no state.
 #pragma once
 
 #include <string>
@@ -26,9 +28,19 @@ struct TouchstoneData {
   MeasuredLoad load;         // every point, frequencies rising; reference of the file
   int ports = 1;             // 1 or 2
   int clampedPoints = 0;     // points with 1 < |Gamma| <= 1.05, taken at |Gamma| = 1
-  // The reference came from a "Port Impedance" comment of a file whose
+  // The reference came from the "Port Impedance" comments of a file whose
   // comments say its data are "not renormalized" (no R in the option line).
+  // Each S-parameter point is referred to its own frequency's port
+  // impedance Zp (complex, as the comment gives it; the i-th comment
+  // belongs to the i-th point, later points keep the last one), power waves
+  // (Kurokawa): Z = (S Zp + conj(Zp))/(1 - S); the load keeps Gamma at the
+  // real part of the first point's Zp. referencePerPoint: the impedances
+  // differ from that real value somewhere (a varying or complex Zp), over
+  // commentLowOhm .. commentHighOhm (their real parts).
   bool referenceFromComment = false;
+  bool referencePerPoint = false;
+  double commentLowOhm = 0, commentHighOhm = 0;
+  bool noiseSkipped = false;  // a noise-parameter block was left aside
   // Why the file was refused; empty when it was read. errorLine is the
   // 1-based line to blame, 0 when no single line is (no data at all, a
   // count that does not match).

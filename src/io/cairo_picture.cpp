@@ -58,16 +58,9 @@ void beginPlotPage(cairo_t* cr, double width, double titleY, const std::string& 
   drawText(cr, width / 2, titleY, title, 0.5, 14);
 }
 
-bool writeCairoPicture(const std::string& path, double width, double height,
-                       const std::function<void(cairo_t*)>& draw, std::string& error) {
-  PlotFormat format{};
-  if (!plotFormatOf(path, format)) {
-    error = path + ": a plot is .png, .svg or .pdf";
-    return false;
-  }
-  // The picture is made in memory and then replaces the file whole: a plot
-  // that fails half-way leaves no partial file under the name.
-  std::string bytes;
+bool drawCairoPicture(PlotFormat format, double width, double height,
+                      const std::function<void(cairo_t*)>& draw, std::string& bytes, std::string& error) {
+  bytes.clear();
   cairo_surface_t* surface = nullptr;
   if (format == PlotFormat::Png) {
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
@@ -80,7 +73,7 @@ bool writeCairoPicture(const std::string& path, double width, double height,
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(surface,
                                                                            &cairo_surface_destroy);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    error = path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+    error = cairo_status_to_string(cairo_surface_status(surface));
     return false;
   }
   cairo_t* cr = cairo_create(surface);
@@ -93,11 +86,24 @@ bool writeCairoPicture(const std::string& path, double width, double height,
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    error = path + ": " + cairo_status_to_string(status);
+    error = cairo_status_to_string(status);
     return false;
   }
-  std::string reason;
-  if (!writeFileAtomically(path, bytes, reason)) {
+  return true;
+}
+
+bool writeCairoPicture(const std::string& path, double width, double height,
+                       const std::function<void(cairo_t*)>& draw, std::string& error) {
+  PlotFormat format{};
+  if (!plotFormatOf(path, format)) {
+    error = path + ": a plot is .png, .svg or .pdf";
+    return false;
+  }
+  // The picture is made in memory and then replaces the file whole: a plot
+  // that fails half-way leaves no partial file under the name.
+  std::string bytes, reason;
+  if (!drawCairoPicture(format, width, height, draw, bytes, reason) ||
+      !writeFileAtomically(path, bytes, reason)) {
     error = path + ": " + reason;
     return false;
   }

@@ -34,6 +34,12 @@ void drawText(cairo_t* cr, double x, double y, const std::string& s, double alig
 void beginPlotPage(cairo_t* cr, double width, double titleY, const std::string& title);
 
 // Draws a page of width x height (points for SVG and PDF, pixels for PNG)
+// with `draw` into `bytes` in `format`; false with `error` set (Cairo's
+// reason) when it cannot be made.
+bool drawCairoPicture(PlotFormat format, double width, double height,
+                      const std::function<void(cairo_t*)>& draw, std::string& bytes, std::string& error);
+
+// Draws a page of width x height (points for SVG and PDF, pixels for PNG)
 // with `draw` and writes it to `path`; false with `error` set when it
 // cannot be made or written.
 bool writeCairoPicture(const std::string& path, double width, double height,

@@ -14,6 +14,7 @@
 #include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
+#include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
 #include "io/io_messages.h"
@@ -144,6 +145,7 @@ void showLoadedNet(ProgramState& st, Platform& io, const NetFileLines& lines, do
   // 15. The start point at f0 and every element drawn.
   st.entryColMax = keptColMax;
   redrawPath(st, fb);
+  noteF0OutsideData(st, fb);
   // 16. The grid palette.
   setGridPalette(st, fb);
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/c_number_text.h"
 #include "io/cairo_picture.h"
 
 namespace vtr {
@@ -36,10 +36,8 @@ double niceStep(double span, int count) {
 }
 
 std::string numberText(double v, double step) {
-  char buf[32];
   const int decimals = step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step))));
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return fixedText(v, decimals);
 }
 
 // One panel: a value range mapped onto a rectangle of the page.
@@ -109,8 +107,7 @@ void curve(cairo_t* cr, const Panel& p, const std::vector<double>& f, const std:
 // The legend in the return-loss panel's upper right corner: the nominal
 // curve, the band within the limit and, for a tolerance run, the spread.
 void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
-  char within[48];
-  std::snprintf(within, sizeof within, "SWR <= %g", plot.swrLimit);
+  const std::string within = "SWR <= " + generalText(plot.swrLimit);
   struct Entry {
     PlotColour colour;
     bool line;
@@ -201,8 +198,7 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
   cairo_line_to(cr, swrPanel.x0 + pw, swrPanel.y(plot.swrLimit));
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
-  char limitText[48];
-  std::snprintf(limitText, sizeof limitText, "SWR %g", plot.swrLimit);
+  const std::string limitText = "SWR " + generalText(plot.swrLimit);
   drawText(cr, swrPanel.x0 + pw - 4, swrPanel.y(plot.swrLimit) - 4, limitText, 1, 10);
 
   // The curves, clipped to their panels.
@@ -226,8 +222,7 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
         cairo_line_to(cr, p->x(edge), p->y0 + p->h);
         cairo_stroke(cr);
       }
-      char label[48];
-      std::snprintf(label, sizeof label, "%.6g %s", edge / unit.mhzPerUnit, unit.name);
+      const std::string label = generalText(edge / unit.mhzPerUnit) + " " + unit.name;
       setColour(cr, kInk);
       drawText(cr, swrPanel.x(edge), swrPanel.y0 + 14, label, edge == b.lowMhz ? 1.05 : -0.05, 10);
     }
@@ -268,6 +263,10 @@ std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector
 
 bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::string& error) {
   return writeCairoPicture(path, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, error);
+}
+
+bool responsePlotBytes(const ResponsePlot& plot, PlotFormat format, std::string& bytes, std::string& error) {
+  return drawCairoPicture(format, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, bytes, error);
 }
 
 }  // namespace vtr

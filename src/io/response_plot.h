@@ -43,5 +43,7 @@ std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector
 
 // Writes the plot to `path`; false with `error` set when it cannot be written.
 bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::string& error);
+// The plot's bytes in `format`; false with `error` set when it cannot be drawn.
+bool responsePlotBytes(const ResponsePlot& plot, PlotFormat format, std::string& bytes, std::string& error);
 
 }  // namespace vtr

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state_types.h"
+#include "io/cairo_picture.h"
 
 namespace vtr {
 
@@ -21,6 +22,18 @@ struct SmithPlot {
   double swrLimit = 2;
   bool admittanceGrid = false;  // the Y grid over the Z grid
   std::vector<Complex> cloud;   // the tolerance copies' points
+  // The chain's path at f0, from the start point (the load) through each
+  // element's arc to the input; no path when `pathArcs` is empty.
+  Complex pathStart{};
+  std::vector<std::vector<Complex>> pathArcs;
+  // The schematic drawn below the chart, the parts from the input (the
+  // generator's side) to the load; no strip when empty.
+  struct Part {
+    bool shunt = false;  // to ground, or in the line
+    std::string label;   // "L 87.5 nH" ...
+  };
+  std::vector<Part> schematic;
+  std::string loadLabel;  // the load's text at the strip's end
 };
 
 // Page and chart geometry, shared with the tests that check the picture:
@@ -28,8 +41,14 @@ struct SmithPlot {
 inline constexpr double kSmithWidth = 720, kSmithHeight = 780;
 inline constexpr double kSmithCentreX = 360, kSmithCentreY = 420, kSmithRadius = 320;
 
+// The page's height: the chart's, and the schematic strip's when there is one.
+inline constexpr double kSchematicHeight = 170;
+double smithPlotHeight(const SmithPlot& plot);
+
 // Writes the chart to `path` (.png, .svg or .pdf); false with `error` set
 // when it cannot be written.
 bool writeSmithPlot(const SmithPlot& plot, const std::string& path, std::string& error);
+// The chart's bytes in `format`; false with `error` set when it cannot be drawn.
+bool smithPlotBytes(const SmithPlot& plot, PlotFormat format, std::string& bytes, std::string& error);
 
 }  // namespace vtr

@@ -39,20 +39,23 @@ bool exists(const std::string& path) {
 }  // namespace
 
 PrinterJobResult writeNumberedJob(const std::string& dataPath, std::string_view bytes) {
-  for (int n = 1; n <= 999999; ++n) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", n);
-    const std::string stem = dataPath + "print-" + number;
-    if (exists(stem + ".pdf")) continue;
-    const std::string path = stem + ".prn";
-    // An earlier job (or anyone else's file) is never overwritten.
-    std::string error;
-    bool taken = false;
-    if (writeFileAtomically(path, bytes, error, Overwrite::Never, &taken)) return PrinterJobResult{true, {}, path};
-    if (taken) continue;
-    return failure(error);
-  }
-  return failure("no free job number");
+  // The first number whose .prn and .pdf are both free; an earlier job (or
+  // anyone else's file) is never overwritten, and the name appears only
+  // with the whole job.
+  int n = 0;
+  const auto nextName = [&]() -> std::string {
+    while (++n <= 999999) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%04d", n);
+      const std::string stem = dataPath + "print-" + number;
+      if (!exists(stem + ".pdf")) return stem + ".prn";
+    }
+    return {};
+  };
+  std::string error;
+  const std::string path = writeFileUnderFreeName(nextName, bytes, error);
+  if (!path.empty()) return PrinterJobResult{true, {}, path};
+  return failure(error == kNameTaken ? "no free job number" : error);
 }
 
 PrinterJob::PrinterJob(const PrinterRoute& route, std::string bytes) : bytes_(std::move(bytes)) {

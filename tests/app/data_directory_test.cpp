@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "../core/scratch_dir.h"
+
 namespace vtr {
 namespace {
 
@@ -25,9 +27,7 @@ void writeText(const fs::path& p, const std::string& text) {
 class DataDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           ("vtr_data_dir_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = scratch.path();
     share = root / "usr/share/vantiro";
     home = root / "home";
     work = root / "work";
@@ -41,8 +41,8 @@ class DataDirectoryTest : public ::testing::Test {
     in.home = home.string();
     in.defaultsDir = share;
   }
-  void TearDown() override { fs::remove_all(root); }
 
+  const test::ScratchDir scratch{"data_dir"};
   fs::path root, share, home, work, data;
   RunDirectoryInputs in;
 };
@@ -67,6 +67,24 @@ TEST_F(DataDirectoryTest, FirstStartFillsTheDataDirectoryAndASecondKeepsTheUsers
   EXPECT_EQ(second.copied, (std::vector<std::string>{"vtr.pic"}));
   EXPECT_EQ(readText(data / "vtr.cfg"), "mine");
   EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 2);
+}
+
+// What already stands in the directory beside the default files (here links
+// an earlier start could have left under names of its own) is never written
+// through, and no copy becomes a link.
+TEST_F(DataDirectoryTest, TheCopiesGoPastWhatStandsBesideThem) {
+  fs::create_directories(data);
+  writeText(root / "elsewhere", "another file");
+  for (const char* name : {".vtr.cfg.new", ".vtr.pic.new", "vtr.cfg.new", "vtr.pic.tmp"})
+    fs::create_symlink(root / "elsewhere", data / name);
+  const RunDirectory r = chooseRunDirectory(in);
+  EXPECT_EQ(r.warning, "");
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"vtr.cfg", "vtr.pic"}));
+  EXPECT_EQ(readText(root / "elsewhere"), "another file");
+  for (const char* name : {"vtr.cfg", "vtr.pic"}) {
+    EXPECT_FALSE(fs::is_symlink(data / name)) << name;
+    EXPECT_EQ(readText(data / name), readText(share / name)) << name;
+  }
 }
 
 TEST_F(DataDirectoryTest, WhichDirectoryIsUsed) {
@@ -139,14 +157,13 @@ TEST_F(DataDirectoryTest, FailuresAreReported) {
 }
 
 TEST(DefaultsDir, FirstCandidateHoldingADefaultFile) {
-  const fs::path root = fs::path(::testing::TempDir()) / "vtr_defaults_dir";
-  fs::remove_all(root);
+  const test::ScratchDir scratch("defaults_dir");
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "a");
   fs::create_directories(root / "b");
   writeText(root / "b/vtr.pic", "x");
   EXPECT_EQ(findDefaultsDir({root / "a", root / "none", root / "b"}), root / "b");
   EXPECT_EQ(findDefaultsDir({root / "a", fs::path()}), fs::path());
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../core/scratch_dir.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
@@ -117,10 +118,10 @@ inline std::optional<LoopExit> runLoop(ProgramState& st, Platform& io) {
 }
 
 // A folder of this test's own (CTest runs tests in parallel) with an English
-// configuration and no grid picture.
+// configuration and no grid picture; asked for again, the same folder.
 inline std::string configDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string dir = ::testing::TempDir() + "vtr_main_loop_" +
+  const std::string dir = testScratchRoot().string() + "/main_loop_" +
                           (info ? std::string(info->test_suite_name()) + "_" + info->name() : "");
   const std::string mk = "mkdir -p '" + dir + "'";
   EXPECT_EQ(std::system(mk.c_str()), 0);

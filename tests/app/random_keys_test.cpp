@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "../core/scratch_dir.h"
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
 
@@ -16,7 +17,7 @@ namespace vtr {
 namespace {
 
 std::string runDir() {
-  const std::string dir = ::testing::TempDir() + "vtr_random_keys";
+  const std::string dir = test::testScratchRoot().string() + "/random_keys";
   const std::string mk = "mkdir -p '" + dir + "/data'";
   EXPECT_EQ(std::system(mk.c_str()), 0);
   // Net files saved by a random ctrl-S go to the run's own data folder,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "network/chain_response.h"
 
 namespace vtr {
@@ -35,7 +36,8 @@ ScriptDesign lcDesign() {
 
 TEST(ScriptDesign, ReadsBackAsWrittenAndEvaluatesAsItsChainModel) {
   const ScriptDesign d = lcDesign();
-  const fs::path path = fs::path(::testing::TempDir()) / "vtr_script_design_1.vtr";
+  const test::ScratchDir scratch("script_design");
+  const fs::path path = scratch / "1.vtr";
   d.writeNetFile(path.string());
   const ScriptDesign back = ScriptDesign::readNetFile(path.string());
   EXPECT_EQ(back.netFileText(), d.netFileText());
@@ -57,9 +59,10 @@ TEST(ScriptDesign, RefusesWhatTheToolsRefuse) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<double> badFrequencies = {100, nan};
   std::vector<Complex> out(2);
-  const fs::path folder = fs::path(::testing::TempDir()) / "vtr_script_design_folder.vtr";
+  const test::ScratchDir scratch("script_design");
+  const fs::path folder = scratch / "folder.vtr";
   fs::create_directories(folder);
-  const fs::path plain = fs::path(::testing::TempDir()) / "vtr_script_design_plain.vtr";
+  const fs::path plain = scratch / "plain.vtr";
   std::ofstream(plain) << "no net file\r\n";
   struct Case {
     const char* what;

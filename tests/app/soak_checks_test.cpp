@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../core/scratch_dir.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "chart/chart_frame.h"
@@ -22,7 +23,7 @@ struct Started {
   std::unique_ptr<ProgramState> st = std::make_unique<ProgramState>();
   HeadlessPlatform io;
   Started() {
-    const std::string dir = ::testing::TempDir() + "vtr_soak_checks";
+    const std::string dir = test::testScratchRoot().string() + "/soak_checks";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/vtr.cfg") << "299.792, 20, \"" << dir << "/\", \"E\", 32, 32, 1, 2, 4, 56\n";
     io.queueKeys(" 50\r100\r");
@@ -159,7 +160,7 @@ TEST(SoakChecks, ShortSoakHoldsEveryCheck) {
   soak::Figures total;
   for (unsigned seed = 101; seed <= 104; ++seed) {
     o.seed = seed;
-    o.dir = ::testing::TempDir() + "vtr_soak_short/seed" + std::to_string(seed);
+    o.dir = test::testScratchRoot().string() + "/soak_short/seed" + std::to_string(seed);
     const soak::Outcome out = soak::runSoak(o);
     EXPECT_EQ(out.failure, "");
     total.checkedCommands += out.figures.checkedCommands;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "../core/scratch_dir.h"
 #include "core/message_table.h"
 #include "platform/headless/headless_platform.h"
 
@@ -51,7 +52,7 @@ class StartUpTest : public ::testing::Test {
     std::ofstream(dir + "/vtr.cfg") << text;
   }
   void SetUp() override {
-    dir = ::testing::TempDir() + "vtr_startup_" +
+    dir = test::testScratchRoot().string() + "/startup_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string cmd = "mkdir -p '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

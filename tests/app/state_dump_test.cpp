@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "platform/cp437_text.h"
 #include "platform/png/png_writer.h"
 
@@ -34,14 +35,14 @@ TEST(StateDump, EveryFieldUnderItsName) {
       "fkeyBusy", "fullEvalFlag", "gammaIm", "gammaRe", "gammaReadoutMode", "gridPicture", "gridWords",
       "hcBig", "kElem", "keyScan", "keyText", "labelQ05", "labelQ1", "labelQ2", "labelQ5", "langCode",
       "legendQ", "legendR", "legendY", "legendZ", "lightSpeed", "lnToDb", "loadRows", "loadTable",
-      "markCount", "markList", "markX", "markY", "mcSaveAux", "mcSaveData", "measuredOutsideNoted", "mouseButtons", "mouseDx",
+      "markCount", "markList", "markX", "markY", "mcSaveAux", "mcSaveData", "mouseButtons", "mouseDx",
       "mouseDy", "msgAttenuation", "msgAutotuning", "msgBufferFull", "msgConfirmY", "msgErrorBanner",
       "msgEscQuit", "msgFileNotFound", "msgFreqStep", "msgLineImpedance", "msgListHeader", "msgLoadNet",
       "msgPleaseWait", "msgPointsPerArc", "msgPressKey", "msgPressKeyExit", "msgPrinterMenu", "msgQuitHelp",
       "msgReactance", "msgReflCoeff", "msgSaveNet", "msgSizeMenu", "msgSpeedFactor", "msgStartFreq",
       "msgStepsPerMarker", "msgStopFreq", "msgSwr", "msgTolC", "msgTolL", "msgTolN", "msgTolTImpedance",
       "msgTolTLength", "msgTolZ", "msgValuePrompt", "msgZsFormMenu", "netSignature", "noAutoCount",
-      "noAutoFlag", "nodeGamma", "outGamma", "palGridQ", "palGridR", "palGridY", "palGridZ",
+      "noAutoFlag", "nodeGamma", "outGamma", "outsideNoteUnder", "palGridQ", "palGridR", "palGridY", "palGridZ",
       "printerCommandConfirmed", "printerCommandTrusted", "printerDestination", "promptSaved",
       "ptsPerArcDrawn", "ptsPerArcNew", "ptsPerArcSet", "qCurveY",
       "qPenalty", "qWeight", "radToDeg", "randomState", "reevalPending", "schemSave", "screenSave1",
@@ -182,7 +183,7 @@ TEST(PngWriter, ScreenPixelsInThePaletteColours) {
   fb.setPixel(100, 200, 1);
   fb.setPalette(1, 9);                 // later palette changes count
   fb.setPixel(639, 349, 15);
-  const std::string path = ::testing::TempDir() + "vtr_png_writer_test.png";
+  const std::string path = test::testScratchRoot().string() + "/png_writer_test.png";
   std::string error;
   ASSERT_TRUE(writePng(fb, path, &error)) << error;
   const ReadPng img = readPng(path);

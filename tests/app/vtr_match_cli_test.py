@@ -2,9 +2,13 @@
 """vtr-match end to end: bad input, the table and JSON, the net files and
 their numbers, load files, and one net file opened with ctrl-R by the
 headless driver with its path ending at the chart centre; --optimise's bad
-input, search output and Ctrl-C.
+input, search output and Ctrl-C; runs killed while they write (both modes)
+leave only whole net files.
 
 usage: vtr_match_cli_test.py --match VTR_MATCH --replay VTR_REPLAY --run-dir RUN --work WORK
+
+The run works in a new folder of its own inside WORK (runs side by side
+never share one), removed when every check passed.
 """
 import argparse
 import json
@@ -15,6 +19,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 failures = []
@@ -142,6 +147,66 @@ def optimise_checks(match, work):
 
 
 
+def kill_checks(match):
+    """Runs killed (SIGKILL) at moments spread over a whole run, in both
+    modes: every N.vtr left is whole, byte for byte a file an uninterrupted
+    run writes; what else a kill leaves is a temporary the numbering does
+    not count; a run afterwards writes its files under the next free
+    numbers. Bounded in time whatever the load of the machine."""
+    modes = [
+        ("closed forms", ["--z0", "50", "--f0", "100", "--load", "25,-30", "--e-series", "E12"], 40),
+        ("--optimise", ["--optimise", "--z0", "50", "--band", "300,500", "--load-model", "parallel:R=200,C=10p",
+                        "--max-elements", "2", "--threads", "2"], 30),
+    ]
+    for what, args, kills in modes:
+        d = tempfile.mkdtemp(prefix="vtr_match_kill_")
+        try:
+            ref = os.path.join(d, "ref")
+            killed = os.path.join(d, "killed")
+            os.makedirs(ref)
+            os.makedirs(killed)
+            start = time.monotonic()
+            rc = subprocess.run([match] + args + ["--dir", ref], capture_output=True, timeout=60).returncode
+            took = time.monotonic() - start
+            whole = set()
+            for f in files_in(ref):
+                with open(os.path.join(ref, f), "rb") as fh:
+                    whole.add(fh.read())
+            check(rc == 0 and whole, "%s: reference run exit %d, %d files" % (what, rc, len(whole)))
+            deadline = time.monotonic() + 4
+            for i in range(kills):
+                if time.monotonic() > deadline:
+                    break
+                proc = subprocess.Popen([match] + args + ["--dir", killed], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+                time.sleep(took * 1.2 * (i * 37 % 41) / 40)
+                proc.kill()
+                proc.wait()
+            names = os.listdir(killed)
+            numbered = [n for n in names if re.fullmatch(r"[1-9][0-9]*\.vtr", n)]
+            for n in names:
+                check(n in numbered or ".vtr-part-" in n, "%s: %s is neither a net file nor a temporary" % (what, n))
+            broken = []
+            for n in numbered:
+                with open(os.path.join(killed, n), "rb") as fh:
+                    if fh.read() not in whole:
+                        broken.append(n)
+            check(not broken, "%s: %d of %d net files not whole: %s" % (what, len(broken), len(numbered),
+                                                                          sorted(broken)[:10]))
+            # The next run counts only the net files.
+            p = subprocess.run([match] + args + ["--dir", killed, "--json"], capture_output=True, text=True,
+                               timeout=60)
+            out = json.loads(p.stdout) if p.returncode == 0 else {}
+            files = [s["file"] for s in out.get("solutions", out.get("networks", []))]
+            numbers = [int(f[:-4]) for f in files]
+            free = [k for k in range(1, max(numbers or [1]) + 1) if "%d.vtr" % k not in numbered]
+            check(p.returncode == 0 and numbers and numbers == free[-len(numbers):] and
+                  numbers == list(range(numbers[0], numbers[0] + len(numbers))),
+                  "%s: after the kills: exit %d, files %s" % (what, p.returncode, files[:5]))
+        finally:
+            shutil.rmtree(d, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--match", required=True)
@@ -149,7 +214,8 @@ def main():
     ap.add_argument("--run-dir", required=True)
     ap.add_argument("--work", required=True)
     a = ap.parse_args()
-    work = fresh(a.work)
+    os.makedirs(a.work, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="run-", dir=a.work)
     m = a.match
     base = ["--z0", "50", "--f0", "100"]
 
@@ -351,6 +417,27 @@ def main():
     check("outside the load data (90 .. 110 MHz)" in out, f"edges beyond the data unmarked: {out[:600]!r}")
     rc, out, err = run(m, base + ["--load-file", os.path.join(d6, "amp.s2p"), "--port", "3"], cwd=d6)
     check(rc == 2 and "--port wants 1 or 2" in err, f"--port 3: {rc} {err!r}")
+    # Frequencies wholly outside the data (a band in Hz, as scikit-rf counts
+    # them) are refused naming the data's range; partly outside, a warning.
+    amp = ["--load-file", os.path.join(d6, "amp.s2p")]
+    cover = "amp.s2p: the data cover 90 .. 110 MHz"
+    for args, code, says in [
+            (["--z0", "50", "--f0", "2400"] + amp, 2, "2400 MHz lies wholly outside them"),
+            (["--z0", "50", "--f0", "1e8", "--band", "9e7,1.1e8"] + amp, 2, "(frequencies are in MHz: 9e+07 Hz is 90 MHz)"),
+            (["--z0", "50", "--f0", "105", "--band", "100,130"] + amp, 0, "outside, the end point is held"),
+            (["--optimise", "--z0", "50", "--band", "9e7,1.1e8", "--max-elements", "2"] + amp, 2,
+             "9e+07 .. 1.1e+08 MHz lie wholly outside them (frequencies are in MHz"),
+            (["--optimise", "--z0", "50", "--band", "95,105", "--f0", "300", "--max-elements", "2"] + amp, 0,
+             "outside, the end point is held"),
+            (["--optimise", "--z0", "50", "--band", "95,105", "--max-elements", "2"] + amp, 0, None)]:
+        rc, out, err = run(m, args, cwd=d6)
+        if says is None:
+            check(rc == 0 and cover not in err, f"{args}: inside the data: {rc} {err!r}")
+        else:
+            check(rc == code and cover + "; " in err and says in err and err.count("\n") == 1,
+                  f"{args}: exit {rc} {err!r}")
+        if code == 2:
+            check(out == "" and files_in(d6) == [], f"{args}: refused, yet {out[:200]!r} {files_in(d6)}")
 
     # --- ctrl-R in the headless program: the path ends at the chart centre ---
     d4 = fresh(os.path.join(work, "replay"))
@@ -375,11 +462,16 @@ def main():
               f"{s['file']}: end marker {st['endPixX']}, {st['endPixY']}")
 
     optimise_checks(m, fresh(os.path.join(work, "optimise")))
+    kill_checks(m)
 
     for f in failures:
         print("FAIL:", f)
     print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    if failures:
+        print("the run is kept in", work)
+        return 1
+    shutil.rmtree(work)
+    return 0
 
 
 if __name__ == "__main__":

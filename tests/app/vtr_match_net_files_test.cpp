@@ -61,9 +61,8 @@ double endGamma(const ProgramState& st) {
 }
 
 TEST(VtrMatchNetFiles, EverySolutionOpensWithCtrlRAtTheChartCentre) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "vtr_match_net_files";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::ScratchDir scratch("match_net_files");
+  const fs::path& dir = scratch.path();
   LoadTable table{};
   table[1] = {90, 80, 10};
   table[2] = {100, 100, -20};
@@ -117,9 +116,8 @@ TEST(VtrMatchNetFiles, EverySolutionOpensWithCtrlRAtTheChartCentre) {
 // in the admittance form, lossy series parts with their Z elements): ctrl-R
 // ends each path at the input Gamma the listing states at f0.
 TEST(VtrMatchNetFiles, OptimisedNetworksOpenAtTheListedInputGamma) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "vtr_match_optimised_files";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::ScratchDir scratch("match_optimised_files");
+  const fs::path& dir = scratch.path();
   struct Case {
     LoadModel model;
     std::optional<double> q;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "app/function_keys.h"
 #include "chart/coordinate_map.h"
 #include "chart/xor_primitives.h"
@@ -26,7 +27,7 @@ using test::screenOf;
 
 // Writes a picture file: header (marker, segment, offset, length) + data.
 std::string writePicture(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const auto path = (std::filesystem::temp_directory_path() / ("vtr_chart_" + name)).string();
+  const auto path = (test::testScratchRoot() / name).string();
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;

@@ -1,17 +1,22 @@
 // The file writer: what stands under a name decides how it is written;
 // a write that fails leaves the old file and no temporary; temporary files
-// left by a killed run are cleared later.
+// left by a killed run are cleared later; a new file takes the first free
+// name; a link planted by another user in a shared folder is not followed.
 #include "core/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <string>
+
+#include "scratch_dir.h"
 
 namespace vtr {
 namespace {
@@ -20,12 +25,7 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vtr_atomic_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = scratch.path(); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   static std::string read(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -38,6 +38,7 @@ class AtomicFileTest : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
     return n;
   }
+  const test::ScratchDir scratch{"atomic"};
   fs::path dir;
 };
 
@@ -152,6 +153,82 @@ TEST_F(AtomicFileTest, DevicesAndFifosAreWrittenIntoNeverReplaced) {
   ::close(fds[0]);
   ::close(fds[1]);
   EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
+}
+
+TEST_F(AtomicFileTest, ANewFileTakesTheFirstNameWhereNothingStands) {
+  std::ofstream(dir / "1.txt") << "mine";
+  fs::create_symlink("nowhere", dir / "2.txt");  // a link, even a dangling one, holds its name
+  fs::create_directories(dir / "3.txt");
+  int n = 0;
+  const auto upTo = [&](int last) {
+    n = 0;
+    return [&n, last, this]() { return ++n <= last ? path(std::to_string(n) + ".txt") : std::string(); };
+  };
+  std::string error;
+  EXPECT_EQ(writeFileUnderFreeName(upTo(3), "new", error), "") << "every name is taken";
+  EXPECT_EQ(error, kNameTaken);
+  EXPECT_EQ(entries(), 3);  // no temporary left
+  EXPECT_EQ(writeFileUnderFreeName(upTo(9), "new", error), path("4.txt")) << error;
+  EXPECT_EQ(read(path("4.txt")), "new");
+  EXPECT_EQ(read(path("1.txt")), "mine");
+  EXPECT_TRUE(fs::is_symlink(dir / "2.txt"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(entries(), 4);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(path("4.txt")).permissions() & fs::perms::all), 0666 & ~mask);
+  // A directory that does not exist is the error it is, not a taken name.
+  EXPECT_EQ(writeFileUnderFreeName([&] { return path("none/1.txt"); }, "x", error), "");
+  EXPECT_NE(error, kNameTaken);
+}
+
+// As the kernel's protected_symlinks rule: in a sticky folder writable by
+// all, a link is followed only when it belongs to the user or to the
+// folder's owner. Another user's link there must not make the writer
+// replace the file it points to (with root's rights, any file).
+TEST_F(AtomicFileTest, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link owned by another user needs root";
+  constexpr uid_t kOther = 65534;
+  fs::create_directories(dir / "private");
+  const fs::path target = dir / "private" / "secret";
+  std::ofstream(target) << "root only";
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in a shared folder", 01777, 0, kOther, false},
+      {"the user's own link there", 01777, 0, 0, true},
+      {"the folder owner's link", 01777, kOther, kOther, true},
+      {"a folder without the sticky bit", 0777, 0, kOther, true},
+      {"a sticky folder only its owner writes", 01755, 0, kOther, true},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    std::string shared = (dir / ("shared_XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(shared.data()), nullptr);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+    const fs::path link = fs::path(shared) / "x.csv";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0) << std::strerror(errno);
+    // Also at the end of a chain that begins with the user's own link.
+    const fs::path own = dir / ("own" + std::to_string(i++));
+    fs::create_symlink(link, own);
+    for (const fs::path& name : {link, own}) {
+      std::ofstream(target) << "root only";
+      std::string error;
+      const bool written = writeFileAtomically(name.string(), "replaced", error);
+      EXPECT_EQ(written, c.followed) << c.what << ", " << name << ": " << error;
+      EXPECT_EQ(outputTarget(name.string()).kind == OutputTarget::Kind::Refused, !c.followed) << c.what;
+      EXPECT_EQ(read(target.string()), c.followed ? "replaced" : "root only") << c.what;
+      if (!c.followed) {
+        EXPECT_NE(error.find("symbolic link of another user"), std::string::npos) << error;
+      }
+      EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    }
+  }
 }
 
 }  // namespace

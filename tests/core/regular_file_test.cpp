@@ -8,6 +8,7 @@
 
 #include "core/regular_file.h"
 #include "fifo_guard.h"
+#include "scratch_dir.h"
 
 namespace vtr {
 namespace {
@@ -17,17 +18,13 @@ using Status = RegularFileRead::Status;
 
 class RegularFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vtr_regular_file_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = scratch.path(); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   std::string write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
     return path(name);
   }
+  const test::ScratchDir scratch{"regular_file"};
   fs::path dir;
 };
 

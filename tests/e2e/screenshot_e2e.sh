@@ -6,6 +6,9 @@
 #
 #   screenshot_e2e.sh VTR VTR-REPLAY RUN-DIR WORK-DIR
 #
+# The run works in a new directory of its own inside WORK-DIR (runs side by
+# side never share one), removed when the test passed.
+#
 # Needs Xvfb, xdotool, ImageMagick (import) and python3.
 set -u
 
@@ -26,8 +29,9 @@ for tool in Xvfb xdotool import python3 cmp; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
+mkdir -p "$WORK"
+WORK=$(mktemp -d "$(realpath "$WORK")/run-XXXXXX") || fail "no work directory"
 SHOT="$WORK/shot.png"
-rm -rf "$WORK"
 mkdir -p "$WORK/run" "$WORK/replay"
 for d in "$WORK/run" "$WORK/replay"; do
   cp "$RUN/vtr.cfg" "$d/"
@@ -36,7 +40,7 @@ done
 . "$HERE/virtual_display.sh"
 . "$HERE/window_screen.sh"
 ignore_dbus_leak "$WORK"
-trap stop_virtual_display EXIT
+trap finish EXIT
 trap 'echo "FAIL: time limit"; exit 124' TERM
 
 virtual_display_start "$WORK" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"

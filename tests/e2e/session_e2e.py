@@ -17,7 +17,9 @@ job is checked for its page.
 
 Every wait is for something to happen (a picture, a text, a file, the end
 of the program), at most WAIT seconds each. Needs Xvfb, xdotool,
-ImageMagick, pdfinfo and pdftoppm (poppler-utils).
+ImageMagick, pdfinfo and pdftoppm (poppler-utils). The run works in a new
+directory of its own inside WORK-DIR (runs side by side never share one),
+removed when the session passed.
 """
 import os
 import re
@@ -25,6 +27,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -367,17 +370,19 @@ def main(argv):
         if not shutil.which(tool):
             print("FAIL: %s is not installed" % tool)
             return 1
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+    os.makedirs(work, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="run-", dir=work)
     s = Session(vtr, replay, run, work)
     try:
         session(s)
     except (Failure, subprocess.SubprocessError, OSError) as e:
         print("FAIL: %s" % e)
         print("key script so far:\n" + s.script)
+        print("the run is kept in", work)
         return 1
     finally:
         s.stop()
+    shutil.rmtree(work)
     print("PASS")
     return 0
 

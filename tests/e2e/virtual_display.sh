@@ -9,6 +9,8 @@
 #                                input methods) is not the program's
 #   context_switches PID         the times the process's threads have been
 #                                switched out so far (its wake-ups)
+#   finish                       for the EXIT trap: ends both, then removes
+#                                WORK if the test passed, or names it
 #
 # The caller sets VTR_PID when it starts the program; EXIT ends both.
 
@@ -19,6 +21,12 @@ stop_virtual_display() {
   [ -n "$VTR_PID" ] && kill "$VTR_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
+}
+
+finish() {
+  local status=$?
+  stop_virtual_display
+  if [ "$status" = 0 ]; then rm -rf "$WORK"; else echo "the run is kept in $WORK"; fi
 }
 
 virtual_display_start() {

@@ -6,6 +6,9 @@
 #
 #   window_e2e.sh VTR RUN-DIR WORK-DIR
 #
+# The run works in a new directory of its own inside WORK-DIR (runs side by
+# side never share one), removed when the test passed.
+#
 # Needs Xvfb, xdotool, ImageMagick (import, convert) and python3.
 set -u
 
@@ -31,13 +34,13 @@ done
 [ -x "$VTR" ] || fail "no program at $VTR"
 [ -f "$RUN/vtr.cfg" ] || fail "no vtr.cfg in $RUN"
 
-rm -rf "$WORK"
 mkdir -p "$WORK"
+WORK=$(mktemp -d "$(realpath "$WORK")/run-XXXXXX") || fail "no work directory"
 
 . "$HERE/virtual_display.sh"
 . "$HERE/window_screen.sh"
 ignore_dbus_leak "$WORK"
-trap stop_virtual_display EXIT
+trap finish EXIT
 trap 'echo "FAIL: time limit"; exit 124' TERM
 
 # --- without a display: one line, exit code 1 ---

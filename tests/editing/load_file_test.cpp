@@ -10,6 +10,7 @@
 
 #include "editing/load_file.h"
 #include "../core/fifo_guard.h"
+#include "../core/scratch_dir.h"
 
 namespace vtr {
 namespace {
@@ -173,8 +174,8 @@ TEST(LoadFileRead, EndlessItemDoesNotExhaustMemory) {
 }
 
 TEST(LoadFileRead, FileOpenAndMissingFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "vtr_load_file_test";
-  std::filesystem::create_directories(dir);
+  const test::ScratchDir scratch("load_file");
+  const auto& dir = scratch.path();
   const auto path = (dir / "12.inp").string();
   { std::ofstream(path) << "1\n10 50 0\n"; }
   LoadTable t = markedTable();
@@ -190,14 +191,13 @@ TEST(LoadFileRead, FileOpenAndMissingFile) {
   EXPECT_EQ(readLoadFile((dir / "14.inp").string(), t2, rows2), LoadFileRead::TooLarge);
   EXPECT_EQ(rows2, 5);
   EXPECT_EQ(t2[1][0], -7);
-  std::filesystem::remove_all(dir);
 }
 
 // A directory, a FIFO (whose opening would wait for a writer) or a device
 // under the name is no load file: neither reader opens it.
 TEST(LoadFileRead, NoRegularFileIsNotALoadFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "vtr_load_file_special";
-  std::filesystem::remove_all(dir);
+  const test::ScratchDir scratch("load_file_special");
+  const auto& dir = scratch.path();
   std::filesystem::create_directories(dir / "14.inp");
   std::filesystem::create_directories(dir / "14.s1p");
   ASSERT_EQ(::mkfifo((dir / "15.inp").c_str(), 0600), 0);
@@ -216,7 +216,6 @@ TEST(LoadFileRead, NoRegularFileIsNotALoadFile) {
       EXPECT_FALSE(found);
     });
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(LoadInterpolation, TableOfCases) {

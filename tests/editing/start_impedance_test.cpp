@@ -18,6 +18,7 @@
 #include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/start_impedance.h"
+#include "../core/scratch_dir.h"
 #include "editing_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -280,14 +281,10 @@ class LoadFileFormTest : public StartImpedanceTest {
  protected:
   void SetUp() override {
     StartImpedanceTest::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("vtr_start_load_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    dir = scratch.path();
     st.dataPath = dir.string() + "/";
     std::ofstream(dir / "12.inp") << "3\r\n10, 50, -10\r\n20, 60, -20\r\n30, 80, 40\r\n";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // Gamma of R + jX in the 50-ohm system.
   static Complex gammaOf(double r, double x) {
@@ -296,6 +293,7 @@ class LoadFileFormTest : public StartImpedanceTest {
     return {(rn * rn + xn * xn - 1) / d, 2 * xn / d};
   }
 
+  const test::ScratchDir scratch{"start_load"};
   std::filesystem::path dir;
 };
 

@@ -16,6 +16,7 @@
 #include "editing/load_file.h"
 #include "editing/start_impedance.h"
 #include "network/start_point.h"
+#include "../core/scratch_dir.h"
 #include "editing_fixture.h"
 
 namespace vtr {
@@ -197,6 +198,99 @@ TEST(TouchstoneRead, MalformedFileNamesItsLineAndKeepsNoPoints) {
   }
 }
 
+// A 2-port's noise parameters after its data (rows of 5 numbers from a
+// frequency not above the last one) are left aside; S11 and S22 stay.
+TEST(TouchstoneRead, NoiseBlockOfATwoPortIsLeftAside) {
+  const std::string data = "# MHz S RI R 50\n100 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n200 0.2 0 0.9 0 0.9 0 0.1 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"restarting_lower", data + "\n! NOISE PARAMETERS\n50 1.2 0.5 45 0.3\n150 1.5 0.4 60 0.35\n"},
+      {"at_the_last_frequency", data + "200 1.2 0.5 45 0.3 ! noise\n300 1.5 0.4 60 0.35\n"},
+      {"v2_keyword",
+       "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 2\n[Number of Frequencies] 2\n"
+       "[Number of Noise Frequencies] 1\n[Network Data]\n100 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n"
+       "200 0.2 0 0.9 0 0.9 0 0.1 0\n[Noise Data]\n50 1.2 0.5 45 0.3\n[End]\n"},
+  };
+  for (const auto& c : cases) {
+    for (const int port : {1, 2}) {
+      const TouchstoneData d = parseTouchstone(c.text, 2, port);
+      ASSERT_TRUE(d.ok()) << c.name << ": line " << d.errorLine << ": " << d.error;
+      ASSERT_EQ(d.load.points.size(), 2u) << c.name;
+      EXPECT_TRUE(d.noiseSkipped) << c.name;
+      EXPECT_EQ(d.load.points[1].gamma.re, port == 1 ? 0.2 : 0.1) << c.name;
+      EXPECT_EQ(d.load.points[0].gamma.im, port == 1 ? 0.2 : 0.4) << c.name;
+    }
+  }
+  EXPECT_FALSE(parseTouchstone(data, 2).noiseSkipped);
+  // Not a noise block: a row of 5 above the last frequency, or in a 1-port;
+  // a noise row of another count.
+  const struct {
+    const char* name;
+    std::string text;
+    int ports, line;
+    const char* says;
+  } bad[] = {{"five_numbers_above_the_data", data + "300 1.2 0.5 45 0.3\n", 2, 4, "9 numbers"},
+             {"one_port", "# MHz S RI R 50\n100 0.1 0.2\n50 1.2 0.5 45 0.3\n", 1, 3, "3 numbers"},
+             {"short_noise_row", data + "50 1.2 0.5 45 0.3\n150 1.5 0.4 60\n", 2, 5, "5 numbers"}};
+  for (const auto& c : bad) {
+    const TouchstoneData d = parseTouchstone(c.text, c.ports);
+    EXPECT_FALSE(d.ok()) << c.name;
+    EXPECT_EQ(d.errorLine, c.line) << c.name << ": " << d.error;
+    EXPECT_NE(d.error.find(c.says), std::string::npos) << c.name << ": " << d.error;
+  }
+}
+
+// A field solver's file "not renormalized" gives the port impedance Zp of
+// every frequency; each point is referred to its own, power waves:
+// Z = (S Zp + conj(Zp))/(1 - S), kept as Gamma at Re Zp of the first point.
+//   100 MHz: S = 0.2 at Zp = 100: Gamma = 0.2 at R0 = 100
+//   200 MHz: S = 0 at 120 + j10: Z = 120 - j10 (the conjugate match)
+//   300 MHz: S = 0.5 at 80: Z = 80 * 1.5/0.5 = 240
+TEST(TouchstoneRead, PortImpedanceOfEveryFrequency) {
+  const char* oneport =
+      "! Exported by a field solver\n!Data is not renormalized\n# MHz S RI\n"
+      "100 0.2 0\n! Gamma ! 0 1\n! Port Impedance 100 0\n"
+      "200 0 0\n! Gamma ! 0 1\n! Port Impedance 120 10\n"
+      "300 0.5 0\n! Gamma ! 0 1\n! Port Impedance 80 0\n";
+  const char* twoport =
+      "!Data is not renormalized\n# MHz S RI\n"
+      "100 0.2 0 0 0 0 0 0.2 0\n! Port Impedance 100 0 50 0\n"
+      "200 0 0 0 0 0 0 0 0\n! Port Impedance 120 10 60 -5\n"
+      "300 0.5 0 0 0 0 0 0.5 0\n! Port Impedance 80 0 40 0\n";
+  const struct {
+    const char* name;
+    const char* text;
+    int ports, port;
+    double r0;
+    Complex z[3];  // the load at each point, ohm
+  } cases[] = {{"one_port", oneport, 1, 1, 100, {{150, 0}, {120, -10}, {240, 0}}},
+               {"two_port_s11", twoport, 2, 1, 100, {{150, 0}, {120, -10}, {240, 0}}},
+               {"two_port_s22", twoport, 2, 2, 50, {{75, 0}, {60, 5}, {120, 0}}}};
+  for (const auto& c : cases) {
+    const TouchstoneData d = parseTouchstone(c.text, c.ports, c.port);
+    ASSERT_TRUE(d.ok()) << c.name << ": line " << d.errorLine << ": " << d.error;
+    ASSERT_EQ(d.load.points.size(), 3u) << c.name;
+    EXPECT_EQ(d.load.referenceOhm, c.r0) << c.name;
+    EXPECT_TRUE(d.referenceFromComment && d.referencePerPoint) << c.name;
+    EXPECT_EQ(d.commentLowOhm, 0.8 * c.r0) << c.name;
+    EXPECT_EQ(d.commentHighOhm, 1.2 * c.r0) << c.name;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Complex g = gammaOfOhm(c.z[k].re, c.z[k].im, c.r0);
+      EXPECT_NEAR(d.load.points[k].gamma.re, g.re, 1e-15) << c.name << " " << k;
+      EXPECT_NEAR(d.load.points[k].gamma.im, g.im, 1e-15) << c.name << " " << k;
+    }
+  }
+  // The columns of an export run together ("Impedance0"): a port below
+  // cut-off, Zp = 0 + j29.24, leaves no load to read (power waves need Re Zp > 0).
+  const TouchstoneData reactive = parseTouchstone(
+      "!Data is not renormalized\n# GHZ S MA\n0.9 0.00017 180\n! Port Impedance0        29.2524 \n");
+  EXPECT_FALSE(reactive.ok());
+  EXPECT_EQ(reactive.errorLine, 4) << reactive.error;
+  EXPECT_NE(reactive.error.find("positive real part"), std::string::npos) << reactive.error;
+}
+
 TEST(TouchstoneRead, PortCountOfTheFileName) {
   const std::pair<const char*, int> cases[] = {{"7.s1p", 1}, {"a/b.S2P", 2}, {"x.s12p", 12},
                                                {"7.inp", 0}, {"s2p", 0},    {"x.sp", 0}};
@@ -291,12 +385,9 @@ class TouchstonePromptTest : public test::EditingFixture<NotingPlatform> {
  protected:
   void SetUp() override {
     EditingFixture::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("vtr_touchstone_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
+    dir = scratch.path();
     st.dataPath = dir.string() + "/";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -312,6 +403,7 @@ class TouchstonePromptTest : public test::EditingFixture<NotingPlatform> {
     return false;
   }
 
+  const test::ScratchDir scratch{"touchstone"};
   std::filesystem::path dir;
 };
 
@@ -361,21 +453,50 @@ TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTh
   EXPECT_EQ(st.measuredLoad->referenceOhm, 376.37);
 }
 
-// f0 moved out of the data later (F5, the f0 keys): said once per load.
-TEST_F(TouchstonePromptTest, F0LeavingTheDataIsToldOnce) {
+// A transistor's 2-port with its noise block, and a field solver's file
+// whose port impedance changes with frequency: each told for two seconds.
+TEST_F(TouchstonePromptTest, NotesOfANoiseBlockAndPortImpedancesPerFrequency) {
+  write("7.s2p", "# MHz S RI R 50\n10 0.2 0 0.9 0 0.9 0 0.1 0\n20 0.2 0 0.9 0 0.9 0 0.1 0\n5 1.2 0.5 45 0.3\n");
+  st.f0Mhz = 15;
+  startImpedance("F7{Enter}");
+  EXPECT_TRUE(pausedWith(2, "Noise parameters"));
+  EXPECT_TRUE(pausedWith(2, " not used"));
+  EXPECT_NEAR(st.nodeGamma[0][0], 0.2, 1e-15);
+  write("8.s1p", "!Data is not renormalized\n# MHz S RI\n10 0 0\n! Port Impedance 100 0\n20 0 0\n"
+                 "! Port Impedance 100 20\n");
+  st.langCode = "I";
+  startImpedance("F8{Enter}");
+  EXPECT_TRUE(pausedWith(2, "Rif. dai commenti:"));
+  EXPECT_TRUE(pausedWith(2, " Zp per frequenza"));
+  EXPECT_FALSE(pausedWith(2, "Parametri di rumore"));
+}
+
+// f0 moved out of the data later: said at every new f0 outside, in either
+// language; f0 back inside gives back what the note covered.
+TEST_F(TouchstonePromptTest, F0OutsideTheDataIsToldAtEveryNewF0AndGoesWhenBack) {
   write("7.s1p", "# MHz S RI R 50\n20 0.1 0\n30 0.5 0.5\n");
   st.f0Mhz = 25;
   startImpedance("F7{Enter}");
   EXPECT_NE(text(22, 60, 19), "f0 outside the data");
-  st.f0Mhz = 40;
-  recomputeStartAtF0(st, fb());
+  fb().printText(22, 60, "status", 15);
+  const auto newF0 = [&](std::string_view typed) {
+    type(typed);
+    enterF0(st, io);
+    EXPECT_TRUE(io.inputExhausted()) << typed;
+  };
+  newF0("40{Enter}");
   EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
   EXPECT_EQ(st.nodeGamma[0][0], 0.5);  // the last point held
   EXPECT_EQ(st.nodeGamma[0][1], 0.5);
-  fb().printText(22, 60, std::string(19, ' '), 15);
-  st.f0Mhz = 50;
-  recomputeStartAtF0(st, fb());
-  EXPECT_EQ(text(22, 60, 19), std::string(19, ' '));
+  newF0("50{Enter}");
+  EXPECT_EQ(text(22, 60, 19), "f0 outside the data");
+  newF0("25{Enter}");
+  EXPECT_EQ(text(22, 60, 19), "status" + std::string(13, ' '));
+  st.langCode = "I";
+  newF0("10{Enter}");
+  EXPECT_EQ(text(22, 60, 17), "f0 fuori dai dati");
+  newF0("20{Enter}");
+  EXPECT_EQ(text(22, 60, 6), "status");
 }
 
 TEST_F(TouchstonePromptTest, InpWinsOverS1p) {

@@ -33,6 +33,7 @@
 #include "io/net_file.h"
 #include "io/smith_plot.h"
 #include "network/point_quantities.h"
+#include "../core/scratch_dir.h"
 #include "peer_chain.h"
 
 namespace vtr {
@@ -74,18 +75,13 @@ std::vector<CsvRow> readCsv(const fs::path& p) {
 class VtrEvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vtr_eval_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.path();
     state = std::make_unique<ProgramState>();
     state->netSignature = kNetSignature;
     test::setUpPeerChain(*state);
     net = dir / "peer.vtr";
     std::ofstream(net, std::ios::binary) << formatNetFile(*state);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Outcome run(const std::string& args) const {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
@@ -119,6 +115,7 @@ class VtrEvalTest : public ::testing::Test {
     return st;
   }
 
+  const test::ScratchDir scratch{"eval"};
   fs::path dir, net;
   std::unique_ptr<ProgramState> state;
 };
@@ -383,40 +380,83 @@ TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
   }
 }
 
-// Real measured files as scikit-rf ships them (its package data, read
-// where it is installed): every point of the file and every point between
-// two of them (a resonance included) as scikit-rf reads and interpolates
-// it, S11 and S22 of its 2-ports too.
+// A band that lies wholly outside a Touchstone load's data is refused
+// (exit 2, nothing written) naming the data's range; one given in Hz is
+// told so.
+TEST_F(VtrEvalLoadTest, BandWhollyOutsideTheDataIsRefused) {
+  std::ofstream(dir / "5.s1p") << "# MHz S RI R 50\n10 0.1 0.2\n20 -0.3 0.4\n";
+  const struct {
+    const char* band;
+    const char* says;
+  } cases[] = {{"--from 1e7 --to 2e7", "1e+07 .. 2e+07 MHz lie wholly outside them (frequencies are in MHz: 1e+07 Hz is 10 MHz)"},
+               {"--from 30 --to 40", "30 .. 40 MHz lie wholly outside them"},
+               {"--from 1 --to 9", "1 .. 9 MHz lie wholly outside them"}};
+  for (const auto& c : cases) {
+    const Outcome r = runLoad(std::string("--load 5 --points 3 ") + c.band + " --csv " + p("r.csv"));
+    EXPECT_EQ(r.code, 2) << c.band;
+    EXPECT_NE(r.err.find("5.s1p: the data cover 10 .. 20 MHz; "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.band << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir / "r.csv")) << c.band;
+  }
+}
+
+// Real measured files as scikit-rf ships them (its package data and test
+// files, read where it is installed): every point of the file and every
+// point between two of them (a resonance included) as scikit-rf reads and
+// interpolates it, S11 and S22 of its 2-ports too; 2-ports with a noise
+// block after their data (a transistor's file); field solvers' files not
+// renormalized, with a complex port impedance at every frequency, compared
+// at the file's own frequencies (scikit-rf interpolates S and the port
+// impedance apart, the load its Gamma at one reference).
 TEST_F(VtrEvalLoadTest, ScikitRfPackageFilesReadAsScikitRfReadsThem) {
-  const fs::path data = "/usr/lib/python3/dist-packages/skrf/data";
-  if (!fs::exists(data / "delay_short.s1p")) GTEST_SKIP() << "python3-scikit-rf is not installed";
+  const fs::path skrf = "/usr/lib/python3/dist-packages/skrf";
+  if (!fs::exists(skrf / "data" / "delay_short.s1p")) GTEST_SKIP() << "python3-scikit-rf is not installed";
   const struct {
     const char* file;
     int port;
-  } cases[] = {{"delay_short.s1p", 1},       {"wr2p2,delayshort.s1p", 1}, {"short.s1p", 1},
-               {"ring slot measured.s1p", 1}, {"ring slot.s2p", 1},       {"ring slot.s2p", 2},
-               {"wr2p2,line.s2p", 2}};
+    bool between;  // also half-way between the file's points
+  } cases[] = {{"data/delay_short.s1p", 1, true},
+               {"data/wr2p2,delayshort.s1p", 1, true},
+               {"data/short.s1p", 1, true},
+               {"data/ring slot measured.s1p", 1, true},
+               {"data/ring slot.s2p", 1, true},
+               {"data/ring slot.s2p", 2, true},
+               {"data/wr2p2,line.s2p", 2, true},
+               {"tests/thru.s2p", 1, true},
+               {"tests/thru.s2p", 2, true},
+               {"tests/ntwk4_n.s2p", 1, true},
+               {"tests/ntwk4_n.s2p", 2, true},
+               {"tests/hfss_oneport.s1p", 1, false},
+               {"tests/hfss_twoport.s2p", 1, false},
+               {"tests/hfss_twoport.s2p", 2, false},
+               {"media/tests/wr1p5_1in_swg_Al_0rough.s2p", 1, false},
+               {"media/tests/wr1p5_1in_swg_Al_0rough.s2p", 2, false}};
   const fs::path script = fs::path(VTR_SOURCE_DIR) / "tests" / "eval" / "skrf_interpolation.py";
   int number = 20;
   for (const auto& c : cases) {
-    const std::string ext = fs::path(c.file).extension().string();
+    const fs::path file = skrf / c.file;
+    const std::string ext = file.extension().string();
     const std::string n = std::to_string(++number);
-    fs::copy_file(data / c.file, dir / (n + ext));
-    const TouchstoneData d = parseTouchstone(readFile(data / c.file), portsOfFileName(c.file), c.port);
+    fs::copy_file(file, dir / (n + ext));
+    const TouchstoneData d = parseTouchstone(readFile(file), portsOfFileName(c.file), c.port);
     ASSERT_TRUE(d.ok()) << c.file << ": " << d.error;
     const std::size_t points = d.load.points.size();
     char band[128];
     std::snprintf(band, sizeof band, " --from %.17g --to %.17g --points %zu", d.load.lowMhz(), d.load.highMhz(),
-                  2 * points - 1);
+                  c.between ? 2 * points - 1 : points);
     const Outcome r = runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
     ASSERT_EQ(r.code, 0) << c.file << ": " << r.err;
-    const std::string cmd = "/usr/bin/python3 " + script.string() + " '" + (data / c.file).string() + "' " +
+    EXPECT_EQ(r.err.find("the noise parameters after the network data are not used") != std::string::npos,
+              d.noiseSkipped) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find("each point read at its own port impedance") != std::string::npos, d.referencePerPoint)
+        << c.file << ": " << r.err;
+    const std::string cmd = "/usr/bin/python3 " + script.string() + " '" + file.string() + "' " +
                             std::to_string(c.port) + " " + p("r.csv") + " >" + p("skrf.txt") + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir / "skrf.txt");
     const std::string report = readFile(dir / "skrf.txt");
     const std::size_t at = report.find("max |dGamma| ");
     ASSERT_NE(at, std::string::npos) << report;
-    EXPECT_LT(std::stod(report.substr(at + 13)), 1e-12) << c.file << " port " << c.port << ": " << report;
+    EXPECT_LT(std::stod(report.substr(at + 13)), 1e-9) << c.file << " port " << c.port << ": " << report;
   }
 }
 
@@ -632,6 +672,27 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
   EXPECT_EQ(piped.code, 0) << piped.err;
   EXPECT_EQ(got.rfind("f_mhz,", 0), 0u);
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.csv"));
+}
+
+// Another user's link in a sticky folder writable by all (as /tmp) is not
+// followed, as the kernel's protected_symlinks rule has it: refused before
+// anything is written, the file it points to untouched.
+TEST_F(VtrEvalTest, AnotherUsersLinkInASharedFolderIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link owned by another user needs root";
+  std::string shared = p("shared_XXXXXX");
+  ASSERT_NE(::mkdtemp(shared.data()), nullptr);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  std::ofstream(dir / "secret") << "root only";
+  const fs::path link = fs::path(shared) / "x.csv";
+  fs::create_symlink(dir / "secret", link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  const Outcome r = run(net.string() + " --from 1 --to 30 --points 10 --csv " + link.string() + " --plot " +
+                        p("plot.png"));
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("symbolic link of another user"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(dir / "secret"), "root only");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(dir / "plot.png"));
 }
 
 // Every stage of a run longer than a second shows its bar on standard

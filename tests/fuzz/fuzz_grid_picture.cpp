@@ -1,21 +1,20 @@
 // Fuzzes the grid picture loader with any file contents, then draws the
 // three layers from what it loaded: no read or write outside gridPicture or
 // the screen, whatever the length field and the data say.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "chart/grid_layers.h"
+#include "fuzz_program.h"
 #include "platform/framebuffer.h"
 
 namespace {
 
-// The loader reads a file: one scratch file per fuzzing process.
+// The loader reads a file: one scratch file in the fuzzing process's own folder.
 const std::string& scratchPath() {
-  static const std::string path = "/tmp/vtr_fuzz_grid_" + std::to_string(getpid()) + ".pic";
+  static const std::string path = vtr::fuzz::runDir() + "/grid.pic";
   return path;
 }
 

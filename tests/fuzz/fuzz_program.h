@@ -5,7 +5,7 @@
 // of this folder is a fuzz target of its own.
 #pragma once
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +24,16 @@
 namespace vtr::fuzz {
 
 // The running program's folder (vtr.cfg) and data folder, one per process,
-// removed when the process ends.
+// made new by mkdtemp (never a name an earlier run, or another user's, left
+// behind) and removed when the process ends.
 inline void removeRunDir();
 inline const std::string& runDir() {
   static const std::string dir = [] {
-    const std::string d = "/tmp/vtr_fuzz_program_" + std::to_string(getpid());
+    std::string d = (std::filesystem::temp_directory_path() / "vtr_fuzz_program_XXXXXX").string();
+    if (::mkdtemp(d.data()) == nullptr) {
+      std::perror("fuzz_program: mkdtemp");
+      std::abort();
+    }
     std::filesystem::create_directories(d + "/data");
     std::ofstream(d + "/vtr.cfg") << "299.792, 20, \"" << d << "/data/\", \"E\", 32, 32, 1, 2, 4, 56\n";
     return d;

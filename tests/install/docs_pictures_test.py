@@ -5,7 +5,9 @@
                           --work WORK --readme README.md SCRIPT.keys...
 
 Redraws the pictures of the key scripts (their {png FILE} snapshots, at
-640 x 480) into WORK with packaging/render_keys.cmake, the same way
+640 x 480) into a new folder of this run's own inside WORK (runs side by
+side never share one; it is removed when all match) with
+packaging/render_keys.cmake, the same way
 `make docs` does, and compares each with docs/FILE pixel by pixel. Every
 picture drawn must be shown by the README, at the screen's 4:3 shape.
 When the program's screen changes on purpose, `make docs` redraws them.
@@ -15,7 +17,9 @@ import argparse
 import os
 import re
 import subprocess
+import shutil
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scripts"))
@@ -34,17 +38,16 @@ def main():
 
     source = os.path.dirname(os.path.abspath(args.readme))
     docs = os.path.join(source, "docs")
-    out = os.path.abspath(os.path.join(args.work, "out"))
-    if os.path.isdir(out):
-        for name in os.listdir(out):
-            os.remove(os.path.join(out, name))
+    os.makedirs(args.work, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="run-", dir=os.path.abspath(args.work))
+    out = os.path.join(work, "out")
     cmd = [args.cmake, f"-DREPLAY={os.path.abspath(args.replay)}", f"-DRUN_DIR={os.path.abspath(args.run_dir)}",
-           f"-DWORK={os.path.abspath(os.path.join(args.work, 'run'))}", f"-DOUT_DIR={out}",
+           f"-DWORK={os.path.join(work, 'run')}", f"-DOUT_DIR={out}",
            "-DSCRIPTS=" + ";".join(os.path.abspath(s) for s in args.scripts), "-DSCALE=640x480",
            "-P", os.path.join(source, "packaging", "render_keys.cmake")]
     proc = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
     if proc.returncode != 0:
-        print(f"FAIL: drawing the pictures: {proc.stdout}{proc.stderr}")
+        print(f"FAIL: drawing the pictures: {proc.stdout}{proc.stderr} (kept in {work})")
         return 1
 
     failures = []
@@ -81,8 +84,10 @@ def main():
         print(f"FAIL: {f}")
     if failures:
         print("(after a deliberate change of the screen, `make docs` redraws docs/)")
+        print(f"the pictures drawn are kept in {out}")
         return 1
     print(f"{len(drawn)} pictures match the program; the README shows {len(shown)}")
+    shutil.rmtree(work)
     return 0
 
 

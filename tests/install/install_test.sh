@@ -9,6 +9,9 @@
 # the user's vtr.cfg on the next.
 #
 #   install_test.sh SOURCE-DIR BUILD-DIR WORK-DIR "PROGRAM;PROGRAM..."
+#
+# The run works in a new directory of its own inside WORK-DIR (runs side
+# by side never share one), removed when every check passed.
 set -u
 
 SRC=$(realpath "$1")
@@ -21,15 +24,18 @@ has() { local p; for p in "${PROGRAMS[@]}"; do [ "$p" = "$1" ] && return 0; done
 # shellcheck source=install_lib.sh
 . "$SRC/tests/install/install_lib.sh"
 
-rm -rf "$WORK"
 mkdir -p "$WORK"
-WORK=$(realpath "$WORK")
+WORK=$(mktemp -d "$(realpath "$WORK")/run-XXXXXX") || { echo "FAIL: no work directory"; exit 1; }
 ROOT=$WORK/root
 BIN=$ROOT$PREFIX/bin
 SHARE=$ROOT$PREFIX/share
 
 # --- make install lays out exactly these files ---
-env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" install BUILD="$BUILD" DESTDIR="$ROOT" PREFIX="$PREFIX" \
+# make install configures and builds BUILD-DIR first; two runs of this test
+# on one build tree take turns, as two configurations of one tree at once
+# break each other (and the programs the other tests run).
+flock "$BUILD/CMakeFiles/install-test.lock" \
+  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" install BUILD="$BUILD" DESTDIR="$ROOT" PREFIX="$PREFIX" \
   >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; echo "FAIL: make install"; exit 1; }
 installed_files "$PREFIX" "${PROGRAMS[@]}" >"$WORK/expected.txt"
 (cd "$ROOT" && find . -type f -o -type l) | sed 's|^\.||' | sort >"$WORK/installed.txt"
@@ -168,4 +174,5 @@ if [ $failures -ne 0 ]; then
   echo "$failures checks failed; the work directory $WORK is kept"
   exit 1
 fi
+rm -rf "$WORK"
 echo "all installation checks passed"

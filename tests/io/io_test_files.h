@@ -12,16 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "../core/scratch_dir.h"
+
 namespace vtr::test {
 
-// <temp>/<prefix><test name>, empty.
-inline std::filesystem::path freshTestDir(const std::string& prefix) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / (prefix + info->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+// <prefix><test name>, empty, in this test program's own directory.
+inline std::filesystem::path freshTestDir(const std::string& prefix) { return testScratchDir(prefix); }
 
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -1,6 +1,8 @@
 // The page picture of a printer job, read back by poppler's tools: one US
 // Letter page, the listing as text, and the picture as one image of the
 // printer's dots at the printer's resolution, where the printer puts it.
+// A numbered job file and its page picture appear only whole, whenever the
+// program is killed.
 #include "io/print_pdf.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +11,16 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 
+#include "../platform/kill_loop.h"
+#include "core/atomic_file.h"
 #include "core/program_state.h"
 #include "io/printer_output.h"
+#include "platform/printer_sink.h"
 #include "io_test_files.h"
 #include "printer_screens.h"
 
@@ -176,6 +183,53 @@ TEST(PrintPdf, PageShowsTheListingAndThePrintersDotsAtTheirSize) {
     EXPECT_NEAR(inkBox.y0, top + dotBox.y0, 1);
     EXPECT_NEAR(inkBox.y1, top + dotBox.y1, 1);
   }
+}
+
+// A job file and then its page picture, as "W" writes them, killed at any
+// moment: every print-NNNN.prn holds the whole job, every print-NNNN.pdf a
+// whole page, and what a kill leaves behind takes no number.
+TEST(PrintPdf, AKilledWriterLeavesOnlyWholeJobsAndPages) {
+  auto st = std::make_unique<ProgramState>();
+  Framebuffer fb = busyScreen();
+  const std::string job = schematicListing(*st) + laserPicture(fb, false);
+  MadeDirectory made;
+  ASSERT_FALSE(made.path.empty());
+  const std::string dataPath = made.path.string() + "/";
+  const auto jobFile = [&] { writeNumberedJob(dataPath, job); };
+  const auto jobAndPage = [&] {
+    const PrinterJobResult r = writeNumberedJob(dataPath, job);
+    std::string error;
+    if (r.ok) writeJobPdf(job, r.numberedFile.substr(0, r.numberedFile.size() - 4) + ".pdf", error);
+  };
+  // Kills spread over the job file's writing, then over both files'.
+  for (const std::function<void()>& write : {std::function<void()>(jobFile), std::function<void()>(jobAndPage)}) {
+    const auto spread = timeOf(write);
+    EXPECT_GT(killWhileWriting(write, spread * 3 / 2, 40, 4), 0);
+  }
+
+  const auto numberOf = [](const std::string& name) { return std::stoi(name.substr(6, 4)); };
+  std::set<int> taken;
+  for (const auto& e : fs::directory_iterator(made.path)) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".vtr-part-") != std::string::npos) continue;
+    ASSERT_EQ(name.size(), 14u) << name;
+    taken.insert(numberOf(name));
+    const std::string bytes = slurp(e.path());
+    if (name.substr(10) == ".prn") {
+      EXPECT_EQ(bytes, job) << name;
+    } else {
+      EXPECT_EQ(name.substr(10), ".pdf");
+      EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u) << name;
+      EXPECT_EQ(bytes.substr(bytes.size() - 6), "%%EOF\n") << name;
+    }
+  }
+  ASSERT_TRUE(taken.count(1)) << "the first job was written whole";
+  // The next job takes the lowest number that neither file holds.
+  int next = 1;
+  while (taken.count(next)) ++next;
+  const PrinterJobResult r = writeNumberedJob(dataPath, job);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(numberOf(fs::path(r.numberedFile).filename().string()), next);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "platform/png/png_writer.h"
 
 namespace vtr {
@@ -92,7 +93,7 @@ TEST(PngLayout, RectanglesOffTheScreenAndAbsurdSizesAreRefused) {
 
 TEST(PngLayout, WrittenFileHasTheLayoutsSize) {
   Framebuffer fb;
-  const std::string path = ::testing::TempDir() + "vtr_png_layout_test.png";
+  const std::string path = test::testScratchRoot().string() + "/png_layout_test.png";
   std::string error;
   ASSERT_TRUE(writePng(fb, path, PngLayout{2, 1, 467, 347, 48, 48}, &error)) << error;
   std::ifstream in(path, std::ios::binary);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../core/scratch_dir.h"
 #include "process_gone.h"
 
 namespace vtr::test {
@@ -19,13 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(::testing::TempDir()) / (std::string("vtr_sink_") + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path freshDir() { return testScratchDir("sink_"); }
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

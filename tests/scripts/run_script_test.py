@@ -10,8 +10,9 @@ every byte a key, {Enter} {Up} {F5} ... named keys, {idle N}, {repeat KEY N},
 comments). Its comment lines that start with one of the words below set up the
 run and say what must hold afterwards; put them at the top.
 
-Setting up (before the run the work directory is emptied and the run
-directory, with vtr.cfg and vtr.pic, copied into it):
+Setting up (the run works in a new directory of its own inside WORK, so
+that runs side by side never share one, with the run directory's vtr.cfg
+and vtr.pic copied into it):
 
     #cfg TEXT          one line of vtr.cfg; several #cfg lines give several
                        lines. Without any #cfg line vtr.cfg is the default
@@ -79,8 +80,9 @@ first poll after the key before them, before the work the main loop leaves
 for a pass without a key (cursor moves, re-evaluation after key tuning).
 Put {idle 2} before a snapshot or at the end to let that work run.
 
-The work directory stays after the run for inspection: the final state is
-_final.json, the screen _final.png, the printer bytes _printer.out.
+When a check fails the work directory stays for inspection (its path is
+printed): the final state is _final.json, the screen _final.png, the
+printer bytes _printer.out. A run that passes removes it.
 """
 
 import argparse
@@ -92,6 +94,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 DEFAULT_CFG = '299.792, 20, "", "E", 32, 32, 1, 2, 4, 56'
@@ -464,7 +467,7 @@ def main():
 
     script = os.path.abspath(args.script)
     script_dir = os.path.dirname(script)
-    work = os.path.abspath(args.work)
+    work_parent = os.path.abspath(args.work)
     with open(script, "rb") as f:
         lines = f.read().split(b"\n")
 
@@ -511,13 +514,14 @@ def main():
             print(f"{args.script}: {p}")
         return 1
 
-    # A fresh work directory holding the run directory's files.
-    shutil.rmtree(work, ignore_errors=True)
+    # A new work directory of this run's own (runs side by side never share
+    # one) holding the run directory's files.
+    os.makedirs(work_parent, exist_ok=True)
+    work = tempfile.mkdtemp(prefix=os.path.splitext(os.path.basename(script))[0] + "-", dir=work_parent)
     if os.path.isdir(args.run_dir):
-        shutil.copytree(args.run_dir, work)
+        shutil.copytree(args.run_dir, work, dirs_exist_ok=True)
     else:
         print(f"{args.script}: note: run directory {args.run_dir} is missing; starting empty")
-        os.makedirs(work)
     cfg_path = os.path.join(work, "vtr.cfg")
     if no_cfg:
         if os.path.exists(cfg_path):
@@ -587,6 +591,7 @@ def main():
         print(f"{failures} of {len(checks)} checks failed; the run is kept in {work}")
         return 1
     print(f"{len(checks)} checks passed")
+    shutil.rmtree(work)
     return 0
 
 

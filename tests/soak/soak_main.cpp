@@ -3,6 +3,11 @@
 //
 // usage: vtr-soak [--seeds FIRST-LAST] [--keys N] [--dir DIR] [--checked PER_MILLE] [--picture VTR_PIC]
 //               [--screen-every KEY_PASSES]
+//
+// Each run works in a new folder of its own inside DIR (runs side by side
+// never share one), with a folder per seed; a passing seed's folder is
+// removed, and so is the run's when every seed passed.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,7 +57,11 @@ int main(int argc, char** argv) {
     }
   }
   std::filesystem::create_directories(dir);
-  dir = std::filesystem::absolute(dir).string();
+  dir = (std::filesystem::absolute(dir) / "run-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) {
+    std::perror(dir.c_str());
+    return 2;
+  }
   // Whatever a command writes to the current folder lands here too.
   if (chdir(dir.c_str()) != 0) return 2;
 
@@ -89,5 +98,6 @@ int main(int argc, char** argv) {
               "%.1f s, %d failed\n",
               last - first + 1, total.keys, total.passes, total.polls, total.checkedCommands,
               total.saveLoadChecks, secs, failed);
+  if (failed == 0) std::filesystem::remove_all(dir);
   return failed == 0 ? 0 : 1;
 }

@@ -6,7 +6,7 @@
 #
 #   bash tests/web/run_web_test.sh [NATIVE_BUILD]   (default: build)
 #
-# The pictures and figures of the run are left in NATIVE_BUILD/web_work.
+# A run that fails leaves its pictures in NATIVE_BUILD/web_work/run-XXXXXX.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}

@@ -35,7 +35,10 @@
 //   9. an abort of the module and an exception thrown through it are shown
 //      on the page, and so is the reason why a page opened as a file cannot
 //      run;
-//  10. two tabs saving in turn keep each other's files; a page without
+//  10. two tabs saving in turn keep each other's files; two tabs uploading,
+//      printing and taking F12 pictures at the same moments keep every file
+//      under the number they report; a link that inflates past any design
+//      is refused within a second and the page starts as usual; a page without
 //      IndexedDB (missing or refusing) runs on memory and says so; a copied
 //      #design= link opens the design and saves nothing, and a change to it
 //      brings the leave-page question; Shift+Tab leaves the screen and Tab
@@ -303,8 +306,10 @@ function browserCpuSeconds(rootPid) {
 
 async function main() {
   const o = parseArgs(process.argv.slice(2));
-  fs.rmSync(o.work, { recursive: true, force: true });
+  // A folder of this run's own inside --work (runs side by side never share
+  // one), removed when every check passed.
   fs.mkdirSync(o.work, { recursive: true });
+  o.work = fs.mkdtempSync(path.join(o.work, 'run-'));
 
   // Reference: the headless backend with the page's own vtr.cfg and vtr.pic.
   // The shipped vtr.cfg leaves the language open: "E" answers its screen.
@@ -893,6 +898,128 @@ async function main() {
     await tabA.close();
     await tabB.close();
 
+    //    Two tabs at the same moments, five times over: each uploads two
+    //    files by names of their own, prints a job and takes the F12
+    //    pictures while the other does the same. Every upload, job and
+    //    picture is kept under a number of its own, each tab's "Uploaded
+    //    … → N" names the file that holds that upload, and each job has its
+    //    page picture. In the first round both also upload a 41.inp of
+    //    their own: one is stored, and the other tab says it kept that one.
+    const ROUNDS = 5;
+    const storedBefore = await newPageFiles();
+    // In windows of their own: both are shown, so neither is throttled as a tab behind another.
+    const racers = [];
+    for (let t = 0; t < 2; t++) {
+      const tab = await browser.newPage({ type: 'window' });
+      racers.push(tab);
+      tab.on('dialog', (d) => d.dismiss().catch(() => {}));
+      await openPage(tab, url);
+      await tab.focus('#screen');
+      await typeActions(tab, scriptActions(START_KEYS));
+    }
+    const atOnce = (f) => Promise.all(racers.map(f));
+    const raceDir = path.join(o.work, 'upload-race');
+    fs.mkdirSync(raceDir);
+    const raced = [];  // {tab, round, file, text, name}: the uploads and the names their tab reported
+    let named41 = [];  // the messages of the first round
+    for (let round = 0; round < ROUNDS; round++) {
+      await atOnce((tab) => tab.evaluate(() => { document.getElementById('message').textContent = ''; }));
+      await atOnce(async (tab, t) => {
+        const files = [0, 1].map((i) => {
+          const file = `tab${t}-${round}-${i}.inp`;
+          const text = `! ${file}\n1\n100 ${25 + t} ${-30 - 2 * round - i}\n`;
+          fs.writeFileSync(path.join(raceDir, file), text);
+          raced.push({ tab: t, round, file, text, name: '' });
+          return path.join(raceDir, file);
+        });
+        if (round === 0) {
+          fs.mkdirSync(path.join(raceDir, `tab${t}`));
+          fs.writeFileSync(path.join(raceDir, `tab${t}`, '41.inp'), `! 41.inp of tab ${t}\n1\n100 30 -40\n`);
+          files.unshift(path.join(raceDir, `tab${t}`, '41.inp'));
+        }
+        await (await tab.$('#upload-input')).uploadFile(...files);
+      });
+      const texts = await atOnce((tab) => tab.waitForFunction(() => /Uploaded|Could not/.test(document.getElementById('message').textContent),
+                                                              { timeout: 10000 }).catch(() => {})
+        .then(() => tab.evaluate(() => document.getElementById('message').textContent)));
+      if (round === 0) named41 = texts;
+      for (const u of raced.filter((r) => r.round === round)) {
+        const m = new RegExp(`${u.file.replace(/\./g, '\\.')} \u2192 (\\d+\\.inp)`).exec(texts[u.tab]);
+        u.name = m ? m[1] : '';
+      }
+      await atOnce((tab) => typeActions(tab, scriptActions('W')));
+      await atOnce((tab) => press(tab, 'E'));
+      await atOnce((tab) => press(tab, 'F12'));
+      await atOnce((tab) => settle(tab, 5));
+    }
+    // Per tab and round: two uploads, a job and its page picture, two screen pictures.
+    const raceFiles = storedBefore.length + 2 * ROUNDS * 6;
+    await atOnce((tab) => tab.waitForFunction((n) => vtrPage.dataFiles().length >= n, { timeout: 10000 }, raceFiles).catch(() => {}));
+    await sleep(300);
+    await atOnce((tab) => tab.close());
+    const judge = await browser.newPage();
+    await openPage(judge, url);
+    const afterRace = await judge.evaluate(() => vtrPage.dataFiles().map((f) => ({
+      name: f.name, text: /\.inp$/.test(f.name) ? new TextDecoder().decode(FS.readFile('/data/' + f.name)) : '' })));
+    const added = afterRace.map((f) => f.name).filter((n) => !storedBefore.includes(n));
+    // They go again, so that the file list of the pages below is as it was.
+    await judge.evaluate((names) => {
+      window.vtrSyncBefore = vtrPage.lastSync;
+      names.forEach((n) => FS.unlink('/data/' + n));
+    }, added);
+    await judge.waitForFunction(() => vtrPage.lastSync > window.vtrSyncBefore, { timeout: 5000 }).catch(() => {});
+    await judge.close();
+    const addedOf = (re) => added.filter((n) => re.test(n));
+    const jobs = addedOf(/^print-\d{4}\.prn$/);
+    const unpictured = jobs.filter((j) => !added.includes(j.replace(/\.prn$/, '.png')));
+    const lost = raced.filter((u) => !u.name || !afterRace.some((f) => f.name === u.name && f.text === u.text));
+    check(lost.length === 0 && addedOf(/^\d+\.inp$/).length === raced.length + 1 && jobs.length === 2 * ROUNDS &&
+          unpictured.length === 0 && addedOf(/^screen-\d{4}\.png$/).length === 2 * ROUNDS &&
+          addedOf(/^screen-\d{4}-640x480\.png$/).length === 2 * ROUNDS,
+          `two tabs uploading, printing and taking pictures at once ${ROUNDS} times keep every file: ` +
+          `${raced.length - lost.length} of ${raced.length} uploads under the number their tab named` +
+          `${lost.length ? ` (lost: ${lost.map((u) => `${u.file} "${u.name}"`).join(', ')})` : ''}, ` +
+          `${jobs.length} of ${2 * ROUNDS} print jobs (${unpictured.length} without their picture), ` +
+          `${addedOf(/^screen-\d{4}\.png$/).length} of ${2 * ROUNDS} F12 pictures`);
+    const storedBy = named41.map((text) => /(Uploaded |, )41\.inp[,.]/.test(text));
+    const keptBy = named41.map((text) => /Kept the (stored )?41\.inp/.test(text));
+    const kept41 = afterRace.find((f) => f.name === '41.inp');
+    check(storedBy.filter(Boolean).length === 1 && keptBy[storedBy.indexOf(true) ^ 1] &&
+          kept41 && kept41.text.includes(`of tab ${storedBy.indexOf(true)}`),
+          `two tabs uploading a 41.inp at once: one is stored, the other tab keeps it and says so ` +
+          `("${named41.join('" / "')}")`);
+
+    //    A #design= link of 1.4 MB that inflates to 1 GiB, and one no longer
+    //    than a design can need that inflates to 48 MiB: each is refused
+    //    within a second of the page's start, and the program starts as
+    //    usual and takes keys.
+    const base64url = (b) => b.toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    const bombs = [['1 GiB', zlib.gzipSync(Buffer.alloc(1 << 30), { level: 9, strategy: zlib.constants.Z_RLE })],
+                   ['48 MiB', zlib.gzipSync(Buffer.alloc(48 << 20), { level: 9 })]];
+    const referenceStart = headless('E{idle 5}');
+    for (const [inflated, gz] of bombs) {
+      const link = `${url}#design=${base64url(gz)}`;
+      const bombed = await browser.newPage();
+      await bombed.evaluateOnNewDocument(() => {
+        window.vtrMessageAt = -1;
+        document.addEventListener('DOMContentLoaded', () => {
+          const m = document.getElementById('message');
+          new MutationObserver(() => { if (window.vtrMessageAt < 0 && m.textContent) window.vtrMessageAt = performance.now(); })
+            .observe(m, { childList: true, characterData: true, subtree: true });
+        });
+      });
+      await openPage(bombed, link);
+      const seen = await bombed.evaluate(() => ({ at: window.vtrMessageAt, text: document.getElementById('message').textContent }));
+      await bombed.focus('#screen');
+      await typeActions(bombed, scriptActions('E{idle 5}'));
+      const startDiff = differences(await canvasRgba(bombed), referenceStart.rgba);
+      const bombFault = await bombed.evaluate(() => vtrPage.fault);
+      await bombed.close();
+      check(bombFault === '' && seen.at >= 0 && seen.at < 1000 && /not opened/.test(seen.text) && startDiff.length === 0,
+            `a ${(link.length / 1e6).toFixed(2)} MB link inflating to ${inflated} is refused ${seen.at.toFixed(0)} ms after ` +
+            `the page's start ("${seen.text}"); the program starts as usual (${startDiff.length} pixels differ after "E")`);
+    }
+
     //    A page without IndexedDB (missing, or refusing to open) runs, saves
     //    into memory and says so, in a notice that stays and at the save.
     for (const [what, hide] of [['no IndexedDB', () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }],
@@ -1186,8 +1313,13 @@ async function main() {
     fs.rmSync(profile, { recursive: true, force: true });
   }
 
-  console.log(failures.length ? `${failures.length} check(s) failed` : 'all checks passed');
-  return failures.length ? 1 : 0;
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed; the pictures of the run are kept in ${o.work}`);
+    return 1;
+  }
+  fs.rmSync(o.work, { recursive: true, force: true });
+  console.log('all checks passed');
+  return 0;
 }
 
 main().then((code) => process.exit(code), (e) => {

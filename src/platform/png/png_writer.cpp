@@ -132,34 +132,25 @@ bool writePng(const Framebuffer& fb, const std::string& path, std::string* error
 
 namespace {
 
-// Why a file was not written.
-enum class WriteResult { Written, Exists, Failed };
-
-// Writes the image of a layout to `path` with the file writer, whole or not
-// at all; with Overwrite::Never a file of that name is kept (Exists).
-WriteResult writeImage(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
-                       Overwrite overwrite, std::string* error) {
+// The PNG file of a layout's image in `bytes`; false with a reason (naming
+// `path`) in `error` when there is none.
+bool encodeImage(const Framebuffer& fb, const std::string& path, const PngLayout& layout, std::string& bytes,
+                 std::string* error) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb = layoutRgb(fb, layout, width, height);
   if (rgb.empty()) {
     if (error) *error = path + ": the picture size or screen rectangle is out of range";
-    return WriteResult::Failed;
+    return false;
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
     rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
-  std::string bytes;
   const char* failure = nullptr;
   if (!writeRows(&bytes, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), &failure)) {
     if (error) *error = path + ": " + (failure ? failure : "cannot form the picture");
-    return WriteResult::Failed;
+    return false;
   }
-  std::string why;
-  bool exists = false;
-  if (writeFileAtomically(path, bytes, why, overwrite, &exists)) return WriteResult::Written;
-  if (exists) return WriteResult::Exists;
-  if (error) *error = path + ": " + why;
-  return WriteResult::Failed;
+  return true;
 }
 
 constexpr int kMaxScreenshot = 9999;
@@ -186,7 +177,11 @@ std::string screenshotPath(const std::string& dir, int n) {
 
 bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
               std::string* error) {
-  return writeImage(fb, path, layout, Overwrite::Allowed, error) == WriteResult::Written;
+  std::string bytes, why;
+  if (!encodeImage(fb, path, layout, bytes, error)) return false;
+  if (writeFileAtomically(path, bytes, why)) return true;
+  if (error) *error = path + ": " + why;
+  return false;
 }
 
 std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, std::string* error) {
@@ -199,16 +194,19 @@ std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, st
     if (error) *error = "cannot read the directory " + dir + ": " + ec.message();
     return {};
   }
+  std::string bytes;
+  if (!encodeImage(fb, screenshotPath(dir, highest < kMaxScreenshot ? highest + 1 : 1), PngLayout{}, bytes, error))
+    return {};
   // Above the highest first; once that is 9999, any gap from the start.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int n = pass == 0 ? highest + 1 : 1; n <= kMaxScreenshot; ++n) {
-      const std::string path = screenshotPath(dir, n);
-      const WriteResult r = writeImage(fb, path, PngLayout{}, Overwrite::Never, error);
-      if (r == WriteResult::Written) return path;
-      if (r == WriteResult::Failed) return {};
-    }
-  }
-  if (error) *error = dir + ": screenshots 0001 to 9999 all exist";
+  int pass = 0, n = highest;
+  const auto nextName = [&]() -> std::string {
+    if (++n > kMaxScreenshot && pass++ == 0) n = 1;
+    return n <= kMaxScreenshot ? screenshotPath(dir, n) : std::string();
+  };
+  std::string why;
+  const std::string path = writeFileUnderFreeName(nextName, bytes, why);
+  if (!path.empty()) return path;
+  if (error) *error = why == kNameTaken ? dir + ": screenshots 0001 to 9999 all exist" : screenshotPath(dir, n) + ": " + why;
   return {};
 }
 

@@ -47,9 +47,10 @@ bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& l
 
 // Screenshots: dir/screen-NNNN.png, NNNN one above the highest number
 // already there (0001 in an empty directory; the lowest free number once 9999
-// is taken). The file is created exclusively, so an existing picture is
-// never overwritten, even by another program writing at the same moment.
-// Every picture is written whole by the file writer (core/atomic_file.h).
+// is taken). The picture is written whole first and then given the first
+// free number by the file writer (core/atomic_file.h), so an existing
+// picture is never overwritten, even by another program writing at the
+// same moment, and no name shows a partial picture.
 // Returns the path written, or an empty string with `error` set (when given).
 std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir,
                                std::string* error = nullptr);

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
+
+#include "core/c_number_text.h"
 
 namespace vtr {
 
@@ -42,10 +45,11 @@ void SdlPlatform::logIdle() {
 void SdlPlatform::logPresent() {
   if (!timing_.file) return;
   const double t = monotonicSeconds();
-  if (!shownOnce_) std::fprintf(timing_.file, "first-present %.6f\n", t);
-  std::fprintf(timing_.file, "present %.6f\n", t);
+  const std::string seconds = fixedText(t, 6);
+  if (!shownOnce_) std::fprintf(timing_.file, "first-present %s\n", seconds.c_str());
+  std::fprintf(timing_.file, "present %s\n", seconds.c_str());
   if (timing_.awaiting >= 0 && display().version() != timing_.idleVersion) {
-    std::fprintf(timing_.file, "key-to-present %.6f %.6f\n", timing_.awaiting, t);
+    std::fprintf(timing_.file, "key-to-present %s %s\n", fixedText(timing_.awaiting, 6).c_str(), seconds.c_str());
     timing_.awaiting = -1;
   }
   std::fflush(timing_.file);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/cp437_text.h"
@@ -23,6 +24,12 @@ EM_JS(void, vtr_page_show, (const std::uint8_t* rgba, int x, int y, int w, int h
       { Module.vtrPage.show(rgba, x, y, w, h); });
 EM_JS(void, vtr_page_beep, (), { Module.vtrPage.beep(); });
 EM_JS(void, vtr_page_print_job, (const char* name), { Module.vtrPage.printJob(UTF8ToString(name)); });
+// Stores a print job as the next numbered job file, its number taken under
+// the browser storage's lock against every tab's files; resolves with its
+// path (malloc'd), or 0 when it could not be written.
+EM_ASYNC_JS(char*, vtr_page_store_print_job, (const char* bytes, int size), {
+  return await Module.vtrPage.storePrintJob(HEAPU8.slice(bytes, bytes + size));
+});
 // The path of a net file the page asks the program to open (malloc'd), or 0.
 EM_JS(char*, vtr_page_take_open_request, (), { return Module.vtrPage.takeOpenRequest(); });
 // Resolves at the next animation frame or input event (0), at the next
@@ -170,8 +177,22 @@ std::string WebPlatform::takeOpenRequest() {
 
 // --- printer ---
 
-PrinterJob WebPlatform::startPrinterJob(std::string bytes, const PrinterRoute& route) {
-  return PrinterJob(PrinterRoute{std::string(), route.dataPath}, std::move(bytes));
+PrinterJob WebPlatform::startPrinterJob(std::string bytes, const PrinterRoute& /*route*/) {
+  // Numbered by the page, not from this tab's copy of the data directory:
+  // another tab of the site may have stored a job under the next number
+  // that this copy has not seen yet.
+  PrinterJobResult result;
+  char* path = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+                   ? vtr_page_store_print_job(bytes.data(), static_cast<int>(bytes.size()))
+                   : nullptr;
+  if (path) {
+    result.numberedFile = path;
+    std::free(path);
+  } else {
+    result.ok = false;
+    result.error = "the job could not be stored";
+  }
+  return PrinterJob::finishedWith(std::move(result));
 }
 
 void WebPlatform::printerJobEnded(const PrinterJobResult& result) {

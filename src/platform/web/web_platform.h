@@ -59,7 +59,8 @@ class WebPlatform : public Platform {
   // A click on a net file in the page's file list.
   std::string takeOpenRequest() override;
   // In the browser every job is a numbered job file in the data directory,
-  // whatever destination is configured: there is no device or command.
+  // whatever destination is configured: there is no device or command. The
+  // page stores it and chooses its number against the files of every tab.
   PrinterJob startPrinterJob(std::string bytes, const PrinterRoute& route) override;
   // A numbered job file is offered for download.
   void printerJobEnded(const PrinterJobResult& result) override;

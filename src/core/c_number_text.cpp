@@ -1,0 +1,60 @@
+// Number conversions by std::to_chars, which the C++ standard defines as
+// printf's in the C locale and which never looks at the process locale.
+#include "core/c_number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace vtr {
+
+namespace {
+
+enum class Form { general, fixed, scientific };
+
+std::string converted(double v, Form form, int precision) {
+  if (precision < 0) precision = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  const std::chars_format f = form == Form::general ? std::chars_format::general
+                              : form == Form::fixed ? std::chars_format::fixed
+                                                    : std::chars_format::scientific;
+  // Room for the 309 integer digits of the largest double in fixed form.
+  std::string text(static_cast<std::size_t>(precision) + 330, '\0');
+  const auto r = std::to_chars(text.data(), text.data() + text.size(), v, f, precision);
+  text.resize(r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - text.data()) : 0);
+  return text;
+#else
+  // A C++ library without the floating-point to_chars (emscripten's): its C
+  // library (musl) writes "." in every locale, and the browser program never
+  // sets one.
+  const char* const spec = form == Form::general ? "%.*g" : form == Form::fixed ? "%.*f" : "%.*e";
+  const int n = std::snprintf(nullptr, 0, spec, precision, v);
+  if (n <= 0) return {};
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(text.data(), text.size(), spec, precision, v);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+#endif
+}
+
+}  // namespace
+
+std::string generalText(double v, int precision) { return converted(v, Form::general, precision); }
+
+std::string signedGeneralText(double v, int precision) {
+  std::string text = generalText(v, precision);
+  if (!std::signbit(v)) text.insert(text.begin(), '+');
+  return text;
+}
+
+std::string fixedText(double v, int decimals) { return converted(v, Form::fixed, decimals); }
+
+std::string scientificText(double v, int decimals) { return converted(v, Form::scientific, decimals); }
+
+std::string alignedRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace vtr
