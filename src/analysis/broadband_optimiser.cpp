@@ -8,13 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <complex>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "analysis/bode_fano_bound.h"
 #include "analysis/match_chain.h"
@@ -756,29 +752,21 @@ void runJobs(std::size_t n, int threads, const std::function<void(std::size_t)>&
              const std::function<void(std::size_t, std::size_t)>& progress,
              const std::atomic<bool>* cancel) {
   std::atomic<std::size_t> next{0}, done{0};
-  std::mutex m;
-  std::condition_variable finished;
   auto work = [&] {
     for (;;) {
       const std::size_t k = next.fetch_add(1);
       if (k >= n) return;
       if (!(cancel && cancel->load())) job(n - 1 - k);
-      if (done.fetch_add(1) + 1 == n) {
-        const std::lock_guard<std::mutex> lock(m);
-        finished.notify_all();
-      }
+      done.fetch_add(1);
     }
   };
-  const auto workers = static_cast<std::size_t>(std::min<std::size_t>(
-      static_cast<std::size_t>(workerCount(threads)), std::max<std::size_t>(n, 1)));
-  std::vector<std::thread> pool;
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
-  {
-    std::unique_lock<std::mutex> lock(m);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done.load() >= n; }))
-      if (progress) progress(done.load(), n);
+  const auto workers = std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)),
+                                             std::max<std::size_t>(n, 1));
+  if (progress) {
+    runOnWorkers(workers, work, [&] { progress(done.load(), n); });
+  } else {
+    runOnWorkers(workers, work);
   }
-  for (std::thread& t : pool) t.join();
   if (progress && !(cancel && cancel->load())) progress(n, n);
 }
 

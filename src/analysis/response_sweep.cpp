@@ -3,12 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "network/point_quantities.h"
 
@@ -34,51 +30,30 @@ std::vector<double> frequenciesByStep(double f1, double f2, double s) {
   return f;
 }
 
-int workerCount(int threads) {
-  if (threads > 0) return threads;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
 void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
                     const SweepProgress& progress) {
-  const std::size_t workers =
-      std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)), std::max<std::size_t>(n, 1));
+  const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)),
+                                                    std::max<std::size_t>((n + kMinChunk - 1) / kMinChunk, 1));
   // Chunks small enough to balance the workers, large enough that taking
-  // one costs nothing against its points.
-  const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 16) + 1, 64, 16384);
+  // one and waking a worker cost nothing against its points.
+  const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 8) + 1, kMinChunk, 65536);
   std::atomic<std::size_t> next{0}, done{0};
-  std::mutex m;
-  std::condition_variable finished;
   auto work = [&] {
     for (;;) {
       const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + chunk);
       body(begin, end);
-      if (done.fetch_add(end - begin) + (end - begin) == n) {
-        const std::lock_guard<std::mutex> lock(m);
-        finished.notify_all();
-      }
+      done.fetch_add(end - begin);
     }
   };
-  if (workers <= 1 && !progress) {
-    work();
-    return;
-  }
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
   if (progress) {
-    // Every tenth of a second until the last chunk is done, which ends the
-    // wait at once.
-    std::unique_lock<std::mutex> lock(m);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done.load() >= n; }))
-      progress(done.load(), n);
+    runOnWorkers(workers, work, [&] { progress(done.load(), n); });
+    progress(n, n);
+  } else {
+    runOnWorkers(workers, work);
   }
-  for (std::thread& t : pool) t.join();
-  if (progress) progress(n, n);
 }
 
 std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,

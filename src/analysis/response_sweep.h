@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/worker_pool.h"
 #include "network/chain_response.h"
 
 namespace vtr {
@@ -23,12 +24,12 @@ std::vector<double> frequenciesByStep(double f1, double f2, double s);
 // Called on the calling thread while workers run: (done, total) items.
 using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 
-// The number of worker threads `threads` asks for: 0 = all cores, at least 1.
-int workerCount(int threads);
-
 // Runs body(begin, end) over [0, n) in chunks on `threads` workers (0 = all
-// cores); progress, when given, is called about ten times a second and once
-// at the end.
+// cores) of the process's pool (core/worker_pool.h). A chunk holds at least
+// kMinChunk items (a few hundred microseconds of evaluation), so a small n
+// runs on fewer threads, or on the calling one alone. progress, when given,
+// is called about ten times a second and once at the end.
+inline constexpr std::size_t kMinChunk = 4096;
 void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
                     const SweepProgress& progress = {});
