@@ -49,6 +49,27 @@ BENCHMARK(BM_VtrEvalPeerChain)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// All cores against one thread at small sizes: points (10^3, 10^4, 10^5),
+// then threads (1 or 0 = all cores).
+void BM_VtrEvalThreadsBySize(benchmark::State& state) {
+  auto st = std::make_unique<vtr::ProgramState>();
+  vtr::test::setUpPeerChain(*st);
+  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<double> f = vtr::frequenciesByPoints(1, 30, n);
+  const int threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads);
+    benchmark::DoNotOptimize(gamma.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_VtrEvalThreadsBySize)
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 void BM_VtrEvalYield10000x201(benchmark::State& state) {
   auto st = std::make_unique<vtr::ProgramState>();
   vtr::test::setUpPeerChain(*st);

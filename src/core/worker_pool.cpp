@@ -13,7 +13,8 @@ namespace vtr {
 
 int workerCount(int threads) {
   if (threads > 0) return threads;
-  const unsigned cores = std::thread::hardware_concurrency();
+  // Asked once: the C library reads it from a file each time.
+  static const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
