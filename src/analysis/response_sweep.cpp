@@ -10,34 +10,43 @@
 
 namespace vtr {
 
-std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n) {
+double FrequencyGrid::at(std::size_t i) const {
+  if (step != 0) return std::min(f1 + static_cast<double>(i) * step, f2);
+  if (i + 1 == n) return f2;
+  return f1 + (f2 - f1) * static_cast<double>(i) / static_cast<double>(n - 1);
+}
+
+std::vector<double> FrequencyGrid::all() const {
   std::vector<double> f(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    f[i] = f1 + (f2 - f1) * static_cast<double>(i) / static_cast<double>(n - 1);
-  }
-  if (n > 0) f[n - 1] = f2;
+  for (std::size_t i = 0; i < n; ++i) f[i] = at(i);
   return f;
 }
 
-std::vector<double> frequenciesByStep(double f1, double f2, double s) {
-  std::vector<double> f;
+FrequencyGrid gridByPoints(double f1, double f2, std::size_t n) { return FrequencyGrid{f1, f2, 0, n}; }
+
+FrequencyGrid gridByStep(double f1, double f2, double s) {
+  // f1 + i*s up to f2 and 1E-9 of a step past it (then f2 itself).
   const double last = f2 + std::fabs(s) * 1E-9;
-  for (std::size_t i = 0;; ++i) {
-    const double v = f1 + static_cast<double>(i) * s;
-    if (!(v <= last)) break;
-    f.push_back(std::min(v, f2));
-  }
-  return f;
+  std::size_t n = 0;
+  while (f1 + static_cast<double>(n) * s <= last) ++n;
+  return FrequencyGrid{f1, f2, s, n};
 }
+
+std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n) {
+  return gridByPoints(f1, f2, n).all();
+}
+
+std::vector<double> frequenciesByStep(double f1, double f2, double s) { return gridByStep(f1, f2, s).all(); }
 
 void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
-                    const SweepProgress& progress) {
+                    const SweepProgress& progress, std::size_t minChunk) {
+  minChunk = std::max<std::size_t>(minChunk, 1);
   const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)),
-                                                    std::max<std::size_t>((n + kMinChunk - 1) / kMinChunk, 1));
+                                                    std::max<std::size_t>((n + minChunk - 1) / minChunk, 1));
   // Chunks small enough to balance the workers, large enough that taking
   // one and waking a worker cost nothing against its points.
-  const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 8) + 1, kMinChunk, 65536);
+  const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 8) + 1, minChunk, std::max<std::size_t>(minChunk, 65536));
   std::atomic<std::size_t> next{0}, done{0};
   auto work = [&] {
     for (;;) {

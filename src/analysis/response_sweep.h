@@ -21,18 +21,31 @@ std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n);
 // step of it); each frequency is f1 + i*s, not a running sum.
 std::vector<double> frequenciesByStep(double f1, double f2, double s);
 
+// The frequencies of a band by index, each formed as frequenciesByPoints
+// and frequenciesByStep form it, without holding them all.
+struct FrequencyGrid {
+  double f1 = 0, f2 = 0;
+  double step = 0;  // 0: n points from f1 to f2
+  std::size_t n = 0;
+  std::size_t size() const { return n; }
+  double at(std::size_t i) const;
+  std::vector<double> all() const;
+};
+FrequencyGrid gridByPoints(double f1, double f2, std::size_t n);
+FrequencyGrid gridByStep(double f1, double f2, double s);
+
 // Called on the calling thread while workers run: (done, total) items.
 using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Runs body(begin, end) over [0, n) in chunks on `threads` workers (0 = all
 // cores) of the process's pool (core/worker_pool.h). A chunk holds at least
-// kMinChunk items (a few hundred microseconds of evaluation), so a small n
-// runs on fewer threads, or on the calling one alone. progress, when given,
-// is called about ten times a second and once at the end.
+// minChunk items (by default a few hundred microseconds of evaluation), so
+// a small n runs on fewer threads, or on the calling one alone. progress,
+// when given, is called about ten times a second and once at the end.
 inline constexpr std::size_t kMinChunk = 4096;
 void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
-                    const SweepProgress& progress = {});
+                    const SweepProgress& progress = {}, std::size_t minChunk = kMinChunk);
 
 // The input Gamma of the model at every frequency (exact, or the fast
 // evaluation's values: chainInputGammas).

@@ -55,7 +55,7 @@ bool isTemporaryName(std::string_view name) {
 // Into a device or FIFO, as a redirection does: no creation, no
 // truncation. Non-blocking open, so a FIFO without a reader fails at once
 // (ENXIO) instead of waiting.
-bool writeStream(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeStream(const std::string& path, const ByteProducer& produce, std::string& error) {
   SigpipeHeld held;
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -68,12 +68,16 @@ bool writeStream(const std::string& path, std::string_view bytes, std::string& e
     error = "the name changed while it was written";
     return false;
   }
-  error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+  // Each piece within kStreamWriteSeconds of the one before.
+  const bool complete = produce([&](std::string_view bytes) {
+    if (error.empty()) error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+    return error.empty();
+  });
+  if (!complete && error.empty()) error = kNotFinished;
   if (::close(fd) != 0 && error.empty()) error = failureText(errno);
   return error.empty();
 }
 
-// The kind of what stands at t.path.
 void classify(const struct stat& info, OutputTarget& t) {
   if (S_ISREG(info.st_mode)) {
     t.kind = OutputTarget::Kind::File;
@@ -200,24 +204,35 @@ mode_t newFileMode() {
 // A temporary file beside `path` (mkstemp: a name nobody else holds),
 // holding `bytes` with permissions `mode`, flushed to the disk and closed.
 // Empty on failure, with the reason in `error` and nothing left behind.
-std::string writeTemporary(const std::string& path, std::string_view bytes, mode_t mode, std::string& error) {
+std::string writeTemporary(const std::string& path, const ByteProducer& produce, mode_t mode, std::string& error) {
   std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     error = failureText(errno);
     return {};
   }
-  bool ok = writeAll(fd, bytes);
+  int savedErrno = 0;
+  bool written = true;
+  const bool complete = produce([&](std::string_view bytes) {
+    if (written && !writeAll(fd, bytes)) {
+      written = false;
+      savedErrno = errno;
+    }
+    return written;
+  });
+  bool ok = written && complete;
   if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
-  if (ok) ok = ::fsync(fd) == 0;
-  int savedErrno = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     savedErrno = errno;
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    error = failureText(savedErrno);
+    error = written && !complete ? std::string(kNotFinished) : failureText(savedErrno);
     return {};
   }
   return temp;
@@ -273,9 +288,23 @@ Published publishNew(const std::string& temp, const std::string& path, int& errn
   return Published::Failed;
 }
 
+// The whole content as one piece.
+ByteProducer wholeBytes(std::string_view bytes) {
+  return [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); };
+}
+
+// writeFileUnderFreeName with produced content.
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& produce,
+                                       std::string& error);
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& name, std::string_view bytes, std::string& error,
+                         Overwrite overwrite, bool* exists) {
+  return writeFileAtomically(name, wholeBytes(bytes), error, overwrite, exists);
+}
+
+bool writeFileAtomically(const std::string& name, const ByteProducer& bytes, std::string& error,
                          Overwrite overwrite, bool* exists) {
   if (exists) *exists = false;
   const OutputTarget target = outputTarget(name);
@@ -296,7 +325,7 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
   if (overwrite == Overwrite::Never) {
     std::size_t tries = 0;
     const std::string written =
-        writeFileUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error);
+        writeProducedUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error);
     if (written.empty() && exists && error == kNameTaken) *exists = true;
     return !written.empty();
   }
@@ -317,6 +346,13 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
 
 std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
                                    std::string& error) {
+  return writeProducedUnderFreeName(nextName, wholeBytes(bytes), error);
+}
+
+namespace {
+
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& bytes,
+                                       std::string& error) {
   std::string name = nextName();
   if (name.empty()) {
     error = kNameTaken;
@@ -341,5 +377,7 @@ std::string writeFileUnderFreeName(const std::function<std::string()>& nextName,
   error = kNameTaken;
   return {};
 }
+
+}  // namespace
 
 }  // namespace vtr

@@ -52,6 +52,21 @@ std::string fixedText(double v, int decimals) { return converted(v, Form::fixed,
 
 std::string scientificText(double v, int decimals) { return converted(v, Form::scientific, decimals); }
 
+char* shortestText(double v, char* out) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  return std::to_chars(out, out + kShortestTextMax, v).ptr;
+#else
+  // 17 significant digits read back to the same double too.
+  const int n = std::snprintf(out, kShortestTextMax, "%.17g", v);
+  return out + (n > 0 ? n : 0);
+#endif
+}
+
+std::string shortestText(double v) {
+  char text[kShortestTextMax];
+  return std::string(text, shortestText(v, text));
+}
+
 std::string alignedRight(std::string text, std::size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;

@@ -24,6 +24,12 @@ std::string fixedText(double v, int decimals);
 // printf("%.*e", decimals, v): one digit, the point, decimals, "e", sign
 // and at least two exponent digits.
 std::string scientificText(double v, int decimals);
+// The shortest text that reads back to exactly v ("0.1", "1e+300",
+// "-0", "inf", "nan"), written at `out` (room for kShortestTextMax
+// characters); returns the end. Locale-free like the rest.
+inline constexpr std::size_t kShortestTextMax = 32;
+char* shortestText(double v, char* out);
+std::string shortestText(double v);
 // printf("%*s", width, text): blanks before text up to width characters.
 std::string alignedRight(std::string text, std::size_t width);
 

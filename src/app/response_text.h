@@ -1,0 +1,36 @@
+// vtr-eval's text outputs (CSV, Touchstone, the table) made while they are
+// written: the band's rows in blocks, each block's rows formed and
+// formatted in parallel pieces on the worker pool and handed on in their
+// order, so that memory stays bounded whatever the number of points, and
+// the formatting (most of the work of a large file) runs on every core.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "analysis/response_sweep.h"
+#include "core/atomic_file.h"
+
+namespace vtr {
+
+// Rows begin..end of the band into out[0 .. end - begin).
+using RowSource = std::function<void(std::size_t begin, std::size_t end, ResponseRow* out)>;
+// Appends the text of one row to `text`.
+using RowFormat = void (*)(const ResponseRow& row, std::string& text);
+
+// The text: `header`, then each of the n rows formatted in order. progress,
+// when given, is called on the calling thread between blocks.
+ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
+                          SweepProgress progress = {});
+
+// f, Re G, Im G, |G|, return loss, SWR, R, X: each the shortest text that
+// reads back to the same number, comma-separated.
+void csvRow(const ResponseRow& row, std::string& text);
+// f, Re G, Im G, blank-separated, shortest texts.
+void s1pRow(const ResponseRow& row, std::string& text);
+// The table's fixed columns: printf's "%14.6f %12.8f %12.8f %10.8f %9.4f
+// %11.5g %13.6g %13.6g".
+void tableRow(const ResponseRow& row, std::string& text);
+
+}  // namespace vtr
