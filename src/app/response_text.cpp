@@ -2,6 +2,7 @@
 #include "app/response_text.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,16 +18,23 @@ constexpr std::size_t kPieceRows = 1024;
 // Pieces of a block for each worker: enough to balance them.
 constexpr std::size_t kPiecesPerWorker = 8;
 
-void appendShortest(double v, std::string& text) {
-  char digits[kShortestTextMax];
-  text.append(digits, shortestText(v, digits));
+// The numbers of one row in their shortest texts, each followed by `sep`
+// and the last by a line end.
+template <std::size_t N>
+char* shortestRow(const double (&values)[N], char sep, char* out) {
+  static_assert(kShortestTextMax + 1 <= 33);
+  for (std::size_t i = 0; i < N; ++i) {
+    out = shortestText(values[i], out);
+    *out++ = i + 1 < N ? sep : '\n';
+  }
+  return out;
 }
 
 }  // namespace
 
 ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
-                          SweepProgress progress) {
-  return [header = std::move(header), n, threads, rows = std::move(rows), format,
+                          std::size_t rowMax, SweepProgress progress) {
+  return [header = std::move(header), n, threads, rows = std::move(rows), format, rowMax,
           progress = std::move(progress)](const std::function<bool(std::string_view)>& put) {
     if (!put(header)) return false;
     const std::size_t workers = static_cast<std::size_t>(workerCount(threads));
@@ -40,12 +48,15 @@ ByteProducer responseText(std::string header, std::size_t n, int threads, RowSou
           pieces.size(), threads,
           [&](std::size_t first, std::size_t last) {
             std::vector<ResponseRow> r(kPieceRows);
+            // Room for a piece's longest text, left uninitialised: only
+            // the pages the rows' text reaches take memory.
+            const std::unique_ptr<char[]> scratch(new char[kPieceRows * rowMax]);
             for (std::size_t p = first; p < last; ++p) {
               const std::size_t begin = base + p * kPieceRows, end = std::min(n, begin + kPieceRows);
               rows(begin, end, r.data());
-              std::string& text = pieces[p];
-              text.reserve((end - begin) * 64);
-              for (std::size_t i = 0; i < end - begin; ++i) format(r[i], text);
+              char* out = scratch.get();
+              for (std::size_t i = 0; i < end - begin; ++i) out = format(r[i], out);
+              pieces[p].assign(scratch.get(), out);
             }
           },
           {}, 1);
@@ -58,25 +69,18 @@ ByteProducer responseText(std::string header, std::size_t n, int threads, RowSou
   };
 }
 
-void csvRow(const ResponseRow& r, std::string& text) {
-  for (const double v : {r.fMhz, r.gamma.re, r.gamma.im, r.gammaMag, r.returnLossDb, r.swr, r.r}) {
-    appendShortest(v, text);
-    text += ',';
-  }
-  appendShortest(r.x, text);
-  text += '\n';
+char* csvRow(const ResponseRow& r, char* out) {
+  const double v[] = {r.fMhz, r.gamma.re, r.gamma.im, r.gammaMag, r.returnLossDb, r.swr, r.r, r.x};
+  return shortestRow(v, ',', out);
 }
 
-void s1pRow(const ResponseRow& r, std::string& text) {
-  appendShortest(r.fMhz, text);
-  text += ' ';
-  appendShortest(r.gamma.re, text);
-  text += ' ';
-  appendShortest(r.gamma.im, text);
-  text += '\n';
+char* s1pRow(const ResponseRow& r, char* out) {
+  const double v[] = {r.fMhz, r.gamma.re, r.gamma.im};
+  return shortestRow(v, ' ', out);
 }
 
-void tableRow(const ResponseRow& r, std::string& text) {
+char* tableRow(const ResponseRow& r, char* out) {
+  std::string text;
   const auto fixed = [&](double v, std::size_t width, int decimals) {
     text += alignedRight(fixedText(v, decimals), width);
   };
@@ -99,6 +103,7 @@ void tableRow(const ResponseRow& r, std::string& text) {
   text += ' ';
   general(r.x, 13, 6);
   text += '\n';
+  return std::copy_n(text.data(), std::min(text.size(), kTableRowMax), out);
 }
 
 }  // namespace vtr

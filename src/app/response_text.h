@@ -16,21 +16,26 @@ namespace vtr {
 
 // Rows begin..end of the band into out[0 .. end - begin).
 using RowSource = std::function<void(std::size_t begin, std::size_t end, ResponseRow* out)>;
-// Appends the text of one row to `text`.
-using RowFormat = void (*)(const ResponseRow& row, std::string& text);
+// Writes the text of one row at `out` and returns its end.
+using RowFormat = char* (*)(const ResponseRow& row, char* out);
+// The longest row each format writes: eight or three shortest numbers,
+// and the table's eight columns, whose fixed ones may hold all 309 integer
+// digits of the largest double.
+inline constexpr std::size_t kCsvRowMax = 8 * 33, kS1pRowMax = 3 * 33, kTableRowMax = 8 * 330;
 
-// The text: `header`, then each of the n rows formatted in order. progress,
-// when given, is called on the calling thread between blocks.
+// The text: `header`, then each of the n rows formatted in order (none
+// longer than rowMax). progress, when given, is called on the calling
+// thread between blocks.
 ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
-                          SweepProgress progress = {});
+                          std::size_t rowMax, SweepProgress progress = {});
 
 // f, Re G, Im G, |G|, return loss, SWR, R, X: each the shortest text that
 // reads back to the same number, comma-separated.
-void csvRow(const ResponseRow& row, std::string& text);
+char* csvRow(const ResponseRow& row, char* out);
 // f, Re G, Im G, blank-separated, shortest texts.
-void s1pRow(const ResponseRow& row, std::string& text);
+char* s1pRow(const ResponseRow& row, char* out);
 // The table's fixed columns: printf's "%14.6f %12.8f %12.8f %10.8f %9.4f
 // %11.5g %13.6g %13.6g".
-void tableRow(const ResponseRow& row, std::string& text);
+char* tableRow(const ResponseRow& row, char* out);
 
 }  // namespace vtr

@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
   if (!o.csv.empty()) {
     ProgressBar bar("vtr-eval: " + o.csv);
     ok = writeOutput(o.csv, vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
-                                              grid.size(), threads, rows, vtr::csvRow, std::ref(bar))) &&
+                                              grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar))) &&
          ok;
     bar.endLine();
   }
@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: " + o.s1p);
     const std::string header = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " +
                                o.net + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
-    ok = writeOutput(o.s1p, vtr::responseText(header, grid.size(), threads, rows, vtr::s1pRow, std::ref(bar))) && ok;
+    ok = writeOutput(o.s1p, vtr::responseText(header, grid.size(), threads, rows, vtr::s1pRow, vtr::kS1pRowMax, std::ref(bar))) && ok;
     bar.endLine();
   }
   std::vector<vtr::ResponseRow> all;
@@ -450,7 +450,7 @@ int main(int argc, char** argv) {
                   "RL/dB", "SWR", "R/ohm", "X/ohm");
     vtr::SweepProgress progress;
     if (::isatty(STDOUT_FILENO) == 0) progress = std::ref(bar);
-    writeStandardOutput(vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, progress));
+    writeStandardOutput(vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress));
   }
   return vtr::stdoutWritten("vtr-eval", ok ? 0 : 1);
 }
