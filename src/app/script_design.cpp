@@ -231,11 +231,12 @@ double LoadTableRows::at(std::size_t k, std::size_t c) const {
 BandEvaluation::BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints)
     : st_(std::move(st)), model_(chainModel(*st_, arcPoints)) {}
 
-void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads) const {
+void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
+                                 BlockMath math) const {
   checkThreads(threads);
   checkFrequencies(fMhz, n);
   parallelChunks(n, threads, [&](std::size_t begin, std::size_t end) {
-    chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin);
+    chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin, math);
   });
 }
 

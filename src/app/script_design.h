@@ -99,7 +99,8 @@ class BandEvaluation {
   BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints);
   // The input reflection coefficient at each of n frequencies on `threads`
   // workers, bit for bit vtr-eval's sweep.
-  void inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads) const;
+  void inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
+                   BlockMath math = BlockMath::Exact) const;
   // vtr-eval --monte-carlo: `copies` copies drawn from the program's seed.
   YieldResult toleranceYield(const std::vector<double>& fMhz, const Tolerances& tol, std::size_t copies,
                              double swrLimit, int threads) const;
