@@ -37,7 +37,7 @@ void BM_VtrEvalPeerChain(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   const auto math = state.range(1) != 0 ? vtr::BlockMath::Fast : vtr::BlockMath::Exact;
   for (auto _ : state) {
-    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads, {}, math);
+    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads, {}, vtr::kNeverStop, math);
     benchmark::DoNotOptimize(gamma.data());
     benchmark::ClobberMemory();
   }

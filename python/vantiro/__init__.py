@@ -474,7 +474,7 @@ class Design:
             Gamma = (Zin - Z0)/(Zin + Z0) at each frequency, the shape of
             `freqs_mhz`; bit for bit what ``vtr-eval`` writes (with
             ``--fast`` where `exact` is False). The computation runs without
-            the GIL.
+            the GIL; Ctrl-C stops it (KeyboardInterrupt).
 
         Raises
         ------
@@ -527,7 +527,8 @@ class Design:
         swr_limit : float
             At least 1.
         threads : int
-            Worker threads (0: all cores).
+            Worker threads (0: all cores). The copies are evaluated without
+            the GIL; Ctrl-C stops them (KeyboardInterrupt).
         arc_points : int
             Points per arc, as for :meth:`gamma`.
 

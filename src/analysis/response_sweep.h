@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "core/worker_pool.h"
 #include "network/chain_response.h"
 
@@ -38,20 +39,30 @@ FrequencyGrid gridByStep(double f1, double f2, double s);
 using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Runs body(begin, end) over [0, n) in chunks on `threads` workers (0 = all
-// cores) of the process's pool (core/worker_pool.h). A chunk holds at least
-// minChunk items (by default a few hundred microseconds of evaluation), so
-// a small n runs on fewer threads, or on the calling one alone. progress,
-// when given, is called about ten times a second and once at the end.
+// cores) of the process's pool (core/worker_pool.h), the calling thread
+// one of them. progress, when given, is called on the calling thread about
+// ten times a second and once at the end. A small n runs on fewer threads,
+// or on the calling one alone: each worker has at least minChunk items (by
+// default a few hundred microseconds of evaluation). Each worker sizes its
+// chunks to take a few milliseconds and checks `stop` before each. Throws
+// Stopped (after the workers have ended) when it was requested.
 inline constexpr std::size_t kMinChunk = 4096;
 void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
-                    const SweepProgress& progress = {}, std::size_t minChunk = kMinChunk);
+                    const SweepProgress& progress = {}, const StopCheck& stop = kNeverStop,
+                    std::size_t minChunk = kMinChunk);
+
+// Runs job(k) for k in [0, n) on `threads` workers, one job at a time each
+// (jobs of seconds, such as the optimiser's topologies), in the order of
+// k; the calling thread only waits, checking `stop` and showing progress.
+void parallelJobs(std::size_t n, int threads, const std::function<void(std::size_t)>& job,
+                  const SweepProgress& progress = {}, const StopCheck& stop = kNeverStop);
 
 // The input Gamma of the model at every frequency (exact, or the fast
-// evaluation's values: chainInputGammas).
+// evaluation's values: chainInputGammas; Stopped on request).
 std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
                                      int threads, const SweepProgress& progress = {},
-                                     BlockMath math = BlockMath::Exact);
+                                     const StopCheck& stop = kNeverStop, BlockMath math = BlockMath::Exact);
 
 // One row of a response table, from the program's readout formulas.
 struct ResponseRow {

@@ -33,9 +33,9 @@ char* shortestRow(const double (&values)[N], char sep, char* out) {
 }  // namespace
 
 ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
-                          std::size_t rowMax, SweepProgress progress) {
+                          std::size_t rowMax, SweepProgress progress, const StopCheck& stop) {
   return [header = std::move(header), n, threads, rows = std::move(rows), format, rowMax,
-          progress = std::move(progress)](const std::function<bool(std::string_view)>& put) {
+          progress = std::move(progress), &stop](const std::function<bool(std::string_view)>& put) {
     if (!put(header)) return false;
     const std::size_t workers = static_cast<std::size_t>(workerCount(threads));
     const std::size_t blockRows = kPieceRows * kPiecesPerWorker * workers;
@@ -44,22 +44,26 @@ ByteProducer responseText(std::string header, std::size_t n, int threads, RowSou
       if (progress) progress(base, n);
       const std::size_t count = std::min(blockRows, n - base);
       pieces.assign((count + kPieceRows - 1) / kPieceRows, std::string());
-      parallelChunks(
-          pieces.size(), threads,
-          [&](std::size_t first, std::size_t last) {
-            std::vector<ResponseRow> r(kPieceRows);
-            // Room for a piece's longest text, left uninitialised: only
-            // the pages the rows' text reaches take memory.
-            const std::unique_ptr<char[]> scratch(new char[kPieceRows * rowMax]);
-            for (std::size_t p = first; p < last; ++p) {
-              const std::size_t begin = base + p * kPieceRows, end = std::min(n, begin + kPieceRows);
-              rows(begin, end, r.data());
-              char* out = scratch.get();
-              for (std::size_t i = 0; i < end - begin; ++i) out = format(r[i], out);
-              pieces[p].assign(scratch.get(), out);
-            }
-          },
-          {}, 1);
+      try {
+        parallelChunks(
+            pieces.size(), threads,
+            [&](std::size_t first, std::size_t last) {
+              std::vector<ResponseRow> r(kPieceRows);
+              // Room for a piece's longest text, left uninitialised: only
+              // the pages the rows' text reaches take memory.
+              const std::unique_ptr<char[]> scratch(new char[kPieceRows * rowMax]);
+              for (std::size_t p = first; p < last; ++p) {
+                const std::size_t begin = base + p * kPieceRows, end = std::min(n, begin + kPieceRows);
+                rows(begin, end, r.data());
+                char* out = scratch.get();
+                for (std::size_t i = 0; i < end - begin; ++i) out = format(r[i], out);
+                pieces[p].assign(scratch.get(), out);
+              }
+            },
+            {}, stop, 1);
+      } catch (const Stopped&) {
+        return false;  // the writer publishes nothing
+      }
       for (const std::string& piece : pieces) {
         if (!put(piece)) return false;
       }

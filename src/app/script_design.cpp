@@ -121,11 +121,7 @@ namespace {
 
 // A value in a message: the shortest text that reads back to it, whatever
 // the process locale.
-std::string shown(double v) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end);
-}
+std::string shown(double v) { return shortestText(v); }
 
 // What every design holds, wherever it comes from (the constructor and the
 // setters, a net file, a pickle, the matchers): each value one the setters
@@ -232,16 +228,20 @@ BandEvaluation::BandEvaluation(std::shared_ptr<const ProgramState> st, double ar
     : st_(std::move(st)), model_(chainModel(*st_, arcPoints)) {}
 
 void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
-                                 BlockMath math) const {
+                                 const StopCheck& stop, BlockMath math) const {
   checkThreads(threads);
   checkFrequencies(fMhz, n);
-  parallelChunks(n, threads, [&](std::size_t begin, std::size_t end) {
-    chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin, math);
-  });
+  parallelChunks(
+      n, threads,
+      [&](std::size_t begin, std::size_t end) {
+        chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin, math);
+      },
+      {}, stop);
 }
 
 YieldResult BandEvaluation::toleranceYield(const std::vector<double>& fMhz, const Tolerances& tol,
-                                           std::size_t copies, double swrLimit, int threads) const {
+                                           std::size_t copies, double swrLimit, int threads,
+                                           const StopCheck& stop) const {
   // vtr-eval's limits, with its messages.
   constexpr std::size_t kMaxYieldValues = 10'000'000;
   checkThreads(threads);
@@ -258,7 +258,7 @@ YieldResult BandEvaluation::toleranceYield(const std::vector<double>& fMhz, cons
       badValue(std::string("the tolerance of ") + kNames[i] + " must be 0..100 %");
   }
   std::uint64_t rng = kRandomSeed;
-  return vtr::toleranceYield(model_, tol, copies, fMhz, swrLimit, threads, rng);
+  return vtr::toleranceYield(model_, tol, copies, fMhz, swrLimit, threads, rng, {}, 0, stop);
 }
 
 // [SECTION] The design

@@ -11,7 +11,8 @@
 //            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
-// written, 2 a bad command line or design.
+// written, 2 a bad command line or design, 130 interrupted (Ctrl-C: none of
+// the run's output files is left).
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +34,7 @@
 #include "app/progress_bar.h"
 #include "app/response_text.h"
 #include "app/standard_output.h"
+#include "app/tool_interrupt.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
@@ -72,7 +74,7 @@ constexpr const char* kUsage =
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
     "  --fast             vector sin, cos and FMA: within 1e-12, not the exact bits\n"
     "  -h, --help, --version  show this help or the version and exit\n"
-    "Exit status: 0 done, 1 an output not written, 2 bad command line or design.\n";
+    "Exit status: 0 done, 1 an output not written, 2 bad input, 130 Ctrl-C.\n";
 
 // Largest sweep and tolerance run: what fits comfortably in memory.
 constexpr std::size_t kMaxPoints = 10'000'000;
@@ -233,12 +235,13 @@ std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
 // The design as the workbench holds it after start-up and ctrl-R, with the
 // load file of --load; 0 or the exit code after a message. loadName
 // receives the load file's name (for the notes about it).
-int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
+int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, const vtr::StopCheck& stop) {
   if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
     vtr::ToolLoad load;
-    if (const std::string problem = vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load);
+    if (const std::string problem =
+            vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load, nullptr, stop);
         !problem.empty())
       return fail(problem);
     loadName = fs::path(path).filename().string();
@@ -273,6 +276,10 @@ std::string fixed(double v, std::size_t width, int decimals) {
   return vtr::alignedRight(vtr::fixedText(v, decimals), width);
 }
 
+// Rows between two checks of Ctrl-C while the yield's rows are printed (a
+// few milliseconds).
+constexpr std::size_t kRowsPerCheck = 1 << 13;
+
 // The net file's name, and the load file's where one was read.
 std::string designTitle(const std::string& net, const std::string& loadName) {
   std::string t = fs::path(net).filename().string();
@@ -280,9 +287,23 @@ std::string designTitle(const std::string& net, const std::string& loadName) {
   return t;
 }
 
-bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes) {
+// Adds the file an output wrote to `written`: the file itself, where a link
+// led (never a device or FIFO).
+void noteWritten(const std::string& path, std::vector<std::string>& written) {
+  const vtr::OutputTarget target = vtr::outputTarget(path);
+  if (target.kind == vtr::OutputTarget::Kind::File) written.push_back(target.path);
+}
+
+// Writes one output, made while it is written (none once Ctrl-C came);
+// `written` collects the files written, to be removed again after a Ctrl-C.
+bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes, std::vector<std::string>& written,
+                 const vtr::StopCheck& stop) {
   std::string error;
-  if (vtr::writeFileAtomically(path, bytes, error)) return true;
+  if (vtr::writeFileAtomically(path, bytes, error, vtr::Overwrite::Allowed, nullptr, stop)) {
+    noteWritten(path, written);
+    return true;
+  }
+  stop.throwIfRequested();  // no message for a write that Ctrl-C stopped
   std::fprintf(stderr, "vtr-eval: %s: %s\n", path.c_str(), error.c_str());
   return false;
 }
@@ -292,11 +313,9 @@ bool writeStandardOutput(const vtr::ByteProducer& bytes) {
   return bytes([](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  if (const int bad = parseArgs(argc, argv, o)) return bad;
+// The run after the command line (Stopped on Ctrl-C); `written` collects
+// the files it writes.
+int run(const Options& o, std::vector<std::string>& written, const vtr::StopCheck& stop) {
   const vtr::FrequencyGrid grid = o.points ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
                                             : vtr::gridByStep(*o.from, *o.to, *o.step);
   // A step wider than the band leaves F1 alone: no band to plot or to judge.
@@ -312,7 +331,7 @@ int main(int argc, char** argv) {
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
   std::string loadName;
-  if (const int bad = loadDesign(o, *st, loadName)) return bad;
+  if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
   if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
 
@@ -336,7 +355,7 @@ int main(int argc, char** argv) {
       if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
     }
     ProgressBar bar("vtr-eval: sweep");
-    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), math);
+    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), stop, math);
   }
   const vtr::RowSource rows = [&](std::size_t begin, std::size_t end, vtr::ResponseRow* out) {
     if (keepAll) {
@@ -357,14 +376,16 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: copies");
     // A Smith chart shows the copies as a cloud of up to 200 000 points.
     const std::size_t cloud = o.smith.empty() ? 0 : 200'000;
-    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud);
+    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud, stop);
   }
 
   bool ok = true;
   if (!o.csv.empty()) {
     ProgressBar bar("vtr-eval: " + o.csv);
-    ok = writeOutput(o.csv, vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
-                                              grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar))) &&
+    ok = writeOutput(o.csv,
+                     vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
+                                       grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
+                     written, stop) &&
          ok;
     bar.endLine();
   }
@@ -372,7 +393,11 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: " + o.s1p);
     const std::string header = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " +
                                o.net + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
-    ok = writeOutput(o.s1p, vtr::responseText(header, grid.size(), threads, rows, vtr::s1pRow, vtr::kS1pRowMax, std::ref(bar))) && ok;
+    ok = writeOutput(o.s1p,
+                     vtr::responseText(header, grid.size(), threads, rows, vtr::s1pRow, vtr::kS1pRowMax,
+                                       std::ref(bar), stop),
+                     written, stop) &&
+         ok;
     bar.endLine();
   }
   std::vector<vtr::ResponseRow> all;
@@ -401,11 +426,14 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: plots");
     for (std::size_t k = 0; k < o.plots.size(); ++k) {
       bar(k, o.plots.size());
+      stop.throwIfRequested();
       std::string error;
       if (!vtr::writeResponsePlot(plot, o.plots[k], error)) {
         bar.endLine();
         std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
         ok = false;
+      } else {
+        noteWritten(o.plots[k], written);
       }
     }
     bar(o.plots.size(), o.plots.size());
@@ -423,10 +451,13 @@ int main(int argc, char** argv) {
       smith.cloud = std::move(yield->cloud);
       smith.title += ", " + std::to_string(yield->copies) + " copies";
     }
+    stop.throwIfRequested();
     std::string error;
     if (!vtr::writeSmithPlot(smith, o.smith, error)) {
       std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
       ok = false;
+    } else {
+      noteWritten(o.smith, written);
     }
   }
 
@@ -437,11 +468,13 @@ int main(int argc, char** argv) {
                                 vtr::generalText(f.front()) + " to " + vtr::generalText(f.back()) + " MHz)\n";
     std::fputs(summary.c_str(), stdout);
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
-    for (std::size_t i = 0; i < f.size(); ++i)
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (i % kRowsPerCheck == 0) stop.throwIfRequested();
       std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' + fixed(yield->medianRl[i], 12, 4) +
                   ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
                      .c_str(),
                  stdout);
+    }
   } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty() && o.smith.empty()) {
     // The bar only when the table does not go to the terminal it would cut into.
     ProgressBar bar("vtr-eval: table");
@@ -450,7 +483,19 @@ int main(int argc, char** argv) {
                   "RL/dB", "SWR", "R/ohm", "X/ohm");
     vtr::SweepProgress progress;
     if (::isatty(STDOUT_FILENO) == 0) progress = std::ref(bar);
-    writeStandardOutput(vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress));
+    if (!writeStandardOutput(
+            vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress, stop)))
+      stop.throwIfRequested();
   }
-  return vtr::stdoutWritten("vtr-eval", ok ? 0 : 1);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  std::vector<std::string> written;
+  return vtr::runInterruptibly("vtr-eval", written,
+                               [&](const vtr::StopCheck& stop) { return run(o, written, stop); });
 }

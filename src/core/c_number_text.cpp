@@ -2,9 +2,11 @@
 // printf's in the C locale and which never looks at the process locale.
 #include "core/c_number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace vtr {
@@ -56,9 +58,14 @@ char* shortestText(double v, char* out) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   return std::to_chars(out, out + kShortestTextMax, v).ptr;
 #else
-  // 17 significant digits read back to the same double too.
-  const int n = std::snprintf(out, kShortestTextMax, "%.17g", v);
-  return out + (n > 0 ? n : 0);
+  // The fewest significant digits (at most 17, which always do) that read
+  // back; the browser's C library reads and writes "." in every locale.
+  std::string text = generalText(v);
+  for (int digits = 1; std::isfinite(v); ++digits) {
+    text = generalText(v, digits);
+    if (digits >= 17 || std::strtod(text.c_str(), nullptr) == v) break;
+  }
+  return std::copy_n(text.data(), std::min(text.size(), kShortestTextMax), out);
 #endif
 }
 

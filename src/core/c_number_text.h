@@ -24,9 +24,10 @@ std::string fixedText(double v, int decimals);
 // printf("%.*e", decimals, v): one digit, the point, decimals, "e", sign
 // and at least two exponent digits.
 std::string scientificText(double v, int decimals);
-// The shortest text that reads back to exactly v ("0.1", "1e+300",
-// "-0", "inf", "nan"), written at `out` (room for kShortestTextMax
-// characters); returns the end. Locale-free like the rest.
+// The shortest text that reads back to exactly v ("0.1", "1e+200",
+// "-0", "inf", "nan"), as std::to_chars without a precision writes it;
+// also written at `out` (room for kShortestTextMax characters), returning
+// the end, for a writer of many numbers.
 inline constexpr std::size_t kShortestTextMax = 32;
 char* shortestText(double v, char* out);
 std::string shortestText(double v);

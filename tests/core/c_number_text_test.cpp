@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -34,6 +35,18 @@ TEST(CNumberText, WritesWhatPrintfWritesInTheCLocale) {
   }
   EXPECT_EQ(generalText(1e6), "1e+06");
   EXPECT_EQ(scientificText(1e-100, 2), "1.00e-100");
+}
+
+TEST(CNumberText, ShortestTextReadsBackToTheSameDouble) {
+  const double values[] = {0.1, 1.0 / 3, 31.8, 1e200, 5e-324, 1.7976931348623157e308, -2.5, 100.0};
+  for (const double v : values) {
+    const std::string text = shortestText(v);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
+    EXPECT_LE(text.size(), printed("%.*g", 17, v).size()) << text;
+  }
+  EXPECT_EQ(shortestText(0.1), "0.1");
+  EXPECT_EQ(shortestText(-0.0), "-0");
+  EXPECT_EQ(shortestText(1e200), "1e+200");
 }
 
 TEST(CNumberText, AlignsRightAsPrintfsWidth) {
