@@ -133,32 +133,37 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
           EXPECT_TRUE(sameBits(many[i].re, one.re) && sameBits(many[i].im, one.im))
               << chain.name << "/" << start.name << " at " << band[i] << " MHz, " << points << " points";
         }
-        // The block arithmetic in every instruction set this processor
-        // runs, not only the widest, one block of the band's first lanes.
+        // The block arithmetic (the start point, each element alone and
+        // the whole chain) in every instruction set this processor runs,
+        // not only the widest, one block of the band's first lanes.
+        // Once with the formulas that fail in the block (its lanes go the
+        // careful way), once without (the trusting lanes stand).
         if (points != 1) continue;
-        std::array<double, kChainBlock> f{};
-        for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = band[j % band.size()];
-        for (const BlockIsa isa : supportedBlockIsas()) {
-          GammaBlock g;
-          chainBlockStart(model, f.data(), g);
-          const BlockConditions c{f.data(), model.z0Ohm, model.lightSpeed};
-          for (int k = 1; k <= static_cast<int>(model.evalTo); ++k) {
-            const auto row = static_cast<std::size_t>(k);
-            applyElementBlockWith(isa, model.elements[row], model.nodes[row], c, g);
-          }
-          // The whole chain at once, as the sweep runs it.
-          GammaBlock whole;
-          chainBlockStart(model, f.data(), whole);
-          applyChainBlockWith(isa, BlockMath::Exact, model.elements.data() + 1, model.nodes.data() + 1,
-                              static_cast<std::size_t>(model.evalTo), c, whole);
-          for (std::size_t j = 0; j < kChainBlock; ++j) {
-            const Complex one = chainInputGamma(model, f[j]);
-            EXPECT_TRUE(sameBits(g.re[j], one.re) && sameBits(g.im[j], one.im))
-                << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
-                << static_cast<int>(isa);
-            EXPECT_TRUE(sameBits(whole.re[j], one.re) && sameBits(whole.im[j], one.im))
-                << chain.name << "/" << start.name << " at " << f[j] << " MHz, whole chain, instruction set "
-                << static_cast<int>(isa);
+        for (const std::size_t lanesFrom : {band.size(), band.size() - 3}) {
+          std::array<double, kChainBlock> f{};
+          for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = band[j % lanesFrom];
+          for (const BlockIsa isa : supportedBlockIsas()) {
+            GammaBlock g;
+            startPointBlockWith(isa, model.start, model.nodes[0], model.z0Ohm, f.data(), g);
+            const BlockConditions c{f.data(), model.z0Ohm, model.lightSpeed};
+            for (int k = 1; k <= static_cast<int>(model.evalTo); ++k) {
+              const auto row = static_cast<std::size_t>(k);
+              applyElementBlockWith(isa, model.elements[row], model.nodes[row], c, g);
+            }
+            // The whole chain at once, as the sweep runs it.
+            GammaBlock whole;
+            startPointBlockWith(isa, model.start, model.nodes[0], model.z0Ohm, f.data(), whole);
+            applyChainBlockWith(isa, BlockMath::Exact, model.elements.data() + 1, model.nodes.data() + 1,
+                                static_cast<std::size_t>(model.evalTo), c, whole);
+            for (std::size_t j = 0; j < kChainBlock; ++j) {
+              const Complex one = chainInputGamma(model, f[j]);
+              EXPECT_TRUE(sameBits(g.re[j], one.re) && sameBits(g.im[j], one.im))
+                  << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
+                  << static_cast<int>(isa);
+              EXPECT_TRUE(sameBits(whole.re[j], one.re) && sameBits(whole.im[j], one.im))
+                  << chain.name << "/" << start.name << " at " << f[j] << " MHz, whole chain, instruction set "
+                  << static_cast<int>(isa);
+            }
           }
         }
       }
