@@ -30,6 +30,18 @@ char* shortestRow(const double (&values)[N], char sep, char* out) {
   return out;
 }
 
+// This thread's room for the text of a piece, kept from piece to piece and
+// left uninitialised: only the pages the rows' text reaches take memory.
+char* scratchRoom(std::size_t size) {
+  thread_local std::unique_ptr<char[]> room;
+  thread_local std::size_t roomSize = 0;
+  if (roomSize < size) {
+    room.reset(new char[size]);
+    roomSize = size;
+  }
+  return room.get();
+}
+
 }  // namespace
 
 ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
@@ -43,21 +55,20 @@ ByteProducer responseText(std::string header, std::size_t n, int threads, RowSou
     for (std::size_t base = 0; base < n; base += blockRows) {
       if (progress) progress(base, n);
       const std::size_t count = std::min(blockRows, n - base);
-      pieces.assign((count + kPieceRows - 1) / kPieceRows, std::string());
+      // The pieces keep their room from block to block: no new pages.
+      pieces.resize((count + kPieceRows - 1) / kPieceRows);
       try {
         parallelChunks(
             pieces.size(), threads,
             [&](std::size_t first, std::size_t last) {
               std::vector<ResponseRow> r(kPieceRows);
-              // Room for a piece's longest text, left uninitialised: only
-              // the pages the rows' text reaches take memory.
-              const std::unique_ptr<char[]> scratch(new char[kPieceRows * rowMax]);
               for (std::size_t p = first; p < last; ++p) {
                 const std::size_t begin = base + p * kPieceRows, end = std::min(n, begin + kPieceRows);
                 rows(begin, end, r.data());
-                char* out = scratch.get();
+                char* const room = scratchRoom(kPieceRows * rowMax);
+                char* out = room;
                 for (std::size_t i = 0; i < end - begin; ++i) out = format(r[i], out);
-                pieces[p].assign(scratch.get(), out);
+                pieces[p].assign(room, out);
               }
             },
             {}, stop, 1);

@@ -90,6 +90,11 @@ constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
 // [SECTION] Values
 
 void checkFrequencies(const double* fMhz, std::size_t n) {
+  // One pass without a branch first (a large band costs a fraction of its
+  // evaluation); the loop below only names the first bad one.
+  bool ok = true;
+  for (std::size_t i = 0; i < n; ++i) ok &= fMhz[i] > 0 && fMhz[i] <= std::numeric_limits<double>::max();
+  if (ok) return;
   for (std::size_t i = 0; i < n; ++i) {
     if (!(std::isfinite(fMhz[i]) && fMhz[i] > 0)) {
       const std::string v = generalText(fMhz[i]);

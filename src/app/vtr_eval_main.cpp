@@ -368,6 +368,22 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
     for (std::size_t i = 0; i < fb.size(); ++i) out[i] = vtr::responseRow(fb[i], gb[i], z0);
   };
+  // The Touchstone file's rows: the frequency and Gamma alone.
+  const vtr::RowSource gammaRows = [&](std::size_t begin, std::size_t end, vtr::ResponseRow* out) {
+    std::vector<double> fb(end - begin);
+    std::vector<vtr::Complex> gb(end - begin);
+    for (std::size_t i = begin; i < end; ++i) fb[i - begin] = keepAll ? f[i] : grid.at(i);
+    if (keepAll) {
+      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin), gamma.begin() + static_cast<std::ptrdiff_t>(end),
+                gb.begin());
+    } else {
+      vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
+    }
+    for (std::size_t i = 0; i < fb.size(); ++i) {
+      out[i].fMhz = fb[i];
+      out[i].gamma = gb[i];
+    }
+  };
 
   std::optional<vtr::YieldResult> yield;
   if (o.copies) {
@@ -394,7 +410,7 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     const std::string header = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " +
                                o.net + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
     ok = writeOutput(o.s1p,
-                     vtr::responseText(header, grid.size(), threads, rows, vtr::s1pRow, vtr::kS1pRowMax,
+                     vtr::responseText(header, grid.size(), threads, gammaRows, vtr::s1pRow, vtr::kS1pRowMax,
                                        std::ref(bar), stop),
                      written, stop) &&
          ok;
