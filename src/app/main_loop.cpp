@@ -9,6 +9,7 @@
 //   8. (the help screen of "?" has run in step 7)
 //   9. deferred evaluation after key tuning
 // Marked function keys are serviced before the pass and between its steps.
+// The design is recorded for undo after every command and function key.
 // After a pass that left nothing for the next one the picture is shown and
 // the loop waits for input.
 #include "app/main_loop.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "app/command_table.h"
+#include "app/design_undo.h"
 #include "app/function_keys.h"
 #include "chart/cursor.h"
 #include "editing/cursor_point.h"
@@ -67,6 +69,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   // is no net file (any more) gets the beep.
   if (const std::string path = io.takeOpenRequest(); !path.empty()) {
     if (!openNetFile(st, io, path)) io.beep();
+    recordDesignStep(st);
     return PassResult::Continue;
   }
 
@@ -86,6 +89,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   if ((st.mouseDx != 0 || st.mouseDy != 0) && (st.mouseButtons & 1) != 0) {
     moveCursorByMouse(st, io);
     st.cursorMoved = 1;
+    st.designHistory.endRun();  // a tuning key after this starts a new step
     return PassResult::Continue;
   }
   between();
@@ -93,6 +97,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   // 4. The right button sets the start point, on every pass while it is held.
   if ((st.mouseButtons & 2) != 0) {
     setStartAtCursor(st, io);
+    recordDesignStep(st, kRightButtonRun);  // held: one step
     between();
   }
 
@@ -104,6 +109,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
     if (scan == kKeyRight) cursorRight(st, fb);
     if (scan == kKeyLeft) cursorLeft(st, fb);
     st.cursorMoved = 1;
+    st.designHistory.endRun();
     return PassResult::Continue;
   }
   between();
@@ -119,6 +125,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   // 7, 8. Command keys.
   if (const CommandEntry* cmd = findCommand(st.keyText)) {
     const CommandOutcome outcome = cmd->run(st, io, cmd->arg);
+    recordDesignStep(st, cmd->tuning ? st.keyText : std::string());
     if (outcome != CommandOutcome::GoOn) return resultOf(outcome);
     between();
   }
@@ -152,6 +159,9 @@ void finishPass(ProgramState& st, Platform& io) {
 }  // namespace
 
 LoopExit runMainLoop(ProgramState& st, Platform& io) {
+  // A new network ("r") is one step; the first design of the run is where
+  // the history begins.
+  recordDesignStep(st);
   for (;;) {
     const PassResult r = runMainLoopPass(st, io);
     if (r == PassResult::Continue) finishPass(st, io);
