@@ -50,6 +50,13 @@ constexpr int kKeyUp = 72, kKeyDown = 80, kKeyRight = 77, kKeyLeft = 75;
 
 int16 clampInt16(long v) { return static_cast<int16>(std::clamp(v, -32768L, 32767L)); }
 
+// A cursor move ends a run of tuning strokes (the next stroke is a step
+// of its own); the start point dragged along by the held right button
+// stays one step.
+void endRunUnlessHeld(ProgramState& st) {
+  if ((st.mouseButtons & 2) == 0) st.designHistory.endRun();
+}
+
 PassResult resultOf(CommandOutcome o) {
   if (o == CommandOutcome::NewNetwork) return PassResult::NewNetwork;
   if (o == CommandOutcome::Quit) return PassResult::Quit;
@@ -89,7 +96,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   if ((st.mouseDx != 0 || st.mouseDy != 0) && (st.mouseButtons & 1) != 0) {
     moveCursorByMouse(st, io);
     st.cursorMoved = 1;
-    st.designHistory.endRun();  // a tuning key after this starts a new step
+    endRunUnlessHeld(st);
     return PassResult::Continue;
   }
   between();
@@ -99,6 +106,8 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
     setStartAtCursor(st, io);
     recordDesignStep(st, kRightButtonRun);  // held: one step
     between();
+  } else {
+    st.designHistory.endRun(kRightButtonRun);
   }
 
   // 5. Arrow keys.
@@ -109,7 +118,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
     if (scan == kKeyRight) cursorRight(st, fb);
     if (scan == kKeyLeft) cursorLeft(st, fb);
     st.cursorMoved = 1;
-    st.designHistory.endRun();
+    endRunUnlessHeld(st);
     return PassResult::Continue;
   }
   between();

@@ -62,10 +62,14 @@ class DesignHistory {
   // joins). The first call only takes `now` as the present. Returns true
   // when a new step was recorded.
   bool record(const DesignValue& now, const std::string& runKey);
-  // Ends a run without a change (another key came between).
+  // Ends the run (another key came between, or, with `key`, the run of
+  // that key alone: the button that was held is up).
   void endRun() {
     runKey_.clear();
     runStepped_ = false;
+  }
+  void endRun(const std::string& key) {
+    if (runKey_ == key) endRun();
   }
 
   // The value to go back to (the present goes onto the redo stack), or

@@ -253,7 +253,7 @@ std::string scriptSpelling(const std::string& key) {
   static const std::pair<const char*, const char*> kNames[] = {
       {"\r", "{Enter}"}, {"\x1b", "{Esc}"}, {"\b", "{Bksp}"}, {"\t", "{Tab}"},
       {" ", "{Space}"}, {"\x10", "{ctrl-P}"}, {"\x12", "{ctrl-R}"}, {"\x13", "{ctrl-S}"},
-      {"{", "{LBrace}"}, {"}", "{RBrace}"}};
+      {"\x19", "{ctrl-Y}"}, {"\x1a", "{ctrl-Z}"}, {"{", "{LBrace}"}, {"}", "{RBrace}"}};
   for (const auto& [k, name] : kNames)
     if (key == k) return name;
   if (key.size() == 2 && key[0] == '\0') {
@@ -262,6 +262,7 @@ std::string scriptSpelling(const std::string& key) {
       case 80: return "{Down}";
       case 77: return "{Right}";
       case 75: return "{Left}";
+      case 83: return "{Del}";
       default: break;
     }
   }
