@@ -26,9 +26,12 @@ void showDesign(ProgramState& st, Platform& io, const DesignValue& d) {
   if (st.nodeGamma[0][2] == 1) xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
   applyDesign(d, st);
   if (st.nodeGamma[0][2] == 1) xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
-  // Nothing of a tuning stroke stays pending: the whole path is drawn here.
+  // Nothing of a tuning stroke stays pending: the whole path is drawn here,
+  // and later evaluations end with the chain (no range without elements).
   st.reevalPending = 0;
   st.tuneLowest = 0;
+  st.evalFrom = st.elemCount >= 1 ? 1 : 0;
+  st.evalTo = st.elemCount;
 
   fb.resetViewport();
   showOperatingValue(fb, 1, st.z0Ohm, " Ohm");
@@ -66,6 +69,8 @@ void step(ProgramState& st, Platform& io, bool forwards) {
 void recordDesignStep(ProgramState& st, const std::string& runKey) {
   st.designHistory.record(designFromState(st), runKey);
 }
+
+void catchUpDesign(ProgramState& st) { st.designHistory.catchUp(designFromState(st)); }
 
 void undoDesign(ProgramState& st, Platform& io) { step(st, io, false); }
 void redoDesign(ProgramState& st, Platform& io) { step(st, io, true); }

@@ -21,6 +21,10 @@ inline const std::string kRightButtonRun = "\x01rb";
 // same key in a row is one step), or "" for any other command.
 void recordDesignStep(ProgramState& st, const std::string& runKey = "");
 
+// At the start of a main-loop pass: a design changed outside the commands
+// (the new network of "r", the first design of the run) is taken in.
+void catchUpDesign(ProgramState& st);
+
 // ctrl-Z: back to the design before the last step; ctrl-Y: forwards again.
 // With nothing to undo or redo: a beep.
 void undoDesign(ProgramState& st, Platform& io);

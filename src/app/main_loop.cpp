@@ -68,6 +68,9 @@ PassResult resultOf(CommandOutcome o) {
 PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   auto between = [&] { serviceFunctionKeys(st, io); };
+  // A new network ("r") is one step; the first design of the run is where
+  // the history begins.
+  catchUpDesign(st);
   between();
 
   // A request to close the window is the "q" command.
@@ -168,9 +171,6 @@ void finishPass(ProgramState& st, Platform& io) {
 }  // namespace
 
 LoopExit runMainLoop(ProgramState& st, Platform& io) {
-  // A new network ("r") is one step; the first design of the run is where
-  // the history begins.
-  recordDesignStep(st);
   for (;;) {
     const PassResult r = runMainLoopPass(st, io);
     if (r == PassResult::Continue) finishPass(st, io);

@@ -62,6 +62,12 @@ class DesignHistory {
   // joins). The first call only takes `now` as the present. Returns true
   // when a new step was recorded.
   bool record(const DesignValue& now, const std::string& runKey);
+  // Between commands: a change made since the last record (a new network
+  // started outside the commands) is a step of its own; with no change a
+  // run goes on.
+  void catchUp(const DesignValue& now) {
+    if (!present_ || !(*present_ == now)) record(now, "");
+  }
   // Ends the run (another key came between, or, with `key`, the run of
   // that key alone: the button that was held is up).
   void endRun() {

@@ -317,11 +317,11 @@ void deleteSelectedElement(ProgramState& st, Platform& io) {
   // Nothing of a tuning stroke stays pending: the whole path is drawn now.
   st.reevalPending = 0;
   st.tuneLowest = 0;
-  if (st.elemCount >= 1) {
-    st.evalFrom = 1;
-    st.evalTo = st.elemCount;
-    evaluateNetwork(st, fb);
-  }
+  // The range of later evaluations ends with the chain (with no element
+  // left, as at a new network: no range).
+  st.evalFrom = st.elemCount >= 1 ? 1 : 0;
+  st.evalTo = st.elemCount;
+  if (st.elemCount >= 1) evaluateNetwork(st, fb);
 }
 
 }  // namespace vtr

@@ -146,6 +146,34 @@ TEST(DesignUndo, DelClosesUpTheChainWithItsExclusions) {
   EXPECT_EQ(p.fb.cellChar(15, 60), 'C');
 }
 
+TEST(DesignUndo, NoArcIsDrawnForAnElementRemovedOrUndone) {
+  // The only element removed, then the automatic tuning (which evaluates
+  // up to the end of the range): nothing is drawn for the old element.
+  Program p;
+  p.io.idle(2);
+  p.io.fkey(9);
+  addElement(p.io, 'C', "100", 'S');
+  p.io.fkey(6);
+  p.io.keys({kDel});
+  p.io.idle(2);
+  p.io.typed("#");
+  p.io.idle(300);
+  p.io.check([&] {
+    EXPECT_EQ(p.st.elemCount, 0);
+    EXPECT_EQ(p.st.evalTo, 0);
+    EXPECT_EQ(p.st.nodeGamma[1][2], 0);
+  });
+  // Likewise back to a design without the element by ctrl-Z.
+  addElement(p.io, 'L', "0.1", 'S');
+  p.io.keys({kCtrlZ});
+  p.io.idle(2);
+  p.io.typed("#");
+  p.io.idle(300);
+  p.run();
+  EXPECT_EQ(p.st.elemCount, 0);
+  EXPECT_EQ(p.st.nodeGamma[1][2], 0);
+}
+
 TEST(DesignUndo, PromptsTakeTheNewKeysAsTheyTakeOtherUnknownKeys) {
   Program p;
   twoElements(p.io);

@@ -61,6 +61,7 @@ TEST(DesignHistory, ARunOfOneKeyIsOneStep) {
   EXPECT_FALSE(h.record(withF0(1), "A"));  // a stroke that changes nothing
   EXPECT_TRUE(h.record(withF0(2), "A"));   // ... does not hide the run's step
   EXPECT_FALSE(h.record(withF0(3), "A"));
+  h.catchUp(withF0(3));                    // a pass between two strokes
   EXPECT_FALSE(h.record(withF0(4), "A"));
   EXPECT_TRUE(h.record(withF0(5), "Z"));   // another key: a new step
   EXPECT_TRUE(h.record(withF0(6), "A"));
@@ -68,7 +69,8 @@ TEST(DesignHistory, ARunOfOneKeyIsOneStep) {
   EXPECT_TRUE(h.record(withF0(7), "A"));
   EXPECT_TRUE(h.record(withF0(8), ""));    // commands that never join
   EXPECT_TRUE(h.record(withF0(9), ""));
-  EXPECT_EQ(undoAll(h, withF0(9)), (std::vector<double>{8, 7, 6, 5, 4, 1}));
+  h.catchUp(withF0(11));                   // a new network: a step of its own
+  EXPECT_EQ(undoAll(h, withF0(11)), (std::vector<double>{9, 8, 7, 6, 5, 4, 1}));
   // After an undo the same key starts a run of its own.
   EXPECT_EQ(h.redo(withF0(1))->f0Mhz, 4);
   EXPECT_TRUE(h.record(withF0(10), "A"));
