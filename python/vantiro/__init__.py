@@ -466,7 +466,7 @@ class Design:
         numpy.ndarray of complex128
             Gamma = (Zin - Z0)/(Zin + Z0) at each frequency, the shape of
             `freqs_mhz`; bit for bit what ``vtr-eval`` writes. The computation
-            runs without the GIL.
+            runs without the GIL; Ctrl-C stops it (KeyboardInterrupt).
 
         Raises
         ------
@@ -519,7 +519,8 @@ class Design:
         swr_limit : float
             At least 1.
         threads : int
-            Worker threads (0: all cores).
+            Worker threads (0: all cores). The copies are evaluated without
+            the GIL; Ctrl-C stops them (KeyboardInterrupt).
         arc_points : int
             Points per arc, as for :meth:`gamma`.
 

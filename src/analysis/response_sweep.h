@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "network/chain_response.h"
 
 namespace vtr {
@@ -28,14 +29,23 @@ int workerCount(int threads);
 
 // Runs body(begin, end) over [0, n) in chunks on `threads` workers (0 = all
 // cores); progress, when given, is called about ten times a second and once
-// at the end.
+// at the end. Each worker sizes its chunks to take a few milliseconds and
+// checks `stop` before each; the calling thread checks it while it waits.
+// Throws Stopped (after the workers have ended) when it was requested.
 void parallelChunks(std::size_t n, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body,
-                    const SweepProgress& progress = {});
+                    const SweepProgress& progress = {}, const StopCheck& stop = kNeverStop);
 
-// The input Gamma of the model at every frequency.
+// Runs job(k) for k in [0, n) on `threads` workers, one job at a time each
+// (jobs of seconds, such as the optimiser's topologies), in the order of
+// k; progress and `stop` as for parallelChunks.
+void parallelJobs(std::size_t n, int threads, const std::function<void(std::size_t)>& job,
+                  const SweepProgress& progress = {}, const StopCheck& stop = kNeverStop);
+
+// The input Gamma of the model at every frequency (Stopped on request).
 std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
-                                     int threads, const SweepProgress& progress = {});
+                                     int threads, const SweepProgress& progress = {},
+                                     const StopCheck& stop = kNeverStop);
 
 // One row of a response table, from the program's readout formulas.
 struct ResponseRow {

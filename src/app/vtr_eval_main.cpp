@@ -11,7 +11,8 @@
 //            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
-// written, 2 a bad command line or design.
+// written, 2 a bad command line or design, 130 interrupted (Ctrl-C: none of
+// the run's output files is left).
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "app/program_version.h"
 #include "app/progress_bar.h"
 #include "app/standard_output.h"
+#include "app/tool_interrupt.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
@@ -71,7 +73,7 @@ constexpr const char* kUsage =
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
     "  -h, --help, --version  show this help or the version and exit\n"
-    "Exit status: 0 done, 1 an output not written, 2 bad command line or design.\n";
+    "Exit status: 0 done, 1 an output not written, 2 bad input, 130 Ctrl-C.\n";
 
 // Largest sweep and tolerance run: what fits comfortably in memory.
 constexpr std::size_t kMaxPoints = 10'000'000;
@@ -229,12 +231,13 @@ std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
 // The design as the workbench holds it after start-up and ctrl-R, with the
 // load file of --load; 0 or the exit code after a message. loadName
 // receives the load file's name (for the notes about it).
-int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
+int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, const vtr::StopCheck& stop) {
   if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
     vtr::ToolLoad load;
-    if (const std::string problem = vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load);
+    if (const std::string problem =
+            vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load, nullptr, stop);
         !problem.empty())
       return fail(problem);
     loadName = fs::path(path).filename().string();
@@ -268,10 +271,14 @@ std::string g17(double v) { return vtr::generalText(v, 17); }
 
 // Rows between two calls of a bar while text is formed.
 constexpr std::size_t kRowsPerTick = 1 << 16;
+// Rows between two checks of Ctrl-C while rows are formed or printed (a few
+// milliseconds).
+constexpr std::size_t kRowsPerCheck = 1 << 13;
 
-std::string csvText(const std::vector<vtr::ResponseRow>& rows, ProgressBar& bar) {
+std::string csvText(const std::vector<vtr::ResponseRow>& rows, ProgressBar& bar, const vtr::StopCheck& stop) {
   std::string out = "f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
     if (i % kRowsPerTick == 0) bar(i, rows.size());
     const vtr::ResponseRow& r = rows[i];
     out += g17(r.fMhz) + ',' + g17(r.gamma.re) + ',' + g17(r.gamma.im) + ',' + g17(r.gammaMag) + ',' +
@@ -282,10 +289,11 @@ std::string csvText(const std::vector<vtr::ResponseRow>& rows, ProgressBar& bar)
 }
 
 std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const std::string& net,
-                    ProgressBar& bar) {
+                    ProgressBar& bar, const vtr::StopCheck& stop) {
   std::string out = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " + net + "\n";
   out += "# MHz S RI R " + g17(z0) + "\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
     if (i % kRowsPerTick == 0) bar(i, rows.size());
     const vtr::ResponseRow& r = rows[i];
     out += g17(r.fMhz) + ' ' + g17(r.gamma.re) + ' ' + g17(r.gamma.im) + '\n';
@@ -303,12 +311,13 @@ std::string general(double v, std::size_t width, int precision) {
 }
 
 // The bar only when the table does not go to the terminal it would cut into.
-void printTable(const std::vector<vtr::ResponseRow>& rows) {
+void printTable(const std::vector<vtr::ResponseRow>& rows, const vtr::StopCheck& stop) {
   const bool showBar = ::isatty(STDOUT_FILENO) == 0;
   ProgressBar bar("vtr-eval: table");
   std::printf("%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|", "RL/dB",
               "SWR", "R/ohm", "X/ohm");
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
     if (showBar && i % kRowsPerTick == 0) bar(i, rows.size());
     const vtr::ResponseRow& r = rows[i];
     const std::string line = fixed(r.fMhz, 14, 6) + ' ' + fixed(r.gamma.re, 12, 8) + ' ' +
@@ -327,18 +336,30 @@ std::string designTitle(const std::string& net, const std::string& loadName) {
   return t;
 }
 
-bool writeOutput(const std::string& path, const std::string& bytes) {
+// Adds the file an output wrote to `written`: the file itself, where a link
+// led (never a device or FIFO).
+void noteWritten(const std::string& path, std::vector<std::string>& written) {
+  const vtr::OutputTarget target = vtr::outputTarget(path);
+  if (target.kind == vtr::OutputTarget::Kind::File) written.push_back(target.path);
+}
+
+// Writes one output whole (none once Ctrl-C came); `written` collects the
+// files written, to be removed again after a Ctrl-C.
+bool writeOutput(const std::string& path, const std::string& bytes, std::vector<std::string>& written,
+                 const vtr::StopCheck& stop) {
   std::string error;
-  if (vtr::writeFileAtomically(path, bytes, error)) return true;
+  if (vtr::writeFileAtomically(path, bytes, error, vtr::Overwrite::Allowed, nullptr, stop)) {
+    noteWritten(path, written);
+    return true;
+  }
+  stop.throwIfRequested();  // no message for a write that Ctrl-C stopped
   std::fprintf(stderr, "vtr-eval: %s: %s\n", path.c_str(), error.c_str());
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  if (const int bad = parseArgs(argc, argv, o)) return bad;
+// The run after the command line (Stopped on Ctrl-C); `written` collects
+// the files it writes.
+int run(const Options& o, std::vector<std::string>& written, const vtr::StopCheck& stop) {
   const std::vector<double> f = o.points
                                     ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
                                     : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
@@ -354,7 +375,7 @@ int main(int argc, char** argv) {
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
   std::string loadName;
-  if (const int bad = loadDesign(o, *st, loadName)) return bad;
+  if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
   if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
 
@@ -371,10 +392,13 @@ int main(int argc, char** argv) {
   std::vector<vtr::Complex> gamma;
   {
     ProgressBar bar("vtr-eval: sweep");
-    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar));
+    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), stop);
   }
   std::vector<vtr::ResponseRow> rows(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) rows[i] = vtr::responseRow(f[i], gamma[i], st->z0Ohm);
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
+    rows[i] = vtr::responseRow(f[i], gamma[i], st->z0Ohm);
+  }
 
   std::optional<vtr::YieldResult> yield;
   if (o.copies) {
@@ -383,21 +407,21 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: copies");
     // A Smith chart shows the copies as a cloud of up to 200 000 points.
     const std::size_t cloud = o.smith.empty() ? 0 : 200'000;
-    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud);
+    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud, stop);
   }
 
   bool ok = true;
   if (!o.csv.empty()) {
     ProgressBar bar("vtr-eval: " + o.csv);
-    const std::string text = csvText(rows, bar);
+    const std::string text = csvText(rows, bar, stop);
     bar.endLine();
-    ok = writeOutput(o.csv, text) && ok;
+    ok = writeOutput(o.csv, text, written, stop) && ok;
   }
   if (!o.s1p.empty()) {
     ProgressBar bar("vtr-eval: " + o.s1p);
-    const std::string text = s1pText(rows, st->z0Ohm, o.net, bar);
+    const std::string text = s1pText(rows, st->z0Ohm, o.net, bar, stop);
     bar.endLine();
-    ok = writeOutput(o.s1p, text) && ok;
+    ok = writeOutput(o.s1p, text, written, stop) && ok;
   }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
@@ -420,11 +444,14 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: plots");
     for (std::size_t k = 0; k < o.plots.size(); ++k) {
       bar(k, o.plots.size());
+      stop.throwIfRequested();
       std::string error;
       if (!vtr::writeResponsePlot(plot, o.plots[k], error)) {
         bar.endLine();
         std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
         ok = false;
+      } else {
+        noteWritten(o.plots[k], written);
       }
     }
     bar(o.plots.size(), o.plots.size());
@@ -442,10 +469,13 @@ int main(int argc, char** argv) {
       smith.cloud = std::move(yield->cloud);
       smith.title += ", " + std::to_string(yield->copies) + " copies";
     }
+    stop.throwIfRequested();
     std::string error;
     if (!vtr::writeSmithPlot(smith, o.smith, error)) {
       std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
       ok = false;
+    } else {
+      noteWritten(o.smith, written);
     }
   }
 
@@ -456,13 +486,25 @@ int main(int argc, char** argv) {
                                 vtr::generalText(f.front()) + " to " + vtr::generalText(f.back()) + " MHz)\n";
     std::fputs(summary.c_str(), stdout);
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
-    for (std::size_t i = 0; i < f.size(); ++i)
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (i % kRowsPerCheck == 0) stop.throwIfRequested();
       std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' + fixed(yield->medianRl[i], 12, 4) +
                   ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
                      .c_str(),
                  stdout);
+    }
   } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty() && o.smith.empty()) {
-    printTable(rows);
+    printTable(rows, stop);
   }
-  return vtr::stdoutWritten("vtr-eval", ok ? 0 : 1);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  std::vector<std::string> written;
+  return vtr::runInterruptibly("vtr-eval", written,
+                               [&](const vtr::StopCheck& stop) { return run(o, written, stop); });
 }

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/stop_check.h"
+
 namespace vtr {
 
 // What stands under an output name.
@@ -52,9 +54,12 @@ enum class Overwrite {
 // Writes `bytes` as the whole new content of `path`. On failure returns false
 // with a short reason in `error`; the old file (if any) is then unchanged and
 // no temporary file is left behind. With Overwrite::Never the write fails
-// with `exists` set when the name is taken.
+// with `exists` set when the name is taken. A regular file's bytes go out
+// in pieces with a check of `stop` before each: a stop fails the write as
+// any failure does (error "Interrupted system call").
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr);
+                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr,
+                         const StopCheck& stop = kNeverStop);
 
 // The reason given when a name (or every name offered) is taken.
 inline constexpr std::string_view kNameTaken = "the file exists";
@@ -66,7 +71,7 @@ inline constexpr std::string_view kNameTaken = "the file exists";
 // with a reason in `error` (kNameTaken when every name was taken); no
 // temporary file is left behind either way.
 std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
-                                   std::string& error);
+                                   std::string& error, const StopCheck& stop = kNeverStop);
 
 // Seconds a device or FIFO may go without taking bytes before the write
 // fails.
