@@ -140,6 +140,8 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
     recordDesignStep(st, cmd->tuning ? st.keyText : std::string());
     if (outcome != CommandOutcome::GoOn) return resultOf(outcome);
     between();
+  } else if (!st.keyText.empty()) {
+    st.designHistory.endRun();  // an ignored key still comes between two strokes
   }
 
   // 9. The evaluation that key tuning deferred, from the lowest element

@@ -68,6 +68,25 @@ TEST(DesignUndo, UndoBeforeTheDeferredRedrawGivesBackTheChart) {
   p.run();
 }
 
+TEST(DesignUndo, ARunOfATuningKeyEndsAtAnyOtherKey) {
+  Program p;
+  twoElements(p.io);
+  std::size_t steps = 0;
+  p.io.check([&] { steps = p.st.designHistory.undoSteps(); });
+  // Held (back to back), pressed again after a pass without a key, then
+  // after a cursor key and after a key the loop ignores: three steps.
+  p.io.keys({"A", "A"});
+  p.io.idle(2);
+  p.io.keys({"A"});
+  p.io.idle(2);
+  p.io.keys({kUp});
+  p.io.idle(2);
+  p.io.keys({"A", "Q", "A"});
+  p.io.idle(2);
+  p.run();
+  EXPECT_EQ(p.st.designHistory.undoSteps(), steps + 3);
+}
+
 TEST(DesignUndo, TheRightButtonHeldIsOneStepAndTheCursorStays) {
   Program p;
   p.io.idle(2);
