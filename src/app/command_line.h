@@ -2,7 +2,8 @@
 // "--name value" and "--name=value", -h/--help and --version, "-" as an
 // argument (standard input or output where a program takes it), options in
 // any order. Each program keeps its own help text and its own words for a
-// bad command line: "PROGRAM: problem (see PROGRAM --help)", exit 2. A value
+// bad command line: "PROGRAM: problem (see PROGRAM --help)", exit 2 (the
+// tools' words as before, plainProblems). A value
 // option given twice takes the last value, as an option given again on a
 // longer command line means.
 #pragma once
