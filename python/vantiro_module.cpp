@@ -73,7 +73,7 @@ bool pythonSignalRaised() {
 }
 
 py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Frequencies& f, int threads,
-                                          int arcPoints) {
+                                          int arcPoints, bool exact) {
   const vtr::BandEvaluation e = d.evaluation(arcPoints);
   vtr::checkFrequencies(f.data(), static_cast<std::size_t>(f.size()));
   checkMeasuredReach(measuredOf(d), f.data(), static_cast<std::size_t>(f.size()));
@@ -83,7 +83,7 @@ py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Freq
   {
     const vtr::StopCheck stop(pythonSignalRaised);
     py::gil_scoped_release released;
-    e.inputGammas(f.data(), gamma, n, threads, stop);
+    e.inputGammas(f.data(), gamma, n, threads, stop, exact ? vtr::BlockMath::Exact : vtr::BlockMath::Fast);
   }
   return out;
 }
@@ -217,7 +217,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
               chain.push_back({codeOf(kind), value, codeOf(connection), a0, a1, a2});
             d.setElements(chain);
           })
-      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0, py::arg("arc_points") = 1)
+      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0, py::arg("arc_points") = 1,
+           py::arg("exact") = true)
       .def(
           "tolerance_yield",
           [](const vtr::ScriptDesign& d, const Frequencies& f, const std::vector<double>& tol, long long copies,

@@ -152,9 +152,11 @@ constexpr std::size_t kBlocksPerCheck = 256;
 // kBlocksPerCheck blocks.
 class Band {
  public:
+  // BlockMath::Fast for the search (every figure reported comes from an
+  // exact band).
   Band(const LoadSource& load, const std::vector<double>& f, double z0Ohm, double lightSpeed,
-       const StopCheck& stop)
-      : n_(f.size()), z0_(z0Ohm), lightSpeed_(lightSpeed), stop_(stop) {
+       const StopCheck& stop, BlockMath math = BlockMath::Exact)
+      : n_(f.size()), z0_(z0Ohm), lightSpeed_(lightSpeed), math_(math), stop_(stop) {
     for (std::size_t base = 0; base < n_; base += kLanes) {
       if (base / kLanes % kBlocksPerCheck == 0) stop_.throwIfRequested();
       std::array<double, kLanes> fb{};
@@ -176,13 +178,22 @@ class Band {
       if (b % kBlocksPerCheck == 0) stop_.throwIfRequested();
       GammaBlock g = start_[b];
       const BlockConditions c{f_[b].data(), z0_, lightSpeed_};
+      // The program elements between lossy shunts as one chain.
+      std::vector<ElementValues> run;
+      const auto flush = [&] {
+        const std::vector<Complex> stored(run.size());
+        applyChainBlock(run.data(), stored.data(), run.size(), c, g, math_);
+        run.clear();
+      };
       for (const Stage& s : stages) {
         if (s.shuntLossOhm > 0) {
+          flush();
           lossyShuntBlock(s, c, g);
         } else {
-          applyElementBlock(s.e, Complex{}, c, g);
+          run.push_back(s.e);
         }
       }
+      flush();
       const std::size_t count = std::min(kLanes, n_ - b * kLanes);
       for (std::size_t j = 0; j < count; ++j) fn(b * kLanes + j, g.re[j] * g.re[j] + g.im[j] * g.im[j]);
     }
@@ -211,6 +222,7 @@ class Band {
  private:
   std::size_t n_;
   double z0_, lightSpeed_;
+  BlockMath math_;
   const StopCheck& stop_;
   std::vector<std::array<double, kLanes>> f_;
   std::vector<GammaBlock> start_;
@@ -710,8 +722,9 @@ struct Context {
   const BroadbandOptions& o;
   Problem p;
   LoadSource load;
-  const Band& band;
-  const Band& atF0;  // f0 alone
+  const Band& band;   // the fast evaluation, for the search
+  const Band& exact;  // the same band exact, for every figure reported
+  const Band& atF0;   // f0 alone
   const BroadbandResult& result;
 };
 
@@ -722,13 +735,15 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   const Optimum best = optimiseTopology(p, cx.band, t, cx.atF0);
   n.values = best.values;
   n.lossOhm = lossesOf(p, t, n.values);
-  n.worstSwr = swrOf(best.worst);
+  const double worst = worstOf(p, cx.exact, t, n.values);
+  n.worstSwr = swrOf(worst);
   std::vector<double> listed = n.values, listedLoss = n.lossOhm;
-  double listedWorst = best.worst;
+  double listedWorst = worst;
   if (cx.o.series) {
-    double w = 0;
-    n.seriesValues = seriesOptimum(p, cx.band, t, n.values, *cx.o.series, w);
+    double searched = 0;
+    n.seriesValues = seriesOptimum(p, cx.band, t, n.values, *cx.o.series, searched);
     n.seriesLossOhm = lossesOf(p, t, n.seriesValues);
+    const double w = worstOf(p, cx.exact, t, n.seriesValues);
     n.seriesWorstSwr = swrOf(w);
     listed = n.seriesValues;
     listedLoss = n.seriesLossOhm;
@@ -751,7 +766,7 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
     Tolerances tol;
     tol.l = *cx.o.tolLPercent;
     tol.c = *cx.o.tolCPercent;
-    n.yieldPercent = yieldOf(cx.band, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
+    n.yieldPercent = yieldOf(cx.exact, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
   }
   return n;
 }
@@ -781,15 +796,16 @@ void searchBroadband(const BroadbandOptions& o, const StopCheck& stop, Broadband
   r.fMhz = bandFrequencies(o);
   stop.throwIfRequested();
   const LoadSource load = loadSourceOf(o, f0, r);
-  const Band band(load, r.fMhz, o.z0Ohm, o.lightSpeed, stop);
+  const Band band(load, r.fMhz, o.z0Ohm, o.lightSpeed, stop, BlockMath::Fast);
+  const Band exact(load, r.fMhz, o.z0Ohm, o.lightSpeed, stop);
   r.boundModel = boundModelOf(o);
   stop.throwIfRequested();
   if (r.boundModel && o.f2Mhz > o.f1Mhz) r.bodeFanoGamma = bodeFanoGamma(*r.boundModel, o.f1Mhz, o.f2Mhz);
-  const double loadWorst = band.worst({});
+  const double loadWorst = exact.worst({});
   r.loadWorstSwr = swrOf(loadWorst);
 
   const Band atF0(load, {f0}, o.z0Ohm, o.lightSpeed, stop);  // for the closed-form seeds
-  Context cx{o, Problem{o.z0Ohm, f0, o.lightSpeed, o.qL, o.qC, &stop}, load, band, atF0, r};
+  Context cx{o, Problem{o.z0Ohm, f0, o.lightSpeed, o.qL, o.qC, &stop}, load, band, exact, atF0, r};
   if (loadWorst < 1e-9) {
     // Already matched over the band: the empty network.
     r.matched = true;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/config_file.h"
@@ -23,15 +25,25 @@ int badInput(const char* program, const std::string& problem) {
 
 std::string outputNamesProblem(const std::vector<std::string>& inputs,
                                const std::vector<std::string>& outputs) {
+  bool toStandardOutput = false;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const std::string& out = outputs[i];
+    if (out == kStandardStream) {
+      // Two outputs through one stream would run into each other.
+      if (toStandardOutput) return std::string("-: ") + kStandardOutputName + " takes one output at a time";
+      toStandardOutput = true;
+      continue;
+    }
     const OutputTarget target = outputTarget(out);
     if (target.kind == OutputTarget::Kind::Refused) return out + ": " + target.problem;
     // A device or FIFO is written into, never replaced: two outputs into
     // /dev/null lose nothing.
     if (target.kind == OutputTarget::Kind::Stream) continue;
     for (const std::string& in : inputs) {
-      if (sameFile(out, in)) return out + ": is an input of this run (" + in + ")";
+      // Standard input as the file it may be redirected from.
+      if (in == kStandardStream && sameFile(out, "/dev/stdin"))
+        return out + ": is an input of this run (" + kStandardInputName + ")";
+      if (in != kStandardStream && sameFile(out, in)) return out + ": is an input of this run (" + in + ")";
     }
     for (std::size_t k = 0; k < i; ++k) {
       if (sameFile(out, outputs[k])) return out + ": is written already as " + outputs[k];
@@ -53,34 +65,51 @@ void startConstants(ProgramState& st) { st.netSignature = kNetSignature; }
 
 }  // namespace
 
+namespace {
+
+// The problem of a net file read (empty: none), in the words of the tools,
+// the file named `name`; as after ctrl-R, the reading point is then the
+// start point.
+std::string netFileReadProblem(NetFileRead read, const NetFileProblem& strict, const std::string& name,
+                               bool noRegularFile, ProgramState& st, bool* fileProblem) {
+  switch (read) {
+    case NetFileRead::Read:
+      break;
+    case NetFileRead::NotOpened:
+      return fileProblemText(fileProblem, name + (noRegularFile ? ": not a net file (not a regular file)"
+                                                                : ": cannot open the net file"));
+    case NetFileRead::ReadError:
+      return fileProblemText(fileProblem, name + ": cannot read the net file");
+    case NetFileRead::NotNetFile:
+      return name + ": not a net file of the workbench";
+  }
+  // The strict read refuses an element count outside 0..8 with its line.
+  if (strict.line > 0) return name + ":" + std::to_string(strict.line) + ": " + strict.why;
+  st.gammaRe = st.nodeGamma[0][0];
+  st.gammaIm = st.nodeGamma[0][1];
+  return "";
+}
+
+}  // namespace
+
 std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
-                               bool* fileProblem) {
+                               bool* fileProblem, const StopCheck& stop) {
   startConstants(st);
   readConfigFile(st, (std::filesystem::path(dir) / "vtr.cfg").string());
-  return readNetFileForTool(path, st, fileProblem);
+  if (path != kStandardStream) return readNetFileForTool(path, st, fileProblem);
+  if (fileProblem) *fileProblem = false;
+  NetFileProblem strict;
+  const NetFileRead read = readNetFileFromStream(STDIN_FILENO, st, &strict, stop);
+  return netFileReadProblem(read, strict, kStandardInputName, false, st, fileProblem);
 }
 
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem) {
   if (fileProblem) *fileProblem = false;
   startConstants(st);
   NetFileProblem strict;
-  switch (readNetFile(path, st, &strict)) {
-    case NetFileRead::Read:
-      break;
-    case NetFileRead::NotOpened:
-      return fileProblemText(fileProblem, path + (namesNoRegularFile(path) ? ": not a net file (not a regular file)"
-                                                                           : ": cannot open the net file"));
-    case NetFileRead::ReadError:
-      return fileProblemText(fileProblem, path + ": cannot read the net file");
-    case NetFileRead::NotNetFile:
-      return path + ": not a net file of the workbench";
-  }
-  // The strict read refuses an element count outside 0..8 with its line.
-  if (strict.line > 0) return path + ":" + std::to_string(strict.line) + ": " + strict.why;
-  // As after ctrl-R: the reading point is the start point.
-  st.gammaRe = st.nodeGamma[0][0];
-  st.gammaIm = st.nodeGamma[0][1];
-  return "";
+  const NetFileRead read = readNetFile(path, st, &strict);
+  return netFileReadProblem(read, strict, path, read == NetFileRead::NotOpened && namesNoRegularFile(path), st,
+                            fileProblem);
 }
 
 namespace {

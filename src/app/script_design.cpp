@@ -90,6 +90,11 @@ constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
 // [SECTION] Values
 
 void checkFrequencies(const double* fMhz, std::size_t n) {
+  // One pass without a branch first (a large band costs a fraction of its
+  // evaluation); the loop below only names the first bad one.
+  bool ok = true;
+  for (std::size_t i = 0; i < n; ++i) ok &= fMhz[i] > 0 && fMhz[i] <= std::numeric_limits<double>::max();
+  if (ok) return;
   for (std::size_t i = 0; i < n; ++i) {
     if (!(std::isfinite(fMhz[i]) && fMhz[i] > 0)) {
       const std::string v = generalText(fMhz[i]);
@@ -228,13 +233,13 @@ BandEvaluation::BandEvaluation(std::shared_ptr<const ProgramState> st, double ar
     : st_(std::move(st)), model_(chainModel(*st_, arcPoints)) {}
 
 void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
-                                 const StopCheck& stop) const {
+                                 const StopCheck& stop, BlockMath math) const {
   checkThreads(threads);
   checkFrequencies(fMhz, n);
   parallelChunks(
       n, threads,
       [&](std::size_t begin, std::size_t end) {
-        chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin);
+        chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin, math);
       },
       {}, stop);
 }

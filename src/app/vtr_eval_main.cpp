@@ -6,9 +6,13 @@
 // draws tolerance copies as F10 does and reports the yield.
 //
 //   vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)
-//            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]
+//            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S] [--fast]
 //            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]
 //            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
+//            [-q | --quiet] [--progress]
+//
+// NET.vtr "-" reads standard input; "-" as the file of --csv or --s1p
+// writes standard output (one of them at a time).
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
 // written, 2 a bad command line or design, 130 interrupted (Ctrl-C: none of
@@ -29,9 +33,11 @@
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
 #include "analysis/uniform_random.h"
+#include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/program_version.h"
 #include "app/progress_bar.h"
+#include "app/response_text.h"
 #include "app/standard_output.h"
 #include "app/tool_interrupt.h"
 #include "core/atomic_file.h"
@@ -50,12 +56,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
-    "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]\n"
-    "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]\n"
-    "         [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]\n"
-    "Evaluates a design saved by the workbench (ctrl-S) as the workbench does with\n"
-    "f0 at each frequency; without an output option it prints the table.\n"
+    "usage: vtr-eval NET.vtr --from F1 --to F2 (--points N | --step S) [OPTION]...\n"
+    "Evaluates a saved design as the workbench does at each f0 (no output: a table).\n"
+    "A net file - is standard input; --csv - or --s1p - writes standard output.\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
@@ -72,6 +75,8 @@ constexpr const char* kUsage =
     "  --port P           the port of a 2-port load file: 1 (S11, default) or 2 (S22)\n"
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
+    "  --fast             vector sin, cos and FMA: within 1e-12, not the exact bits\n"
+    "  -q, --quiet        no notes, no progress; --progress: bars also off a terminal\n"
     "  -h, --help, --version  show this help or the version and exit\n"
     "Exit status: 0 done, 1 an output not written, 2 bad input, 130 Ctrl-C.\n";
 
@@ -84,6 +89,8 @@ struct Options {
   std::vector<std::string> plots;
   std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints, port;
   std::optional<vtr::Tolerances> tol;
+  bool fast = false;
+  bool quiet = false, progress = false;
 };
 
 int fail(const std::string& problem) { return vtr::badInput("vtr-eval", problem); }
@@ -114,64 +121,49 @@ std::optional<vtr::Tolerances> tolerancesOf(const std::string& text, std::string
   return vtr::Tolerances{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-// Parses the command line; returns 0, or the exit code after a message.
+// Parses the command line; returns 0, or the exit code after a message
+// (-1: the help or the version was printed).
 int parseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(vtr::stdoutWritten("vtr-eval", 0));
-    }
-    if (a == "--version") {
-      std::printf("vtr-eval %s\n", vtr::kProgramVersion);
-      std::exit(vtr::stdoutWritten("vtr-eval", 0));
-    }
-    if (a.size() > 1 && a[0] == '-' && !vtr::wholeNumber(a)) {
-      static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
-                                            "--step", "--csv",       "--s1p",         "--plot",
-                                            "--swr-limit", "--monte-carlo", "--tol", "--load",
-                                            "--threads", "--arc-points", "--port", "--smith",
-                                            "--smith-grid"};
-      bool known = false;
-      for (const char* k : kValued) known = known || a == k;
-      if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
-      if (i + 1 >= argc) return fail(a + " needs a value");
-      const std::string v = argv[++i];
-      if (v.empty()) return fail(a + " needs a value");
-      std::string* text = nullptr;
-      std::optional<double>* number = nullptr;
-      if (a == "--dir") text = &o.dir;
-      else if (a == "--csv") text = &o.csv;
-      else if (a == "--s1p") text = &o.s1p;
-      else if (a == "--load") text = &o.load;
-      else if (a == "--smith") text = &o.smith;
-      else if (a == "--smith-grid") text = &o.smithGrid;
-      else if (a == "--port") number = &o.port;
-      else if (a == "--plot") o.plots.push_back(v);
-      else if (a == "--from") number = &o.from;
-      else if (a == "--to") number = &o.to;
-      else if (a == "--points") number = &o.points;
-      else if (a == "--step") number = &o.step;
-      else if (a == "--swr-limit") number = &o.swrLimit;
-      else if (a == "--monte-carlo") number = &o.copies;
-      else if (a == "--threads") number = &o.threads;
-      else if (a == "--arc-points") number = &o.arcPoints;
-      else if (a == "--tol") {
-        std::string problem;
-        o.tol = tolerancesOf(v, problem);
-        if (!o.tol) return fail(problem);
-      }
-      if (text) *text = v;
-      if (number) {
-        *number = vtr::wholeNumber(v);
-        if (!*number) return fail(a + " wants a number, not \"" + v + "\"");
-      }
-    } else if (o.net.empty()) {
-      o.net = a;
-    } else {
-      return fail("more than one net file given: " + a);
-    }
+  struct Number {
+    const char* name;
+    std::optional<double>* out;
+    std::string text;
+  };
+  Number numbers[] = {{"--from", &o.from, {}},         {"--to", &o.to, {}},
+                      {"--points", &o.points, {}},     {"--step", &o.step, {}},
+                      {"--swr-limit", &o.swrLimit, {}}, {"--monte-carlo", &o.copies, {}},
+                      {"--threads", &o.threads, {}},   {"--arc-points", &o.arcPoints, {}},
+                      {"--port", &o.port, {}}};
+  std::string tol;
+  std::vector<std::string> nets;
+  vtr::CommandLine line("vtr-eval", kUsage);
+  line.plainProblems(" (see vtr-eval --help)");
+  line.value("--dir", o.dir);
+  line.value("--csv", o.csv);
+  line.value("--s1p", o.s1p);
+  line.value("--load", o.load);
+  line.value("--smith", o.smith);
+  line.value("--smith-grid", o.smithGrid);
+  line.value("--tol", tol);
+  for (Number& n : numbers) line.value(n.name, n.text);
+  line.values("--plot", o.plots, "--plot needs a value");
+  line.flag("--fast", o.fast);
+  line.flag("-q,--quiet", o.quiet);
+  line.flag("--progress", o.progress);
+  line.arguments(nets);
+  if (const std::optional<int> done = line.parse(argc, argv)) return *done == 0 ? -1 : *done;
+  for (Number& n : numbers) {
+    if (n.text.empty()) continue;
+    *n.out = vtr::wholeNumber(n.text);
+    if (!*n.out) return fail(std::string(n.name) + " wants a number, not \"" + n.text + "\"");
   }
+  if (!tol.empty()) {
+    std::string problem;
+    o.tol = tolerancesOf(tol, problem);
+    if (!o.tol) return fail(problem);
+  }
+  if (nets.size() > 1) return fail("more than one net file given: " + nets[1]);
+  if (!nets.empty()) o.net = nets.front();
   if (o.net.empty()) return fail("no net file given (see vtr-eval --help)");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return fail("--dir is not a directory: " + o.dir);
@@ -216,6 +208,13 @@ int parseArgs(int argc, char** argv, Options& o) {
   return 0;
 }
 
+// The net file as messages and titles name it.
+std::string netName(const Options& o) { return o.net == vtr::kStandardStream ? vtr::kStandardInputName : o.net; }
+// An output as its bar names it.
+std::string outputName(const std::string& path) {
+  return path == vtr::kStandardStream ? vtr::kStandardOutputName : path;
+}
+
 // The load file of --load N: N.inp in the data path, else N.s1p, else N.s2p,
 // the first with something under its name (as the load-file prompt looks
 // for them); N.s1p when there is none (a message names it).
@@ -232,7 +231,8 @@ std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
 // load file of --load; 0 or the exit code after a message. loadName
 // receives the load file's name (for the notes about it).
 int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, const vtr::StopCheck& stop) {
-  if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
+  if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st, nullptr, stop); !problem.empty())
+    return fail(problem);
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
     vtr::ToolLoad load;
@@ -241,7 +241,8 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, c
         !problem.empty())
       return fail(problem);
     loadName = fs::path(path).filename().string();
-    for (const std::string& note : load.notes) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    for (const std::string& note : load.notes)
+      if (!o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
     st.loadTable = load.table;
     st.loadRows = load.rows;
     st.measuredLoad = load.measured;
@@ -250,7 +251,7 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, c
   }
   if (const std::string problem = vtr::unformedStartProblem(vtr::startPointOf(st), st.f0Mhz, st.z0Ohm);
       !problem.empty())
-    return fail((o.load.empty() ? o.net : loadFileName(o, st)) + ": " + problem);
+    return fail((o.load.empty() ? netName(o) : loadFileName(o, st)) + ": " + problem);
   return 0;
 }
 
@@ -264,74 +265,24 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   if (!o.s1p.empty()) outputs.insert(outputs.begin(), o.s1p);
   if (!o.csv.empty()) outputs.insert(outputs.begin(), o.csv);
   if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty()) return fail(problem);
+  // The yield's table goes to standard output too.
+  if (o.copies && (o.csv == vtr::kStandardStream || o.s1p == vtr::kStandardStream))
+    return fail("-: standard output takes the yield of --monte-carlo");
   return 0;
 }
 
-std::string g17(double v) { return vtr::generalText(v, 17); }
+// A column of the yield's table: printf's "%W.Df", a zero unsigned.
+std::string fixed(double v, std::size_t width, int decimals) {
+  return vtr::alignedRight(vtr::unsignedZero(vtr::fixedText(v, decimals)), width);
+}
 
-// Rows between two calls of a bar while text is formed.
-constexpr std::size_t kRowsPerTick = 1 << 16;
-// Rows between two checks of Ctrl-C while rows are formed or printed (a few
-// milliseconds).
+// Rows between two checks of Ctrl-C while the yield's rows are printed (a
+// few milliseconds).
 constexpr std::size_t kRowsPerCheck = 1 << 13;
 
-std::string csvText(const std::vector<vtr::ResponseRow>& rows, ProgressBar& bar, const vtr::StopCheck& stop) {
-  std::string out = "f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
-    if (i % kRowsPerTick == 0) bar(i, rows.size());
-    const vtr::ResponseRow& r = rows[i];
-    out += g17(r.fMhz) + ',' + g17(r.gamma.re) + ',' + g17(r.gamma.im) + ',' + g17(r.gammaMag) + ',' +
-           g17(r.returnLossDb) + ',' + g17(r.swr) + ',' + g17(r.r) + ',' + g17(r.x) + '\n';
-  }
-  bar(rows.size(), rows.size());
-  return out;
-}
-
-std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const std::string& net,
-                    ProgressBar& bar, const vtr::StopCheck& stop) {
-  std::string out = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " + net + "\n";
-  out += "# MHz S RI R " + g17(z0) + "\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
-    if (i % kRowsPerTick == 0) bar(i, rows.size());
-    const vtr::ResponseRow& r = rows[i];
-    out += g17(r.fMhz) + ' ' + g17(r.gamma.re) + ' ' + g17(r.gamma.im) + '\n';
-  }
-  bar(rows.size(), rows.size());
-  return out;
-}
-
-// A table column: printf's "%W.Df" and "%W.Pg".
-std::string fixed(double v, std::size_t width, int decimals) {
-  return vtr::alignedRight(vtr::fixedText(v, decimals), width);
-}
-std::string general(double v, std::size_t width, int precision) {
-  return vtr::alignedRight(vtr::generalText(v, precision), width);
-}
-
-// The bar only when the table does not go to the terminal it would cut into.
-void printTable(const std::vector<vtr::ResponseRow>& rows, const vtr::StopCheck& stop) {
-  const bool showBar = ::isatty(STDOUT_FILENO) == 0;
-  ProgressBar bar("vtr-eval: table");
-  std::printf("%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|", "RL/dB",
-              "SWR", "R/ohm", "X/ohm");
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
-    if (showBar && i % kRowsPerTick == 0) bar(i, rows.size());
-    const vtr::ResponseRow& r = rows[i];
-    const std::string line = fixed(r.fMhz, 14, 6) + ' ' + fixed(r.gamma.re, 12, 8) + ' ' +
-                             fixed(r.gamma.im, 12, 8) + ' ' + fixed(r.gammaMag, 10, 8) + ' ' +
-                             fixed(r.returnLossDb, 9, 4) + ' ' + general(r.swr, 11, 5) + ' ' +
-                             general(r.r, 13, 6) + ' ' + general(r.x, 13, 6) + '\n';
-    std::fputs(line.c_str(), stdout);
-  }
-  if (showBar) bar(rows.size(), rows.size());
-}
-
 // The net file's name, and the load file's where one was read.
-std::string designTitle(const std::string& net, const std::string& loadName) {
-  std::string t = fs::path(net).filename().string();
+std::string designTitle(const Options& o, const std::string& loadName) {
+  std::string t = o.net == vtr::kStandardStream ? vtr::kStandardInputName : fs::path(o.net).filename().string();
   if (!loadName.empty()) t += " with load " + loadName;
   return t;
 }
@@ -343,10 +294,21 @@ void noteWritten(const std::string& path, std::vector<std::string>& written) {
   if (target.kind == vtr::OutputTarget::Kind::File) written.push_back(target.path);
 }
 
-// Writes one output whole (none once Ctrl-C came); `written` collects the
-// files written, to be removed again after a Ctrl-C.
-bool writeOutput(const std::string& path, const std::string& bytes, std::vector<std::string>& written,
+// Standard output as the target of produced text.
+bool writeStandardOutput(const vtr::ByteProducer& bytes) {
+  return bytes([](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); });
+}
+
+// Writes one output, made while it is written (none once Ctrl-C came);
+// `written` collects the files written, to be removed again after a Ctrl-C.
+bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes, std::vector<std::string>& written,
                  const vtr::StopCheck& stop) {
+  // Standard output is checked at the end of the run, as the table is.
+  if (path == vtr::kStandardStream) {
+    const bool done = writeStandardOutput(bytes);
+    if (!done) stop.throwIfRequested();  // a text that Ctrl-C stopped
+    return done;
+  }
   std::string error;
   if (vtr::writeFileAtomically(path, bytes, error, vtr::Overwrite::Allowed, nullptr, stop)) {
     noteWritten(path, written);
@@ -360,45 +322,74 @@ bool writeOutput(const std::string& path, const std::string& bytes, std::vector<
 // The run after the command line (Stopped on Ctrl-C); `written` collects
 // the files it writes.
 int run(const Options& o, std::vector<std::string>& written, const vtr::StopCheck& stop) {
-  const std::vector<double> f = o.points
-                                    ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
-                                    : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
+  const vtr::FrequencyGrid grid = o.points ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
+                                            : vtr::gridByStep(*o.from, *o.to, *o.step);
   // A step wider than the band leaves F1 alone: no band to plot or to judge.
-  if (f.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
+  if (grid.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
   // A band near the largest number, or too narrow for its points, would give
   // infinite or repeated frequencies, which no Touchstone file may hold.
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    if (!std::isfinite(f[i]) || (i > 0 && !(f[i] > f[i - 1])))
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const double fi = grid.at(i);
+    if (!std::isfinite(fi) || (i > 0 && !(fi > grid.at(i - 1))))
       return fail("the band from --from to --to does not hold that many distinct frequencies");
   }
-  if (o.copies && static_cast<std::size_t>(*o.copies) * f.size() > kMaxYieldValues)
+  if (o.copies && static_cast<std::size_t>(*o.copies) * grid.size() > kMaxYieldValues)
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
   std::string loadName;
   if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
-  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
+  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(netName(o) + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
+  const double z0 = st->z0Ohm;
   const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
-  if (st->measuredLoad) {
-    const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
-    const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
-    if (asked.reach == vtr::DataReach::Outside) return fail(note);
-    if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
-  }
-
+  const vtr::BlockMath math = o.fast ? vtr::BlockMath::Fast : vtr::BlockMath::Exact;
+  // The plots, the Smith chart, the yield and a measured load's range need
+  // every frequency and Gamma at once; the text outputs alone are made and
+  // written block by block, in bounded memory.
+  const bool keepAll = !o.plots.empty() || !o.smith.empty() || o.copies || st->measuredLoad;
+  std::vector<double> f;
   std::vector<vtr::Complex> gamma;
-  {
+  if (keepAll) {
+    f = grid.all();
+    if (st->measuredLoad) {
+      const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
+      const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
+      if (asked.reach == vtr::DataReach::Outside) return fail(note);
+      if (!note.empty() && !o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    }
     ProgressBar bar("vtr-eval: sweep");
-    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), stop);
+    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), stop, math);
   }
-  std::vector<vtr::ResponseRow> rows(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    if (i % kRowsPerCheck == 0) stop.throwIfRequested();
-    rows[i] = vtr::responseRow(f[i], gamma[i], st->z0Ohm);
-  }
+  const vtr::RowSource rows = [&](std::size_t begin, std::size_t end, vtr::ResponseRow* out) {
+    if (keepAll) {
+      for (std::size_t i = begin; i < end; ++i) out[i - begin] = vtr::responseRow(f[i], gamma[i], z0);
+      return;
+    }
+    std::vector<double> fb(end - begin);
+    std::vector<vtr::Complex> gb(end - begin);
+    for (std::size_t i = begin; i < end; ++i) fb[i - begin] = grid.at(i);
+    vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
+    for (std::size_t i = 0; i < fb.size(); ++i) out[i] = vtr::responseRow(fb[i], gb[i], z0);
+  };
+  // The Touchstone file's rows: the frequency and Gamma alone.
+  const vtr::RowSource gammaRows = [&](std::size_t begin, std::size_t end, vtr::ResponseRow* out) {
+    std::vector<double> fb(end - begin);
+    std::vector<vtr::Complex> gb(end - begin);
+    for (std::size_t i = begin; i < end; ++i) fb[i - begin] = keepAll ? f[i] : grid.at(i);
+    if (keepAll) {
+      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin), gamma.begin() + static_cast<std::ptrdiff_t>(end),
+                gb.begin());
+    } else {
+      vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
+    }
+    for (std::size_t i = 0; i < fb.size(); ++i) {
+      out[i].fMhz = fb[i];
+      out[i].gamma = gb[i];
+    }
+  };
 
   std::optional<vtr::YieldResult> yield;
   if (o.copies) {
@@ -412,22 +403,35 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
 
   bool ok = true;
   if (!o.csv.empty()) {
-    ProgressBar bar("vtr-eval: " + o.csv);
-    const std::string text = csvText(rows, bar, stop);
+    ProgressBar bar("vtr-eval: " + outputName(o.csv));
+    ok = writeOutput(o.csv,
+                     vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
+                                       grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
+                     written, stop) &&
+         ok;
     bar.endLine();
-    ok = writeOutput(o.csv, text, written, stop) && ok;
   }
   if (!o.s1p.empty()) {
-    ProgressBar bar("vtr-eval: " + o.s1p);
-    const std::string text = s1pText(rows, st->z0Ohm, o.net, bar, stop);
+    ProgressBar bar("vtr-eval: " + outputName(o.s1p));
+    const std::string header = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " +
+                               netName(o) + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
+    ok = writeOutput(o.s1p,
+                     vtr::responseText(header, grid.size(), threads, gammaRows, vtr::s1pRow, vtr::kS1pRowMax,
+                                       std::ref(bar), stop),
+                     written, stop) &&
+         ok;
     bar.endLine();
-    ok = writeOutput(o.s1p, text, written, stop) && ok;
+  }
+  std::vector<vtr::ResponseRow> all;
+  if (keepAll) {
+    all.resize(f.size());
+    rows(0, f.size(), all.data());
   }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
-    plot.title = designTitle(o.net, loadName) + ": input return loss and SWR";
+    plot.title = designTitle(o, loadName) + ": input return loss and SWR";
     plot.swrLimit = limit;
-    for (const vtr::ResponseRow& r : rows) {
+    for (const vtr::ResponseRow& r : all) {
       plot.fMhz.push_back(r.fMhz);
       plot.returnLossDb.push_back(r.returnLossDb);
       plot.swr.push_back(vtr::swrWithin(r, INFINITY) ? r.swr : INFINITY);
@@ -458,7 +462,7 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   }
   if (!o.smith.empty()) {
     vtr::SmithPlot smith;
-    smith.title = designTitle(o.net, loadName) + ": input reflection";
+    smith.title = designTitle(o, loadName) + ": input reflection";
     smith.fMhz = f;
     smith.gamma = gamma;
     smith.f0Mhz = st->f0Mhz;
@@ -494,7 +498,16 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
                  stdout);
     }
   } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty() && o.smith.empty()) {
-    printTable(rows, stop);
+    // The bar only when the table does not go to the terminal it would cut into.
+    ProgressBar bar("vtr-eval: table");
+    char header[128];
+    std::snprintf(header, sizeof header, "%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|",
+                  "RL/dB", "SWR", "R/ohm", "X/ohm");
+    vtr::SweepProgress progress;
+    if (::isatty(STDOUT_FILENO) == 0) progress = std::ref(bar);
+    if (!writeStandardOutput(
+            vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress, stop)))
+      stop.throwIfRequested();
   }
   return ok ? 0 : 1;
 }
@@ -503,7 +516,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
 
 int main(int argc, char** argv) {
   Options o;
-  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  if (const int parsed = parseArgs(argc, argv, o)) return parsed < 0 ? vtr::stdoutWritten("vtr-eval", 0) : parsed;
+  vtr::ProgressBar::choose(o.quiet, o.progress);
   std::vector<std::string> written;
   return vtr::runInterruptibly("vtr-eval", written,
                                [&](const vtr::StopCheck& stop) { return run(o, written, stop); });

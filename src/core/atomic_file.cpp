@@ -64,7 +64,7 @@ bool isTemporaryName(std::string_view name) {
 // Into a device or FIFO, as a redirection does: no creation, no
 // truncation. Non-blocking open, so a FIFO without a reader fails at once
 // (ENXIO) instead of waiting.
-bool writeStream(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeStream(const std::string& path, const ByteProducer& produce, std::string& error) {
   SigpipeHeld held;
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -77,7 +77,12 @@ bool writeStream(const std::string& path, std::string_view bytes, std::string& e
     error = "the name changed while it was written";
     return false;
   }
-  error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+  // Each piece within kStreamWriteSeconds of the one before.
+  const bool complete = produce([&](std::string_view bytes) {
+    if (error.empty()) error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+    return error.empty();
+  });
+  if (!complete && error.empty()) error = kNotFinished;
   if (::close(fd) != 0 && error.empty()) error = failureText(errno);
   return error.empty();
 }
@@ -209,7 +214,7 @@ mode_t newFileMode() {
 // A temporary file beside `path` (mkstemp: a name nobody else holds),
 // holding `bytes` with permissions `mode`, flushed to the disk and closed.
 // Empty on failure, with the reason in `error` and nothing left behind.
-std::string writeTemporary(const std::string& path, std::string_view bytes, mode_t mode, std::string& error,
+std::string writeTemporary(const std::string& path, const ByteProducer& produce, mode_t mode, std::string& error,
                            const StopCheck& stop) {
   std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
   const int fd = ::mkstemp(temp.data());
@@ -217,17 +222,35 @@ std::string writeTemporary(const std::string& path, std::string_view bytes, mode
     error = failureText(errno);
     return {};
   }
-  bool ok = writeAll(fd, bytes, stop);
+  int savedErrno = 0;
+  bool written = true;
+  bool complete = false;
+  try {
+    complete = produce([&](std::string_view bytes) {
+      if (written && !writeAll(fd, bytes, stop)) {
+        written = false;
+        savedErrno = errno;
+      }
+      return written;
+    });
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  bool ok = written && complete;
   if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
-  if (ok) ok = ::fsync(fd) == 0;
-  int savedErrno = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     savedErrno = errno;
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    error = failureText(savedErrno);
+    error = written && !complete ? std::string(kNotFinished) : failureText(savedErrno);
     return {};
   }
   return temp;
@@ -283,9 +306,23 @@ Published publishNew(const std::string& temp, const std::string& path, int& errn
   return Published::Failed;
 }
 
+// The whole content as one piece.
+ByteProducer wholeBytes(std::string_view bytes) {
+  return [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); };
+}
+
+// writeFileUnderFreeName with produced content.
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& produce,
+                                       std::string& error, const StopCheck& stop);
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& name, std::string_view bytes, std::string& error,
+                         Overwrite overwrite, bool* exists, const StopCheck& stop) {
+  return writeFileAtomically(name, wholeBytes(bytes), error, overwrite, exists, stop);
+}
+
+bool writeFileAtomically(const std::string& name, const ByteProducer& bytes, std::string& error,
                          Overwrite overwrite, bool* exists, const StopCheck& stop) {
   if (exists) *exists = false;
   const OutputTarget target = outputTarget(name);
@@ -306,7 +343,7 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
   if (overwrite == Overwrite::Never) {
     std::size_t tries = 0;
     const std::string written =
-        writeFileUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error, stop);
+        writeProducedUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error, stop);
     if (written.empty() && exists && error == kNameTaken) *exists = true;
     return !written.empty();
   }
@@ -327,6 +364,13 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
 
 std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
                                    std::string& error, const StopCheck& stop) {
+  return writeProducedUnderFreeName(nextName, wholeBytes(bytes), error, stop);
+}
+
+namespace {
+
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& bytes,
+                                       std::string& error, const StopCheck& stop) {
   std::string name = nextName();
   if (name.empty()) {
     error = kNameTaken;
@@ -351,5 +395,7 @@ std::string writeFileUnderFreeName(const std::function<std::string()>& nextName,
   error = kNameTaken;
   return {};
 }
+
+}  // namespace
 
 }  // namespace vtr

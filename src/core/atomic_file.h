@@ -61,6 +61,20 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
                          Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr,
                          const StopCheck& stop = kNeverStop);
 
+// The same for content made while it is written: produce(put) calls
+// put(piece) for each piece in order and returns true once it has given
+// the last one (false: the content is not complete, and nothing is
+// published). put returns false when the piece could not be written (a
+// failure, or `stop`); produce should then stop. The file is replaced as a
+// whole as above, so a large output never has to be held in memory at once.
+using ByteProducer = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+bool writeFileAtomically(const std::string& path, const ByteProducer& produce, std::string& error,
+                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr,
+                         const StopCheck& stop = kNeverStop);
+
+// The reason given when produce returns false without a failed write.
+inline constexpr std::string_view kNotFinished = "the output was not finished";
+
 // The reason given when a name (or every name offered) is taken.
 inline constexpr std::string_view kNameTaken = "the file exists";
 

@@ -417,4 +417,13 @@ NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProble
   return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
 }
 
+NetFileRead readNetFileFromStream(int fd, ProgramState& st, NetFileProblem* strict, const StopCheck& stop) {
+  NetFileLines lines;
+  const RegularFileRead::Status read = readStreamInPieces(
+      fd, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); }, stop);
+  lines.finish();
+  if (read != RegularFileRead::Status::Read) return NetFileRead::ReadError;
+  return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
+}
+
 }  // namespace vtr

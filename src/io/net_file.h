@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/stop_check.h"
 
 namespace vtr {
 
@@ -81,6 +82,11 @@ bool applyNetFile(const NetFileLines& lines, ProgramState& st, NetFileProblem* s
 // readNetFileLines and applyNetFile: the one reader of net files by name,
 // for the program and the tools.
 NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProblem* strict = nullptr);
+// The same from a stream already open (a tool's standard input), read up
+// to the same limit: never NotOpened.
+// `stop` as for readStreamInPieces.
+NetFileRead readNetFileFromStream(int fd, ProgramState& st, NetFileProblem* strict = nullptr,
+                                  const StopCheck& stop = kNeverStop);
 
 // The whole text of the net file that saveNet writes for `st`, CR LF line
 // ends. The state is taken as it is: a load-file start impedance (zsMode 6)

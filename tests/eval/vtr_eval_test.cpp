@@ -32,6 +32,8 @@
 #include "editing/touchstone_file.h"
 #include "io/net_file.h"
 #include "io/smith_plot.h"
+#include "analysis/response_sweep.h"
+#include "network/chain_response.h"
 #include "network/point_quantities.h"
 #include "../core/scratch_dir.h"
 #include "peer_chain.h"
@@ -68,6 +70,19 @@ std::vector<CsvRow> readCsv(const fs::path& p) {
     std::istringstream fields(line);
     fields >> r.f >> r.re >> r.im >> r.mag >> r.rl >> r.swr >> r.r >> r.x;
     if (fields) rows.push_back(r);
+  }
+  return rows;
+}
+
+// The rows of the printed table after its header, each split at blanks.
+std::vector<std::vector<std::string>> tableRows(const std::string& out) {
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);  // header
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    rows.emplace_back(std::istream_iterator<std::string>(f), std::istream_iterator<std::string>());
   }
   return rows;
 }
@@ -179,6 +194,56 @@ TEST_F(VtrEvalTest, ResultsDoNotDependOnTheNumberOfThreads) {
   const std::string one = readFile(dir / "one.csv");
   EXPECT_GT(one.size(), 20001u * 40);
   EXPECT_EQ(one, readFile(dir / "many.csv"));
+}
+
+// The text outputs are made and written block by block in parallel pieces:
+// at sizes below one piece, across pieces and across blocks, on one thread
+// and on several, every row holds the evaluation's own numbers (the
+// shortest texts read back to the very doubles), in order. The same rows
+// when the whole band is kept for a plot, and with --fast within 1e-12.
+TEST_F(VtrEvalTest, StreamedRowsAreTheEvaluationsAtEverySizeAndThreadCount) {
+  auto st = loaded();
+  const ChainModel model = chainModel(*st, 1);
+  for (const std::size_t n : {2, 1025, 150001}) {
+    const std::vector<double> f = frequenciesByPoints(1, 30, n);
+    std::vector<Complex> gamma(n), fast(n);
+    chainInputGammas(model, f.data(), gamma.data(), n);
+    chainInputGammas(model, f.data(), fast.data(), n, BlockMath::Fast);
+    const std::string band = net.string() + " --from 1 --to 30 --points " + std::to_string(n);
+    std::string first;
+    for (const std::string& extra : {std::string(" --threads 1"), std::string(" --threads 3"),
+                                     std::string(" --threads 0"), " --plot " + p("r.svg")}) {
+      const Outcome r = run(band + " --csv " + p("r.csv") + " --s1p " + p("r.s1p") + extra);
+      ASSERT_EQ(r.code, 0) << r.err;
+      const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+      const TouchstoneData d = parseTouchstone(readFile(dir / "r.s1p"));
+      ASSERT_TRUE(d.ok()) << d.errorLine << ": " << d.error;
+      ASSERT_EQ(rows.size(), n) << extra;
+      ASSERT_EQ(d.load.points.size(), n) << extra;
+      for (std::size_t i = 0; i < n; ++i) {
+        const ResponseRow want = responseRow(f[i], gamma[i], st->z0Ohm);
+        const CsvRow& got = rows[i];
+        ASSERT_TRUE(sameBits(got.f, want.fMhz) && sameBits(got.re, want.gamma.re) &&
+                    sameBits(got.im, want.gamma.im) && sameBits(got.mag, want.gammaMag) &&
+                    sameBits(got.rl, want.returnLossDb) && sameBits(got.swr, want.swr) &&
+                    sameBits(got.r, want.r) && sameBits(got.x, want.x))
+            << "row " << i << " of " << n << extra;
+        ASSERT_TRUE(sameBits(d.load.points[i].gamma.re, want.gamma.re) &&
+                    sameBits(d.load.points[i].gamma.im, want.gamma.im))
+            << "point " << i << " of " << n << extra;
+      }
+      const std::string text = readFile(dir / "r.csv");
+      if (first.empty()) first = text;
+      EXPECT_EQ(text, first) << extra;
+    }
+    ASSERT_EQ(run(band + " --s1p " + p("fast.s1p") + " --fast").code, 0);
+    const TouchstoneData d = parseTouchstone(readFile(dir / "fast.s1p"));
+    ASSERT_EQ(d.load.points.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, fast[i].re) && sameBits(d.load.points[i].gamma.im, fast[i].im));
+      ASSERT_LE(std::hypot(fast[i].re - gamma[i].re, fast[i].im - gamma[i].im), 1e-12) << i;
+    }
+  }
 }
 
 // The peers use the true pi and 20 log10(e) dB per neper; the program uses
@@ -339,18 +404,39 @@ TEST_F(VtrEvalLoadTest, LosslessOpenAndShortGiveInfiniteSwrAndNoReturnLoss) {
   }
   const Outcome table = runLoad("--load 5 --from 10 --to 30 --points 3");
   ASSERT_EQ(table.code, 0) << table.err;
-  std::istringstream lines(table.out);
-  std::string line;
-  std::getline(lines, line);  // header
   int infinite = 0;
-  while (std::getline(lines, line)) {
-    std::istringstream f(line);
-    std::string col[6];
-    for (std::string& c : col) f >> c;
-    EXPECT_EQ(col[4], "0.0000") << line;
+  for (const auto& col : tableRows(table.out)) {
+    ASSERT_EQ(col.size(), 8u) << table.out;
+    EXPECT_EQ(col[4], "0.0000") << table.out;
     infinite += col[5] == "inf";
   }
   EXPECT_EQ(infinite, 3) << table.out;
+}
+
+// An exact match whose Gamma is -0 (a start point of the net file): the
+// table prints 0 with no sign and the return loss inf, as the CSV does.
+TEST_F(VtrEvalLoadTest, ExactMatchPrintsZeroAndInfiniteReturnLoss) {
+  ProgramState matched;
+  matched.netSignature = kNetSignature;
+  matched.z0Ohm = 50;
+  // Lines 17 and 18: the start point's Gamma, as a hand-edited file has it.
+  std::istringstream in(formatNetFile(matched));
+  std::string text;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) text += (++number == 17 || number == 18 ? "-0 \r" : line) + "\n";
+  std::ofstream(dir / "matched.vtr", std::ios::binary) << text;
+  const std::string band = p("matched.vtr") + " --from 10 --to 20 --points 2";
+  const Outcome csv = run(band + " --csv -");
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  EXPECT_NE(csv.out.find("\n10,-0,-0,0,inf,1,50,-0\n"), std::string::npos) << csv.out;  // the bits as computed
+  const Outcome table = run(band);
+  ASSERT_EQ(table.code, 0) << table.err;
+  const auto rows = tableRows(table.out);
+  EXPECT_EQ(rows.size(), 2u) << table.out;
+  for (const auto& col : rows) {
+    ASSERT_EQ(col.size(), 8u) << table.out;
+    EXPECT_EQ(col, (std::vector<std::string>{col[0], "0.00000000", "0.00000000", "0.00000000", "inf", "1", "50", "0"}));
+  }
 }
 
 // S22 with --port 2, a note naming the range when the band leaves the
@@ -367,6 +453,13 @@ TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
   }
   EXPECT_NE(r.err.find("5.s2p: the data cover 10 .. 20 MHz"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // once
+  // -q: no note; an error still says why.
+  const Outcome quiet = runLoad("--load 5 --port 2 --from 5 --to 25 --points 3 -q --csv " + p("r.csv"));
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.err, "");
+  const Outcome refused = runLoad("--load 5 --port 2 --from 30 --to 40 --points 3 -q");
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("wholly outside"), std::string::npos) << refused.err;
   std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0 0\n";
   std::ofstream(dir / "7.s4p") << "# MHz S RI R 50\n";
   const struct {
@@ -562,6 +655,57 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
   EXPECT_EQ(run("--version").out, std::string("vtr-eval ") + kProgramVersion + "\n");
 }
 
+// The command line by the usual conventions: --name=value, "-" as the net
+// file (standard input, read as a file is, up to the reader's limit) and as
+// one output (standard output), -q; every other message as before.
+TEST_F(VtrEvalTest, CommandLineConventions) {
+  std::ofstream(dir / "junk.vtr") << "not a net file\r\n";
+  const std::string band = " --from 10 --to 11 --points 3";
+  struct Case {
+    std::string args;
+    int code;
+    std::string out, err;  // what standard output starts with; words on standard error
+  } cases[] = {
+      {net.string() + " --from=10 --to=11 --points=3", 0, "         f/MHz", ""},
+      {"--points 3 --to 11 " + net.string() + " --from 10", 0, "         f/MHz", ""},
+      {"-" + band + " <" + net.string(), 0, "         f/MHz", ""},
+      {"-" + band + " --csv - <" + net.string(), 0, "f_mhz,re_gamma,", ""},
+      {net.string() + band + " --s1p=-", 0, "! vtr-eval " + std::string(kProgramVersion) + ": input reflection of ", ""},
+      {"-" + band + " --s1p - <" + net.string(), 0, "! vtr-eval " + std::string(kProgramVersion) +
+                                                         ": input reflection of standard input\n", ""},
+      {net.string() + band + " --csv - --s1p " + p("r.s1p") + " -q", 0, "f_mhz,", ""},
+      {net.string() + band + " --csv - --s1p -", 2, "", "vtr-eval: -: standard output takes one output at a time\n"},
+      {net.string() + band + " --csv - --monte-carlo 3 --tol 1,1,1,1,1,1", 2, "", "standard output takes the yield"},
+      {"-" + band + " <" + p("junk.vtr"), 2, "", "vtr-eval: standard input: not a net file of the workbench\n"},
+      {"-" + band + " </dev/zero", 2, "", "vtr-eval: standard input: not a net file of the workbench\n"},
+      {"-" + band + " <" + dir.string(), 2, "", "vtr-eval: standard input: cannot read the net file\n"},
+      {"-" + band + " <&-", 2, "", "vtr-eval: standard input: cannot read the net file\n"},
+      {"- -" + band, 2, "", "vtr-eval: more than one net file given: -\n"},
+      {net.string() + " --from=" + band, 2, "", "vtr-eval: --from needs a value\n"},
+      {net.string() + band + " --from", 2, "", "vtr-eval: --from needs a value\n"},
+      {net.string() + band + " --from=x", 2, "", "vtr-eval: --from wants a number, not \"x\"\n"},
+      {net.string() + band + " -x", 2, "", "vtr-eval: unknown option -x (see vtr-eval --help)\n"},
+      {"--from 10", 2, "", "vtr-eval: no net file given (see vtr-eval --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << " -> " << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.args << " -> " << r.out.substr(0, 200);
+    if (c.err.empty()) EXPECT_EQ(r.err, "") << c.args;
+    else EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << " -> " << r.err;
+    EXPECT_FALSE(fs::exists("-")) << c.args;  // never a file named "-"
+  }
+  // A table or CSV on standard output is what the file would hold.
+  ASSERT_EQ(run(net.string() + band + " --csv " + p("r.csv")).code, 0);
+  EXPECT_EQ(run("-" + band + " --csv - <" + net.string()).out, readFile(dir / "r.csv"));
+  // An output that is standard input's own file is refused as any input.
+  std::ofstream(dir / "in.vtr", std::ios::binary) << formatNetFile(*state);
+  const Outcome refused = run("-" + band + " --csv " + p("in.vtr") + " <" + p("in.vtr"));
+  EXPECT_EQ(refused.code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("in.vtr: is an input of this run (standard input)"), std::string::npos) << refused.err;
+  EXPECT_EQ(readFile(dir / "in.vtr"), formatNetFile(*state));
+}
+
 // Output that does not reach its file is no success: exit code 1 and a
 // line saying where, and no file left behind in its place.
 TEST_F(VtrEvalTest, OutputThatCannotBeWrittenExitsWithOne) {
@@ -695,11 +839,12 @@ TEST_F(VtrEvalTest, AnotherUsersLinkInASharedFolderIsRefused) {
   EXPECT_FALSE(fs::exists(dir / "plot.png"));
 }
 
-// Every stage of a run longer than a second shows its bar on standard
-// error, forming the CSV as well as the sweep.
+// With --progress every stage of a run longer than a second shows its bar
+// on standard error, forming the CSV as well as the sweep.
 TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
   const auto start = std::chrono::steady_clock::now();
-  const Outcome r = run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1");
+  const Outcome r =
+      run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1 --progress");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string csv = readFile(dir / "r.csv");
@@ -708,6 +853,14 @@ TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
   const std::string csvBar = "vtr-eval: " + p("r.csv") + " [";
   ASSERT_NE(r.err.find(csvBar), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("] 100%\n", r.err.rfind(csvBar)), std::string::npos) << r.err;
+  // Into a file (standard error no terminal) no bar without --progress,
+  // none with -q.
+  for (const char* quiet : {"", " -q"}) {
+    const Outcome plain = run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1" +
+                              quiet);
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.err, "") << quiet;
+  }
 }
 
 }  // namespace
