@@ -108,8 +108,8 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
   startConstants(st);
   NetFileProblem strict;
   const NetFileRead read = readNetFile(path, st, &strict);
-  return netFileReadProblem(read, strict, path, read == NetFileRead::NotOpened && namesNoRegularFile(path), st,
-                            fileProblem);
+  return netFileReadProblem(read, strict, path, read == NetFileRead::NotOpened && namesNoRegularFile(path),
+                            st, fileProblem);
 }
 
 namespace {
@@ -134,7 +134,8 @@ std::string unformedLoadProblem(const MatchLoad& load, double z0Ohm, double f0Mh
 
 std::string unformedLoadProblem(const BroadbandOptions& o) {
   if (!o.load.table) return "";
-  return unformedLoadProblem(MatchLoad{{}, o.load.table, o.load.tableRows, nullptr}, o.z0Ohm, o.f0Mhz.value_or(o.f1Mhz));
+  return unformedLoadProblem(MatchLoad{{}, o.load.table, o.load.tableRows, nullptr}, o.z0Ohm,
+                             o.f0Mhz.value_or(o.f1Mhz));
 }
 
 std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::string& name) {
@@ -144,7 +145,8 @@ std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::
                     (data.clampedPoints == 1 ? "" : "s") + " with 1 < |S| <= 1.05 taken at |S| = 1");
   }
   if (data.referenceFromComment && data.referencePerPoint) {
-    notes.push_back(name + ": data not renormalized, each point read at its own port impedance from the comments (" +
+    notes.push_back(name +
+                    ": data not renormalized, each point read at its own port impedance from the comments (" +
                     g6(data.commentLowOhm) + " .. " + g6(data.commentHighOhm) + " ohm real part)");
   } else if (data.referenceFromComment) {
     notes.push_back(name + ": data not renormalized, read at the port impedance of its comment, " +
@@ -176,13 +178,16 @@ AskedFrequencies askedFrequencies(const MeasuredLoad& load, std::optional<double
   return a;
 }
 
-std::string outsideDataText(const MeasuredLoad& load, const std::string& name, const AskedFrequencies& asked) {
+std::string outsideDataText(const MeasuredLoad& load, const std::string& name,
+                            const AskedFrequencies& asked) {
   const DataReach reach = asked.reach;
   const double lowMhz = asked.lowMhz, highMhz = asked.highMhz;
   if (reach == DataReach::Inside) return "";
-  const std::string cover = name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) + " MHz";
+  const std::string cover =
+      name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) + " MHz";
   if (reach == DataReach::Partly) return cover + "; outside, the end point is held";
-  const std::string those = lowMhz == highMhz ? g6(lowMhz) + " MHz lies" : g6(lowMhz) + " .. " + g6(highMhz) + " MHz lie";
+  const std::string those =
+      lowMhz == highMhz ? g6(lowMhz) + " MHz lies" : g6(lowMhz) + " .. " + g6(highMhz) + " MHz lie";
   std::string text = cover + "; " + those + " wholly outside them";
   // A band given in Hz, as scikit-rf counts frequencies.
   if (load.reachOfBand(lowMhz * 1E-6, highMhz * 1E-6) != DataReach::Outside)
@@ -195,14 +200,16 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   if (fileProblem) *fileProblem = false;
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (namesNoRegularFile(path)) return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
+  if (namesNoRegularFile(path))
+    return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
   if (ext == ".inp") {
     LoadFileItem bad;
     const LoadFileRead read = readLoadFile(path, load.table, load.rows, &bad);
-    if (read == LoadFileRead::NotOpened) return fileProblemText(fileProblem, path + ": cannot open the load file");
+    if (read == LoadFileRead::NotOpened)
+      return fileProblemText(fileProblem, path + ": cannot open the load file");
     if (read == LoadFileRead::NotNumber)
-      return path + ":" + std::to_string(bad.line) + ": " + (bad.text.empty() ? "an empty item" : "\"" + bad.text + "\"") +
-             " is " + loadFileProblem(read);
+      return path + ":" + std::to_string(bad.line) + ": " +
+             (bad.text.empty() ? "an empty item" : "\"" + bad.text + "\"") + " is " + loadFileProblem(read);
     if (read != LoadFileRead::Read) return path + ": " + loadFileProblem(read);
     if (port != 1) return path + ": --port " + std::to_string(port) + " needs a 2-port Touchstone file";
     return "";
@@ -211,7 +218,8 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   bool found = false;
   TouchstoneData data = readTouchstoneFile(path, found, port, stop);
   if (!found) return fileProblemText(fileProblem, path + ": cannot open the load file");
-  if (!data.ok()) return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
+  if (!data.ok())
+    return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
   load.notes = touchstoneNotes(data, path);
   load.measured = std::make_shared<const MeasuredLoad>(std::move(data.load));
   return "";

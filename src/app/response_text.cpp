@@ -95,7 +95,8 @@ char* s1pRow(const ResponseRow& r, char* out) {
 }
 
 std::string unsignedZero(std::string text) {
-  if (text.size() > 1 && text[0] == '-' && text.find_first_of("123456789in") == std::string::npos) text.erase(0, 1);
+  if (text.size() > 1 && text[0] == '-' && text.find_first_of("123456789in") == std::string::npos)
+    text.erase(0, 1);
   return text;
 }
 

@@ -27,7 +27,8 @@ inline constexpr std::size_t kCsvRowMax = 8 * 33, kS1pRowMax = 3 * 33, kTableRow
 // longer than rowMax). progress, when given, is called on the calling
 // thread between blocks. A stop request ends the text unfinished.
 ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
-                          std::size_t rowMax, SweepProgress progress = {}, const StopCheck& stop = kNeverStop);
+                          std::size_t rowMax, SweepProgress progress = {},
+                          const StopCheck& stop = kNeverStop);
 
 // f, Re G, Im G, |G|, return loss, SWR, R, X: each the shortest text that
 // reads back to the same number, comma-separated.

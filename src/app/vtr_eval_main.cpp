@@ -129,10 +129,10 @@ int parseArgs(int argc, char** argv, Options& o) {
     std::optional<double>* out;
     std::string text;
   };
-  Number numbers[] = {{"--from", &o.from, {}},         {"--to", &o.to, {}},
-                      {"--points", &o.points, {}},     {"--step", &o.step, {}},
+  Number numbers[] = {{"--from", &o.from, {}},          {"--to", &o.to, {}},
+                      {"--points", &o.points, {}},      {"--step", &o.step, {}},
                       {"--swr-limit", &o.swrLimit, {}}, {"--monte-carlo", &o.copies, {}},
-                      {"--threads", &o.threads, {}},   {"--arc-points", &o.arcPoints, {}},
+                      {"--threads", &o.threads, {}},    {"--arc-points", &o.arcPoints, {}},
                       {"--port", &o.port, {}}};
   std::string tol;
   std::vector<std::string> nets;
@@ -193,9 +193,11 @@ int parseArgs(int argc, char** argv, Options& o) {
   }
   if (!o.smith.empty()) {
     vtr::PlotFormat f{};
-    if (!vtr::plotFormatOf(o.smith, f)) return fail("--smith " + o.smith + ": the file must end in .png, .svg or .pdf");
+    if (!vtr::plotFormatOf(o.smith, f))
+      return fail("--smith " + o.smith + ": the file must end in .png, .svg or .pdf");
   }
-  if (o.smithGrid != "z" && o.smithGrid != "zy") return fail("--smith-grid wants z or zy, not \"" + o.smithGrid + "\"");
+  if (o.smithGrid != "z" && o.smithGrid != "zy")
+    return fail("--smith-grid wants z or zy, not \"" + o.smithGrid + "\"");
   if (o.port && *o.port != 1 && *o.port != 2) return fail("--port wants 1 or 2");
   if (o.port && o.load.empty()) return fail("--port goes with --load");
   if (!o.load.empty()) {
@@ -209,7 +211,9 @@ int parseArgs(int argc, char** argv, Options& o) {
 }
 
 // The net file as messages and titles name it.
-std::string netName(const Options& o) { return o.net == vtr::kStandardStream ? vtr::kStandardInputName : o.net; }
+std::string netName(const Options& o) {
+  return o.net == vtr::kStandardStream ? vtr::kStandardInputName : o.net;
+}
 // An output as its bar names it.
 std::string outputName(const std::string& path) {
   return path == vtr::kStandardStream ? vtr::kStandardOutputName : path;
@@ -264,7 +268,8 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   if (!o.smith.empty()) outputs.push_back(o.smith);
   if (!o.s1p.empty()) outputs.insert(outputs.begin(), o.s1p);
   if (!o.csv.empty()) outputs.insert(outputs.begin(), o.csv);
-  if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty()) return fail(problem);
+  if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty())
+    return fail(problem);
   // The yield's table goes to standard output too.
   if (o.copies && (o.csv == vtr::kStandardStream || o.s1p == vtr::kStandardStream))
     return fail("-: standard output takes the yield of --monte-carlo");
@@ -282,7 +287,8 @@ constexpr std::size_t kRowsPerCheck = 1 << 13;
 
 // The net file's name, and the load file's where one was read.
 std::string designTitle(const Options& o, const std::string& loadName) {
-  std::string t = o.net == vtr::kStandardStream ? vtr::kStandardInputName : fs::path(o.net).filename().string();
+  std::string t =
+      o.net == vtr::kStandardStream ? vtr::kStandardInputName : fs::path(o.net).filename().string();
   if (!loadName.empty()) t += " with load " + loadName;
   return t;
 }
@@ -296,7 +302,9 @@ void noteWritten(const std::string& path, std::vector<std::string>& written) {
 
 // Standard output as the target of produced text.
 bool writeStandardOutput(const vtr::ByteProducer& bytes) {
-  return bytes([](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); });
+  return bytes([](std::string_view piece) {
+    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  });
 }
 
 // Writes one output, made while it is written (none once Ctrl-C came);
@@ -322,8 +330,9 @@ bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes, std::v
 // The run after the command line (Stopped on Ctrl-C); `written` collects
 // the files it writes.
 int run(const Options& o, std::vector<std::string>& written, const vtr::StopCheck& stop) {
-  const vtr::FrequencyGrid grid = o.points ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
-                                            : vtr::gridByStep(*o.from, *o.to, *o.step);
+  const vtr::FrequencyGrid grid = o.points
+                                      ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
+                                      : vtr::gridByStep(*o.from, *o.to, *o.step);
   // A step wider than the band leaves F1 alone: no band to plot or to judge.
   if (grid.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
   // A band near the largest number, or too narrow for its points, would give
@@ -339,7 +348,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   std::string loadName;
   if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
-  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(netName(o) + ": Z0 must be positive for a Touchstone file");
+  if (!o.s1p.empty() && !(st->z0Ohm > 0))
+    return fail(netName(o) + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
@@ -380,8 +390,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     std::vector<vtr::Complex> gb(end - begin);
     for (std::size_t i = begin; i < end; ++i) fb[i - begin] = keepAll ? f[i] : grid.at(i);
     if (keepAll) {
-      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin), gamma.begin() + static_cast<std::ptrdiff_t>(end),
-                gb.begin());
+      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin),
+                gamma.begin() + static_cast<std::ptrdiff_t>(end), gb.begin());
     } else {
       vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
     }
@@ -404,10 +414,11 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   bool ok = true;
   if (!o.csv.empty()) {
     ProgressBar bar("vtr-eval: " + outputName(o.csv));
-    ok = writeOutput(o.csv,
-                     vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
-                                       grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
-                     written, stop) &&
+    ok = writeOutput(
+             o.csv,
+             vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
+                               grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
+             written, stop) &&
          ok;
     bar.endLine();
   }
@@ -492,8 +503,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
     for (std::size_t i = 0; i < f.size(); ++i) {
       if (i % kRowsPerCheck == 0) stop.throwIfRequested();
-      std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' + fixed(yield->medianRl[i], 12, 4) +
-                  ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
+      std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' +
+                  fixed(yield->medianRl[i], 12, 4) + ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
                      .c_str(),
                  stdout);
     }
@@ -501,12 +512,12 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     // The bar only when the table does not go to the terminal it would cut into.
     ProgressBar bar("vtr-eval: table");
     char header[128];
-    std::snprintf(header, sizeof header, "%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|",
-                  "RL/dB", "SWR", "R/ohm", "X/ohm");
+    std::snprintf(header, sizeof header, "%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G",
+                  "|G|", "RL/dB", "SWR", "R/ohm", "X/ohm");
     vtr::SweepProgress progress;
     if (::isatty(STDOUT_FILENO) == 0) progress = std::ref(bar);
-    if (!writeStandardOutput(
-            vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress, stop)))
+    if (!writeStandardOutput(vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow,
+                                               vtr::kTableRowMax, progress, stop)))
       stop.throwIfRequested();
   }
   return ok ? 0 : 1;
@@ -516,7 +527,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
 
 int main(int argc, char** argv) {
   Options o;
-  if (const int parsed = parseArgs(argc, argv, o)) return parsed < 0 ? vtr::stdoutWritten("vtr-eval", 0) : parsed;
+  if (const int parsed = parseArgs(argc, argv, o))
+    return parsed < 0 ? vtr::stdoutWritten("vtr-eval", 0) : parsed;
   vtr::ProgressBar::choose(o.quiet, o.progress);
   std::vector<std::string> written;
   return vtr::runInterruptibly("vtr-eval", written,

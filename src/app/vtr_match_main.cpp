@@ -106,8 +106,8 @@ int parseArgs(int argc, char** argv, Options& o) {
   CommandLine cl("vtr-match", kUsage);
   cl.plainProblems(" (see vtr-match --help)");
   const std::pair<const char*, std::string*> valued[] = {
-      {"--z0", &z0},     {"--f0", &f0},       {"--load", &load},         {"--load-file", &o.loadFile},
-      {"--dir", &dir},   {"--first", &first}, {"--line", &line},         {"--e-series", &series},
+      {"--z0", &z0},     {"--f0", &f0},       {"--load", &load}, {"--load-file", &o.loadFile},
+      {"--dir", &dir},   {"--first", &first}, {"--line", &line}, {"--e-series", &series},
       {"--band", &band}, {"--port", &port}};
   for (const auto& [name, text] : valued) cl.value(name, *text);
   cl.flag("--json", o.json);
@@ -163,13 +163,15 @@ int parseArgs(int argc, char** argv, Options& o) {
   }
   if (!first.empty()) {
     const auto n = vtr::wholeNumber(first);
-    if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n)) return bad("--first", first, "a whole number 1..999999");
+    if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n))
+      return bad("--first", first, "a whole number 1..999999");
     o.first = static_cast<int>(*n);
   }
   if (!z0Given) return badInput("--z0 is missing (see vtr-match --help)");
   if (!f0Given) return badInput("--f0 is missing (see vtr-match --help)");
   if (o.load && !o.loadFile.empty()) return badInput("--load and --load-file exclude each other");
-  if (!o.load && o.loadFile.empty()) return badInput("--load or --load-file is missing (see vtr-match --help)");
+  if (!o.load && o.loadFile.empty())
+    return badInput("--load or --load-file is missing (see vtr-match --help)");
   if (o.port != 1 && o.loadFile.empty()) return badInput("--port goes with --load-file");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return badInput("--dir is not a directory: " + o.dir);
@@ -191,9 +193,7 @@ std::string num(double v) {
   return vtr::generalText(v);
 }
 
-std::string complexText(Complex z) {
-  return num(z.re) + (z.im < 0 ? " - j" : " + j") + num(std::abs(z.im));
-}
+std::string complexText(Complex z) { return num(z.re) + (z.im < 0 ? " - j" : " + j") + num(std::abs(z.im)); }
 
 std::string elementText(const ElementValues& e) {
   std::string t = elementKindText(e) + " " + elementConnectionText(e);
@@ -212,19 +212,24 @@ std::string bandText(const MatchResponse& r, const MatchLoad& load) {
                   num(r.bandHighMhz) + " MHz, width " + (r.lowOpen || r.highOpen ? ">" : "") +
                   num(r.bandwidthMhz()) + " MHz";
   if (load.measured) {
-    const bool low = r.bandLowMhz < load.measured->lowMhz(), high = r.bandHighMhz > load.measured->highMhz();
+    const bool low = r.bandLowMhz<load.measured->lowMhz(), high = r.bandHighMhz> load.measured->highMhz();
     if (low || high) {
-      t += std::string("; ") + (low && high ? "both edges lie" : low ? "the lower edge lies" : "the upper edge lies") +
-           " outside the load data (" + num(load.measured->lowMhz()) + " .. " + num(load.measured->highMhz()) +
-           " MHz)";
+      t += std::string("; ") +
+           (low && high ? "both edges lie"
+            : low       ? "the lower edge lies"
+                        : "the upper edge lies") +
+           " outside the load data (" + num(load.measured->lowMhz()) + " .. " +
+           num(load.measured->highMhz()) + " MHz)";
     }
   }
   return t;
 }
 
-void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, const std::vector<Listed>& list) {
+void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load,
+                const std::vector<Listed>& list) {
   std::printf("Z0 %s ohm, f0 %s MHz, load %s ohm%s\n", num(p.z0Ohm).c_str(), num(p.f0Mhz).c_str(),
-              complexText(p.loadOhm).c_str(), o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
+              complexText(p.loadOhm).c_str(),
+              o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
   std::printf("stubs and line sections on %s ohm, velocity factor %s\n", num(p.lineOhm).c_str(),
               num(p.velocityFactor).c_str());
   std::printf("%zu network%s, ranked by %s\n", list.size(), list.size() == 1 ? "" : "s",
@@ -233,9 +238,8 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
   for (const Listed& l : list) {
     std::printf("\n%2d  %-11s %-14s nodal Q %-9s loaded Q %-9s SWR at f0 %s\n", ++rank,
                 l.fileNumber > 0 ? fileName(l.fileNumber).c_str() : "",
-                std::string(matchFamilyName(l.solution.family)).c_str(),
-                num(l.response.nodalQ).c_str(), num(l.response.loadedQ()).c_str(),
-                num(swrOf(l.response.gammaAtF0)).c_str());
+                std::string(matchFamilyName(l.solution.family)).c_str(), num(l.response.nodalQ).c_str(),
+                num(l.response.loadedQ()).c_str(), num(swrOf(l.response.gammaAtF0)).c_str());
     std::printf("    SWR <= 2: %s\n", bandText(l.response, load).c_str());
     if (l.response.worstSwr) {
       std::printf("    worst SWR %s in %s .. %s MHz\n", num(*l.response.worstSwr).c_str(),
@@ -251,8 +255,8 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
       while (!line.empty() && line.back() == ' ') line.pop_back();
       std::printf("%s\n", line.c_str());
     }
-    if (o.series && (l.solution.family == MatchFamily::LSection ||
-                     l.solution.family == MatchFamily::SingleElement)) {
+    if (o.series &&
+        (l.solution.family == MatchFamily::LSection || l.solution.family == MatchFamily::SingleElement)) {
       std::printf("    %s values: SWR %s at f0\n", std::string(eSeriesName(*o.series)).c_str(),
                   num(l.roundedSwr).c_str());
     }
@@ -262,7 +266,8 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
 // Infinite values (an SWR of a lost match) become null.
 nlohmann::json finite(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(); }
 
-void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load, const std::vector<Listed>& list) {
+void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load,
+               const std::vector<Listed>& list) {
   using nlohmann::json;
   json out;
   out["z0_ohm"] = p.z0Ohm;
@@ -357,9 +362,11 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
     return badInput(o.loadFile + ": " + problem);
   if (listing.matched) {
     if (o.json) {
-      nlohmann::json out = {{"z0_ohm", p.z0Ohm}, {"f0_mhz", p.f0Mhz},
+      nlohmann::json out = {{"z0_ohm", p.z0Ohm},
+                            {"f0_mhz", p.f0Mhz},
                             {"load_ohm", {{"r", p.loadOhm.re}, {"x", p.loadOhm.im}}},
-                            {"matched", true}, {"solutions", nlohmann::json::array()}};
+                            {"matched", true},
+                            {"solutions", nlohmann::json::array()}};
       std::printf("%s\n", out.dump(2).c_str());
     } else {
       std::printf("the load %s ohm is already matched to Z0 = %s ohm at f0; no network needed\n",
@@ -398,9 +405,10 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
       return badInput(paths.back() + " exists (--force replaces it)");
     }
   }
-  const std::vector<std::string> inputs = o.loadFile.empty() ? std::vector<std::string>{}
-                                                             : std::vector<std::string>{o.loadFile};
-  if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
+  const std::vector<std::string> inputs =
+      o.loadFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{o.loadFile};
+  if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty())
+    return badInput(problem);
   for (int i = 0; i < count; ++i) {
     stop.throwIfRequested();
     Listed& l = list[static_cast<std::size_t>(i)];
@@ -412,7 +420,8 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
     state->netSignature = kNetSignature;
     storeMatchDesign(*state, p, load, l.solution.chain);
     if (i > 0 && !o.first) l.fileNumber = list[static_cast<std::size_t>(i) - 1].fileNumber + 1;
-    const std::string path = writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
+    const std::string path =
+        writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
     if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[static_cast<std::size_t>(i)].c_str(),
                    error.c_str());
@@ -442,7 +451,8 @@ int main(int argc, char** argv) {
   if (parsed == -1) return stdoutWritten("vtr-match", 0);
   if (parsed != 0) return parsed;
   std::vector<std::string> written;
-  const int code = runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(o, written, stop); });
+  const int code =
+      runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(o, written, stop); });
   if (code != kExitDone && code != kExitInterrupted) {
     for (const std::string& path : written) std::remove(path.c_str());
   }

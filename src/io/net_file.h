@@ -29,9 +29,9 @@ inline constexpr std::size_t kNetFileReadLimit = std::size_t{64} << 20;
 class NetFileLines {
  public:
   struct Line {
-    char first = 0;              // the line's first character (0: empty line)
-    std::string kept;            // the text after the leading blanks, at most kKept characters
-    bool moreText = false;       // characters other than blanks follow past `kept`
+    char first = 0;         // the line's first character (0: empty line)
+    std::string kept;       // the text after the leading blanks, at most kKept characters
+    bool moreText = false;  // characters other than blanks follow past `kept`
   };
   static constexpr std::size_t kLines = 127;
   static constexpr std::size_t kKept = 1024;
@@ -47,9 +47,9 @@ class NetFileLines {
   void endLine();
   std::vector<Line> lines_;
   Line current_;
-  bool started_ = false;     // the current line has a character
-  bool pendingCr_ = false;   // a CR that ends the line if LF follows
-  bool inText_ = false;      // past the leading blanks
+  bool started_ = false;    // the current line has a character
+  bool pendingCr_ = false;  // a CR that ends the line if LF follows
+  bool inText_ = false;     // past the leading blanks
 };
 
 // What became of reading a net file by name.

@@ -53,12 +53,12 @@ TEST(CommandLine, ValuesFlagsAndArgumentsByTheUsualConventions) {
   const Case cases[] = {
       {{"--dir", "d", "net.vtr"}, "d", {}, {"net.vtr"}, false},
       {{"--dir=d", "net.vtr"}, "d", {}, {"net.vtr"}, false},
-      {{"net.vtr", "--dir", "d"}, "d", {}, {"net.vtr"}, false},      // in any order
-      {{"--dir", "a", "--dir=b"}, "b", {}, {}, false},                 // the last one holds
+      {{"net.vtr", "--dir", "d"}, "d", {}, {"net.vtr"}, false},  // in any order
+      {{"--dir", "a", "--dir=b"}, "b", {}, {}, false},           // the last one holds
       {{"--plot", "a.png", "--plot=b.svg"}, "", {"a.png", "b.svg"}, {}, false},
-      {{"-", "-q"}, "", {}, {"-"}, true},                              // "-" is an argument
+      {{"-", "-q"}, "", {}, {"-"}, true},  // "-" is an argument
       {{"--quiet", "--dir", "-"}, "-", {}, {}, true},
-      {{"--dir", "-5"}, "-5", {}, {}, false},                          // a value that starts with -
+      {{"--dir", "-5"}, "-5", {}, {}, false},  // a value that starts with -
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.words);

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "../core/scratch_dir.h"
+#include "analysis/response_sweep.h"
 #include "app/program_version.h"
 #include "app/startup.h"
 #include "core/message_table.h"
@@ -32,10 +34,8 @@
 #include "editing/touchstone_file.h"
 #include "io/net_file.h"
 #include "io/smith_plot.h"
-#include "analysis/response_sweep.h"
 #include "network/chain_response.h"
 #include "network/point_quantities.h"
-#include "../core/scratch_dir.h"
 #include "peer_chain.h"
 
 namespace vtr {
@@ -108,8 +108,8 @@ class VtrEvalTest : public ::testing::Test {
     const char* lsan = std::getenv("LSAN_OPTIONS");
     const std::string env = "LSAN_OPTIONS='" + std::string(lsan ? std::string(lsan) + ":" : "") +
                             "suppressions=" + supp.string() + ":print_suppressions=0' ";
-    const std::string cmd = env + std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
-                            err.string();
+    const std::string cmd =
+        env + std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -173,7 +173,9 @@ TEST_F(VtrEvalTest, MatchesTheWorkbenchSweepAndReadoutsToTheLastBit) {
 }
 
 TEST_F(VtrEvalTest, TouchstoneOutputReadsBackToTheSameValues) {
-  ASSERT_EQ(run(net.string() + " --from 2 --to 20 --step 0.5 --csv " + p("r.csv") + " --s1p " + p("r.s1p")).code, 0);
+  ASSERT_EQ(
+      run(net.string() + " --from 2 --to 20 --step 0.5 --csv " + p("r.csv") + " --s1p " + p("r.s1p")).code,
+      0);
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
   const TouchstoneData d = parseTouchstone(readFile(dir / "r.s1p"));
   ASSERT_TRUE(d.ok()) << d.errorLine << ": " << d.error;
@@ -240,7 +242,8 @@ TEST_F(VtrEvalTest, StreamedRowsAreTheEvaluationsAtEverySizeAndThreadCount) {
     const TouchstoneData d = parseTouchstone(readFile(dir / "fast.s1p"));
     ASSERT_EQ(d.load.points.size(), n);
     for (std::size_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, fast[i].re) && sameBits(d.load.points[i].gamma.im, fast[i].im));
+      EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, fast[i].re) &&
+                  sameBits(d.load.points[i].gamma.im, fast[i].im));
       ASSERT_LE(std::hypot(fast[i].re - gamma[i].re, fast[i].im - gamma[i].im), 1e-12) << i;
     }
   }
@@ -284,7 +287,8 @@ TEST_F(VtrEvalTest, YieldWithZeroTolerancesIsAllOrNothing) {
   double worstSwr = 0;
   for (const CsvRow& row : readCsv(dir / "r.csv")) worstSwr = std::max(worstSwr, row.swr);
   ASSERT_GT(worstSwr, 1);
-  const std::string mc = net.string() + " --from 8 --to 12 --points 41 --monte-carlo 50 --tol 0,0,0,0,0,0 --swr-limit ";
+  const std::string mc =
+      net.string() + " --from 8 --to 12 --points 41 --monte-carlo 50 --tol 0,0,0,0,0,0 --swr-limit ";
   const Outcome above = run(mc + std::to_string(worstSwr * 1.01));
   ASSERT_EQ(above.code, 0) << above.err;
   EXPECT_EQ(above.out.rfind("yield 100.00 % (50 of 50 copies", 0), 0u) << above.out;
@@ -292,8 +296,9 @@ TEST_F(VtrEvalTest, YieldWithZeroTolerancesIsAllOrNothing) {
   ASSERT_EQ(below.code, 0) << below.err;
   EXPECT_EQ(below.out.rfind("yield 0.00 % (0 of 50 copies", 0), 0u) << below.out;
   // With tolerances some copies fall out of a band the nominal design meets.
-  const Outcome spread = run(net.string() + " --from 8 --to 12 --points 41 --monte-carlo 400 --tol 5,5,5,5,5,5 --swr-limit " +
-                         std::to_string(worstSwr * 1.01));
+  const Outcome spread =
+      run(net.string() + " --from 8 --to 12 --points 41 --monte-carlo 400 --tol 5,5,5,5,5,5 --swr-limit " +
+          std::to_string(worstSwr * 1.01));
   ASSERT_EQ(spread.code, 0) << spread.err;
   const double yield = std::stod(spread.out.substr(6));
   EXPECT_GT(yield, 0);
@@ -312,7 +317,8 @@ TEST_F(VtrEvalTest, PlotsAreImagesOfTheFormatAsked) {
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << png;
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");
     const auto be32 = [&](std::size_t at) {
-      return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+      return (static_cast<unsigned char>(bytes[at]) << 24) |
+             (static_cast<unsigned char>(bytes[at + 1]) << 16) |
              (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     EXPECT_EQ(be32(16), 900);
@@ -346,8 +352,8 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
   empty.z0Ohm = 50;
   std::ofstream(dir / "bare.vtr", std::ios::binary) << formatNetFile(empty);
   std::ofstream(dir / "5.s1p") << "# MHz S RI R 50\n10 0.2 0.1\n20 -0.3 0.4\n";
-  const Outcome r = run(p("bare.vtr") + " --dir " + dir.string() + " --load 5 --from 10 --to 20 --points 2 --csv " +
-                    p("r.csv"));
+  const Outcome r = run(p("bare.vtr") + " --dir " + dir.string() +
+                        " --load 5 --from 10 --to 20 --points 2 --csv " + p("r.csv"));
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
   ASSERT_EQ(rows.size(), 2u);
@@ -356,7 +362,8 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
   EXPECT_NEAR(rows[1].re, -0.3, 1e-14);
   EXPECT_NEAR(rows[1].im, 0.4, 1e-14);
   std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0.2\n";
-  const Outcome bad = run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
+  const Outcome bad =
+      run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("6.s1p:2: "), std::string::npos) << bad.err;
 }
@@ -373,7 +380,9 @@ class VtrEvalLoadTest : public VtrEvalTest {
     empty.f0Mhz = 15;
     std::ofstream(dir / "bare.vtr", std::ios::binary) << formatNetFile(empty);
   }
-  Outcome runLoad(const std::string& args) const { return run(p("bare.vtr") + " --dir " + dir.string() + " " + args); }
+  Outcome runLoad(const std::string& args) const {
+    return run(p("bare.vtr") + " --dir " + dir.string() + " " + args);
+  }
   std::vector<std::vector<std::string>> csvFields(const std::string& name) const {
     std::istringstream in(readFile(dir / name));
     std::string line;
@@ -423,26 +432,30 @@ TEST_F(VtrEvalLoadTest, ExactMatchPrintsZeroAndInfiniteReturnLoss) {
   std::istringstream in(formatNetFile(matched));
   std::string text;
   int number = 0;
-  for (std::string line; std::getline(in, line);) text += (++number == 17 || number == 18 ? "-0 \r" : line) + "\n";
+  for (std::string line; std::getline(in, line);)
+    text += (++number == 17 || number == 18 ? "-0 \r" : line) + "\n";
   std::ofstream(dir / "matched.vtr", std::ios::binary) << text;
   const std::string band = p("matched.vtr") + " --from 10 --to 20 --points 2";
   const Outcome csv = run(band + " --csv -");
   ASSERT_EQ(csv.code, 0) << csv.err;
-  EXPECT_NE(csv.out.find("\n10,-0,-0,0,inf,1,50,-0\n"), std::string::npos) << csv.out;  // the bits as computed
+  EXPECT_NE(csv.out.find("\n10,-0,-0,0,inf,1,50,-0\n"), std::string::npos)
+      << csv.out;  // the bits as computed
   const Outcome table = run(band);
   ASSERT_EQ(table.code, 0) << table.err;
   const auto rows = tableRows(table.out);
   EXPECT_EQ(rows.size(), 2u) << table.out;
   for (const auto& col : rows) {
     ASSERT_EQ(col.size(), 8u) << table.out;
-    EXPECT_EQ(col, (std::vector<std::string>{col[0], "0.00000000", "0.00000000", "0.00000000", "inf", "1", "50", "0"}));
+    EXPECT_EQ(col, (std::vector<std::string>{col[0], "0.00000000", "0.00000000", "0.00000000", "inf", "1",
+                                             "50", "0"}));
   }
 }
 
 // S22 with --port 2, a note naming the range when the band leaves the
 // data, and the refusals of a port a file does not have.
 TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
-  std::ofstream(dir / "5.s2p") << "# MHz S RI R 50\n10 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n20 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n";
+  std::ofstream(dir / "5.s2p")
+      << "# MHz S RI R 50\n10 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n20 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n";
   const Outcome r = runLoad("--load 5 --port 2 --from 5 --to 25 --points 3 --csv " + p("r.csv"));
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
@@ -464,7 +477,8 @@ TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
   std::ofstream(dir / "7.s4p") << "# MHz S RI R 50\n";
   const struct {
     std::string args, says;
-  } bad[] = {{"--load 6 --port 2", "1-port"}, {"--load 5 --port 3", "--port wants 1 or 2"},
+  } bad[] = {{"--load 6 --port 2", "1-port"},
+             {"--load 5 --port 3", "--port wants 1 or 2"},
              {"--port 2", "--port goes with --load"}};
   for (const auto& c : bad) {
     const Outcome o = runLoad(c.args + " --from 10 --to 20 --points 2");
@@ -481,7 +495,8 @@ TEST_F(VtrEvalLoadTest, BandWhollyOutsideTheDataIsRefused) {
   const struct {
     const char* band;
     const char* says;
-  } cases[] = {{"--from 1e7 --to 2e7", "1e+07 .. 2e+07 MHz lie wholly outside them (frequencies are in MHz: 1e+07 Hz is 10 MHz)"},
+  } cases[] = {{"--from 1e7 --to 2e7",
+                "1e+07 .. 2e+07 MHz lie wholly outside them (frequencies are in MHz: 1e+07 Hz is 10 MHz)"},
                {"--from 30 --to 40", "30 .. 40 MHz lie wholly outside them"},
                {"--from 1 --to 9", "1 .. 9 MHz lie wholly outside them"}};
   for (const auto& c : cases) {
@@ -535,13 +550,16 @@ TEST_F(VtrEvalLoadTest, ScikitRfPackageFilesReadAsScikitRfReadsThem) {
     ASSERT_TRUE(d.ok()) << c.file << ": " << d.error;
     const std::size_t points = d.load.points.size();
     char band[128];
-    std::snprintf(band, sizeof band, " --from %.17g --to %.17g --points %zu", d.load.lowMhz(), d.load.highMhz(),
-                  c.between ? 2 * points - 1 : points);
-    const Outcome r = runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
+    std::snprintf(band, sizeof band, " --from %.17g --to %.17g --points %zu", d.load.lowMhz(),
+                  d.load.highMhz(), c.between ? 2 * points - 1 : points);
+    const Outcome r =
+        runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
     ASSERT_EQ(r.code, 0) << c.file << ": " << r.err;
     EXPECT_EQ(r.err.find("the noise parameters after the network data are not used") != std::string::npos,
-              d.noiseSkipped) << c.file << ": " << r.err;
-    EXPECT_EQ(r.err.find("each point read at its own port impedance") != std::string::npos, d.referencePerPoint)
+              d.noiseSkipped)
+        << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find("each point read at its own port impedance") != std::string::npos,
+              d.referencePerPoint)
         << c.file << ": " << r.err;
     const std::string cmd = "/usr/bin/python3 " + script.string() + " '" + file.string() + "' " +
                             std::to_string(c.port) + " " + p("r.csv") + " >" + p("skrf.txt") + " 2>&1";
@@ -670,13 +688,17 @@ TEST_F(VtrEvalTest, CommandLineConventions) {
       {"--points 3 --to 11 " + net.string() + " --from 10", 0, "         f/MHz", ""},
       {"-" + band + " <" + net.string(), 0, "         f/MHz", ""},
       {"-" + band + " --csv - <" + net.string(), 0, "f_mhz,re_gamma,", ""},
-      {net.string() + band + " --s1p=-", 0, "! vtr-eval " + std::string(kProgramVersion) + ": input reflection of ", ""},
-      {"-" + band + " --s1p - <" + net.string(), 0, "! vtr-eval " + std::string(kProgramVersion) +
-                                                         ": input reflection of standard input\n", ""},
+      {net.string() + band + " --s1p=-", 0,
+       "! vtr-eval " + std::string(kProgramVersion) + ": input reflection of ", ""},
+      {"-" + band + " --s1p - <" + net.string(), 0,
+       "! vtr-eval " + std::string(kProgramVersion) + ": input reflection of standard input\n", ""},
       {net.string() + band + " --csv - --s1p " + p("r.s1p") + " -q", 0, "f_mhz,", ""},
-      {net.string() + band + " --csv - --s1p -", 2, "", "vtr-eval: -: standard output takes one output at a time\n"},
-      {net.string() + band + " --csv - --monte-carlo 3 --tol 1,1,1,1,1,1", 2, "", "standard output takes the yield"},
-      {"-" + band + " <" + p("junk.vtr"), 2, "", "vtr-eval: standard input: not a net file of the workbench\n"},
+      {net.string() + band + " --csv - --s1p -", 2, "",
+       "vtr-eval: -: standard output takes one output at a time\n"},
+      {net.string() + band + " --csv - --monte-carlo 3 --tol 1,1,1,1,1,1", 2, "",
+       "standard output takes the yield"},
+      {"-" + band + " <" + p("junk.vtr"), 2, "",
+       "vtr-eval: standard input: not a net file of the workbench\n"},
       {"-" + band + " </dev/zero", 2, "", "vtr-eval: standard input: not a net file of the workbench\n"},
       {"-" + band + " <" + dir.string(), 2, "", "vtr-eval: standard input: cannot read the net file\n"},
       {"-" + band + " <&-", 2, "", "vtr-eval: standard input: cannot read the net file\n"},
@@ -702,7 +724,8 @@ TEST_F(VtrEvalTest, CommandLineConventions) {
   std::ofstream(dir / "in.vtr", std::ios::binary) << formatNetFile(*state);
   const Outcome refused = run("-" + band + " --csv " + p("in.vtr") + " <" + p("in.vtr"));
   EXPECT_EQ(refused.code, 2) << refused.err;
-  EXPECT_NE(refused.err.find("in.vtr: is an input of this run (standard input)"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("in.vtr: is an input of this run (standard input)"), std::string::npos)
+      << refused.err;
   EXPECT_EQ(readFile(dir / "in.vtr"), formatNetFile(*state));
 }
 
@@ -772,9 +795,9 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
   } cases[] = {
       {"--csv " + p("plain.csv"), 0, ""},
       {"--csv " + p("link.csv"), 0, ""},
-      {"--csv " + p("full.csv"), 1, "full.csv"},               // a device: written into, and it is full
-      {"--csv /dev/null --s1p /dev/null", 0, ""},              // written into twice, nothing replaced
-      {"--csv " + p("lonely.csv"), 1, "no reader"},             // a FIFO nobody reads: no wait
+      {"--csv " + p("full.csv"), 1, "full.csv"},     // a device: written into, and it is full
+      {"--csv /dev/null --s1p /dev/null", 0, ""},    // written into twice, nothing replaced
+      {"--csv " + p("lonely.csv"), 1, "no reader"},  // a FIFO nobody reads: no wait
       {"--csv " + p("folder.csv"), 2, "is a directory"},
       {"--csv " + net.string(), 2, "is an input"},
       {"--s1p " + p("alias.vtr"), 2, "is an input"},
@@ -795,7 +818,8 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_directory(dir / "folder.csv"));
   EXPECT_EQ(readFile(net), netBytes);
   EXPECT_TRUE(fs::is_symlink(dir / "alias.vtr"));
-  for (const char* name : {"same.txt", "new.csv", "new.csv.png"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char* name : {"same.txt", "new.csv", "new.csv.png"})
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
 
   // A FIFO with a reader takes the CSV as a redirection would give it.
   ASSERT_EQ(::mkfifo(p("pipe.csv").c_str(), 0600), 0);
@@ -830,8 +854,8 @@ TEST_F(VtrEvalTest, AnotherUsersLinkInASharedFolderIsRefused) {
   const fs::path link = fs::path(shared) / "x.csv";
   fs::create_symlink(dir / "secret", link);
   ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-  const Outcome r = run(net.string() + " --from 1 --to 30 --points 10 --csv " + link.string() + " --plot " +
-                        p("plot.png"));
+  const Outcome r =
+      run(net.string() + " --from 1 --to 30 --points 10 --csv " + link.string() + " --plot " + p("plot.png"));
   EXPECT_EQ(r.code, 2) << r.err;
   EXPECT_NE(r.err.find("symbolic link of another user"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(dir / "secret"), "root only");
@@ -856,8 +880,8 @@ TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
   // Into a file (standard error no terminal) no bar without --progress,
   // none with -q.
   for (const char* quiet : {"", " -q"}) {
-    const Outcome plain = run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1" +
-                              quiet);
+    const Outcome plain =
+        run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1" + quiet);
     EXPECT_EQ(plain.code, 0);
     EXPECT_EQ(plain.err, "") << quiet;
   }
