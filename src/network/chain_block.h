@@ -58,6 +58,9 @@ void applyChainBlockWith(BlockIsa isa, BlockMath math, const ElementValues* e, c
 // The fast evaluation's half of it (chain_block_fast.cpp).
 void applyChainBlockFast(BlockIsa isa, const ElementValues* e, const Complex* stored, std::size_t n,
                          const BlockConditions& c, GammaBlock& g);
+// Whether the fast evaluation has the vector sin and cos (an optimised x86-64
+// build); elsewhere it takes the scalar functions and gives the exact bits.
+bool fastBlockUsesVectorMath();
 
 // One element.
 void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g,

@@ -110,6 +110,14 @@ void fastBaseline(const ElementValues* e, const Complex* stored, std::size_t n, 
 
 }  // namespace
 
+bool fastBlockUsesVectorMath() {
+#ifdef VTR_BLOCK_WIDE
+  return true;
+#else
+  return false;
+#endif
+}
+
 void applyChainBlockFast(BlockIsa isa, const ElementValues* e, const Complex* stored, std::size_t n,
                          const BlockConditions& c, GammaBlock& g) {
 #ifdef VTR_BLOCK_WIDE

@@ -277,8 +277,11 @@ TEST_F(ChainResponseTest, FastEvaluationIsWithinOneInATrillionOfTheExactOne) {
     compare(chainModel(st, 1), "random chain " + std::to_string(trial));
   }
   // The two do differ (else the fast one would be the exact one under
-  // another name), by rounding only.
-  EXPECT_GT(worst, 0);
+  // another name), by rounding only; an unoptimised build has no vector
+  // functions and gives the exact bits.
+  if (fastBlockUsesVectorMath()) {
+    EXPECT_GT(worst, 0);
+  }
   std::printf("largest difference %.3g\n", worst);
 }
 
