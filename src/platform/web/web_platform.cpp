@@ -1,5 +1,5 @@
 // The browser backend (see web_platform.h). The functions declared with
-// EM_JS are the calls into the page (web/vantiro_page.js).
+// EM_JS are the calls into the page (web/page_program.js).
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
@@ -135,6 +135,7 @@ double WebPlatform::waitForInput(double seconds) {
 }
 
 std::string WebPlatform::pollKeyWhileRunning() {
+  atChart_ = false;
   const double t = emscripten_get_now();
   if (t >= nextRunYield_) {
     // The browser's turn: input comes in, the picture is shown.
@@ -150,6 +151,7 @@ std::string WebPlatform::pollKeyWhileRunning() {
 }
 
 std::string WebPlatform::waitKey() {
+  atChart_ = false;
   for (;;) {
     takePageEvents();
     if (!keys_.empty()) return takeKey();
@@ -168,6 +170,7 @@ MouseMotion WebPlatform::readMouseMotion() {
 int WebPlatform::readMouseButtons() { return vtr_page_mouse_buttons() & 3; }
 
 std::string WebPlatform::takeOpenRequest() {
+  atChart_ = true;
   char* path = vtr_page_take_open_request();
   if (!path) return {};
   std::string p(path);
