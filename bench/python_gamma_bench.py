@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Design.gamma from Python over the peer chain of the vtr-eval benchmark
 (bench/vtr_eval_bench.cpp, BM_VtrEvalPeerChain: tests/eval/peer_chain.h) at
-100 000 frequencies from 1 to 30 MHz, on one thread and on all cores: the
-median of --repeat calls, in microseconds per point, as the benchmark report
-reads them ("  Design.gamma, N threads  X us/point").
+100 000 frequencies from 1 to 30 MHz, on one thread and on all cores, and
+the fast evaluation (exact=False) on one thread: the median of --repeat
+calls, in microseconds per point, as the benchmark report reads them
+("  Design.gamma, N threads  X us/point").
 
     PYTHONPATH=BUILD/python /usr/bin/python3 bench/python_gamma_bench.py [--repeat N]
 """
@@ -46,6 +47,14 @@ def main():
             d.gamma(f, threads=threads)
             times.append(time.perf_counter() - t0)
         print("  Design.gamma, %s  %.6f us/point" % (label, statistics.median(times) / POINTS * 1e6))
+    # The fast evaluation (vtr-eval --fast) on one thread.
+    d.gamma(f, threads=1, exact=False)
+    times = []
+    for _ in range(a.repeat):
+        t0 = time.perf_counter()
+        d.gamma(f, threads=1, exact=False)
+        times.append(time.perf_counter() - t0)
+    print("  Design.gamma(exact=False), 1 thread  %.6f us/point" % (statistics.median(times) / POINTS * 1e6))
 
 
 if __name__ == "__main__":

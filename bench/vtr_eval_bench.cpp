@@ -1,13 +1,19 @@
 // vtr-eval's evaluation alone, without writing any output: the 8-element
-// chain of the peer script over 100 000 frequencies (argument: worker
-// threads, 0 = all cores), a tolerance yield of 10 000 copies over 201
-// frequencies, and the peer script's own figures (numpy, scikit-rf) measured
-// in the same run so the ratios compare like with like.
+// chain of the peer script over 100 000 frequencies (arguments: worker
+// threads, 0 = all cores, and exact or fast), all cores against one thread
+// at small sizes, a tolerance yield of 10 000 copies over 201 frequencies,
+// and the peer script's own figures (numpy, scikit-rf) measured in the same
+// run so the ratios compare like with like. Then vtr-eval as a program,
+// writing a Touchstone file: its time and its peak memory.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +22,7 @@
 #include "analysis/response_sweep.h"
 #include "analysis/tolerance_yield.h"
 #include "analysis/uniform_random.h"
+#include "io/net_file.h"
 #include "network/chain_response.h"
 
 namespace {
@@ -28,8 +35,9 @@ void BM_VtrEvalPeerChain(benchmark::State& state) {
   const vtr::ChainModel model = vtr::chainModel(*st, 1);
   const std::vector<double> f = vtr::frequenciesByPoints(1, 30, kPeerPoints);
   const int threads = static_cast<int>(state.range(0));
+  const auto math = state.range(1) != 0 ? vtr::BlockMath::Fast : vtr::BlockMath::Exact;
   for (auto _ : state) {
-    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads);
+    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads, {}, vtr::kNeverStop, math);
     benchmark::DoNotOptimize(gamma.data());
     benchmark::ClobberMemory();
   }
@@ -39,7 +47,35 @@ void BM_VtrEvalPeerChain(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["threads"] = vtr::workerCount(threads);
 }
-BENCHMARK(BM_VtrEvalPeerChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: threads, then 0 exact or 1 fast.
+BENCHMARK(BM_VtrEvalPeerChain)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// All cores against one thread at small sizes: points (10^3, 10^4, 10^5),
+// then threads (1 or 0 = all cores).
+void BM_VtrEvalThreadsBySize(benchmark::State& state) {
+  auto st = std::make_unique<vtr::ProgramState>();
+  vtr::test::setUpPeerChain(*st);
+  const vtr::ChainModel model = vtr::chainModel(*st, 1);
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<double> f = vtr::frequenciesByPoints(1, 30, n);
+  const int threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, threads);
+    benchmark::DoNotOptimize(gamma.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_VtrEvalThreadsBySize)
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_VtrEvalYield10000x201(benchmark::State& state) {
   auto st = std::make_unique<vtr::ProgramState>();
@@ -54,6 +90,49 @@ void BM_VtrEvalYield10000x201(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VtrEvalYield10000x201)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// vtr-eval on all cores writing the peer chain's Touchstone file of N
+// points (10^6: the time, against numpy's evaluation alone; 10^7: the peak
+// resident memory, which the streamed output keeps bounded).
+void BM_VtrEvalTouchstoneFile(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vtr-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto st = std::make_unique<vtr::ProgramState>();
+  st->netSignature = vtr::kNetSignature;
+  vtr::test::setUpPeerChain(*st);
+  const std::string net = (dir / "peer.vtr").string(), out = (dir / "peer.s1p").string();
+  std::ofstream(net, std::ios::binary) << vtr::formatNetFile(*st);
+  const std::string points = std::to_string(state.range(0));
+  std::vector<std::string> args = {VTR_EVAL_PROGRAM, net,    "--from", "1",   "--to",
+                                   "30",             "--points", points, "--s1p", out};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  long peakKb = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    // The last iteration's file is removed untimed: dropping its pages is
+    // the file system's work of replacing a file, not of writing one.
+    state.PauseTiming();
+    std::filesystem::remove(out);
+    state.ResumeTiming();
+    pid_t pid = 0;
+    ok = ok && posix_spawn(&pid, VTR_EVAL_PROGRAM, nullptr, nullptr, argv.data(), environ) == 0;
+    int status = 0;
+    struct rusage use {};
+    ok = ok && ::wait4(pid, &status, 0, &use) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    peakKb = std::max(peakKb, use.ru_maxrss);
+  }
+  std::filesystem::remove_all(dir);
+  if (!ok) {
+    state.SkipWithError("vtr-eval failed");
+    return;
+  }
+  state.counters["peak_rss_mb"] = static_cast<double>(peakKb) * 1024 / 1E6;
+}
+BENCHMARK(BM_VtrEvalTouchstoneFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VtrEvalTouchstoneFile)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer script over the same 100 000 frequencies; its microseconds per
 // point as counters. Skipped when the script or its Python modules are not

@@ -25,3 +25,15 @@ endif()
 # confirm both.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/network/chain_block.cpp
                             PROPERTIES COMPILE_OPTIONS "-fno-trapping-math;-ffp-contract=off")
+
+# The fast evaluation (network/chain_block_fast.cpp): the same kernels with
+# libmvec's vector sin and cos, fused multiply-add and division by a
+# reciprocal allowed; its results are not the scalar evaluation's bits (the
+# tests hold them within 1e-12). Only this file: every other keeps exact
+# arithmetic.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/network/chain_block_fast.cpp
+                            PROPERTIES COMPILE_OPTIONS
+                            "-fno-trapping-math;-ffp-contract=fast;-fno-math-errno;-freciprocal-math;-fno-signed-zeros")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  target_link_libraries(vtr_network PRIVATE mvec)
+endif()

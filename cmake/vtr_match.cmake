@@ -16,4 +16,9 @@ if(VTR_TESTS)
             --eval $<TARGET_FILE:vtr-eval> --match $<TARGET_FILE:vtr-match>
             --work ${CMAKE_BINARY_DIR}/tests/tools_locale_work)
   set_tests_properties(tools.process_locale PROPERTIES SKIP_RETURN_CODE 77)
+  # Ctrl-C into long runs of both tools.
+  add_test(NAME tools.interrupt
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/interrupt_cli_test.py
+            --eval $<TARGET_FILE:vtr-eval> --match $<TARGET_FILE:vtr-match>
+            --work ${CMAKE_BINARY_DIR}/tests/interrupt_work)
 endif()

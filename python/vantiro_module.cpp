@@ -7,7 +7,6 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "app/program_version.h"
 #include "app/script_design.h"
 #include "core/atomic_file.h"
+#include "core/stop_check.h"
 
 namespace py = pybind11;
 
@@ -63,8 +63,17 @@ std::shared_ptr<const vtr::MeasuredLoad> measuredOf(const vtr::ScriptDesign& d) 
 // A band the library will accept; another is refused there with its message.
 bool usableBand(double low, double high) { return low > 0 && high >= low && std::isfinite(high); }
 
+// Ctrl-C during a computation without the GIL: the calling thread takes the
+// GIL now and then to let Python run its signal handlers; when one raises
+// (KeyboardInterrupt), the computation stops (vtr::Stopped) and the
+// handler's exception is what Python sees.
+bool pythonSignalRaised() {
+  py::gil_scoped_acquire gil;
+  return PyErr_CheckSignals() != 0;
+}
+
 py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Frequencies& f, int threads,
-                                          int arcPoints) {
+                                          int arcPoints, bool exact) {
   const vtr::BandEvaluation e = d.evaluation(arcPoints);
   vtr::checkFrequencies(f.data(), static_cast<std::size_t>(f.size()));
   checkMeasuredReach(measuredOf(d), f.data(), static_cast<std::size_t>(f.size()));
@@ -72,8 +81,9 @@ py::array_t<std::complex<double>> gammaOf(const vtr::ScriptDesign& d, const Freq
   auto* gamma = reinterpret_cast<vtr::Complex*>(out.mutable_data());
   const auto n = static_cast<std::size_t>(f.size());
   {
+    const vtr::StopCheck stop(pythonSignalRaised);
     py::gil_scoped_release released;
-    e.inputGammas(f.data(), gamma, n, threads);
+    e.inputGammas(f.data(), gamma, n, threads, stop, exact ? vtr::BlockMath::Exact : vtr::BlockMath::Fast);
   }
   return out;
 }
@@ -91,6 +101,9 @@ PYBIND11_MODULE(_vantiro, m) {
       if (p) std::rethrow_exception(p);
     } catch (const vtr::ScriptError& e) {
       PyErr_SetString(e.kind == vtr::ScriptError::Kind::File ? PyExc_OSError : PyExc_ValueError, e.what());
+    } catch (const vtr::Stopped&) {
+      // The exception of the signal handler that stopped it is set already.
+      if (!PyErr_Occurred()) PyErr_SetNone(PyExc_KeyboardInterrupt);
     }
   });
 
@@ -204,7 +217,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
               chain.push_back({codeOf(kind), value, codeOf(connection), a0, a1, a2});
             d.setElements(chain);
           })
-      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0, py::arg("arc_points") = 1)
+      .def("gamma", &gammaOf, py::arg("freqs_mhz"), py::arg("threads") = 0, py::arg("arc_points") = 1,
+           py::arg("exact") = true)
       .def(
           "tolerance_yield",
           [](const vtr::ScriptDesign& d, const Frequencies& f, const std::vector<double>& tol, long long copies,
@@ -219,10 +233,11 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
               vtr::checkFrequencies(band.data(), band.size());
               checkMeasuredReach(measuredOf(d), band.data(), band.size());
             }
+            const vtr::StopCheck stop(pythonSignalRaised);
             py::gil_scoped_release released;
             const std::size_t n = copies < 0 ? 0 : static_cast<std::size_t>(copies);
             return e.toleranceYield(band, vtr::Tolerances{tol[0], tol[1], tol[2], tol[3], tol[4], tol[5]}, n,
-                                    swrLimit, threads);
+                                    swrLimit, threads, stop);
           },
           py::arg("freqs_mhz"), py::arg("tol"), py::arg("copies"), py::arg("swr_limit"), py::arg("threads"),
           py::arg("arc_points"))
@@ -328,20 +343,14 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
         o.threads = threads;
         if (options.loadRows && usableBand(band.first, band.second) && (!f0 || (*f0 > 0 && std::isfinite(*f0))))
           checkMeasuredReach(options.loadRows->measured, f0, std::optional(band));
-        // Ctrl-C: the optimiser's progress calls come on this thread, which
-        // asks Python for a pending signal and stops the search.
-        std::atomic<bool> cancel{false};
-        o.cancel = &cancel;
-        o.progress = [&cancel](std::size_t, std::size_t) {
-          py::gil_scoped_acquire gil;
-          if (PyErr_CheckSignals() != 0) cancel = true;
-        };
+        const vtr::StopCheck stop(pythonSignalRaised);
+        o.stop = &stop;
         vtr::OptimiseDesigns r;
         {
           py::gil_scoped_release released;
           r = vtr::optimiseDesigns(std::move(options));
         }
-        if (r.result.cancelled) throw py::error_already_set();
+        if (r.result.cancelled) throw vtr::Stopped{};
         const vtr::BroadbandResult& res = r.result;
         const auto opt = [](const std::optional<double>& v) { return v ? py::cast(*v) : py::none(); };
         py::list networks;

@@ -199,6 +199,31 @@ def peer_figures():
     return figures, None
 
 
+def numpy_million():
+    """numpy's evaluation alone of the peer chain at 10^6 points, in seconds."""
+    if not os.path.exists(PEER):
+        return None, "no " + PEER
+    env = dict(os.environ)
+    env.pop("OPENBLAS_CORETYPE", None)
+    env.pop("OPENBLAS_L2_SIZE", None)
+    try:
+        out = subprocess.run(["/usr/bin/python3", PEER, "--points", "1000000", "--repeat", "5", "--numpy-only"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env,
+                             timeout=600, check=True).stdout
+    except (OSError, subprocess.SubprocessError) as e:
+        return None, "numpy at 10^6 points failed: %s" % e
+    m = re.search(r"numpy, vectorised\s+([0-9.]+) us/point", out)
+    return (float(m.group(1)), None) if m else (None, "numpy at 10^6 points: no figure")
+
+
+def has_avx512():
+    try:
+        with open("/proc/cpuinfo") as f:
+            return " avx512f" in f.read()
+    except OSError:
+        return False
+
+
 def python_figures(build_dir):
     """Design.gamma from Python on the peer chain (bench/python_gamma_bench.py)."""
     script = os.path.join(REPO, "bench", "python_gamma_bench.py")
@@ -214,6 +239,9 @@ def python_figures(build_dir):
         m = re.match(r"\s+Design\.gamma, \d+ threads? +([0-9.]+) us/point$", line)
         if m:
             figures["0" if "1" in figures else "1"] = float(m.group(1)) * 1e-6
+        m = re.match(r"\s+Design\.gamma\(exact=False\), 1 thread +([0-9.]+) us/point$", line)
+        if m:
+            figures["fast"] = float(m.group(1)) * 1e-6
     return figures, None
 
 
@@ -471,7 +499,7 @@ def per_point(entry, points):
     return entry["seconds"] / points
 
 
-def report(bench, peer, win, notes, py=None):
+def report(bench, peer, win, notes, py=None, numpy1e6=None):
     rows = []
 
     def add(what, value, shown, target_text, limit, at_most=False):
@@ -491,10 +519,11 @@ def report(bench, peer, win, notes, py=None):
 
     peers = [("numpy, vectorised", "numpy"), ("scikit-rf, cascade of built elements", "scikit-rf cascade"),
              ("scikit-rf, build and solve", "scikit-rf build and solve")]
-    for name, label in (("BM_VtrEvalPeerChain/1", "vtr-eval per point, peer chain, 100 000 points, 1 thread"),
-                        ("BM_VtrEvalPeerChain/0", "vtr-eval per point, peer chain, 100 000 points, all cores")):
+    for name, label in (("BM_VtrEvalPeerChain/1/0", "vtr-eval per point, peer chain, 100 000 points, 1 thread"),
+                        ("BM_VtrEvalPeerChain/0/0", "vtr-eval per point, peer chain, 100 000 points, all cores")):
         e = bench.get(name)
-        if e and "threads" in e and name.endswith("/0"):
+        threads_key = name.split("/")[1]
+        if e and "threads" in e and threads_key == "0":
             label += " (%d threads)" % e["threads"]
         v = per_point(e, PEER_POINTS)
         add(label, v, fmt_time(v), "—", None)
@@ -504,16 +533,50 @@ def report(bench, peer, win, notes, py=None):
                 add("  vtr-eval / %s" % short, None, "not measured", "—", None)
             else:
                 # One thread against numpy: the evaluation's own throughput.
-                numpy1 = short == "numpy" and name.endswith("/1")
+                numpy1 = short == "numpy" and threads_key == "1"
                 add("  vtr-eval / %s (%s per point)" % (short, fmt_time(p)), v / p,
                     "%.3g (%s)" % (v / p, "faster" if v < p else "slower"), "≤ 1.5" if numpy1 else "—",
                     1.5 if numpy1 else None, at_most=True)
-        p = (py or {}).get(name[-1])
+        p = (py or {}).get(threads_key)
         if v is None or p is None:
             add("  Design.gamma from Python / vtr-eval", None, "not measured", "< 1.2", None)
         else:
             add("  Design.gamma from Python / vtr-eval (%s per point)" % fmt_time(p), p / v,
                 "%.3g" % (p / v), "< 1.2", 1.2)
+    # The evaluation on one thread, exact and fast.
+    exact1 = per_point(bench.get("BM_VtrEvalPeerChain/1/0"), PEER_POINTS)
+    add("evaluation per point, peer chain, exact (the program's bits), 1 thread", exact1, fmt_time(exact1),
+        "≤ 30 ns", 30e-9, at_most=True)
+    fast1 = per_point(bench.get("BM_VtrEvalPeerChain/1/1"), PEER_POINTS)
+    fast_bound = 10e-9 if has_avx512() else 15e-9
+    add("evaluation per point, peer chain, fast (vector sin and cos, FMA), 1 thread, %s"
+        % ("AVX-512" if has_avx512() else "AVX2"), fast1, fmt_time(fast1), "≤ %d ns" % (fast_bound * 1e9),
+        fast_bound, at_most=True)
+    fast_all = per_point(bench.get("BM_VtrEvalPeerChain/0/1"), PEER_POINTS)
+    add("evaluation per point, peer chain, fast, all cores", fast_all, fmt_time(fast_all), "—", None)
+    pf = (py or {}).get("fast")
+    add("  Design.gamma(exact=False) from Python, 1 thread / vtr-eval fast"
+        + (" (%s per point)" % fmt_time(pf) if pf else ""), pf / fast1 if pf and fast1 else None,
+        "%.3g" % (pf / fast1) if pf and fast1 else "not measured", "< 1.2", 1.2)
+    # All cores against one thread at small sizes.
+    for n in (1000, 10000, 100000):
+        one, many = bench.get("BM_VtrEvalThreadsBySize/%d/1" % n), bench.get("BM_VtrEvalThreadsBySize/%d/0" % n)
+        ratio = many["seconds"] / one["seconds"] if one and many else None
+        add("evaluation of %d points, all cores / 1 thread" % n
+            + (" (%s, %s)" % (fmt_time(many["seconds"]), fmt_time(one["seconds"])) if ratio else ""),
+            ratio, "%.2f" % ratio if ratio else "not measured", "≤ 1", 1, at_most=True)
+    # vtr-eval as a program writing a Touchstone file.
+    written = bench.get("BM_VtrEvalTouchstoneFile/1000000")
+    np6 = numpy1e6 * 1e-6 * 1e6 if numpy1e6 else None  # us per point, times 10^6 points
+    ratio = written["seconds"] / np6 if written and np6 else None
+    add("vtr-eval writing a Touchstone file of 10^6 points, all cores / numpy's evaluation alone"
+        + (" (%s, %s)" % (fmt_time(written["seconds"]), fmt_time(np6)) if ratio else ""),
+        ratio, "%.2f" % ratio if ratio else "not measured", "≤ 1", 1, at_most=True)
+    big = bench.get("BM_VtrEvalTouchstoneFile/10000000/iterations:1")
+    rss7 = big.get("peak_rss_mb") if big else None
+    add("vtr-eval writing a Touchstone file of 10^7 points: peak resident memory"
+        + (" (%s)" % fmt_time(big["seconds"]) if big else ""), rss7,
+        "%.1f MB" % rss7 if rss7 is not None else "not measured", "< 64 MB", 64)
     bm("BM_VtrEvalYield10000x201", "vtr-eval yield, 10 000 trials x 201 points", None, "—")
     bm("BM_BroadbandSearchUpTo4/1", "vtr-match --optimise, every ladder up to 4 parts, 101 points, 1 thread",
        10, "< 10 s")
@@ -633,10 +696,13 @@ def main():
     py, note = python_figures(build_dir)
     if note:
         notes.append(note)
+    numpy1e6, note = numpy_million()
+    if note:
+        notes.append(note)
     win, note = window_figures(build_dir, a.repetitions)
     if note:
         notes.append(note)
-    table = report(bench, peer, win, notes, py)
+    table = report(bench, peer, win, notes, py, numpy1e6)
     print(table, end="")
     if a.out:
         command = ("make bench-report BENCH_OUT=%s" % a.out) if os.environ.get("VTR_BENCH_FROM_MAKE") else " ".join(sys.argv)

@@ -3,13 +3,14 @@
 engineer would otherwise reach for: numpy (the impedance stepped through the chain) and
 scikit-rf (its media elements connected as networks), timed on this machine.
 
-    /usr/bin/python3 tools/peer_chain.py [--points N] [--repeat R] [--csv FILE]
+    /usr/bin/python3 tools/peer_chain.py [--points N] [--repeat R] [--csv FILE] [--numpy-only]
 
 Needs Debian's python3-numpy and python3-scikit-rf (scripts/install-deps.sh
 peer). Prints how closely the two agree, the microseconds per frequency
 point of each, and with --csv the input reflection coefficient from numpy
 at every point (f in MHz, Re, Im), over 1..30 MHz. vtr-eval's test compares
 its own figures with that file; the benchmark report prints the timings.
+--numpy-only times numpy alone (scikit-rf takes minutes at 10^6 points).
 
 Conventions of the workbench: Z0 = 50 ohm, light speed 299.792 m*MHz, a
 line's attenuation applies over its electrical length (length / velocity
@@ -155,12 +156,17 @@ def main():
     ap.add_argument("--points", type=int, default=100000)
     ap.add_argument("--repeat", type=int, default=5)
     ap.add_argument("--csv")
+    ap.add_argument("--numpy-only", action="store_true")
     a = ap.parse_args()
     n = a.points
     if n < 2:
         ap.error("--points wants at least 2")
     f = np.linspace(BAND_MHZ[0], BAND_MHZ[1], n)
     g = numpy_gamma(f)
+    if a.numpy_only:
+        print("%d points from %g to %g MHz" % (n, BAND_MHZ[0], BAND_MHZ[1]))
+        print("  %-38s %10.4f us/point" % ("numpy, vectorised", best_of(lambda: numpy_gamma(f), a.repeat) / n * 1e6))
+        return 0
 
     check_n = min(n, 2000)
     agree = np.max(np.abs(skrf_gamma(*skrf_networks(check_n)) - numpy_gamma(np.linspace(*BAND_MHZ, check_n))))

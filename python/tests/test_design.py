@@ -76,6 +76,17 @@ def test_gamma_is_vtr_eval_bit_for_bit(name, work, vtr_eval):
     assert np.array_equal(back.gamma(rows[:, 0]), d.gamma(rows[:, 0]))
 
 
+@pytest.mark.parametrize("name", sorted(DESIGNS))
+def test_fast_gamma_is_vtr_eval_fast_and_near_the_exact_one(name, work, vtr_eval):
+    d, band = make_design(name, work)
+    d.write(work / "1.vtr")
+    extra = ["--load", "7"] if d.load.__class__ is vantiro.LoadTable else []
+    rows = vtr_eval_csv(vtr_eval, work, work / "1.vtr", band, 1001, extra + ["--fast"])
+    fast = d.gamma(rows[:, 0], exact=False)
+    assert np.array_equal(fast.real, rows[:, 1]) and np.array_equal(fast.imag, rows[:, 2])
+    assert np.max(np.abs(fast - d.gamma(rows[:, 0]))) <= 1e-12
+
+
 def test_gamma_keeps_the_shape_and_takes_lists_and_scalars():
     d, _ = make_design("fixed_load_lc", None)
     f = np.linspace(90, 110, 12).reshape(3, 4)

@@ -446,7 +446,7 @@ class Design:
 
     # --- evaluation ---
 
-    def gamma(self, freqs_mhz, threads=0, arc_points=1):
+    def gamma(self, freqs_mhz, threads=0, arc_points=1, exact=True):
         """Input reflection coefficient at each frequency.
 
         Parameters
@@ -460,13 +460,21 @@ class Design:
         arc_points : int
             Points per arc of each element's computation, 1..100
             (``vtr-eval --arc-points``; 1 as the workbench's sweep).
+        exact : bool
+            True (the default): the workbench's own arithmetic, bit for bit.
+            False (``vtr-eval --fast``): the C library's vector sine and
+            cosine (a few units in the last place) and fused multiply-add,
+            about twice as fast on one core; Gamma then agrees with the
+            exact values to within 1e-12, not to the last bit. It applies at
+            one point per arc; with more, the evaluation stays exact.
 
         Returns
         -------
         numpy.ndarray of complex128
             Gamma = (Zin - Z0)/(Zin + Z0) at each frequency, the shape of
-            `freqs_mhz`; bit for bit what ``vtr-eval`` writes. The computation
-            runs without the GIL.
+            `freqs_mhz`; bit for bit what ``vtr-eval`` writes (with
+            ``--fast`` where `exact` is False). The computation runs without
+            the GIL; Ctrl-C stops it (KeyboardInterrupt).
 
         Raises
         ------
@@ -484,7 +492,7 @@ class Design:
         freqs_mhz = _freqs_mhz(freqs_mhz)
         if getattr(freqs_mhz, "dtype", None) is not None and _np.dtype(freqs_mhz.dtype).kind == "c":
             raise ValueError("the frequencies must be real numbers, not complex ones")
-        return self._core.gamma(freqs_mhz, threads, arc_points)
+        return self._core.gamma(freqs_mhz, threads, arc_points, bool(exact))
 
     def to_skrf(self, freqs_mhz, threads=0, name=None, arc_points=1):
         """The input reflection as a 1-port ``skrf.Network`` at Z0.
@@ -519,7 +527,8 @@ class Design:
         swr_limit : float
             At least 1.
         threads : int
-            Worker threads (0: all cores).
+            Worker threads (0: all cores). The copies are evaluated without
+            the GIL; Ctrl-C stops them (KeyboardInterrupt).
         arc_points : int
             Points per arc, as for :meth:`gamma`.
 

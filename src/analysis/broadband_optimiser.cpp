@@ -8,13 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <complex>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "analysis/bode_fano_bound.h"
 #include "analysis/match_chain.h"
@@ -147,12 +143,22 @@ void lossyShuntBlock(const Stage& s, const BlockConditions& c, GammaBlock& g) {
   }
 }
 
-// The band's frequencies in blocks with the load's Gamma at each.
+// Blocks of frequencies between two checks of the stop request: 8192
+// frequencies, well under a millisecond of any evaluation.
+constexpr std::size_t kBlocksPerCheck = 256;
+
+// The band's frequencies in blocks with the load's Gamma at each. Every
+// pass over them checks `stop` (Stopped) before its first block and every
+// kBlocksPerCheck blocks.
 class Band {
  public:
-  Band(const LoadSource& load, const std::vector<double>& f, double z0Ohm, double lightSpeed)
-      : n_(f.size()), z0_(z0Ohm), lightSpeed_(lightSpeed) {
+  // BlockMath::Fast for the search (every figure reported comes from an
+  // exact band).
+  Band(const LoadSource& load, const std::vector<double>& f, double z0Ohm, double lightSpeed,
+       const StopCheck& stop, BlockMath math = BlockMath::Exact)
+      : n_(f.size()), z0_(z0Ohm), lightSpeed_(lightSpeed), math_(math), stop_(stop) {
     for (std::size_t base = 0; base < n_; base += kLanes) {
+      if (base / kLanes % kBlocksPerCheck == 0) stop_.throwIfRequested();
       std::array<double, kLanes> fb{};
       const std::size_t count = std::min(kLanes, n_ - base);
       for (std::size_t j = 0; j < kLanes; ++j) fb[j] = f[base + std::min(j, count - 1)];
@@ -169,15 +175,25 @@ class Band {
   template <class Fn>
   void forEachGamma(const std::vector<Stage>& stages, Fn&& fn) const {
     for (std::size_t b = 0; b < f_.size(); ++b) {
+      if (b % kBlocksPerCheck == 0) stop_.throwIfRequested();
       GammaBlock g = start_[b];
       const BlockConditions c{f_[b].data(), z0_, lightSpeed_};
+      // The program elements between lossy shunts as one chain.
+      std::vector<ElementValues> run;
+      const auto flush = [&] {
+        const std::vector<Complex> stored(run.size());
+        applyChainBlock(run.data(), stored.data(), run.size(), c, g, math_);
+        run.clear();
+      };
       for (const Stage& s : stages) {
         if (s.shuntLossOhm > 0) {
+          flush();
           lossyShuntBlock(s, c, g);
         } else {
-          applyElementBlock(s.e, Complex{}, c, g);
+          run.push_back(s.e);
         }
       }
+      flush();
       const std::size_t count = std::min(kLanes, n_ - b * kLanes);
       for (std::size_t j = 0; j < count; ++j) fn(b * kLanes + j, g.re[j] * g.re[j] + g.im[j] * g.im[j]);
     }
@@ -206,6 +222,8 @@ class Band {
  private:
   std::size_t n_;
   double z0_, lightSpeed_;
+  BlockMath math_;
+  const StopCheck& stop_;
   std::vector<std::array<double, kLanes>> f_;
   std::vector<GammaBlock> start_;
 };
@@ -214,6 +232,7 @@ class Band {
 struct Problem {
   double z0 = 50, f0 = 100, lightSpeed = 299.792;
   std::optional<double> qL, qC;
+  const StopCheck* stop = &kNeverStop;
 };
 
 // Series loss resistance of a part at f0: R = X(f0)/Q.
@@ -528,7 +547,7 @@ double edgeOf(const LoadSource& load, const Problem& p, const std::vector<Stage>
   for (double x = p.f0 * ratio; upwards ? x < p.f0 * kEdgeRange : x > p.f0 / kEdgeRange; x *= ratio) f.push_back(x);
   f.push_back(upwards ? p.f0 * kEdgeRange : p.f0 / kEdgeRange);
   std::vector<double> mags;
-  Band(load, f, p.z0, p.lightSpeed).magnitudes(stages, mags);
+  Band(load, f, p.z0, p.lightSpeed, *p.stop).magnitudes(stages, mags);
   std::size_t firstBad = 0;
   while (firstBad < f.size() && mags[firstBad] <= gammaLimit) ++firstBad;
   if (firstBad == f.size()) {
@@ -538,7 +557,7 @@ double edgeOf(const LoadSource& load, const Problem& p, const std::vector<Stage>
   double good = firstBad == 0 ? p.f0 : f[firstBad - 1], bad = f[firstBad];
   for (int i = 0; i < kEdgeBisections; ++i) {
     const double mid = (good + bad) / 2;
-    (Band(load, {mid}, p.z0, p.lightSpeed).worst(stages) <= gammaLimit ? good : bad) = mid;
+    (Band(load, {mid}, p.z0, p.lightSpeed, *p.stop).worst(stages) <= gammaLimit ? good : bad) = mid;
   }
   return good;
 }
@@ -703,8 +722,9 @@ struct Context {
   const BroadbandOptions& o;
   Problem p;
   LoadSource load;
-  const Band& band;
-  const Band& atF0;  // f0 alone
+  const Band& band;   // the fast evaluation, for the search
+  const Band& exact;  // the same band exact, for every figure reported
+  const Band& atF0;   // f0 alone
   const BroadbandResult& result;
 };
 
@@ -715,13 +735,15 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   const Optimum best = optimiseTopology(p, cx.band, t, cx.atF0);
   n.values = best.values;
   n.lossOhm = lossesOf(p, t, n.values);
-  n.worstSwr = swrOf(best.worst);
+  const double worst = worstOf(p, cx.exact, t, n.values);
+  n.worstSwr = swrOf(worst);
   std::vector<double> listed = n.values, listedLoss = n.lossOhm;
-  double listedWorst = best.worst;
+  double listedWorst = worst;
   if (cx.o.series) {
-    double w = 0;
-    n.seriesValues = seriesOptimum(p, cx.band, t, n.values, *cx.o.series, w);
+    double searched = 0;
+    n.seriesValues = seriesOptimum(p, cx.band, t, n.values, *cx.o.series, searched);
     n.seriesLossOhm = lossesOf(p, t, n.seriesValues);
+    const double w = worstOf(p, cx.exact, t, n.seriesValues);
     n.seriesWorstSwr = swrOf(w);
     listed = n.seriesValues;
     listedLoss = n.seriesLossOhm;
@@ -735,7 +757,7 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   // The band around f0 with SWR <= limit, in the listed network's loss.
   const std::vector<Stage> stages = stagesOf(t, listed, listedLoss);
   const double limit = gammaOfSwr(cx.o.swrLimit);
-  if (Band(cx.load, {p.f0}, p.z0, p.lightSpeed).worst(stages) <= limit) {
+  if (Band(cx.load, {p.f0}, p.z0, p.lightSpeed, *p.stop).worst(stages) <= limit) {
     n.bandFound = true;
     n.bandHighMhz = edgeOf(cx.load, p, stages, limit, true, n.highOpen);
     n.bandLowMhz = edgeOf(cx.load, p, stages, limit, false, n.lowOpen);
@@ -744,42 +766,9 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
     Tolerances tol;
     tol.l = *cx.o.tolLPercent;
     tol.c = *cx.o.tolCPercent;
-    n.yieldPercent = yieldOf(cx.band, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
+    n.yieldPercent = yieldOf(cx.exact, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
   }
   return n;
-}
-
-// Runs job(i) for i in [0, n) on `threads` workers, the largest jobs (the
-// last ones) first; calls progress on this thread; skips the rest once
-// `cancel` is set.
-void runJobs(std::size_t n, int threads, const std::function<void(std::size_t)>& job,
-             const std::function<void(std::size_t, std::size_t)>& progress,
-             const std::atomic<bool>* cancel) {
-  std::atomic<std::size_t> next{0}, done{0};
-  std::mutex m;
-  std::condition_variable finished;
-  auto work = [&] {
-    for (;;) {
-      const std::size_t k = next.fetch_add(1);
-      if (k >= n) return;
-      if (!(cancel && cancel->load())) job(n - 1 - k);
-      if (done.fetch_add(1) + 1 == n) {
-        const std::lock_guard<std::mutex> lock(m);
-        finished.notify_all();
-      }
-    }
-  };
-  const auto workers = static_cast<std::size_t>(std::min<std::size_t>(
-      static_cast<std::size_t>(workerCount(threads)), std::max<std::size_t>(n, 1)));
-  std::vector<std::thread> pool;
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
-  {
-    std::unique_lock<std::mutex> lock(m);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done.load() >= n; }))
-      if (progress) progress(done.load(), n);
-  }
-  for (std::thread& t : pool) t.join();
-  if (progress && !(cancel && cancel->load())) progress(n, n);
 }
 
 }  // namespace
@@ -798,22 +787,25 @@ ChainModel broadbandChainModel(const BroadbandResult& r, const BroadbandNetwork&
   return m;
 }
 
-BroadbandResult optimiseBroadband(const BroadbandOptions& o) {
-  BroadbandResult r;
-  r.error = broadbandOptionsProblem(o);
-  if (!r.error.empty()) return r;
+namespace {
+
+// The search of optimiseBroadband into `r` (Stopped on request).
+void searchBroadband(const BroadbandOptions& o, const StopCheck& stop, BroadbandResult& r) {
   const double f0 = o.f0Mhz.value_or((o.f1Mhz + o.f2Mhz) / 2);
   r.f0Mhz = f0;
   r.fMhz = bandFrequencies(o);
+  stop.throwIfRequested();
   const LoadSource load = loadSourceOf(o, f0, r);
-  const Band band(load, r.fMhz, o.z0Ohm, o.lightSpeed);
+  const Band band(load, r.fMhz, o.z0Ohm, o.lightSpeed, stop, BlockMath::Fast);
+  const Band exact(load, r.fMhz, o.z0Ohm, o.lightSpeed, stop);
   r.boundModel = boundModelOf(o);
+  stop.throwIfRequested();
   if (r.boundModel && o.f2Mhz > o.f1Mhz) r.bodeFanoGamma = bodeFanoGamma(*r.boundModel, o.f1Mhz, o.f2Mhz);
-  const double loadWorst = band.worst({});
+  const double loadWorst = exact.worst({});
   r.loadWorstSwr = swrOf(loadWorst);
 
-  const Band atF0(load, {f0}, o.z0Ohm, o.lightSpeed);  // for the closed-form seeds
-  Context cx{o, Problem{o.z0Ohm, f0, o.lightSpeed, o.qL, o.qC}, load, band, atF0, r};
+  const Band atF0(load, {f0}, o.z0Ohm, o.lightSpeed, stop);  // for the closed-form seeds
+  Context cx{o, Problem{o.z0Ohm, f0, o.lightSpeed, o.qL, o.qC, &stop}, load, band, exact, atF0, r};
   if (loadWorst < 1e-9) {
     // Already matched over the band: the empty network.
     r.matched = true;
@@ -826,7 +818,7 @@ BroadbandResult optimiseBroadband(const BroadbandOptions& o) {
     n.bandHighMhz = f0 * kEdgeRange;
     if (o.tolLPercent) n.yieldPercent = 100;
     r.networks.push_back(n);
-    return r;
+    return;
   }
 
   std::vector<Topology> topologies;
@@ -836,14 +828,12 @@ BroadbandResult optimiseBroadband(const BroadbandOptions& o) {
                                   [&](const Topology& u) { return canonicalTopology(u) == c; });
     if (!seen) topologies.push_back(t);
   }
-  std::vector<std::optional<BroadbandNetwork>> found(topologies.size());
-  runJobs(
-      topologies.size(), o.threads, [&](std::size_t i) { found[i] = networkFor(cx, topologies[i]); },
-      o.progress, o.cancel);
-  if (o.cancel && o.cancel->load()) {
-    r.cancelled = true;
-    return r;
-  }
+  // The largest jobs (the last topologies) first.
+  const std::size_t jobs = topologies.size();
+  std::vector<std::optional<BroadbandNetwork>> found(jobs);
+  parallelJobs(
+      jobs, o.threads, [&](std::size_t k) { found[jobs - 1 - k] = networkFor(cx, topologies[jobs - 1 - k]); },
+      o.progress, stop);
   for (auto& n : found)
     if (n) r.networks.push_back(std::move(*n));
   std::stable_sort(r.networks.begin(), r.networks.end(), [&](const BroadbandNetwork& a, const BroadbandNetwork& b) {
@@ -853,6 +843,21 @@ BroadbandResult optimiseBroadband(const BroadbandOptions& o) {
     if (sa != sb) return sa < sb;
     return a.topology.size() < b.topology.size();
   });
+}
+
+}  // namespace
+
+BroadbandResult optimiseBroadband(const BroadbandOptions& o) {
+  BroadbandResult r;
+  r.error = broadbandOptionsProblem(o);
+  if (!r.error.empty()) return r;
+  try {
+    searchBroadband(o, o.stop ? *o.stop : kNeverStop, r);
+  } catch (const Stopped&) {
+    BroadbandResult cancelled;
+    cancelled.cancelled = true;
+    return cancelled;
+  }
   return r;
 }
 
@@ -860,7 +865,7 @@ double ladderWorstSwr(const BroadbandOptions& o, const BroadbandResult& r, const
                       const std::vector<double>& values, const std::vector<double>& lossOhm) {
   BroadbandResult scratch;
   const LoadSource load = loadSourceOf(o, r.f0Mhz, scratch);
-  return swrOf(Band(load, r.fMhz, o.z0Ohm, o.lightSpeed).worst(stagesOf(t, values, lossOhm)));
+  return swrOf(Band(load, r.fMhz, o.z0Ohm, o.lightSpeed, kNeverStop).worst(stagesOf(t, values, lossOhm)));
 }
 
 }  // namespace vtr

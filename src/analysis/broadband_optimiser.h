@@ -21,7 +21,6 @@
 // no element of the program holds: evaluated here, listed, not written.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +31,7 @@
 
 #include "analysis/e_series.h"
 #include "analysis/load_model.h"
+#include "core/stop_check.h"
 #include "network/chain_response.h"
 
 namespace vtr {
@@ -84,8 +84,11 @@ struct BroadbandOptions {
   double lightSpeed = 299.792;
   // Called on the calling thread about ten times a second: (done, total).
   std::function<void(std::size_t, std::size_t)> progress;
-  // Checked between topologies; when it is set the result is `cancelled`.
-  const std::atomic<bool>* cancel = nullptr;
+  // Checked at least every few milliseconds of every worker's work (the
+  // stages of the search over the band's frequencies in chunks) and on the
+  // calling thread while it waits; when it stops the run, the result is
+  // `cancelled` with nothing else in it. Not owned; may be null.
+  const StopCheck* stop = nullptr;
 };
 
 // Empty, or what is wrong with the options.

@@ -5,91 +5,137 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 #include "network/point_quantities.h"
 
 namespace vtr {
 
-std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n) {
+double FrequencyGrid::at(std::size_t i) const {
+  if (step != 0) return std::min(f1 + static_cast<double>(i) * step, f2);
+  if (i + 1 == n) return f2;
+  return f1 + (f2 - f1) * static_cast<double>(i) / static_cast<double>(n - 1);
+}
+
+std::vector<double> FrequencyGrid::all() const {
   std::vector<double> f(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    f[i] = f1 + (f2 - f1) * static_cast<double>(i) / static_cast<double>(n - 1);
-  }
-  if (n > 0) f[n - 1] = f2;
+  for (std::size_t i = 0; i < n; ++i) f[i] = at(i);
   return f;
 }
 
-std::vector<double> frequenciesByStep(double f1, double f2, double s) {
-  std::vector<double> f;
+FrequencyGrid gridByPoints(double f1, double f2, std::size_t n) { return FrequencyGrid{f1, f2, 0, n}; }
+
+FrequencyGrid gridByStep(double f1, double f2, double s) {
+  // f1 + i*s up to f2 and 1E-9 of a step past it (then f2 itself).
   const double last = f2 + std::fabs(s) * 1E-9;
-  for (std::size_t i = 0;; ++i) {
-    const double v = f1 + static_cast<double>(i) * s;
-    if (!(v <= last)) break;
-    f.push_back(std::min(v, f2));
-  }
-  return f;
+  std::size_t n = 0;
+  while (f1 + static_cast<double>(n) * s <= last) ++n;
+  return FrequencyGrid{f1, f2, s, n};
 }
 
-int workerCount(int threads) {
-  if (threads > 0) return threads;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
+std::vector<double> frequenciesByPoints(double f1, double f2, std::size_t n) {
+  return gridByPoints(f1, f2, n).all();
 }
 
-void parallelChunks(std::size_t n, int threads,
-                    const std::function<void(std::size_t, std::size_t)>& body,
-                    const SweepProgress& progress) {
-  const std::size_t workers =
-      std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)), std::max<std::size_t>(n, 1));
-  // Chunks small enough to balance the workers, large enough that taking
-  // one costs nothing against its points.
-  const std::size_t chunk = std::clamp<std::size_t>(n / (workers * 16) + 1, 64, 16384);
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// parallelChunks with chunks of at most `largest` items (0: its own
+// choice) and at least `fewest` items a worker. Without `waitOnly` the
+// calling thread is one of the workers: it checks `stop` (which may ask
+// only there) before each of its chunks and shows progress between them.
+// With it (jobs of seconds) the calling thread only waits, checking `stop`
+// every 20 ms and showing progress every tenth of a second.
+void runChunks(std::size_t n, int threads, const std::function<void(std::size_t, std::size_t)>& body,
+               const SweepProgress& progress, const StopCheck& stop, std::size_t largest, std::size_t fewest,
+               bool waitOnly) {
+  fewest = std::max<std::size_t>(fewest, 1);
+  const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(workerCount(threads)),
+                                                    std::max<std::size_t>((n + fewest - 1) / fewest, 1));
+  // The largest chunk: small enough to balance the workers, large enough
+  // that taking one costs nothing against its points.
+  if (largest == 0) largest = std::clamp<std::size_t>(n / (workers * 16) + 1, std::min<std::size_t>(64, fewest), 16384);
   std::atomic<std::size_t> next{0}, done{0};
-  std::mutex m;
-  std::condition_variable finished;
+  std::atomic<bool> quit{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  Clock::time_point shown = Clock::now();
+  const auto show = [&] {
+    if (progress && Clock::now() - shown >= milliseconds(100)) {
+      shown = Clock::now();
+      progress(done.load(), n);
+    }
+  };
   auto work = [&] {
+    // Each worker's chunks double while one takes under 2 ms and halve
+    // above 10 ms, so that points of any cost (one point per arc or a
+    // hundred) leave a check of `stop` every few milliseconds.
+    std::size_t chunk = std::min<std::size_t>(64, largest);
+    const bool calling = std::this_thread::get_id() == caller;
     for (;;) {
+      if (quit.load(std::memory_order_relaxed) || stop.requested()) {
+        quit = true;
+        return;
+      }
+      if (calling) show();
       const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + chunk);
-      body(begin, end);
-      if (done.fetch_add(end - begin) + (end - begin) == n) {
-        const std::lock_guard<std::mutex> lock(m);
-        finished.notify_all();
+      const Clock::time_point started = Clock::now();
+      try {
+        body(begin, end);
+      } catch (const Stopped&) {
+        quit = true;
+        return;
       }
+      const Clock::duration took = Clock::now() - started;
+      if (took < milliseconds(2)) chunk = std::min(largest, chunk * 2);
+      if (took > milliseconds(10)) chunk = std::max<std::size_t>(1, chunk / 2);
+      done.fetch_add(end - begin);
     }
   };
-  if (workers <= 1 && !progress) {
-    work();
-    return;
+  if (waitOnly) {
+    runOnWorkers(workers, work, [&] {
+      if (stop.requested()) quit = true;
+      show();
+    });
+  } else {
+    runOnWorkers(workers, work);
   }
-  std::vector<std::thread> pool;
-  pool.reserve(workers);
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
-  if (progress) {
-    // Every tenth of a second until the last chunk is done, which ends the
-    // wait at once.
-    std::unique_lock<std::mutex> lock(m);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done.load() >= n; }))
-      progress(done.load(), n);
-  }
-  for (std::thread& t : pool) t.join();
+  if (quit.load() || stop.requested()) throw Stopped{};
   if (progress) progress(n, n);
 }
 
+}  // namespace
+
+void parallelChunks(std::size_t n, int threads,
+                    const std::function<void(std::size_t, std::size_t)>& body,
+                    const SweepProgress& progress, const StopCheck& stop, std::size_t minChunk) {
+  runChunks(n, threads, body, progress, stop, 0, minChunk, false);
+}
+
+void parallelJobs(std::size_t n, int threads, const std::function<void(std::size_t)>& job,
+                  const SweepProgress& progress, const StopCheck& stop) {
+  runChunks(
+      n, threads,
+      [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) job(k);
+      },
+      progress, stop, 1, 1, true);
+}
+
 std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
-                                     int threads, const SweepProgress& progress) {
+                                     int threads, const SweepProgress& progress, const StopCheck& stop,
+                                     BlockMath math) {
   std::vector<Complex> gamma(fMhz.size());
   parallelChunks(
       fMhz.size(), threads,
       [&](std::size_t begin, std::size_t end) {
-        chainInputGammas(m, fMhz.data() + begin, gamma.data() + begin, end - begin);
+        chainInputGammas(m, fMhz.data() + begin, gamma.data() + begin, end - begin, math);
       },
-      progress);
+      progress, stop);
   return gamma;
 }
 

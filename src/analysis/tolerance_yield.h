@@ -9,6 +9,7 @@
 
 #include "analysis/response_sweep.h"
 #include "analysis/tolerance_draw.h"
+#include "core/stop_check.h"
 #include "network/chain_response.h"
 
 namespace vtr {
@@ -31,10 +32,11 @@ struct YieldResult {
 // Draws `copies` copies of the chain `nominal` (elements 1..evalTo) with
 // drawElementCopy from `rngState`, element by element and one copy after
 // the other as F10's trials are, then evaluates them over fMhz on `threads`
-// workers.
+// workers; throws Stopped when `stop` asks for it.
 YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
                            std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
                            int threads, std::uint64_t& rngState,
-                           const SweepProgress& progress = {}, std::size_t cloudLimit = 0);
+                           const SweepProgress& progress = {}, std::size_t cloudLimit = 0,
+                           const StopCheck& stop = kNeverStop);
 
 }  // namespace vtr

@@ -161,7 +161,8 @@ std::string outsideDataText(const MeasuredLoad& load, const std::string& name, c
   return text;
 }
 
-std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load, bool* fileProblem) {
+std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load, bool* fileProblem,
+                                const StopCheck& stop) {
   if (fileProblem) *fileProblem = false;
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -179,7 +180,7 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   }
   if (portsOfFileName(path) == 0) return path + ": the load file must end in .inp, .s1p or .s2p";
   bool found = false;
-  TouchstoneData data = readTouchstoneFile(path, found, port);
+  TouchstoneData data = readTouchstoneFile(path, found, port, stop);
   if (!found) return fileProblemText(fileProblem, path + ": cannot open the load file");
   if (!data.ok()) return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
   load.notes = touchstoneNotes(data, path);

@@ -14,6 +14,7 @@
 #include "analysis/match_chain.h"
 #include "core/measured_load.h"
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "editing/touchstone_file.h"
 #include "network/start_point.h"
 
@@ -50,7 +51,7 @@ std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* 
 // (.s1p, .s2p read at `port`; another .sNp is refused saying how many ports
 // it has) with every point kept. Empty, or the problem (`fileProblem` as
 // above); `notes` are the lines a run prints about the file on standard
-// error.
+// error. `stop` is checked while a Touchstone file is read (Stopped).
 struct ToolLoad {
   LoadTable table{};  // an .inp file
   double rows = 0;
@@ -58,7 +59,7 @@ struct ToolLoad {
   std::vector<std::string> notes;
 };
 std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& load,
-                                bool* fileProblem = nullptr);
+                                bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
 
 // Empty, or why the start point `s` cannot be evaluated: at f0, or at a
 // load table row's frequency, it has no finite reflection coefficient (the

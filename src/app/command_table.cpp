@@ -5,6 +5,7 @@
 
 #include "analysis/frequency_sweep.h"
 #include "app/confirm_prompt.h"
+#include "app/design_undo.h"
 #include "app/help_screen.h"
 #include "calculator/calculator_screen.h"
 #include "chart/grid_layers.h"
@@ -61,29 +62,32 @@ Outcome help(ProgramState& st, Platform& io, int) {
 constexpr char kCtrlP[] = {16, 0};
 constexpr char kCtrlR[] = {18, 0};
 constexpr char kCtrlS[] = {19, 0};
+constexpr char kCtrlY[] = {25, 0};
+constexpr char kCtrlZ[] = {26, 0};
+constexpr char kDel[] = {0, 83, 0};  // the extended key of scan code 83
 
 // Keys not listed are ignored.
 constexpr auto kTable = std::to_array<CommandEntry>({
     // Value up / down of elements 1..8.
-    {"A", withElement<tuneUp>, 1}, {"S", withElement<tuneUp>, 2},
-    {"D", withElement<tuneUp>, 3}, {"F", withElement<tuneUp>, 4},
-    {"G", withElement<tuneUp>, 5}, {"H", withElement<tuneUp>, 6},
-    {"J", withElement<tuneUp>, 7}, {"K", withElement<tuneUp>, 8},
-    {"Z", withElement<tuneDown>, 1}, {"X", withElement<tuneDown>, 2},
-    {"C", withElement<tuneDown>, 3}, {"V", withElement<tuneDown>, 4},
-    {"B", withElement<tuneDown>, 5}, {"N", withElement<tuneDown>, 6},
-    {"M", withElement<tuneDown>, 7}, {",", withElement<tuneDown>, 8},
+    {"A", withElement<tuneUp>, 1, true}, {"S", withElement<tuneUp>, 2, true},
+    {"D", withElement<tuneUp>, 3, true}, {"F", withElement<tuneUp>, 4, true},
+    {"G", withElement<tuneUp>, 5, true}, {"H", withElement<tuneUp>, 6, true},
+    {"J", withElement<tuneUp>, 7, true}, {"K", withElement<tuneUp>, 8, true},
+    {"Z", withElement<tuneDown>, 1, true}, {"X", withElement<tuneDown>, 2, true},
+    {"C", withElement<tuneDown>, 3, true}, {"V", withElement<tuneDown>, 4, true},
+    {"B", withElement<tuneDown>, 5, true}, {"N", withElement<tuneDown>, 6, true},
+    {"M", withElement<tuneDown>, 7, true}, {",", withElement<tuneDown>, 8, true},
     // First auxiliary parameter up / down of elements 1..8.
-    {"a", withElement<tuneAuxUp>, 1}, {"s", withElement<tuneAuxUp>, 2},
-    {"d", withElement<tuneAuxUp>, 3}, {"f", withElement<tuneAuxUp>, 4},
-    {"g", withElement<tuneAuxUp>, 5}, {"h", withElement<tuneAuxUp>, 6},
-    {"j", withElement<tuneAuxUp>, 7}, {"k", withElement<tuneAuxUp>, 8},
-    {"z", withElement<tuneAuxDown>, 1}, {"x", withElement<tuneAuxDown>, 2},
-    {"c", withElement<tuneAuxDown>, 3}, {"v", withElement<tuneAuxDown>, 4},
-    {"b", withElement<tuneAuxDown>, 5}, {"n", withElement<tuneAuxDown>, 6},
-    {"m", withElement<tuneAuxDown>, 7}, {";", withElement<tuneAuxDown>, 8},
+    {"a", withElement<tuneAuxUp>, 1, true}, {"s", withElement<tuneAuxUp>, 2, true},
+    {"d", withElement<tuneAuxUp>, 3, true}, {"f", withElement<tuneAuxUp>, 4, true},
+    {"g", withElement<tuneAuxUp>, 5, true}, {"h", withElement<tuneAuxUp>, 6, true},
+    {"j", withElement<tuneAuxUp>, 7, true}, {"k", withElement<tuneAuxUp>, 8, true},
+    {"z", withElement<tuneAuxDown>, 1, true}, {"x", withElement<tuneAuxDown>, 2, true},
+    {"c", withElement<tuneAuxDown>, 3, true}, {"v", withElement<tuneAuxDown>, 4, true},
+    {"b", withElement<tuneAuxDown>, 5, true}, {"n", withElement<tuneAuxDown>, 6, true},
+    {"m", withElement<tuneAuxDown>, 7, true}, {";", withElement<tuneAuxDown>, 8, true},
     // f0.
-    {"+", f0Stroke<tuneUp>, 0}, {"-", f0Stroke<tuneDown>, 0},
+    {"+", f0Stroke<tuneUp>, 0, true}, {"-", f0Stroke<tuneDown>, 0, true},
     // Start impedance, readout modes.
     {"I", withPlatform<enterStartImpedance>, 0},
     {"P", withScreen<cycleReflectionReadout>, 0},
@@ -107,6 +111,10 @@ constexpr auto kTable = std::to_array<CommandEntry>({
     {"!", withPlatform<runSweep>, 0},
     // Complex-number calculator.
     {"$", withPlatform<openCalculator>, 0},
+    // Undo, redo, removal of the selected element.
+    {std::string_view(kCtrlZ, 1), withPlatform<undoDesign>, 0},
+    {std::string_view(kCtrlY, 1), withPlatform<redoDesign>, 0},
+    {std::string_view(kDel, 2), withPlatform<deleteSelectedElement>, 0},
     // Help, new network, quit.
     {"?", help, 0},
     {"r", newNetworkCommand, 0},

@@ -1,5 +1,6 @@
 // The command keys of the main loop: one table, compared exactly (case
-// matters; ctrl-P is the control character 16). The cursor keys and the
+// matters; ctrl-P is the control character 16, ctrl-Z 26, ctrl-Y 25, Del the
+// extended key of scan code 83). The cursor keys and the
 // mouse have steps of their own in the main loop, and F1..F10 are events
 // (app/function_keys.h), so neither is listed here.
 #pragma once
@@ -26,6 +27,9 @@ struct CommandEntry {
   std::string_view key;
   CommandFn run;
   int arg;  // element number for the tuning keys, otherwise 0
+  // A tuning key: its strokes in a row (held or pressed again) are one
+  // step of the undo history.
+  bool tuning = false;
 };
 
 // Every command key, each listed once.

@@ -5,6 +5,7 @@
 #include "app/function_keys.h"
 
 #include "analysis/monte_carlo.h"
+#include "app/design_undo.h"
 #include "chart/grid_layers.h"
 #include "editing/element_editor.h"
 #include "editing/key_tuning.h"
@@ -71,6 +72,7 @@ void serviceFunctionKeys(ProgramState& st, Platform& io) {
       io.clearFunctionKeyMark(n);
       BusyKey busy(st, bit);
       runFunctionKeyCommand(st, io, n);
+      recordDesignStep(st);  // F5, F8 and F9 change the design
       ran = true;
     }
   }

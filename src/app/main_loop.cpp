@@ -9,6 +9,7 @@
 //   8. (the help screen of "?" has run in step 7)
 //   9. deferred evaluation after key tuning
 // Marked function keys are serviced before the pass and between its steps.
+// The design is recorded for undo after every command and function key.
 // After a pass that left nothing for the next one the picture is shown and
 // the loop waits for input.
 #include "app/main_loop.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "app/command_table.h"
+#include "app/design_undo.h"
 #include "app/function_keys.h"
 #include "chart/cursor.h"
 #include "editing/cursor_point.h"
@@ -48,6 +50,13 @@ constexpr int kKeyUp = 72, kKeyDown = 80, kKeyRight = 77, kKeyLeft = 75;
 
 int16 clampInt16(long v) { return static_cast<int16>(std::clamp(v, -32768L, 32767L)); }
 
+// A cursor move ends a run of tuning strokes (the next stroke is a step
+// of its own); the start point dragged along by the held right button
+// stays one step.
+void endRunUnlessHeld(ProgramState& st) {
+  if ((st.mouseButtons & 2) == 0) st.designHistory.endRun();
+}
+
 PassResult resultOf(CommandOutcome o) {
   if (o == CommandOutcome::NewNetwork) return PassResult::NewNetwork;
   if (o == CommandOutcome::Quit) return PassResult::Quit;
@@ -59,6 +68,9 @@ PassResult resultOf(CommandOutcome o) {
 PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   Framebuffer& fb = io.display();
   auto between = [&] { serviceFunctionKeys(st, io); };
+  // A new network ("r") is one step; the first design of the run is where
+  // the history begins.
+  catchUpDesign(st);
   between();
 
   // A request to close the window is the "q" command.
@@ -67,6 +79,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   // is no net file (any more) gets the beep.
   if (const std::string path = io.takeOpenRequest(); !path.empty()) {
     if (!openNetFile(st, io, path)) io.beep();
+    recordDesignStep(st);
     return PassResult::Continue;
   }
 
@@ -86,6 +99,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   if ((st.mouseDx != 0 || st.mouseDy != 0) && (st.mouseButtons & 1) != 0) {
     moveCursorByMouse(st, io);
     st.cursorMoved = 1;
+    endRunUnlessHeld(st);
     return PassResult::Continue;
   }
   between();
@@ -93,7 +107,10 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   // 4. The right button sets the start point, on every pass while it is held.
   if ((st.mouseButtons & 2) != 0) {
     setStartAtCursor(st, io);
+    recordDesignStep(st, kRightButtonRun);  // held: one step
     between();
+  } else {
+    st.designHistory.endRun(kRightButtonRun);
   }
 
   // 5. Arrow keys.
@@ -104,6 +121,7 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
     if (scan == kKeyRight) cursorRight(st, fb);
     if (scan == kKeyLeft) cursorLeft(st, fb);
     st.cursorMoved = 1;
+    endRunUnlessHeld(st);
     return PassResult::Continue;
   }
   between();
@@ -119,8 +137,11 @@ PassResult runMainLoopPass(ProgramState& st, Platform& io) {
   // 7, 8. Command keys.
   if (const CommandEntry* cmd = findCommand(st.keyText)) {
     const CommandOutcome outcome = cmd->run(st, io, cmd->arg);
+    recordDesignStep(st, cmd->tuning ? st.keyText : std::string());
     if (outcome != CommandOutcome::GoOn) return resultOf(outcome);
     between();
+  } else if (!st.keyText.empty()) {
+    st.designHistory.endRun();  // an ignored key still comes between two strokes
   }
 
   // 9. The evaluation that key tuning deferred, from the lowest element

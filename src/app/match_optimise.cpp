@@ -3,10 +3,8 @@
 #include "app/match_optimise.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,6 +23,7 @@
 #include "app/net_file_numbers.h"
 #include "app/progress_bar.h"
 #include "app/standard_output.h"
+#include "app/tool_interrupt.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
@@ -61,10 +60,6 @@ const char* const kOptimiseUsage =
 namespace {
 
 namespace fs = std::filesystem;
-
-std::atomic<bool> gInterrupted{false};
-
-extern "C" void onInterrupt(int) { gInterrupted.store(true); }
 
 int bad(const std::string& problem) { return badInput("vtr-match", problem); }
 
@@ -363,10 +358,11 @@ std::string netFilePaths(const Cli& c, const std::vector<int>& numbers, std::vec
 // Writes every network as a net file, each whole or not at all; false with
 // a message on the first that cannot be written; `numbers` become those
 // written. `written` collects the files to remove again when the run fails
-// later.
+// later. Stops (Stopped) before the next file when `stop` asks for it.
 bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std::string>& paths,
-                   std::vector<int>& numbers, std::vector<std::string>& written) {
+                   std::vector<int>& numbers, std::vector<std::string>& written, const StopCheck& stop) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
+    stop.throwIfRequested();
     auto st = std::make_unique<ProgramState>();  // the fields the net file holds
     st->netSignature = kNetSignature;
     storeChainDesign(*st, broadbandChainModel(r, r.networks[i], c.o.z0Ohm, c.o.lightSpeed), r.f0Mhz);
@@ -385,11 +381,12 @@ bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std
   return true;
 }
 
-int run(Cli& c, std::vector<std::string>& written) {
+// The run (Stopped on Ctrl-C).
+int run(Cli& c, std::vector<std::string>& written, const StopCheck& stop) {
   if (c.port != 1 && c.loadFile.empty()) return bad("--port goes with --load-file");
   auto file = std::make_unique<ToolLoad>();
   if (!c.loadFile.empty()) {
-    const std::string problem = readLoadFileForTool(c.loadFile, c.port, *file);
+    const std::string problem = readLoadFileForTool(c.loadFile, c.port, *file, nullptr, stop);
     if (!problem.empty()) return bad(problem);
     for (const std::string& note : file->notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file->measured) {
@@ -409,18 +406,12 @@ int run(Cli& c, std::vector<std::string>& written) {
     if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
   }
 
-  // Ctrl-C stops the search between topologies; nothing is written then.
-  gInterrupted.store(false);
-  std::signal(SIGINT, onInterrupt);
-  c.o.cancel = &gInterrupted;
+  c.o.stop = &stop;
   ProgressBar bar("vtr-match: topologies");
   c.o.progress = std::ref(bar);
   const BroadbandResult r = optimiseBroadband(c.o);
   bar.endLine();
-  if (r.cancelled || gInterrupted.load()) {
-    std::fprintf(stderr, "vtr-match: interrupted; nothing written\n");
-    return 130;
-  }
+  if (r.cancelled) throw Stopped{};
 
   std::vector<int> numbers;
   if (c.dir && !r.matched) {
@@ -431,7 +422,7 @@ int run(Cli& c, std::vector<std::string>& written) {
     for (int i = 0; i < count; ++i) numbers.push_back(*first + i);
     std::vector<std::string> paths;
     if (const std::string problem = netFilePaths(c, numbers, paths); !problem.empty()) return bad(problem);
-    if (!writeNetFiles(c, r, paths, numbers, written)) return kExitNotWritten;
+    if (!writeNetFiles(c, r, paths, numbers, written, stop)) return kExitNotWritten;
   }
   if (c.json) {
     printJson(c, r, numbers);
@@ -439,9 +430,7 @@ int run(Cli& c, std::vector<std::string>& written) {
     printTable(c, r, numbers);
     if (!c.dir && !r.matched) std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
   }
-  // An interrupt after the search has let every file be written whole.
-  std::signal(SIGINT, SIG_DFL);
-  return gInterrupted.load() ? 130 : kExitDone;
+  return kExitDone;
 }
 
 }  // namespace
@@ -455,9 +444,9 @@ int runMatchOptimise(int argc, char** argv) {
   }
   if (parsed != 0) return parsed;
   std::vector<std::string> written;
-  const int code = stdoutWritten("vtr-match", run(c, written));
+  const int code = runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(c, written, stop); });
   // A run that fails after writing (the listing not taken) keeps no file.
-  if (code != kExitDone && code != 130) {
+  if (code != kExitDone && code != kExitInterrupted) {
     for (const std::string& path : written) std::remove(path.c_str());
   }
   return code;

@@ -90,6 +90,11 @@ constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
 // [SECTION] Values
 
 void checkFrequencies(const double* fMhz, std::size_t n) {
+  // One pass without a branch first (a large band costs a fraction of its
+  // evaluation); the loop below only names the first bad one.
+  bool ok = true;
+  for (std::size_t i = 0; i < n; ++i) ok &= fMhz[i] > 0 && fMhz[i] <= std::numeric_limits<double>::max();
+  if (ok) return;
   for (std::size_t i = 0; i < n; ++i) {
     if (!(std::isfinite(fMhz[i]) && fMhz[i] > 0)) {
       const std::string v = generalText(fMhz[i]);
@@ -227,16 +232,21 @@ double LoadTableRows::at(std::size_t k, std::size_t c) const {
 BandEvaluation::BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints)
     : st_(std::move(st)), model_(chainModel(*st_, arcPoints)) {}
 
-void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads) const {
+void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
+                                 const StopCheck& stop, BlockMath math) const {
   checkThreads(threads);
   checkFrequencies(fMhz, n);
-  parallelChunks(n, threads, [&](std::size_t begin, std::size_t end) {
-    chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin);
-  });
+  parallelChunks(
+      n, threads,
+      [&](std::size_t begin, std::size_t end) {
+        chainInputGammas(model_, fMhz + begin, gamma + begin, end - begin, math);
+      },
+      {}, stop);
 }
 
 YieldResult BandEvaluation::toleranceYield(const std::vector<double>& fMhz, const Tolerances& tol,
-                                           std::size_t copies, double swrLimit, int threads) const {
+                                           std::size_t copies, double swrLimit, int threads,
+                                           const StopCheck& stop) const {
   // vtr-eval's limits, with its messages.
   constexpr std::size_t kMaxYieldValues = 10'000'000;
   checkThreads(threads);
@@ -253,7 +263,7 @@ YieldResult BandEvaluation::toleranceYield(const std::vector<double>& fMhz, cons
       badValue(std::string("the tolerance of ") + kNames[i] + " must be 0..100 %");
   }
   std::uint64_t rng = kRandomSeed;
-  return vtr::toleranceYield(model_, tol, copies, fMhz, swrLimit, threads, rng);
+  return vtr::toleranceYield(model_, tol, copies, fMhz, swrLimit, threads, rng, {}, 0, stop);
 }
 
 // [SECTION] The design

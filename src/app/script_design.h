@@ -23,6 +23,7 @@
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "network/chain_response.h"
 #include "network/element_formulas.h"
 #include "network/start_point.h"
@@ -98,11 +99,13 @@ class BandEvaluation {
  public:
   BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints);
   // The input reflection coefficient at each of n frequencies on `threads`
-  // workers, bit for bit vtr-eval's sweep.
-  void inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads) const;
+  // workers, bit for bit vtr-eval's sweep (with `math` Fast, vtr-eval
+  // --fast's). Both evaluations throw Stopped when `stop` asks for it.
+  void inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
+                   const StopCheck& stop = kNeverStop, BlockMath math = BlockMath::Exact) const;
   // vtr-eval --monte-carlo: `copies` copies drawn from the program's seed.
   YieldResult toleranceYield(const std::vector<double>& fMhz, const Tolerances& tol, std::size_t copies,
-                             double swrLimit, int threads) const;
+                             double swrLimit, int threads, const StopCheck& stop = kNeverStop) const;
 
  private:
   std::shared_ptr<const ProgramState> st_;

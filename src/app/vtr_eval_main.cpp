@@ -6,12 +6,13 @@
 // draws tolerance copies as F10 does and reports the yield.
 //
 //   vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)
-//            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]
+//            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S] [--fast]
 //            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]
 //            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
-// written, 2 a bad command line or design.
+// written, 2 a bad command line or design, 130 interrupted (Ctrl-C: none of
+// the run's output files is left).
 #include <unistd.h>
 
 #include <chrono>
@@ -31,7 +32,9 @@
 #include "app/command_line_tool.h"
 #include "app/program_version.h"
 #include "app/progress_bar.h"
+#include "app/response_text.h"
 #include "app/standard_output.h"
+#include "app/tool_interrupt.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
@@ -49,11 +52,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
-    "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S]\n"
+    "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S] [--fast]\n"
     "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]\n"
     "         [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]\n"
-    "Evaluates a design saved by the workbench (ctrl-S) as the workbench does with\n"
-    "f0 at each frequency; without an output option it prints the table.\n"
+    "Evaluates a saved design as the workbench does at each f0 (no output: a table).\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
@@ -70,8 +72,9 @@ constexpr const char* kUsage =
     "  --port P           the port of a 2-port load file: 1 (S11, default) or 2 (S22)\n"
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
+    "  --fast             vector sin, cos and FMA: within 1e-12, not the exact bits\n"
     "  -h, --help, --version  show this help or the version and exit\n"
-    "Exit status: 0 done, 1 an output not written, 2 bad command line or design.\n";
+    "Exit status: 0 done, 1 an output not written, 2 bad input, 130 Ctrl-C.\n";
 
 // Largest sweep and tolerance run: what fits comfortably in memory.
 constexpr std::size_t kMaxPoints = 10'000'000;
@@ -82,6 +85,7 @@ struct Options {
   std::vector<std::string> plots;
   std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints, port;
   std::optional<vtr::Tolerances> tol;
+  bool fast = false;
 };
 
 int fail(const std::string& problem) { return vtr::badInput("vtr-eval", problem); }
@@ -124,7 +128,9 @@ int parseArgs(int argc, char** argv, Options& o) {
       std::printf("vtr-eval %s\n", vtr::kProgramVersion);
       std::exit(vtr::stdoutWritten("vtr-eval", 0));
     }
-    if (a.size() > 1 && a[0] == '-' && !vtr::wholeNumber(a)) {
+    if (a == "--fast") {
+      o.fast = true;
+    } else if (a.size() > 1 && a[0] == '-' && !vtr::wholeNumber(a)) {
       static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
                                             "--step", "--csv",       "--s1p",         "--plot",
                                             "--swr-limit", "--monte-carlo", "--tol", "--load",
@@ -229,12 +235,13 @@ std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
 // The design as the workbench holds it after start-up and ctrl-R, with the
 // load file of --load; 0 or the exit code after a message. loadName
 // receives the load file's name (for the notes about it).
-int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName) {
+int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, const vtr::StopCheck& stop) {
   if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
     vtr::ToolLoad load;
-    if (const std::string problem = vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load);
+    if (const std::string problem =
+            vtr::readLoadFileForTool(path, static_cast<int>(o.port.value_or(1)), load, nullptr, stop);
         !problem.empty())
       return fail(problem);
     loadName = fs::path(path).filename().string();
@@ -264,61 +271,14 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   return 0;
 }
 
-std::string g17(double v) { return vtr::generalText(v, 17); }
-
-// Rows between two calls of a bar while text is formed.
-constexpr std::size_t kRowsPerTick = 1 << 16;
-
-std::string csvText(const std::vector<vtr::ResponseRow>& rows, ProgressBar& bar) {
-  std::string out = "f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i % kRowsPerTick == 0) bar(i, rows.size());
-    const vtr::ResponseRow& r = rows[i];
-    out += g17(r.fMhz) + ',' + g17(r.gamma.re) + ',' + g17(r.gamma.im) + ',' + g17(r.gammaMag) + ',' +
-           g17(r.returnLossDb) + ',' + g17(r.swr) + ',' + g17(r.r) + ',' + g17(r.x) + '\n';
-  }
-  bar(rows.size(), rows.size());
-  return out;
-}
-
-std::string s1pText(const std::vector<vtr::ResponseRow>& rows, double z0, const std::string& net,
-                    ProgressBar& bar) {
-  std::string out = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " + net + "\n";
-  out += "# MHz S RI R " + g17(z0) + "\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i % kRowsPerTick == 0) bar(i, rows.size());
-    const vtr::ResponseRow& r = rows[i];
-    out += g17(r.fMhz) + ' ' + g17(r.gamma.re) + ' ' + g17(r.gamma.im) + '\n';
-  }
-  bar(rows.size(), rows.size());
-  return out;
-}
-
-// A table column: printf's "%W.Df" and "%W.Pg".
+// A table column: printf's "%W.Df".
 std::string fixed(double v, std::size_t width, int decimals) {
   return vtr::alignedRight(vtr::fixedText(v, decimals), width);
 }
-std::string general(double v, std::size_t width, int precision) {
-  return vtr::alignedRight(vtr::generalText(v, precision), width);
-}
 
-// The bar only when the table does not go to the terminal it would cut into.
-void printTable(const std::vector<vtr::ResponseRow>& rows) {
-  const bool showBar = ::isatty(STDOUT_FILENO) == 0;
-  ProgressBar bar("vtr-eval: table");
-  std::printf("%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|", "RL/dB",
-              "SWR", "R/ohm", "X/ohm");
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (showBar && i % kRowsPerTick == 0) bar(i, rows.size());
-    const vtr::ResponseRow& r = rows[i];
-    const std::string line = fixed(r.fMhz, 14, 6) + ' ' + fixed(r.gamma.re, 12, 8) + ' ' +
-                             fixed(r.gamma.im, 12, 8) + ' ' + fixed(r.gammaMag, 10, 8) + ' ' +
-                             fixed(r.returnLossDb, 9, 4) + ' ' + general(r.swr, 11, 5) + ' ' +
-                             general(r.r, 13, 6) + ' ' + general(r.x, 13, 6) + '\n';
-    std::fputs(line.c_str(), stdout);
-  }
-  if (showBar) bar(rows.size(), rows.size());
-}
+// Rows between two checks of Ctrl-C while the yield's rows are printed (a
+// few milliseconds).
+constexpr std::size_t kRowsPerCheck = 1 << 13;
 
 // The net file's name, and the load file's where one was read.
 std::string designTitle(const std::string& net, const std::string& loadName) {
@@ -327,54 +287,103 @@ std::string designTitle(const std::string& net, const std::string& loadName) {
   return t;
 }
 
-bool writeOutput(const std::string& path, const std::string& bytes) {
+// Adds the file an output wrote to `written`: the file itself, where a link
+// led (never a device or FIFO).
+void noteWritten(const std::string& path, std::vector<std::string>& written) {
+  const vtr::OutputTarget target = vtr::outputTarget(path);
+  if (target.kind == vtr::OutputTarget::Kind::File) written.push_back(target.path);
+}
+
+// Writes one output, made while it is written (none once Ctrl-C came);
+// `written` collects the files written, to be removed again after a Ctrl-C.
+bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes, std::vector<std::string>& written,
+                 const vtr::StopCheck& stop) {
   std::string error;
-  if (vtr::writeFileAtomically(path, bytes, error)) return true;
+  if (vtr::writeFileAtomically(path, bytes, error, vtr::Overwrite::Allowed, nullptr, stop)) {
+    noteWritten(path, written);
+    return true;
+  }
+  stop.throwIfRequested();  // no message for a write that Ctrl-C stopped
   std::fprintf(stderr, "vtr-eval: %s: %s\n", path.c_str(), error.c_str());
   return false;
 }
 
-}  // namespace
+// Standard output as the target of produced text.
+bool writeStandardOutput(const vtr::ByteProducer& bytes) {
+  return bytes([](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); });
+}
 
-int main(int argc, char** argv) {
-  Options o;
-  if (const int bad = parseArgs(argc, argv, o)) return bad;
-  const std::vector<double> f = o.points
-                                    ? vtr::frequenciesByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
-                                    : vtr::frequenciesByStep(*o.from, *o.to, *o.step);
+// The run after the command line (Stopped on Ctrl-C); `written` collects
+// the files it writes.
+int run(const Options& o, std::vector<std::string>& written, const vtr::StopCheck& stop) {
+  const vtr::FrequencyGrid grid = o.points ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
+                                            : vtr::gridByStep(*o.from, *o.to, *o.step);
   // A step wider than the band leaves F1 alone: no band to plot or to judge.
-  if (f.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
+  if (grid.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
   // A band near the largest number, or too narrow for its points, would give
   // infinite or repeated frequencies, which no Touchstone file may hold.
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    if (!std::isfinite(f[i]) || (i > 0 && !(f[i] > f[i - 1])))
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const double fi = grid.at(i);
+    if (!std::isfinite(fi) || (i > 0 && !(fi > grid.at(i - 1))))
       return fail("the band from --from to --to does not hold that many distinct frequencies");
   }
-  if (o.copies && static_cast<std::size_t>(*o.copies) * f.size() > kMaxYieldValues)
+  if (o.copies && static_cast<std::size_t>(*o.copies) * grid.size() > kMaxYieldValues)
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
   auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
   std::string loadName;
-  if (const int bad = loadDesign(o, *st, loadName)) return bad;
+  if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
   if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
+  const double z0 = st->z0Ohm;
   const vtr::ChainModel model = vtr::chainModel(*st, o.arcPoints.value_or(1));
-  if (st->measuredLoad) {
-    const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
-    const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
-    if (asked.reach == vtr::DataReach::Outside) return fail(note);
-    if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
-  }
-
+  const vtr::BlockMath math = o.fast ? vtr::BlockMath::Fast : vtr::BlockMath::Exact;
+  // The plots, the Smith chart, the yield and a measured load's range need
+  // every frequency and Gamma at once; the text outputs alone are made and
+  // written block by block, in bounded memory.
+  const bool keepAll = !o.plots.empty() || !o.smith.empty() || o.copies || st->measuredLoad;
+  std::vector<double> f;
   std::vector<vtr::Complex> gamma;
-  {
+  if (keepAll) {
+    f = grid.all();
+    if (st->measuredLoad) {
+      const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
+      const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
+      if (asked.reach == vtr::DataReach::Outside) return fail(note);
+      if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    }
     ProgressBar bar("vtr-eval: sweep");
-    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar));
+    gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), stop, math);
   }
-  std::vector<vtr::ResponseRow> rows(f.size());
-  for (std::size_t i = 0; i < f.size(); ++i) rows[i] = vtr::responseRow(f[i], gamma[i], st->z0Ohm);
+  const vtr::RowSource rows = [&](std::size_t begin, std::size_t end, vtr::ResponseRow* out) {
+    if (keepAll) {
+      for (std::size_t i = begin; i < end; ++i) out[i - begin] = vtr::responseRow(f[i], gamma[i], z0);
+      return;
+    }
+    std::vector<double> fb(end - begin);
+    std::vector<vtr::Complex> gb(end - begin);
+    for (std::size_t i = begin; i < end; ++i) fb[i - begin] = grid.at(i);
+    vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
+    for (std::size_t i = 0; i < fb.size(); ++i) out[i] = vtr::responseRow(fb[i], gb[i], z0);
+  };
+  // The Touchstone file's rows: the frequency and Gamma alone.
+  const vtr::RowSource gammaRows = [&](std::size_t begin, std::size_t end, vtr::ResponseRow* out) {
+    std::vector<double> fb(end - begin);
+    std::vector<vtr::Complex> gb(end - begin);
+    for (std::size_t i = begin; i < end; ++i) fb[i - begin] = keepAll ? f[i] : grid.at(i);
+    if (keepAll) {
+      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin), gamma.begin() + static_cast<std::ptrdiff_t>(end),
+                gb.begin());
+    } else {
+      vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
+    }
+    for (std::size_t i = 0; i < fb.size(); ++i) {
+      out[i].fMhz = fb[i];
+      out[i].gamma = gb[i];
+    }
+  };
 
   std::optional<vtr::YieldResult> yield;
   if (o.copies) {
@@ -383,27 +392,40 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: copies");
     // A Smith chart shows the copies as a cloud of up to 200 000 points.
     const std::size_t cloud = o.smith.empty() ? 0 : 200'000;
-    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud);
+    yield = vtr::toleranceYield(model, *o.tol, copies, f, limit, threads, rng, std::ref(bar), cloud, stop);
   }
 
   bool ok = true;
   if (!o.csv.empty()) {
     ProgressBar bar("vtr-eval: " + o.csv);
-    const std::string text = csvText(rows, bar);
+    ok = writeOutput(o.csv,
+                     vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
+                                       grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
+                     written, stop) &&
+         ok;
     bar.endLine();
-    ok = writeOutput(o.csv, text) && ok;
   }
   if (!o.s1p.empty()) {
     ProgressBar bar("vtr-eval: " + o.s1p);
-    const std::string text = s1pText(rows, st->z0Ohm, o.net, bar);
+    const std::string header = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " +
+                               o.net + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
+    ok = writeOutput(o.s1p,
+                     vtr::responseText(header, grid.size(), threads, gammaRows, vtr::s1pRow, vtr::kS1pRowMax,
+                                       std::ref(bar), stop),
+                     written, stop) &&
+         ok;
     bar.endLine();
-    ok = writeOutput(o.s1p, text) && ok;
+  }
+  std::vector<vtr::ResponseRow> all;
+  if (keepAll) {
+    all.resize(f.size());
+    rows(0, f.size(), all.data());
   }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
     plot.title = designTitle(o.net, loadName) + ": input return loss and SWR";
     plot.swrLimit = limit;
-    for (const vtr::ResponseRow& r : rows) {
+    for (const vtr::ResponseRow& r : all) {
       plot.fMhz.push_back(r.fMhz);
       plot.returnLossDb.push_back(r.returnLossDb);
       plot.swr.push_back(vtr::swrWithin(r, INFINITY) ? r.swr : INFINITY);
@@ -420,11 +442,14 @@ int main(int argc, char** argv) {
     ProgressBar bar("vtr-eval: plots");
     for (std::size_t k = 0; k < o.plots.size(); ++k) {
       bar(k, o.plots.size());
+      stop.throwIfRequested();
       std::string error;
       if (!vtr::writeResponsePlot(plot, o.plots[k], error)) {
         bar.endLine();
         std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
         ok = false;
+      } else {
+        noteWritten(o.plots[k], written);
       }
     }
     bar(o.plots.size(), o.plots.size());
@@ -442,10 +467,13 @@ int main(int argc, char** argv) {
       smith.cloud = std::move(yield->cloud);
       smith.title += ", " + std::to_string(yield->copies) + " copies";
     }
+    stop.throwIfRequested();
     std::string error;
     if (!vtr::writeSmithPlot(smith, o.smith, error)) {
       std::fprintf(stderr, "vtr-eval: %s\n", error.c_str());
       ok = false;
+    } else {
+      noteWritten(o.smith, written);
     }
   }
 
@@ -456,13 +484,34 @@ int main(int argc, char** argv) {
                                 vtr::generalText(f.front()) + " to " + vtr::generalText(f.back()) + " MHz)\n";
     std::fputs(summary.c_str(), stdout);
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
-    for (std::size_t i = 0; i < f.size(); ++i)
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (i % kRowsPerCheck == 0) stop.throwIfRequested();
       std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' + fixed(yield->medianRl[i], 12, 4) +
                   ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
                      .c_str(),
                  stdout);
+    }
   } else if (o.csv.empty() && o.s1p.empty() && o.plots.empty() && o.smith.empty()) {
-    printTable(rows);
+    // The bar only when the table does not go to the terminal it would cut into.
+    ProgressBar bar("vtr-eval: table");
+    char header[128];
+    std::snprintf(header, sizeof header, "%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|",
+                  "RL/dB", "SWR", "R/ohm", "X/ohm");
+    vtr::SweepProgress progress;
+    if (::isatty(STDOUT_FILENO) == 0) progress = std::ref(bar);
+    if (!writeStandardOutput(
+            vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress, stop)))
+      stop.throwIfRequested();
   }
-  return vtr::stdoutWritten("vtr-eval", ok ? 0 : 1);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  std::vector<std::string> written;
+  return vtr::runInterruptibly("vtr-eval", written,
+                               [&](const vtr::StopCheck& stop) { return run(o, written, stop); });
 }

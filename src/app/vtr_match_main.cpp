@@ -8,7 +8,8 @@
 //             [--band F1,F2] [--json] [--force]
 //
 // Exit codes: 0 networks listed (or the load is already matched), 1 no
-// network found, a net file or the listing could not be written, 2 bad input.
+// network found, a net file or the listing could not be written, 2 bad input,
+// 130 interrupted (Ctrl-C; no file of the run is left).
 // Every file name is checked before the first file is written; when a file
 // or the listing cannot be written, the files of the run are removed again
 // (they are unusable without the listing that says which is which).
@@ -36,6 +37,7 @@
 #include "app/net_file_numbers.h"
 #include "app/program_version.h"
 #include "app/standard_output.h"
+#include "app/tool_interrupt.h"
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
@@ -73,7 +75,7 @@ constexpr const char* kUsage =
     "  --json               print JSON instead of the table\n"
     "  -h, --help, --version  show this help or the version and exit\n"
     "  --optimise           ladders optimised over a band (see --optimise --help)\n"
-    "Exit status: 0 done, 1 no network or a file not written, 2 bad input.\n";
+    "Exit status: 0 done, 1 no network or file not written, 2 bad input, 130 Ctrl-C.\n";
 
 constexpr int kLastFileNumber = kLastNetFileNumber;
 
@@ -312,8 +314,8 @@ void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load, c
 }
 
 // The run; `written` receives the net files it wrote, which main removes
-// again when the run fails.
-int run(const Options& o, std::vector<std::string>& written) {
+// again when the run fails (Stopped on Ctrl-C).
+int run(const Options& o, std::vector<std::string>& written, const StopCheck& stop) {
   MatchProblem p;
   p.z0Ohm = o.z0;
   p.f0Mhz = o.f0;
@@ -324,7 +326,7 @@ int run(const Options& o, std::vector<std::string>& written) {
   if (o.load) {
     load.fixedOhm = *o.load;
   } else {
-    const std::string problem = readLoadFileForTool(o.loadFile, o.port, file);
+    const std::string problem = readLoadFileForTool(o.loadFile, o.port, file, nullptr, stop);
     if (!problem.empty()) return badInput(problem);
     for (const std::string& note : file.notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file.measured) {
@@ -394,6 +396,7 @@ int run(const Options& o, std::vector<std::string>& written) {
                                                              : std::vector<std::string>{o.loadFile};
   if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
   for (int i = 0; i < count; ++i) {
+    stop.throwIfRequested();
     Listed& l = list[static_cast<std::size_t>(i)];
     std::string error;
     // Without --force no file is replaced, not even one that appeared
@@ -433,8 +436,8 @@ int main(int argc, char** argv) {
   if (parsed == -1) return stdoutWritten("vtr-match", 0);
   if (parsed != 0) return parsed;
   std::vector<std::string> written;
-  const int code = stdoutWritten("vtr-match", run(o, written));
-  if (code != kExitDone) {
+  const int code = runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(o, written, stop); });
+  if (code != kExitDone && code != kExitInterrupted) {
     for (const std::string& path : written) std::remove(path.c_str());
   }
   return code;

@@ -51,14 +51,33 @@ void plotArcPoint(ProgramState& st, Framebuffer& fb, int k, int i, double x, dou
   st.arcPixels[static_cast<std::size_t>(2 * i + 1)][col] = y;
 }
 
+namespace {
+
+// Replots element k's kept arc with ptsPerArcDrawn points.
+void replotArc(ProgramState& st, Framebuffer& fb, int k) {
+  if (k < 0 || k >= kArcColumns) return;
+  const auto col = static_cast<std::size_t>(k);
+  for (int p = 1; p <= st.ptsPerArcDrawn && p <= kMaxPoints; ++p)
+    xorPixel(fb, st.arcPixels[static_cast<std::size_t>(2 * p)][col],
+             st.arcPixels[static_cast<std::size_t>(2 * p + 1)][col], 15);
+}
+
+}  // namespace
+
 void eraseElementArc(ProgramState& st, Framebuffer& fb, int k) {
-  if (k >= 0 && k < kArcColumns) {
-    const auto col = static_cast<std::size_t>(k);
-    for (int p = 1; p <= st.ptsPerArcDrawn && p <= kMaxPoints; ++p)
-      xorPixel(fb, st.arcPixels[static_cast<std::size_t>(2 * p)][col],
-               st.arcPixels[static_cast<std::size_t>(2 * p + 1)][col], 15);
-  }
+  replotArc(st, fb, k);
   if (k == st.evalTo) st.ptsPerArcDrawn = st.ptsPerArcNew;
+}
+
+void erasePath(ProgramState& st, Framebuffer& fb) {
+  // The end marker is on the chart exactly while element 1's arc is drawn.
+  if (st.nodeGamma[1][2] == 1) toggleEndMarker(st, fb);
+  for (std::size_t k = 1; k < st.nodeGamma.size(); ++k) {
+    auto& drawn = st.nodeGamma[k][2];
+    if (drawn != 0) replotArc(st, fb, static_cast<int>(k));
+    drawn = 0;
+  }
+  st.ptsPerArcDrawn = st.ptsPerArcNew;
 }
 
 void toggleEndMarker(ProgramState& st, Framebuffer& fb) {

@@ -17,6 +17,11 @@ void plotArcPoint(ProgramState& st, Framebuffer& fb, int k, int i, double x, dou
 // When k is evalTo, ptsPerArcDrawn becomes ptsPerArcNew afterwards.
 void eraseElementArc(ProgramState& st, Framebuffer& fb, int k);
 
+// Removes the whole path from the chart: the end marker and every drawn
+// arc (their drawn flags cleared); afterwards ptsPerArcDrawn is
+// ptsPerArcNew. The start marker stays.
+void erasePath(ProgramState& st, Framebuffer& fb);
+
 // Toggles the yellow end-of-path marker at the diagonal neighbours of
 // (endPixX, endPixY).
 void toggleEndMarker(ProgramState& st, Framebuffer& fb);

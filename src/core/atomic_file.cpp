@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -34,9 +35,17 @@ std::string directoryOf(const std::string& path) {
 
 std::string failureText(int err) { return std::strerror(err != 0 ? err : EIO); }
 
-bool writeAll(int fd, std::string_view bytes) {
+// Bytes written between two checks of the stop request (some milliseconds).
+constexpr std::size_t kBytesPerCheck = std::size_t{16} << 20;
+
+// False on a write error, or with errno EINTR when `stop` asked for it.
+bool writeAll(int fd, std::string_view bytes, const StopCheck& stop) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (stop.requested()) {
+      errno = EINTR;
+      return false;
+    }
+    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kBytesPerCheck));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -55,7 +64,7 @@ bool isTemporaryName(std::string_view name) {
 // Into a device or FIFO, as a redirection does: no creation, no
 // truncation. Non-blocking open, so a FIFO without a reader fails at once
 // (ENXIO) instead of waiting.
-bool writeStream(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeStream(const std::string& path, const ByteProducer& produce, std::string& error) {
   SigpipeHeld held;
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -68,7 +77,12 @@ bool writeStream(const std::string& path, std::string_view bytes, std::string& e
     error = "the name changed while it was written";
     return false;
   }
-  error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+  // Each piece within kStreamWriteSeconds of the one before.
+  const bool complete = produce([&](std::string_view bytes) {
+    if (error.empty()) error = writeAllBefore(fd, bytes, monotonicSeconds() + kStreamWriteSeconds);
+    return error.empty();
+  });
+  if (!complete && error.empty()) error = kNotFinished;
   if (::close(fd) != 0 && error.empty()) error = failureText(errno);
   return error.empty();
 }
@@ -200,24 +214,43 @@ mode_t newFileMode() {
 // A temporary file beside `path` (mkstemp: a name nobody else holds),
 // holding `bytes` with permissions `mode`, flushed to the disk and closed.
 // Empty on failure, with the reason in `error` and nothing left behind.
-std::string writeTemporary(const std::string& path, std::string_view bytes, mode_t mode, std::string& error) {
+std::string writeTemporary(const std::string& path, const ByteProducer& produce, mode_t mode, std::string& error,
+                           const StopCheck& stop) {
   std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     error = failureText(errno);
     return {};
   }
-  bool ok = writeAll(fd, bytes);
+  int savedErrno = 0;
+  bool written = true;
+  bool complete = false;
+  try {
+    complete = produce([&](std::string_view bytes) {
+      if (written && !writeAll(fd, bytes, stop)) {
+        written = false;
+        savedErrno = errno;
+      }
+      return written;
+    });
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  bool ok = written && complete;
   if (ok) (void)::fchmod(fd, mode);  // permissions are a courtesy, not a failure
-  if (ok) ok = ::fsync(fd) == 0;
-  int savedErrno = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     savedErrno = errno;
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    error = failureText(savedErrno);
+    error = written && !complete ? std::string(kNotFinished) : failureText(savedErrno);
     return {};
   }
   return temp;
@@ -273,10 +306,24 @@ Published publishNew(const std::string& temp, const std::string& path, int& errn
   return Published::Failed;
 }
 
+// The whole content as one piece.
+ByteProducer wholeBytes(std::string_view bytes) {
+  return [bytes](const std::function<bool(std::string_view)>& put) { return put(bytes); };
+}
+
+// writeFileUnderFreeName with produced content.
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& produce,
+                                       std::string& error, const StopCheck& stop);
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& name, std::string_view bytes, std::string& error,
-                         Overwrite overwrite, bool* exists) {
+                         Overwrite overwrite, bool* exists, const StopCheck& stop) {
+  return writeFileAtomically(name, wholeBytes(bytes), error, overwrite, exists, stop);
+}
+
+bool writeFileAtomically(const std::string& name, const ByteProducer& bytes, std::string& error,
+                         Overwrite overwrite, bool* exists, const StopCheck& stop) {
   if (exists) *exists = false;
   const OutputTarget target = outputTarget(name);
   if (target.kind == OutputTarget::Kind::Refused) {
@@ -296,7 +343,7 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
   if (overwrite == Overwrite::Never) {
     std::size_t tries = 0;
     const std::string written =
-        writeFileUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error);
+        writeProducedUnderFreeName([&] { return tries++ == 0 ? path : std::string(); }, bytes, error, stop);
     if (written.empty() && exists && error == kNameTaken) *exists = true;
     return !written.empty();
   }
@@ -304,7 +351,7 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
   // A saved file gets the usual permissions of a new file, or those of the
   // file it replaces.
   const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-  const std::string temp = writeTemporary(path, bytes, mode, error);
+  const std::string temp = writeTemporary(path, bytes, mode, error, stop);
   if (temp.empty()) return false;
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     error = failureText(errno);
@@ -316,14 +363,21 @@ bool writeFileAtomically(const std::string& name, std::string_view bytes, std::s
 }
 
 std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
-                                   std::string& error) {
+                                   std::string& error, const StopCheck& stop) {
+  return writeProducedUnderFreeName(nextName, wholeBytes(bytes), error, stop);
+}
+
+namespace {
+
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& bytes,
+                                       std::string& error, const StopCheck& stop) {
   std::string name = nextName();
   if (name.empty()) {
     error = kNameTaken;
     return {};
   }
   removeStaleTemporaries(directoryOf(name));
-  const std::string temp = writeTemporary(name, bytes, newFileMode(), error);
+  const std::string temp = writeTemporary(name, bytes, newFileMode(), error, stop);
   if (temp.empty()) return {};
   for (; !name.empty(); name = nextName()) {
     int why = 0;
@@ -341,5 +395,7 @@ std::string writeFileUnderFreeName(const std::function<std::string()>& nextName,
   error = kNameTaken;
   return {};
 }
+
+}  // namespace
 
 }  // namespace vtr

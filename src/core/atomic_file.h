@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/stop_check.h"
+
 namespace vtr {
 
 // What stands under an output name.
@@ -52,9 +54,26 @@ enum class Overwrite {
 // Writes `bytes` as the whole new content of `path`. On failure returns false
 // with a short reason in `error`; the old file (if any) is then unchanged and
 // no temporary file is left behind. With Overwrite::Never the write fails
-// with `exists` set when the name is taken.
+// with `exists` set when the name is taken. A regular file's bytes go out
+// in pieces with a check of `stop` before each: a stop fails the write as
+// any failure does (error "Interrupted system call").
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr);
+                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr,
+                         const StopCheck& stop = kNeverStop);
+
+// The same for content made while it is written: produce(put) calls
+// put(piece) for each piece in order and returns true once it has given
+// the last one (false: the content is not complete, and nothing is
+// published). put returns false when the piece could not be written (a
+// failure, or `stop`); produce should then stop. The file is replaced as a
+// whole as above, so a large output never has to be held in memory at once.
+using ByteProducer = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+bool writeFileAtomically(const std::string& path, const ByteProducer& produce, std::string& error,
+                         Overwrite overwrite = Overwrite::Allowed, bool* exists = nullptr,
+                         const StopCheck& stop = kNeverStop);
+
+// The reason given when produce returns false without a failed write.
+inline constexpr std::string_view kNotFinished = "the output was not finished";
 
 // The reason given when a name (or every name offered) is taken.
 inline constexpr std::string_view kNameTaken = "the file exists";
@@ -66,7 +85,7 @@ inline constexpr std::string_view kNameTaken = "the file exists";
 // with a reason in `error` (kNameTaken when every name was taken); no
 // temporary file is left behind either way.
 std::string writeFileUnderFreeName(const std::function<std::string()>& nextName, std::string_view bytes,
-                                   std::string& error);
+                                   std::string& error, const StopCheck& stop = kNeverStop);
 
 // Seconds a device or FIFO may go without taking bytes before the write
 // fails.

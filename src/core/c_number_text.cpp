@@ -2,6 +2,7 @@
 // printf's in the C locale and which never looks at the process locale.
 #include "core/c_number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,22 +44,6 @@ std::string converted(double v, Form form, int precision) {
 
 std::string generalText(double v, int precision) { return converted(v, Form::general, precision); }
 
-std::string shortestText(double v) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, r.ptr);
-#else
-  // The fewest significant digits (at most 17, which always do) that read
-  // back; the browser's C library reads and writes "." in every locale.
-  if (!std::isfinite(v)) return generalText(v);
-  for (int digits = 1;; ++digits) {
-    std::string text = generalText(v, digits);
-    if (digits >= 17 || std::strtod(text.c_str(), nullptr) == v) return text;
-  }
-#endif
-}
-
 std::string signedGeneralText(double v, int precision) {
   std::string text = generalText(v, precision);
   if (!std::signbit(v)) text.insert(text.begin(), '+');
@@ -68,6 +53,26 @@ std::string signedGeneralText(double v, int precision) {
 std::string fixedText(double v, int decimals) { return converted(v, Form::fixed, decimals); }
 
 std::string scientificText(double v, int decimals) { return converted(v, Form::scientific, decimals); }
+
+char* shortestText(double v, char* out) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  return std::to_chars(out, out + kShortestTextMax, v).ptr;
+#else
+  // The fewest significant digits (at most 17, which always do) that read
+  // back; the browser's C library reads and writes "." in every locale.
+  std::string text = generalText(v);
+  for (int digits = 1; std::isfinite(v); ++digits) {
+    text = generalText(v, digits);
+    if (digits >= 17 || std::strtod(text.c_str(), nullptr) == v) break;
+  }
+  return std::copy_n(text.data(), std::min(text.size(), kShortestTextMax), out);
+#endif
+}
+
+std::string shortestText(double v) {
+  char text[kShortestTextMax];
+  return std::string(text, shortestText(v, text));
+}
 
 std::string alignedRight(std::string text, std::size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');

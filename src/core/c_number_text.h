@@ -25,7 +25,11 @@ std::string fixedText(double v, int decimals);
 // and at least two exponent digits.
 std::string scientificText(double v, int decimals);
 // The shortest text that reads back to exactly v ("0.1", "1e+200",
-// "-0", "inf", "nan"), as std::to_chars without a precision writes it.
+// "-0", "inf", "nan"), as std::to_chars without a precision writes it;
+// also written at `out` (room for kShortestTextMax characters), returning
+// the end, for a writer of many numbers.
+inline constexpr std::size_t kShortestTextMax = 32;
+char* shortestText(double v, char* out);
 std::string shortestText(double v);
 // printf("%*s", width, text): blanks before text up to width characters.
 std::string alignedRight(std::string text, std::size_t width);

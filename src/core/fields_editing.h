@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/design_history.h"
 #include "core/measured_load.h"
 #include "core/state_types.h"
 
@@ -44,6 +45,10 @@ struct EditingFields {
   int16 mouseButtons = 0;
   std::string answerKey;
   int16 fkeyBusy = 0;                   // bit n-1 set while the command of F n runs
+
+  // --- undo and redo of design changes (not in the state dump: a history,
+  // not state to check by name) ---
+  DesignHistory designHistory;
 
   template <class V>
   void visitFields(V&& v) {

@@ -12,10 +12,11 @@ struct IoFields {
   // appended to.
   std::string printerDestination;
   // 1 when the configuration was read from the user's own data directory:
-  // its "|command" runs without asking. A configuration found elsewhere (a
-  // folder received from someone else) has its command shown first.
+  // its destination is used without asking. A configuration found elsewhere
+  // (a folder received from someone else) has its "|command" or path shown
+  // whole first (a new numbered job file needs no question).
   int16 printerCommandTrusted = 0;
-  // 1 once the user has answered Y to the shown command in this run.
+  // 1 once the user has answered Y to the shown destination in this run.
   int16 printerCommandConfirmed = 0;
   int16 hcBig = 0;  // laser hardcopy size: 1 = big (chart area at 150 dpi), 0 = small
 

@@ -1,11 +1,13 @@
-// The element editor (F8), the element list legend, the selection star (F6)
-// and the automatic-tuning exclusion mark ("/").
+// The element editor (F8), the element list legend, the selection star (F6),
+// the automatic-tuning exclusion mark ("/") and the removal of an element.
 #include "editing/element_editor.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "chart/path_display.h"
 #include "chart/schematic_view.h"
 #include "chart/xor_primitives.h"
 #include "core/element_kinds.h"
@@ -273,6 +275,53 @@ void toggleNoAuto(ProgramState& st, Framebuffer& fb) {
   int count = 0;
   for (int i = 1; i <= kMaxElements; ++i) count += st.noAutoFlag[static_cast<std::size_t>(i)];
   st.noAutoCount = static_cast<int16>(count);
+}
+
+void showElementList(ProgramState& st, Framebuffer& fb) {
+  const int count = toWhole(st.elemCount, 0, kMaxElements).value_or(0);
+  const int colour = fb.textColour();
+  for (int k = 1; k <= kMaxElements; ++k) {
+    if (k <= count) showElementLine(st, fb, k);
+    else fb.printText(12 + k, kPromptCol, std::string(14, ' '), 15);
+    const bool excluded = st.noAutoFlag[static_cast<std::size_t>(k)] == 1;
+    fb.printText(12 + k, kNoAutoCol, excluded ? "X" : " ", excluded ? 12 : 15);
+  }
+  fb.setTextColour(colour);
+}
+
+void deleteSelectedElement(ProgramState& st, Platform& io) {
+  Framebuffer& fb = io.display();
+  const auto count = toWhole(st.elemCount, 1, kMaxElements);
+  const auto sel = toWhole(st.selElem, 1, kMaxElements);
+  if (!count || !sel || *sel > *count) {
+    io.beep();
+    return;
+  }
+  const auto k = static_cast<std::size_t>(*sel), last = static_cast<std::size_t>(*count);
+  erasePath(st, fb);
+  // The chain closes up; the removed element's rows go past the new end.
+  std::rotate(st.elemData.begin() + k, st.elemData.begin() + k + 1, st.elemData.begin() + last + 1);
+  std::rotate(st.elemAux.begin() + k, st.elemAux.begin() + k + 1, st.elemAux.begin() + last + 1);
+  std::rotate(st.noAutoFlag.begin() + k, st.noAutoFlag.begin() + k + 1, st.noAutoFlag.begin() + last + 1);
+  st.noAutoFlag[last] = 0;
+  int excluded = 0;
+  for (int i = 1; i <= kMaxElements; ++i) excluded += st.noAutoFlag[static_cast<std::size_t>(i)];
+  st.noAutoCount = static_cast<int16>(excluded);
+  st.elemCount = *count - 1;
+  showElementList(st, fb);
+  // No selection, and the readouts follow the cursor again (as a tuning
+  // key does when a node was shown).
+  if (const auto row = selectionRow(st.selElem)) print(fb, *row, kStarCol, " ");
+  st.selElem = kMaxElements;
+  selectNextElement(st, fb);
+  // Nothing of a tuning stroke stays pending: the whole path is drawn now.
+  st.reevalPending = 0;
+  st.tuneLowest = 0;
+  // The range of later evaluations ends with the chain (with no element
+  // left, as at a new network: no range).
+  st.evalFrom = st.elemCount >= 1 ? 1 : 0;
+  st.evalTo = st.elemCount;
+  if (st.elemCount >= 1) evaluateNetwork(st, fb);
 }
 
 }  // namespace vtr

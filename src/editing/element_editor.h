@@ -1,5 +1,6 @@
 // The element editor (F8), the element list with its key legend, the
-// selection star (F6) and the automatic-tuning exclusion mark ("/").
+// selection star (F6), the automatic-tuning exclusion mark ("/") and the
+// removal of the selected element (Del).
 #pragma once
 
 #include "core/program_state.h"
@@ -35,5 +36,16 @@ void selectNextElement(ProgramState& st, Framebuffer& fb);
 
 // "/": flips the automatic-tuning exclusion of the selected element.
 void toggleNoAuto(ProgramState& st, Framebuffer& fb);
+
+// Del: removes the selected element; the elements after it move up one
+// place with their exclusions (the removed row goes past the new end, as
+// rows above elemCount keep what they held), the list and the whole path
+// are drawn again, the selection goes to row 21 and the readouts back to
+// the cursor. With no element selected: a beep.
+void deleteSelectedElement(ProgramState& st, Platform& io);
+
+// Rows 13..20 of the list from the element tables: each element's line
+// (main value) and its exclusion mark, blanks below elemCount.
+void showElementList(ProgramState& st, Framebuffer& fb);
 
 }  // namespace vtr

@@ -167,7 +167,7 @@ std::string loadFileProblem(LoadFileRead read) {
   return "";
 }
 
-TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port) {
+TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port, const StopCheck& stop) {
   constexpr std::size_t kLargest = 64 << 20;
   const RegularFileRead file = readRegularFile(path, kLargest);
   found = file.status != RegularFileRead::Status::NotOpened;
@@ -181,7 +181,7 @@ TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port
     refused.error = "file too large";
     return refused;
   }
-  return parseTouchstone(file.bytes, portsOfFileName(path), port);
+  return parseTouchstone(file.bytes, portsOfFileName(path), port, stop);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/stop_check.h"
 #include "editing/touchstone_file.h"
 #include "network/start_point.h"
 #include "platform/platform.h"
@@ -54,8 +55,9 @@ std::string loadFileProblem(LoadFileRead read);
 // is refused) for the load at `port` (1: S11, 2: S22); the port count comes
 // from the name (.s1p, .s2p, .sNp). The data's error says why when it
 // cannot be read. `found` is false when the file cannot be opened or is no
-// regular file.
-TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port = 1);
+// regular file. `stop` as for parseTouchstone.
+TouchstoneData readTouchstoneFile(const std::string& path, bool& found, int port = 1,
+                                  const StopCheck& stop = kNeverStop);
 
 enum class StartTableRead { Read, NotFound, Refused };
 

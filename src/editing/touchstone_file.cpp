@@ -134,7 +134,8 @@ int portsOfData(std::string_view text) {
 
 class Reader {
  public:
-  Reader(std::string_view text, int ports, int port) : text_(text), port_(port) {
+  Reader(std::string_view text, int ports, int port, const StopCheck& stop)
+      : text_(text), port_(port), stop_(stop) {
     data_.ports = ports == 0 ? 1 : ports;
   }
 
@@ -148,7 +149,7 @@ class Reader {
     while (pos <= text_.size() && !ended_) {
       const std::size_t nl = text_.find('\n', pos);
       const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
-      ++lineNo_;
+      if (++lineNo_ % kLinesPerCheck == 0) stop_.throwIfRequested();
       if (!line(text_.substr(pos, end - pos))) return std::move(data_);  // refused
       if (nl == std::string_view::npos) break;
       pos = nl + 1;
@@ -433,8 +434,12 @@ class Reader {
     return true;
   }
 
+  // Lines between two checks of the stop request (about a millisecond).
+  static constexpr int kLinesPerCheck = 4096;
+
   std::string_view text_;
   int port_ = 1;
+  const StopCheck& stop_;
   TouchstoneData data_;
   Options options_;
   std::vector<std::string_view> words_;
@@ -463,9 +468,9 @@ int portsOfFileName(std::string_view name) {
   return n >= 1 ? n : 0;
 }
 
-TouchstoneData parseTouchstone(std::string_view text, int ports, int port) {
+TouchstoneData parseTouchstone(std::string_view text, int ports, int port, const StopCheck& stop) {
   if (port < 1) port = 1;
-  return Reader(text, ports, port).run();
+  return Reader(text, ports, port, stop).run();
 }
 
 }  // namespace vtr

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/measured_load.h"
+#include "core/stop_check.h"
 
 namespace vtr {
 
@@ -57,12 +58,14 @@ int portsOfFileName(std::string_view name);
 // Parses the whole text of a Touchstone file of `ports` ports (from the
 // name; 0: not known, read as 1 port) for the load seen at `port` (1: S11,
 // 2: S22). A version 2 [Number of Ports] overrides the name. Files of more
-// than 2 ports are refused saying how many they have.
+// than 2 ports are refused saying how many they have. `stop` is checked
+// every few thousand lines (Stopped).
 // Conversions to Gamma (n: a normalised value, c: the pair of the line):
 //   S: Gamma = c;  Z: z = c (version 1) or c/R0;  Y: y = c (version 1) or c R0;
 //   1-port: Gamma = (z - 1)/(z + 1) = (1 - y)/(1 + y);
 //   2-port: S = (z - I)(z + I)^-1 = (I - y)(I + y)^-1, then S11 or S22.
 //   MA: magnitude and angle in degrees; DB: 20 log10 |c| and angle; RI.
-TouchstoneData parseTouchstone(std::string_view text, int ports = 1, int port = 1);
+TouchstoneData parseTouchstone(std::string_view text, int ports = 1, int port = 1,
+                               const StopCheck& stop = kNeverStop);
 
 }  // namespace vtr

@@ -2,12 +2,15 @@
 // through the printer sink, and the page picture beside a numbered job file.
 #include "io/hardcopy.h"
 
+#include <algorithm>
+
 #include "chart/chart_frame.h"
 #include "core/screen_layout.h"
 #include "editing/number_field.h"
 #include "io/io_messages.h"
 #include "io/print_pdf.h"
 #include "io/printer_output.h"
+#include "io/text_box.h"
 
 namespace vtr {
 
@@ -29,19 +32,49 @@ std::string askKey(ProgramState& st, Platform& io, const std::string& menu) {
 
 constexpr char kEsc = 27;
 
-// The first time in a run that a printer command from a configuration
-// outside the user's own data directory would run, it is shown and runs
-// only after "Y".
-bool commandAllowed(ProgramState& st, Platform& io) {
-  if (st.printerDestination.empty() || st.printerDestination[0] != '|') return true;
-  if (st.printerCommandTrusted == 1 || st.printerCommandConfirmed == 1) return true;
+// Whether every character of a destination shows as itself on the screen
+// (code page 437 has no visible glyph for control characters, and 0 and 255
+// print as blanks).
+bool showsWhole(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 32 || u == 127 || u == 255;
+  });
+}
+
+// A destination from a configuration outside the user's own data directory
+// (a folder received from someone else) is used only after "Y" to a question
+// that shows all of it: a command, and a device or file path alike (a new
+// numbered job file needs no question). Asked once in a run. One that
+// cannot be shown whole is refused.
+bool destinationAllowed(ProgramState& st, Platform& io) {
+  const std::string& d = st.printerDestination;
+  if (d.empty() || st.printerCommandTrusted == 1 || st.printerCommandConfirmed == 1) return true;
   Framebuffer& fb = io.display();
-  std::string command = st.printerDestination.substr(1);
-  if (command.size() > 21) command = command.substr(0, 18) + "...";
+  const bool command = d[0] == '|';
+  const std::string shown = command ? d.substr(1) : d;
+  const bool italian = st.langCode == "I";
+  if (!showsWhole(shown) || textBoxRows({shown}) > kTextBoxRows) {
+    clearPrompt(st, fb);
+    showIoFailure(st, io, showsWhole(shown) ? IoFailure::PrinterTooLong : IoFailure::PrinterUnclear);
+    restorePromptArea(st, fb);
+    return false;
+  }
   clearPrompt(st, fb);
-  fb.printText(22, 60, st.langCode == "I" ? "Comando stampa (Y):" : "Printer command (Y):", fb.textColour());
-  fb.printText(23, 60, command, fb.textColour());
-  const bool yes = io.waitKey() == "Y";
+  if (command) {
+    fb.printText(22, 60, italian ? "Comando stampa (Y):" : "Printer command (Y):", fb.textColour());
+  } else {
+    fb.printText(22, 60, italian ? "File di stampa (Y):" : "Printer file (Y):", fb.textColour());
+  }
+  bool yes = false;
+  {
+    const char* title = command ? (italian ? "Comando di stampa del vtr.cfg di questa cartella:"
+                                           : "Printer command of the vtr.cfg in this folder:")
+                                : (italian ? "File di stampa del vtr.cfg di questa cartella:"
+                                           : "Printer file of the vtr.cfg in this folder:");
+    const TextBox box(fb, title, {shown}, true);
+    yes = io.waitKey() == "Y";
+  }
   restorePromptArea(st, fb);
   if (yes) st.printerCommandConfirmed = 1;
   return yes;
@@ -52,7 +85,7 @@ bool commandAllowed(ProgramState& st, Platform& io) {
 // arrive is reported in the prompt area; one the user cancelled is not. A
 // numbered job file gets its page picture.
 void sendJob(ProgramState& st, Platform& io, const std::string& job) {
-  if (!commandAllowed(st, io)) return;
+  if (!destinationAllowed(st, io)) return;
   Framebuffer& fb = io.display();
   PrinterJob sending = io.startPrinterJob(job, PrinterRoute{st.printerDestination, st.dataPath});
   // A command that takes the job at once is not even announced.
@@ -76,17 +109,24 @@ void sendJob(ProgramState& st, Platform& io, const std::string& job) {
   io.printerJobEnded(r);
   if (r.cancelled) return;
   bool ok = r.ok;
+  std::string error = r.error;
   if (ok && !r.numberedFile.empty()) {
     std::string pdfPath = r.numberedFile;
     pdfPath.replace(pdfPath.size() - 4, 4, ".pdf");  // print-NNNN.prn -> print-NNNN.pdf
-    std::string error;
     ok = writeJobPdf(job, pdfPath, error);
   }
   if (!ok) {
-    // The failure stands alone in the prompt area, then the status
-    // rectangle comes back.
+    // The failure stands alone in the prompt area, its reason and what a
+    // command said last in a box, then the status rectangle comes back.
     clearPrompt(st, fb);
-    showIoFailure(st, io, IoFailure::Print);
+    std::vector<std::string> details;
+    if (!error.empty()) details.push_back(error);
+    for (std::size_t at = 0; at < r.output.size();) {
+      const std::size_t end = std::min(r.output.find('\n', at), r.output.size());
+      details.push_back(r.output.substr(at, end - at));
+      at = end + 1;
+    }
+    showIoFailure(st, io, IoFailure::Print, details);
     restorePromptArea(st, fb);
   }
 }

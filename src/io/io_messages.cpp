@@ -1,5 +1,6 @@
 #include "io/io_messages.h"
 #include "core/screen_layout.h"
+#include "io/text_box.h"
 
 #include <string>
 
@@ -10,17 +11,24 @@ const char* ioFailureText(const ProgramState& st, IoFailure what) {
   switch (what) {
     case IoFailure::Save: return italian ? " File non scritto  " : " File not written  ";
     case IoFailure::Print: return italian ? " Stampa fallita    " : " Printing failed   ";
+    case IoFailure::PrinterTooLong: return italian ? "Dest. troppo lunga " : "Dest. too long     ";
+    case IoFailure::PrinterUnclear: return italian ? "Dest. con car. ctrl" : "Dest. has ctrl char";
   }
   return "";
 }
 
-void showIoFailure(ProgramState& st, Platform& io, IoFailure what) {
+void showIoFailure(ProgramState& st, Platform& io, IoFailure what, const std::vector<std::string>& details) {
   Framebuffer& fb = io.display();
   io.beep();
   // Blanks to column 80 cover the rest of the prompt under the text.
   std::string text = ioFailureText(st, what);
   text.resize(21, ' ');
   printPromptLine(fb, kPromptTitleRow, text, 12);  // a warning: light red
+  if (details.empty()) {
+    io.pauseSeconds(3);
+    return;
+  }
+  const TextBox box(fb, text, details, false);
   io.pauseSeconds(3);
 }
 

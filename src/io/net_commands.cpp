@@ -63,23 +63,6 @@ void setGridPalette(const ProgramState& st, Framebuffer& fb) {
   }
 }
 
-// The start impedance in the cleared status rectangle.
-void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb) {
-  fb.resetViewport();
-  for (int y = kPromptY0; y <= kPromptY1; ++y) {
-    for (int x = kPromptX0; x <= kPromptX1; ++x) fb.setPixel(x, y, 0);
-  }
-  const int c = fb.textColour();
-  if (st.zsMode == 0) {
-    printPromptLine(fb, kPromptTitleRow, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag), c);
-    printPromptLine(fb, kPromptEntryRow, "phi= " + formatPicture("+###.##", st.zsGammaDeg), c);
-  } else if (st.zsForm == "I" || st.zsForm == "A") {
-    printPromptLine(fb, kPromptTitleRow, (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
-    printPromptLine(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2), c);
-  }
-  setChartViewport(fb);
-}
-
 }  // namespace
 
 void saveNet(ProgramState& st, Platform& io) {
@@ -178,6 +161,22 @@ void loadNet(ProgramState& st, Platform& io) {
     return;
   }
   showLoadedNet(st, io, lines, keptColMax);
+}
+
+void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb) {
+  fb.resetViewport();
+  for (int y = kPromptY0; y <= kPromptY1; ++y) {
+    for (int x = kPromptX0; x <= kPromptX1; ++x) fb.setPixel(x, y, 0);
+  }
+  const int c = fb.textColour();
+  if (st.zsMode == 0) {
+    printPromptLine(fb, kPromptTitleRow, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag), c);
+    printPromptLine(fb, kPromptEntryRow, "phi= " + formatPicture("+###.##", st.zsGammaDeg), c);
+  } else if (st.zsForm == "I" || st.zsForm == "A") {
+    printPromptLine(fb, kPromptTitleRow, (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
+    printPromptLine(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2), c);
+  }
+  setChartViewport(fb);
 }
 
 bool openNetText(ProgramState& st, Platform& io, std::string_view bytes) {

@@ -25,4 +25,9 @@ void loadNet(ProgramState& st, Platform& io);
 bool openNetText(ProgramState& st, Platform& io, std::string_view bytes);
 bool openNetFile(ProgramState& st, Platform& io, const std::string& path);
 
+// The start impedance as a loaded design shows it, in the status rectangle
+// (rows 22..23 from column 60), cleared first: |r| and phi, or the impedance
+// or admittance form's two values.
+void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb);
+
 }  // namespace vtr

@@ -13,11 +13,12 @@
 
 #include "core/program_state.h"
 #include "network/element_formulas.h"
+#include "network/start_point.h"
 
 namespace vtr {
 
 // Frequencies of one block.
-inline constexpr std::size_t kChainBlock = 32;
+inline constexpr std::size_t kChainBlock = 64;
 
 // The nodes of one block: lane j is the frequency fMhz[j].
 struct GammaBlock {
@@ -32,21 +33,43 @@ struct BlockConditions {
   double lightSpeed = 299.792;
 };
 
-// Replaces every lane's node by the node element `e` leaves when it is
-// evaluated from it with one point per arc (elementSamples with points 1).
-// `stored` is the node the element leaves where none of its tests matches
-// (the model's own row).
-// Runs the widest of the instruction sets below that the processor has.
-void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
-                       GammaBlock& g);
+// Which evaluation a caller asks for: the exact one, the scalar
+// evaluation's bits; or the fast one, with vector sin and cos (glibc's
+// libmvec) and fused multiply-add, within 1e-12 of it on the test designs,
+// for a search that only compares designs, or a plot.
+enum class BlockMath { Exact, Fast };
 
 // The instruction sets the block arithmetic is compiled for (on x86-64 with
 // GCC; elsewhere the baseline alone). Each gives the same bits.
 enum class BlockIsa { Baseline, Avx2, Avx512 };
 // Those this processor runs, the baseline first and the widest last.
 std::vector<BlockIsa> supportedBlockIsas();
-// applyElementBlock in the given one (one of supportedBlockIsas()).
+
+// Replaces every lane's node by the node the elements e[0..n) leave in turn
+// when each is evaluated with one point per arc (elementSamples with points
+// 1). `stored[k]` is the node element k leaves where none of its tests
+// matches (the model's own row). Runs the widest of the instruction sets
+// that the processor has.
+void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n,
+                     const BlockConditions& c, GammaBlock& g, BlockMath math = BlockMath::Exact);
+// The same in the given instruction set (one of supportedBlockIsas()).
+void applyChainBlockWith(BlockIsa isa, BlockMath math, const ElementValues* e, const Complex* stored,
+                         std::size_t n, const BlockConditions& c, GammaBlock& g);
+// The fast evaluation's half of it (chain_block_fast.cpp).
+void applyChainBlockFast(BlockIsa isa, const ElementValues* e, const Complex* stored, std::size_t n,
+                         const BlockConditions& c, GammaBlock& g);
+
+// One element.
+void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
+                       GammaBlock& g, BlockMath math = BlockMath::Exact);
 void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored,
                            const BlockConditions& c, GammaBlock& g);
+
+// The start point at each lane's frequency, bit for bit startPointAtF0 on
+// a copy of `s` (`fixed` where it does not follow f0).
+void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz,
+                     GammaBlock& g);
+void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm,
+                         const double* fMhz, GammaBlock& g);
 
 }  // namespace vtr

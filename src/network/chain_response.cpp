@@ -88,23 +88,24 @@ namespace {
 }  // namespace
 
 void chainBlockStart(const ChainModel& m, const double* fMhz, GammaBlock& g) {
-  for (std::size_t j = 0; j < kChainBlock; ++j) {
-    StartPoint start = m.start;
-    const Complex s = startPointAtF0(start, fMhz[j], m.z0Ohm) ? start.gamma : m.nodes[0];
-    g.re[j] = s.re;
-    g.im[j] = s.im;
-  }
+  startPointBlock(m.start, m.nodes[0], m.z0Ohm, fMhz, g);
 }
 
-void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g) {
+void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g, BlockMath math) {
   const BlockConditions c{fMhz, m.z0Ohm, m.lightSpeed};
+  std::array<ElementValues, kChainRows> elements;
+  std::array<Complex, kChainRows> stored;
+  std::size_t n = 0;
   forEachEvaluatedElement(1, m.evalTo, [&](int k) {
     const auto row = static_cast<std::size_t>(k);
-    applyElementBlock(m.elements[row], m.nodes[row], c, g);
+    elements[n] = m.elements[row];
+    stored[n++] = m.nodes[row];
   });
+  applyChainBlock(elements.data(), stored.data(), n, c, g, math);
 }
 
-void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n) {
+void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n,
+                      BlockMath math) {
   if (m.points != 1) return sampledInputGammas(m, fMhz, gamma, n);
   // One point per arc: whole blocks of frequencies in structure-of-arrays
   // form; the lanes past the end of a last, partial block repeat its last
@@ -115,7 +116,7 @@ void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, s
     for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = fMhz[base + std::min(j, count - 1)];
     GammaBlock g;
     chainBlockStart(m, f, g);
-    chainBlockElements(m, f, g);
+    chainBlockElements(m, f, g, math);
     for (std::size_t j = 0; j < count; ++j) gamma[base + j] = Complex{g.re[j], g.im[j]};
   }
 }

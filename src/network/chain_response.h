@@ -55,7 +55,10 @@ Complex chainInputGamma(const ChainModel& m, double f0Mhz);
 // chainInputGamma at each: the same element computations with the same
 // inputs, taken element by element across a block of frequencies at a
 // time (with one point per arc as vector arithmetic, chain_block.h).
-void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n);
+// BlockMath::Fast (one point per arc only; more points are always exact)
+// gives the fast evaluation's values instead, within 1e-12.
+void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, std::size_t n,
+                      BlockMath math = BlockMath::Exact);
 
 // One block of kChainBlock frequencies, one point per arc: the start point
 // at each (chainBlockStart), then the elements 1..evalTo
@@ -63,6 +66,7 @@ void chainInputGammas(const ChainModel& m, const double* fMhz, Complex* gamma, s
 // the start point cannot hold) fill the block themselves and run only the
 // elements.
 void chainBlockStart(const ChainModel& m, const double* fMhz, GammaBlock& g);
-void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g);
+void chainBlockElements(const ChainModel& m, const double* fMhz, GammaBlock& g,
+                        BlockMath math = BlockMath::Exact);
 
 }  // namespace vtr

@@ -1,6 +1,7 @@
 // Delivery of printer jobs: numbered job files, a device or file appended
 // to, or a command that takes the job on its standard input, run in its own
-// process group under one deadline.
+// process group under one deadline, its output drained and its last lines
+// kept.
 #include "platform/printer_sink.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/atomic_file.h"
 #include "core/descriptor_write.h"
@@ -30,6 +32,29 @@ namespace vtr {
 namespace {
 
 PrinterJobResult failure(std::string why) { return PrinterJobResult{false, std::move(why), {}}; }
+
+// The last kCommandOutputLines lines of `tail` (a line cut short at the front
+// by the tail's size counts too), control characters as '?', blank lines
+// and trailing blanks dropped.
+std::string lastLines(const std::string& tail) {
+  std::vector<std::string> lines(1);
+  for (const char c : tail) {
+    if (c == '\n' || c == '\r') {
+      lines.emplace_back();
+    } else {
+      const auto u = static_cast<unsigned char>(c);
+      lines.back() += u < 32 || u == 127 ? '?' : c;
+    }
+  }
+  std::vector<std::string> kept;
+  for (auto it = lines.rbegin(); it != lines.rend() && kept.size() < kCommandOutputLines; ++it) {
+    it->erase(it->find_last_not_of(' ') + 1);
+    if (!it->empty()) kept.insert(kept.begin(), *it);
+  }
+  std::string out;
+  for (const std::string& line : kept) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
 
 bool exists(const std::string& path) {
   struct stat s {};
@@ -94,6 +119,9 @@ PrinterJob::PrinterJob(PrinterJob&& other) noexcept
       sent_(other.sent_),
       pid_(std::exchange(other.pid_, -1)),
       fd_(std::exchange(other.fd_, -1)),
+      outFd_(std::exchange(other.outFd_, -1)),
+      outputTail_(std::move(other.outputTail_)),
+      reaper_(std::move(other.reaper_)),
       running_(std::exchange(other.running_, false)),
       deadline_(other.deadline_),
       writeError_(std::move(other.writeError_)),
@@ -106,6 +134,9 @@ PrinterJob& PrinterJob::operator=(PrinterJob&& other) noexcept {
     sent_ = other.sent_;
     pid_ = std::exchange(other.pid_, -1);
     fd_ = std::exchange(other.fd_, -1);
+    outFd_ = std::exchange(other.outFd_, -1);
+    outputTail_ = std::move(other.outputTail_);
+    reaper_ = std::move(other.reaper_);
     running_ = std::exchange(other.running_, false);
     deadline_ = other.deadline_;
     writeError_ = std::move(other.writeError_);
@@ -123,14 +154,27 @@ void PrinterJob::start(const std::string& command) {
     result_ = failure("no printer command");
     return;
   }
-  int fds[2];
+  int fds[2], out[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     result_ = failure(std::strerror(errno));
     return;
   }
+  // Its standard output and error come back to the job, which keeps only
+  // their last lines: a command that writes without end fills nothing.
+  if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) {
+    result_ = failure(std::strerror(errno));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
+  // The write end blocks as usual for the command.
+  const int outFlags = ::fcntl(out[1], F_GETFL);
+  if (outFlags >= 0) ::fcntl(out[1], F_SETFL, outFlags & ~O_NONBLOCK);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);  // dup2 clears close-on-exec
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none, pipeSig;
@@ -149,17 +193,23 @@ void PrinterJob::start(const std::string& command) {
   std::string shell = "sh", dashC = "-c", cmd = command;
   char* argv[] = {shell.data(), dashC.data(), cmd.data(), nullptr};
   pid_t pid = 0;
+  // Orphans of the command that left its group come to this process.
+  reaper_.arm();
   const int spawned = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   ::close(fds[0]);
+  ::close(out[1]);
   if (spawned != 0) {
     ::close(fds[1]);
+    ::close(out[0]);
+    reaper_.release();
     result_ = failure(std::string("cannot start the printer command: ") + std::strerror(spawned));
     return;
   }
   pid_ = pid;
   fd_ = fds[1];
+  outFd_ = out[0];
   running_ = true;
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
@@ -169,6 +219,22 @@ void PrinterJob::start(const std::string& command) {
 void PrinterJob::closePipe() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+void PrinterJob::drainOutput(std::size_t limit) {
+  char buf[65536];
+  for (std::size_t taken = 0; outFd_ >= 0 && taken < limit;) {
+    const ssize_t n = ::read(outFd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {  // every writer has gone (or the pipe failed)
+      ::close(std::exchange(outFd_, -1));
+      return;
+    }
+    taken += static_cast<std::size_t>(n);
+    outputTail_.append(buf, static_cast<std::size_t>(n));
+    if (outputTail_.size() > kCommandOutputBytes) outputTail_.erase(0, outputTail_.size() - kCommandOutputBytes);
+  }
 }
 
 void PrinterJob::stop(PrinterJobResult result) {
@@ -181,6 +247,12 @@ void PrinterJob::stop(PrinterJobResult result) {
     }
     pid_ = -1;
   }
+  // What left the group goes too; then no writer of the output pipe is
+  // left, and what is in it is the command's last word.
+  reaper_.release();
+  drainOutput(1 << 20);
+  if (outFd_ >= 0) ::close(std::exchange(outFd_, -1));
+  result.output = lastLines(outputTail_);
   running_ = false;
   result_ = std::move(result);
 }
@@ -219,6 +291,7 @@ void PrinterJob::advance(double seconds) {
         break;
       }
     }
+    drainOutput(1 << 20);
     if (pid_ < 0) {
       // A device: done when it has every byte, or failed.
       if (!writeError_.empty()) {
@@ -247,9 +320,13 @@ void PrinterJob::advance(double seconds) {
     if (now >= until) return;
     // Wait for room in the pipe or, once it is closed, a little while for
     // the command to end.
+    // Output to read wakes the wait too.
     const double wait = std::min({until, deadline_, now + 0.01}) - now;
-    pollfd p{fd_, POLLOUT, 0};
-    ::poll(&p, fd_ >= 0 ? 1 : 0, static_cast<int>(std::ceil(wait * 1000)));
+    pollfd p[2];
+    nfds_t n = 0;
+    if (fd_ >= 0) p[n++] = pollfd{fd_, POLLOUT, 0};
+    if (outFd_ >= 0) p[n++] = pollfd{outFd_, POLLIN, 0};
+    ::poll(p, n, static_cast<int>(std::ceil(wait * 1000)));
   }
 }
 

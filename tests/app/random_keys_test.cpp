@@ -39,7 +39,12 @@ std::string randomKey(std::mt19937& rng) {
     static const char kScan[] = {72, 80, 77, 75};
     return std::string{'\0', kScan[p % 4]};
   }
-  if (p < 93) return std::string(1, static_cast<char>(16));  // ctrl-P
+  if (p < 91) return std::string(1, static_cast<char>(16));  // ctrl-P
+  if (p < 94) {
+    // ctrl-Z, ctrl-Y, Del: undo, redo, removal of the selected element.
+    static const std::string kHistory[] = {"\x1a", "\x19", std::string{'\0', 83}};
+    return kHistory[p % 3];
+  }
   return std::string(1, static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng)));
 }
 

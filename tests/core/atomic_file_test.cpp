@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -96,6 +97,22 @@ TEST_F(AtomicFileTest, NeverOverwriteKeepsWhatIsThere) {
   ASSERT_TRUE(writeFileAtomically(path("free"), "new", error, Overwrite::Never, &exists)) << error;
   EXPECT_FALSE(exists);
   EXPECT_EQ(read(path("free")), "new");
+}
+
+// Ctrl-C while a file is written: the write fails as any failure does, the
+// old file stays, and neither a temporary nor the name held for a new file
+// is left.
+TEST_F(AtomicFileTest, AStoppedWriteLeavesWhatWasThere) {
+  std::ofstream(dir / "old") << "before";
+  std::atomic<bool> flag{true};
+  const StopCheck stop(&flag);
+  const std::string big(std::size_t{40} << 20, 'x');
+  std::string error;
+  EXPECT_FALSE(writeFileAtomically(path("old"), big, error, Overwrite::Allowed, nullptr, stop));
+  EXPECT_FALSE(writeFileAtomically(path("new"), big, error, Overwrite::Never, nullptr, stop));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(read(path("old")), "before");
+  EXPECT_EQ(entries(), 1);
 }
 
 TEST_F(AtomicFileTest, StaleTemporariesAreRemovedByTheNextWriteIntoTheirDirectory) {

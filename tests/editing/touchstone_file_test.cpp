@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -322,6 +323,14 @@ TEST(TouchstoneRead, EveryPointOfAnAnalyserSweepIsKept) {
     EXPECT_EQ(g.im, 0) << n;
     EXPECT_EQ(d.load.points.back().fMhz, 1000 + n - 1);
   }
+}
+
+// Ctrl-C while a large file is read: the reader stops (Stopped) instead of
+// reading on to its end.
+TEST(TouchstoneRead, ALargeFileStopsOnRequest) {
+  std::atomic<bool> flag{true};
+  const StopCheck stop(&flag);
+  EXPECT_THROW(parseTouchstone(sweepFile(100001), 1, 1, stop), Stopped);
 }
 
 // Between two points Gamma is interpolated, not R and X: a resonance from

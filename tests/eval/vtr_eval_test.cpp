@@ -32,6 +32,8 @@
 #include "editing/touchstone_file.h"
 #include "io/net_file.h"
 #include "io/smith_plot.h"
+#include "analysis/response_sweep.h"
+#include "network/chain_response.h"
 #include "network/point_quantities.h"
 #include "../core/scratch_dir.h"
 #include "peer_chain.h"
@@ -179,6 +181,56 @@ TEST_F(VtrEvalTest, ResultsDoNotDependOnTheNumberOfThreads) {
   const std::string one = readFile(dir / "one.csv");
   EXPECT_GT(one.size(), 20001u * 40);
   EXPECT_EQ(one, readFile(dir / "many.csv"));
+}
+
+// The text outputs are made and written block by block in parallel pieces:
+// at sizes below one piece, across pieces and across blocks, on one thread
+// and on several, every row holds the evaluation's own numbers (the
+// shortest texts read back to the very doubles), in order. The same rows
+// when the whole band is kept for a plot, and with --fast within 1e-12.
+TEST_F(VtrEvalTest, StreamedRowsAreTheEvaluationsAtEverySizeAndThreadCount) {
+  auto st = loaded();
+  const ChainModel model = chainModel(*st, 1);
+  for (const std::size_t n : {2, 1025, 150001}) {
+    const std::vector<double> f = frequenciesByPoints(1, 30, n);
+    std::vector<Complex> gamma(n), fast(n);
+    chainInputGammas(model, f.data(), gamma.data(), n);
+    chainInputGammas(model, f.data(), fast.data(), n, BlockMath::Fast);
+    const std::string band = net.string() + " --from 1 --to 30 --points " + std::to_string(n);
+    std::string first;
+    for (const std::string& extra : {std::string(" --threads 1"), std::string(" --threads 3"),
+                                     std::string(" --threads 0"), " --plot " + p("r.svg")}) {
+      const Outcome r = run(band + " --csv " + p("r.csv") + " --s1p " + p("r.s1p") + extra);
+      ASSERT_EQ(r.code, 0) << r.err;
+      const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
+      const TouchstoneData d = parseTouchstone(readFile(dir / "r.s1p"));
+      ASSERT_TRUE(d.ok()) << d.errorLine << ": " << d.error;
+      ASSERT_EQ(rows.size(), n) << extra;
+      ASSERT_EQ(d.load.points.size(), n) << extra;
+      for (std::size_t i = 0; i < n; ++i) {
+        const ResponseRow want = responseRow(f[i], gamma[i], st->z0Ohm);
+        const CsvRow& got = rows[i];
+        ASSERT_TRUE(sameBits(got.f, want.fMhz) && sameBits(got.re, want.gamma.re) &&
+                    sameBits(got.im, want.gamma.im) && sameBits(got.mag, want.gammaMag) &&
+                    sameBits(got.rl, want.returnLossDb) && sameBits(got.swr, want.swr) &&
+                    sameBits(got.r, want.r) && sameBits(got.x, want.x))
+            << "row " << i << " of " << n << extra;
+        ASSERT_TRUE(sameBits(d.load.points[i].gamma.re, want.gamma.re) &&
+                    sameBits(d.load.points[i].gamma.im, want.gamma.im))
+            << "point " << i << " of " << n << extra;
+      }
+      const std::string text = readFile(dir / "r.csv");
+      if (first.empty()) first = text;
+      EXPECT_EQ(text, first) << extra;
+    }
+    ASSERT_EQ(run(band + " --s1p " + p("fast.s1p") + " --fast").code, 0);
+    const TouchstoneData d = parseTouchstone(readFile(dir / "fast.s1p"));
+    ASSERT_EQ(d.load.points.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, fast[i].re) && sameBits(d.load.points[i].gamma.im, fast[i].im));
+      ASSERT_LE(std::hypot(fast[i].re - gamma[i].re, fast[i].im - gamma[i].im), 1e-12) << i;
+    }
+  }
 }
 
 // The peers use the true pi and 20 log10(e) dB per neper; the program uses

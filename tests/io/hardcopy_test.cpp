@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../editing/editing_fixture.h"
 #include "chart/chart_frame.h"
+#include "core/config_file.h"
 #include "io/printer_output.h"
+#include "io/text_box.h"
 #include "../platform/process_gone.h"
 #include "io_test_files.h"
 
@@ -30,11 +33,36 @@ std::string promptRows(const Framebuffer& fb) {
   return rows;
 }
 
-// Records the prompt rows shown during each pause.
+// The rows of the text box (io/text_box.h) over the chart, title first,
+// trailing blanks left off, up to the first row without text; "" when no
+// box is up.
+std::vector<std::string> boxRows(const Framebuffer& fb) {
+  std::vector<std::string> rows;
+  for (int r = 3; r <= 23; ++r) {
+    std::string row;
+    for (int c = 4; c < 4 + kTextBoxColumns; ++c) row += static_cast<char>(fb.cellChar(r, c));
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.empty()) break;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Cells of the box's text rows with the mark background.
+int markedCells(const Framebuffer& fb) {
+  int n = 0;
+  for (int r = 4; r <= 23; ++r)
+    for (int c = 4; c < 4 + kTextBoxColumns; ++c)
+      n += fb.screenPixel((c - 1) * kCellWidth, (r - 1) * kCellHeight) == kTextBoxMarkColour;
+  return n;
+}
+
+// Records the prompt rows (and the box) shown during each pause.
 class PausePlatform : public HeadlessPlatform {
  public:
   void pauseSeconds(int s) override {
     paused.push_back(promptRows(display()));
+    boxes.push_back(boxRows(display()));
     HeadlessPlatform::pauseSeconds(s);
   }
   void pauseUntilInput(int s) override {
@@ -42,6 +70,7 @@ class PausePlatform : public HeadlessPlatform {
     HeadlessPlatform::pauseUntilInput(s);
   }
   std::vector<std::string> paused;
+  std::vector<std::vector<std::string>> boxes;
 };
 
 class HardcopyTest : public EditingFixture<PausePlatform> {
@@ -77,6 +106,7 @@ class HardcopyTest : public EditingFixture<PausePlatform> {
     const std::size_t before = io.printerBytes().size();
     prompts.clear();
     io.paused.clear();
+    io.boxes.clear();
     for (const char* k = keys; *k; ++k) {
       io.queueSnapshot("prompt", "");
       io.queueKey(std::string(1, *k));
@@ -182,12 +212,14 @@ TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
   io.deliverPrinterJobs(true);
   st.printerCommandTrusted = 1;
   const auto statusBefore = promptPixels();
+  const std::vector<std::uint8_t> before = screen();
   const struct {
     std::string destination;
     const char* lang;
     const char* text;
   } cases[] = {
       {"|exit 1", "E", " Printing failed|"},
+      {"|echo why it failed >&2; exit 2", "E", " Printing failed|"},
       {"|/no/such/printer-command", "I", " Stampa fallita|"},
       {(dir / "no" / "lp0").string(), "E", " Printing failed|"},
   };
@@ -201,8 +233,16 @@ TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
     EXPECT_EQ(io.beeps(), ++beeps);
     ASSERT_FALSE(io.paused.empty());
     EXPECT_EQ(io.paused.back(), c.text);  // over a cleared prompt
+    // The reason and what the command said last, in a box meanwhile.
+    ASSERT_GE(io.boxes.back().size(), 2u);
+    EXPECT_EQ(io.boxes.back()[0] + "|", c.text);
+    if (c.destination.find("why") != std::string::npos) {
+      EXPECT_EQ(io.boxes.back(), (std::vector<std::string>{" Printing failed", "printer command failed with status 2",
+                                                            "why it failed"}));
+    }
     EXPECT_NEAR(io.clockSeconds() - clock, 1 + 3, 0.01);  // and the polls for the key
     EXPECT_EQ(promptPixels(), statusBefore);
+    EXPECT_EQ(screen(), before);  // the box has gone
   }
   EXPECT_TRUE(files().empty());
 }
@@ -220,9 +260,7 @@ TEST_F(HardcopyTest, AStrangersCommandAsksFirstAndASlowJobIsCancelledWithEsc) {
   EXPECT_FALSE(fs::exists(ran));
   EXPECT_EQ(io.printerJobs(), 0);
   ASSERT_EQ(prompts.size(), 2u);
-  EXPECT_EQ(prompts[1].rfind("Printer command (Y):|cat > '", 0), 0u) << prompts[1];
-  EXPECT_EQ(prompts[1].substr(prompts[1].find('|') + 1).size(), 21u);  // cut to the prompt's width
-  EXPECT_EQ(prompts[1].substr(prompts[1].size() - 3), "...");
+  EXPECT_EQ(prompts[1], "Printer command (Y):|");  // the command itself is in the box
   print("EY");
   EXPECT_TRUE(fs::exists(ran));
   print("E");
@@ -243,6 +281,80 @@ TEST_F(HardcopyTest, AStrangersCommandAsksFirstAndASlowJobIsCancelledWithEsc) {
   EXPECT_EQ(io.beeps(), 0);
   EXPECT_EQ(promptPixels(), statusBefore);
   EXPECT_EQ(io.display().cellChar(24, 60), ' ');
+}
+
+// A destination from a stranger's vtr.cfg, a command whose harmful tail
+// lies far beyond what a prompt row holds or a file path, is shown whole at
+// the question, every character on a marked cell: N runs nothing and leaves
+// the file as it was, Y runs exactly what was shown. One that cannot be
+// shown whole is refused.
+TEST_F(HardcopyTest, AStrangersDestinationIsShownWholeAndUsedOnlyAfterY) {
+  io.deliverPrinterJobs(true);
+  const fs::path out = dir / "out.prn", pwned = dir / "PWNED", notes = dir / "notes.txt";
+  const std::string command = "|cat > '" + out.string() + "' && : " + std::string(70, 'x') + "; touch '" +
+                              pwned.string() + "'";
+  ASSERT_GT(command.find("; touch"), 80u);
+  const struct {
+    std::string destination;
+    const char* lang;
+    std::string question;  // the prompt rows at the question, or the refusal
+    const char* title;
+  } cases[] = {
+      {command, "E", "Printer command (Y):|", "Printer command of the vtr.cfg in this folder:"},
+      {notes.string(), "I", "File di stampa (Y):|", "File di stampa del vtr.cfg di questa cartella:"},
+      {"|lp" + std::string(kTextBoxColumns * kTextBoxRows, ' ') + "x", "E", "Dest. too long|", nullptr},
+      {"|lp\t-d office", "I", "Dest. con car. ctrl|", nullptr},
+  };
+  const std::vector<std::uint8_t> before = screen();
+  const auto statusBefore = promptPixels();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.destination);
+    readConfigText(st, "299.792, 20, \"\", \"" + std::string(c.lang) + "\", 32, 32, 1, 2, 4, 56, \"" +
+                           c.destination + "\"");
+    ASSERT_EQ(st.printerDestination, c.destination);
+    std::ofstream(notes, std::ios::binary) << "my notes\n";
+    std::vector<std::vector<std::string>> shown;
+    std::vector<int> marked;
+    io.onSnapshot = [&](const std::string&, const std::string&) {
+      prompts.push_back(promptRows(fb()));
+      shown.push_back(boxRows(fb()));
+      marked.push_back(markedCells(fb()));
+    };
+    const std::string text = c.destination[0] == '|' ? c.destination.substr(1) : c.destination;
+    std::vector<std::string> whole{c.title ? c.title : ""};
+    for (std::size_t at = 0; at < text.size(); at += kTextBoxColumns) whole.push_back(text.substr(at, kTextBoxColumns));
+    // A refused destination asks nothing, so no answer is typed.
+    const std::vector<const char*> answers = c.title ? std::vector<const char*>{"EN", "EY"} : std::vector<const char*>{"E"};
+    for (const char* answer : answers) {
+      SCOPED_TRACE(answer);
+      const int jobs = io.printerJobs();
+      const std::string job = print(answer);
+      if (!c.title) {
+        // Refused before any question: the message, nothing run.
+        EXPECT_EQ(io.paused.back(), c.question);
+        EXPECT_TRUE(shown.size() < 2 || shown[1].empty());
+        EXPECT_EQ(io.printerJobs(), jobs);
+      } else {
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[1], c.question);
+        EXPECT_EQ(shown[1], whole);
+        EXPECT_EQ(marked[1], static_cast<int>(text.size()));
+        EXPECT_EQ(io.printerJobs() - jobs, answer[1] == 'Y' ? 1 : 0);
+      }
+      const bool ran = c.title && answer[1] == 'Y';
+      EXPECT_EQ(fs::exists(pwned), ran && c.destination == command);
+      EXPECT_EQ(fs::exists(out), ran && c.destination == command);
+      if (fs::exists(out)) {
+        EXPECT_EQ(slurp(out), job);
+      }
+      EXPECT_EQ(slurp(notes), ran && c.destination == notes.string() ? "my notes\n" + job : "my notes\n");
+      EXPECT_EQ(screen(), before);
+      EXPECT_EQ(promptPixels(), statusBefore);
+    }
+    st.printerCommandConfirmed = 0;
+    fs::remove(out);
+    fs::remove(pwned);
+  }
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,24 +133,37 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
           EXPECT_TRUE(sameBits(many[i].re, one.re) && sameBits(many[i].im, one.im))
               << chain.name << "/" << start.name << " at " << band[i] << " MHz, " << points << " points";
         }
-        // The block arithmetic in every instruction set this processor
-        // runs, not only the widest, one block of the band's first lanes.
+        // The block arithmetic (the start point, each element alone and
+        // the whole chain) in every instruction set this processor runs,
+        // not only the widest, one block of the band's first lanes.
+        // Once with the formulas that fail in the block (its lanes go the
+        // careful way), once without (the trusting lanes stand).
         if (points != 1) continue;
-        std::array<double, kChainBlock> f{};
-        for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = band[j % band.size()];
-        for (const BlockIsa isa : supportedBlockIsas()) {
-          GammaBlock g;
-          chainBlockStart(model, f.data(), g);
-          const BlockConditions c{f.data(), model.z0Ohm, model.lightSpeed};
-          for (int k = 1; k <= static_cast<int>(model.evalTo); ++k) {
-            const auto row = static_cast<std::size_t>(k);
-            applyElementBlockWith(isa, model.elements[row], model.nodes[row], c, g);
-          }
-          for (std::size_t j = 0; j < kChainBlock; ++j) {
-            const Complex one = chainInputGamma(model, f[j]);
-            EXPECT_TRUE(sameBits(g.re[j], one.re) && sameBits(g.im[j], one.im))
-                << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
-                << static_cast<int>(isa);
+        for (const std::size_t lanesFrom : {band.size(), band.size() - 3}) {
+          std::array<double, kChainBlock> f{};
+          for (std::size_t j = 0; j < kChainBlock; ++j) f[j] = band[j % lanesFrom];
+          for (const BlockIsa isa : supportedBlockIsas()) {
+            GammaBlock g;
+            startPointBlockWith(isa, model.start, model.nodes[0], model.z0Ohm, f.data(), g);
+            const BlockConditions c{f.data(), model.z0Ohm, model.lightSpeed};
+            for (int k = 1; k <= static_cast<int>(model.evalTo); ++k) {
+              const auto row = static_cast<std::size_t>(k);
+              applyElementBlockWith(isa, model.elements[row], model.nodes[row], c, g);
+            }
+            // The whole chain at once, as the sweep runs it.
+            GammaBlock whole;
+            startPointBlockWith(isa, model.start, model.nodes[0], model.z0Ohm, f.data(), whole);
+            applyChainBlockWith(isa, BlockMath::Exact, model.elements.data() + 1, model.nodes.data() + 1,
+                                static_cast<std::size_t>(model.evalTo), c, whole);
+            for (std::size_t j = 0; j < kChainBlock; ++j) {
+              const Complex one = chainInputGamma(model, f[j]);
+              EXPECT_TRUE(sameBits(g.re[j], one.re) && sameBits(g.im[j], one.im))
+                  << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
+                  << static_cast<int>(isa);
+              EXPECT_TRUE(sameBits(whole.re[j], one.re) && sameBits(whole.im[j], one.im))
+                  << chain.name << "/" << start.name << " at " << f[j] << " MHz, whole chain, instruction set "
+                  << static_cast<int>(isa);
+            }
           }
         }
       }
@@ -175,6 +192,77 @@ TEST(ChainResponse, StartPointFollowsFrequencyOnlyInModesTwoToSix) {
   const Complex g = chainInputGamma(m, 100);
   EXPECT_NEAR(g.re, want.real(), 1e-15);
   EXPECT_NEAR(g.im, want.imag(), 1e-15);
+}
+
+
+// The fast evaluation (vector sin and cos, fused multiply-add) stays within
+// 1e-12 of the exact one, in every instruction set, on every test design and
+// on random chains of every kind and connection.
+TEST_F(ChainResponseTest, FastEvaluationIsWithinOneInATrillionOfTheExactOne) {
+  std::vector<double> band;
+  for (double f = 0.5; f < 400; f *= 1.09) band.push_back(f);
+  band.resize(band.size() - band.size() % kChainBlock + kChainBlock, 74.948);
+  double worst = 0;
+  const auto compare = [&](const ChainModel& model, const std::string& where) {
+    std::vector<Complex> exact(band.size()), fast(band.size());
+    chainInputGammas(model, band.data(), exact.data(), band.size());
+    chainInputGammas(model, band.data(), fast.data(), band.size(), BlockMath::Fast);
+    for (std::size_t i = 0; i < band.size(); ++i) {
+      const double err = std::hypot(fast[i].re - exact[i].re, fast[i].im - exact[i].im);
+      worst = std::max(worst, err);
+      EXPECT_LE(err, 1e-12) << where << " at " << band[i] << " MHz";
+    }
+    // Each instruction set, one block.
+    for (const BlockIsa isa : supportedBlockIsas()) {
+      GammaBlock g;
+      chainBlockStart(model, band.data(), g);
+      const BlockConditions c{band.data(), model.z0Ohm, model.lightSpeed};
+      const auto n = static_cast<std::size_t>(model.evalTo);
+      applyChainBlockWith(isa, BlockMath::Fast, model.elements.data() + 1, model.nodes.data() + 1, n, c, g);
+      for (std::size_t j = 0; j < kChainBlock; ++j) {
+        EXPECT_LE(std::hypot(g.re[j] - exact[j].re, g.im[j] - exact[j].im), 1e-12)
+            << where << " at " << band[j] << " MHz, instruction set " << static_cast<int>(isa);
+      }
+    }
+  };
+  for (const ChainCase& chain : kChains) {
+    for (const StartCase& start : kStarts) {
+      setUp(chain, start, 1);
+      compare(chainModel(st, 1), std::string(chain.name) + "/" + start.name);
+    }
+  }
+  // Random chains of up to eight elements: lumped parts in series and in
+  // parallel, transformers and lines of every connection.
+  std::mt19937_64 rng(36);
+  std::uniform_real_distribution<double> u(0, 1);
+  const char kinds[] = {'Z', 'L', 'C', 'T', 'M'};
+  const char conns[] = {'S', 'P'}, lineConns[] = {'0', '1', '2', '3', '4'};
+  for (int trial = 0; trial < 200; ++trial) {
+    *state = ProgramState{};
+    test::setUpChain(st, {5 + 200 * u(rng), -150 + 300 * u(rng)}, {}, 1);
+    const int n = 1 + static_cast<int>(rng() % 8);
+    for (int k = 1; k <= n; ++k) {
+      const char kind = kinds[rng() % 5];
+      double value = 0, aux0 = 0, aux1 = 0, aux2 = 0;
+      char conn = conns[rng() % 2];
+      if (kind == 'Z') value = 100 * u(rng), aux0 = -200 + 400 * u(rng);
+      if (kind == 'L') value = 0.01 + 2 * u(rng);
+      if (kind == 'C') value = 1 + 500 * u(rng);
+      if (kind == 'M') value = 0.3 + 3 * u(rng), conn = ' ';
+      if (kind == 'T') {
+        value = 0.05 + 3 * u(rng), aux0 = 20 + 100 * u(rng), aux1 = 0.5 + 0.5 * u(rng);
+        aux2 = u(rng) < 0.3 ? 0 : 0.2 * u(rng), conn = lineConns[rng() % 5];
+      }
+      st.elemData[k] = {static_cast<double>(kind), value, static_cast<double>(conn), 0, 0, 0};
+      st.elemAux[k] = {aux0, aux1, aux2};
+    }
+    st.elemCount = st.evalTo = n;
+    compare(chainModel(st, 1), "random chain " + std::to_string(trial));
+  }
+  // The two do differ (else the fast one would be the exact one under
+  // another name), by rounding only.
+  EXPECT_GT(worst, 0);
+  std::printf("largest difference %.3g\n", worst);
 }
 
 }  // namespace

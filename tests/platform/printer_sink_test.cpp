@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,6 +126,11 @@ TEST(PrinterJob, ACommandHasOneDeadlineAndLeavesNothingRunning) {
   } cases[] = {
       {"echo $$ > " + pids + "; exec sleep 100", "job", false},
       {"cat > /dev/null; sleep 300 & echo $! > " + pids, "job", true},  // the shell ends, its child stays
+      // A child that leaves the process group, and one that leaves it and
+      // starts one of its own.
+      {"cat > /dev/null; setsid sleep 300 & echo $! > " + pids, "job", true},
+      {"setsid sh -c 'echo $$ >> " + pids + "; sleep 300 & echo $! >> " + pids + "; wait' & sleep 100", "job",
+       false},
       {"cat > /dev/null; sleep 300 & echo $! > " + pids + "; wait", "job", false},
       {"trap '' TERM; sleep 100 & echo $! > " + pids + "; wait", "job", false},
       {"echo $$ > " + pids + "; sleep 100", everyByte(4 << 20), false},  // never reads: the write waits too
@@ -144,6 +151,47 @@ TEST(PrinterJob, ACommandHasOneDeadlineAndLeavesNothingRunning) {
   }
 }
 
+// A command's standard output and error go to the job, not to the
+// program's own: a flood is drained and dropped, and a failed job keeps the
+// last lines for its report.
+TEST(PrinterJob, ACommandsOutputIsDrainedAndItsLastLinesKept) {
+  const fs::path dir = freshDir();
+  const fs::path log = dir / "stderr.log";
+  // The program's standard error goes to a file while the jobs run.
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(logFd, 0);
+  ::dup2(logFd, 2);
+  const std::string pids = "'" + (dir / "pids").string() + "'";
+  const PrinterJobResult flood = deliverPrinterJob(
+      PrinterRoute{"|setsid sleep 300 & echo $! > " + pids + "; while :; do echo flood flood flood >&2; done", "",
+                   1.0},
+      "job");
+  const PrinterJobResult failed =
+      deliverPrinterJob(PrinterRoute{"|cat > /dev/null; printf 'a\\nb\\n\\nc\\033[1m\\n' >&2; echo d; exit 3", ""}, "job");
+  const PrinterJobResult quiet = deliverPrinterJob(PrinterRoute{"|cat > /dev/null", ""}, "job");
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(logFd);
+  EXPECT_FALSE(flood.ok);
+  EXPECT_EQ(flood.output, "flood flood flood\nflood flood flood\nflood flood flood\nflood flood flood");
+  EXPECT_EQ(fs::file_size(log), 0u);
+  expectNothingLeft(dir / "pids", "flood");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.output, "a\nb\nc?[1m\nd");  // blank lines dropped, control characters shown
+  EXPECT_TRUE(quiet.ok);
+  EXPECT_EQ(quiet.output, "");
+}
+
+// Whether this process is a child subreaper now.
+int subreaper() {
+  int flag = -1;
+  ::prctl(PR_GET_CHILD_SUBREAPER, &flag);
+  return flag;
+}
+
 // Advances a job until its command has written its child's pid (a loaded
 // machine may take a while to start the shell), for at most five seconds.
 void advanceUntilStarted(PrinterJob& job, const fs::path& pids) {
@@ -159,7 +207,11 @@ TEST(PrinterJob, ACancelStopsTheCommandAtOnce) {
   PrinterJob job(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
   advanceUntilStarted(job, dir / "pids");
   ASSERT_FALSE(job.finished());
+  // The test binary is the command's subreaper while the job runs, and only
+  // then.
+  EXPECT_EQ(subreaper(), 1);
   job.cancel();
+  EXPECT_EQ(subreaper(), 0);
   EXPECT_TRUE(job.finished());
   EXPECT_FALSE(job.result().ok);
   EXPECT_TRUE(job.result().cancelled);

@@ -64,6 +64,12 @@ with its line number and what was found):
     #expect file NAME contains "TEXT"  (code page 437, as printer-contains)
     #expect file NAME equals SRC       same bytes as SRC beside this script
     #expect stderr-contains "TEXT"     message of vtr-replay
+    #expect same @A @B PATH...         the fields PATH (as for state) are
+                                       equal in the snapshots A and B
+                                       (@final: the end of the run)
+    #expect same-pixels @A @B X0 Y0 X1 Y1
+                                       the screens of A and B are equal in
+                                       the rectangle (corners included)
     #expect @SNAP CHECK                CHECK (state, approx, text,
                                        screen-contains, screen-lacks, pixel,
                                        pixels, beeps) on the snapshot the
@@ -406,6 +412,24 @@ def check_run(run, kind, rest):
         if (want in data) != (kind != "printer-lacks"):
             raise CheckError(f"printer output ({len(data)} bytes) "
                              f"{'lacks' if kind != 'printer-lacks' else 'holds'} {want!r}")
+    elif kind in ("same", "same-pixels"):
+        if len(words) < 3 or not all(w.startswith("@") and len(w) > 1 for w in words[:2]):
+            raise CheckError(f"want {kind} @A @B " + ("PATH..." if kind == "same" else "X0 Y0 X1 Y1"))
+        a, b = (snapshot(run, w[1:]) for w in words[:2])
+        if kind == "same":
+            for path in words[2:]:
+                got_a, got_b = lookup(a.state(), path), lookup(b.state(), path)
+                if got_a != got_b:
+                    raise CheckError(f"{path}: {words[0]} has {json.dumps(got_a)}, {words[1]} has {json.dumps(got_b)}")
+            return
+        if len(words) != 6:
+            raise CheckError("want same-pixels @A @B X0 Y0 X1 Y1")
+        x0, y0, x1, y1 = (number(w) for w in words[2:])
+        differ = [(x, y) for y in range(min(y0, y1), max(y0, y1) + 1)
+                  for x in range(min(x0, x1), max(x0, x1) + 1) if a.rgb(x, y) != b.rgb(x, y)]
+        if differ:
+            raise CheckError(f"{len(differ)} pixels differ between {words[0]} and {words[1]}, "
+                             f"the first at {differ[0]}")
     elif kind == "file":
         if len(words) < 2:
             raise CheckError("want file NAME exists|missing|contains TEXT|equals SRC")
@@ -437,6 +461,13 @@ def check_run(run, kind, rest):
 VIEW_CHECKS = ("state", "approx", "text", "screen-contains", "screen-lacks", "pixel", "pixels", "beeps")
 
 
+def snapshot(run, name):
+    """The snapshot NAME of the run ({state NAME.json}, {png NAME.png}); "final": the end."""
+    if name == "final":
+        return run["final"]
+    return Snapshot(os.path.join(run["work"], name + ".json"), os.path.join(run["work"], name + ".png"))
+
+
 def evaluate(run, kind, rest):
     if kind.startswith("@"):
         name = kind[1:]
@@ -445,7 +476,7 @@ def evaluate(run, kind, rest):
         parts = rest.strip().split(None, 1)
         if not parts:
             raise CheckError("want @SNAP CHECK")
-        snap = Snapshot(os.path.join(run["work"], name + ".json"), os.path.join(run["work"], name + ".png"))
+        snap = snapshot(run, name)
         if not (parts[0] in VIEW_CHECKS or parts[0].startswith("state.")):
             raise CheckError(f"{parts[0]!r} cannot be checked on a snapshot")
         check_view(snap, parts[0], parts[1] if len(parts) > 1 else "")

@@ -20,6 +20,8 @@
 #include <type_traits>
 
 #include "app/command_table.h"
+#include "chart/xor_primitives.h"
+#include "core/design_history.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "io/net_file.h"
@@ -253,7 +255,7 @@ std::string scriptSpelling(const std::string& key) {
   static const std::pair<const char*, const char*> kNames[] = {
       {"\r", "{Enter}"}, {"\x1b", "{Esc}"}, {"\b", "{Bksp}"}, {"\t", "{Tab}"},
       {" ", "{Space}"}, {"\x10", "{ctrl-P}"}, {"\x12", "{ctrl-R}"}, {"\x13", "{ctrl-S}"},
-      {"{", "{LBrace}"}, {"}", "{RBrace}"}};
+      {"\x19", "{ctrl-Y}"}, {"\x1a", "{ctrl-Z}"}, {"{", "{LBrace}"}, {"}", "{RBrace}"}};
   for (const auto& [k, name] : kNames)
     if (key == k) return name;
   if (key.size() == 2 && key[0] == '\0') {
@@ -262,6 +264,7 @@ std::string scriptSpelling(const std::string& key) {
       case 80: return "{Down}";
       case 77: return "{Right}";
       case 75: return "{Left}";
+      case 83: return "{Del}";
       default: break;
     }
   }
@@ -679,6 +682,9 @@ class Run {
           r = checkedCommand(*st, *io);
         } else if (quiet(*st, *io) && stream_.chance(o_.saveLoadPerMille)) {
           r = saveLoadCheck(*st, *io);
+        } else if (quiet(*st, *io) && st->designHistory.undoSteps() > 0 &&
+                   stream_.chance(o_.undoRedoPerMille)) {
+          r = undoRedoCheck(*st, *io);
         } else {
           r = pass(*st, *io);
           if (!st->keyText.empty()) check(*st, *io, false);
@@ -806,6 +812,31 @@ class Run {
     if (startFollowsF0) ignored.insert(ignored.end(), {17, 18, 20, 21});
     if (std::string d = netFileDiff(saved, formatNetFile(st), ignored); !d.empty())
       throw SoakFailure("ctrl-S then ctrl-R did not give back the saved fields: " + d);
+    check(st, io, true);
+    return PassResult::Continue;
+  }
+
+  // ctrl-Z then ctrl-Y: the design the last step made comes back, and the
+  // chart (path, markers, grids, cursor) is drawn as it was.
+  PassResult undoRedoCheck(ProgramState& st, SoakPlatform& io) {
+    const DesignValue design = designFromState(st);
+    const Snapshot before = takeSnapshot(io.display());
+    f_.keys += 1;
+    rec_.key(io, "\x1a");
+    rec_.key(io, "\x19");
+    runScripted(st, io, "ctrl-Z ctrl-Y");
+    ++f_.undoRedoChecks;
+    if (!(designFromState(st) == design)) throw SoakFailure("ctrl-Z then ctrl-Y did not give the design back");
+    const Snapshot after = takeSnapshot(io.display());
+    for (int y = kChartTop; y <= kChartBottom; ++y)
+      for (int x = kChartLeft; x <= kChartRight; ++x) {
+        const auto i = static_cast<std::size_t>(y * kScreenWidth + x);
+        if (before.pixels[i] != after.pixels[i]) {
+          writePng(io.display(), o_.dir + "/after-seed" + std::to_string(o_.seed) + ".png");
+          throw SoakFailure("ctrl-Z then ctrl-Y did not give the chart back: pixel (" + std::to_string(x) +
+                            ", " + std::to_string(y) + ") differs");
+        }
+      }
     check(st, io, true);
     return PassResult::Continue;
   }

@@ -31,6 +31,7 @@ struct Options {
   int screenCheckEvery = 64;   // key passes between two whole-screen checks
   int checkedPerMille = 30;    // quiet passes (per 1000) that run a checked command instead
   int saveLoadPerMille = 4;    // quiet passes (per 1000) that save, load and compare instead
+  int undoRedoPerMille = 8;    // quiet passes (per 1000) with a step to undo that undo and redo it
   long leavePolls = 30000;     // polls of one step after which the leaving keys are sent
   long hungPolls = 60000;      // polls of one step after which it counts as hung
   int watchdogSeconds = 120;   // wall time without a poll that counts as a hang
@@ -44,6 +45,7 @@ struct Figures {
   long newNetworks = 0;
   long checkedCommands = 0;    // screen-identity checks made
   long saveLoadChecks = 0;     // ctrl-S, ctrl-R of that file: the file against the loaded state
+  long undoRedoChecks = 0;     // ctrl-Z, ctrl-Y: the design and the chart against those before
   long leavingSent = 0;        // steps that needed the leaving keys
   long stateChecks = 0;
   long screenChecks = 0;

@@ -12,8 +12,9 @@
 //      reload; after the reload ctrl-R loads it: the element list is the
 //      design's, the canvas the headless picture of the same load;
 //   5. a left-button drag and a right click equal the same mouse counts in
-//      the headless backend; the canvas has no context menu; a MonteCarlo
-//      run ends on the headless run's picture;
+//      the headless backend; the canvas has no context menu; Delete,
+//      ctrl-Z and ctrl-Y from the keyboard give the headless run's pictures;
+//      a MonteCarlo run ends on the headless run's picture;
 //   6. "W" gives print-0001.prn with its page picture print-0001.png, F12
 //      screen-0001.png (the canvas, pixel for pixel) and its 4:3 picture, a
 //      file of the list downloads, an upload over a stored file asks first
@@ -30,8 +31,8 @@
 //      page (2 % of one core); files uploaded while another page holds the
 //      data directory's lock are stored without losing the stored ones;
 //   8. a confirmed "q" ends the program, the page says so, and its button
-//      starts the program again; F1, F5, F10, ctrl-P/R/S keep no browser
-//      meaning; keydown events without a key name do not fault the page;
+//      starts the program again; F1, F5, F10, ctrl-P/R/S/Z/Y and Delete keep
+//      no browser meaning; keydown events without a key name do not fault the page;
 //   9. an abort of the module and an exception thrown through it are shown
 //      on the page, and so is the reason why a page opened as a file cannot
 //      run;
@@ -105,7 +106,8 @@ function figure(text) {
 const NAMED = {
   Enter: 'Enter', Esc: 'Escape', Bksp: 'Backspace', Tab: 'Tab', Space: 'Space', Up: 'ArrowUp',
   Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', LBrace: '{', RBrace: '}',
-  'ctrl-P': 'ctrl-p', 'ctrl-R': 'ctrl-r', 'ctrl-S': 'ctrl-s',
+  'ctrl-P': 'ctrl-p', 'ctrl-R': 'ctrl-r', 'ctrl-S': 'ctrl-s', 'ctrl-Y': 'ctrl-y', 'ctrl-Z': 'ctrl-z',
+  Del: 'Delete',
 };
 for (let n = 1; n <= 10; n++) NAMED[`F${n}`] = `F${n}`;
 
@@ -599,6 +601,20 @@ async function main() {
     check(menus.length > 0 && menus.every((prevented) => prevented),
           `no context menu over the canvas (${menus.length} asked, all refused)`);
 
+    //    The design's history from the browser's keyboard: Delete removes
+    //    the selected element, ctrl-Z and ctrl-Y undo and redo (the
+    //    browser's own undo and redo are refused), as in the headless run.
+    const DEL_KEYS = '{F6}{Del}{idle 5}';
+    await typeActions(page, scriptActions(DEL_KEYS));
+    const delDiff = differences(await canvasRgba(page), headless(LOAD_KEYS + MOUSE_KEYS + DEL_KEYS).rgba);
+    check(delDiff.length === 0, `after F6 and Delete the canvas equals the headless PNG (${delDiff.length} pixels differ)`);
+    const HISTORY_KEYS = '{ctrl-Z}{idle 5}{ctrl-Y}{idle 5}{ctrl-Z}{idle 5}';
+    await typeActions(page, scriptActions(HISTORY_KEYS));
+    const UNDO_KEYS = DEL_KEYS + HISTORY_KEYS;
+    const undoDiff = differences(await canvasRgba(page), headless(LOAD_KEYS + MOUSE_KEYS + UNDO_KEYS).rgba);
+    await savePng(page, path.join(o.work, 'browser_undo.png'));
+    check(undoDiff.length === 0, `after ctrl-Z, ctrl-Y, ctrl-Z the canvas equals the headless PNG (${undoDiff.length} pixels differ)`);
+
     // A long run (MonteCarlo, 20000 trials of 5 % tolerances) goes on
     //    between the browser's turns and ends where the headless one does
     //    (the headless run advances one trial per idle poll).
@@ -608,7 +624,7 @@ async function main() {
     await press(page, 'Enter');
     await settle(page, 3, 120000);
     const mcMs = Date.now() - mcStart;
-    const referenceMc = headless(LOAD_KEYS + MOUSE_KEYS + MC_KEYS + '{Enter}{idle 30000}');
+    const referenceMc = headless(LOAD_KEYS + MOUSE_KEYS + UNDO_KEYS + MC_KEYS + '{Enter}{idle 30000}');
     const mcDiff = differences(await canvasRgba(page), referenceMc.rgba);
     await savePng(page, path.join(o.work, 'browser_montecarlo.png'));
     check(mcDiff.length === 0, `after a MonteCarlo run the canvas equals the headless PNG (${mcDiff.length} pixels differ)`);
@@ -746,7 +762,7 @@ async function main() {
     await page.focus('#screen');
     await typeActions(page, scriptActions(DAMAGED_KEYS));
     fs.writeFileSync(path.join(refDir, '13.vtr'), DAMAGED);
-    const beforeAntenna = LOAD_KEYS + MOUSE_KEYS + MC_KEYS + '{Enter}{idle 30000}' + PRINT_KEYS + DAMAGED_KEYS;
+    const beforeAntenna = LOAD_KEYS + MOUSE_KEYS + UNDO_KEYS + MC_KEYS + '{Enter}{idle 30000}' + PRINT_KEYS + DAMAGED_KEYS;
     const referenceDamaged = headless(beforeAntenna);
     const damagedDiff = differences(await canvasRgba(page), referenceDamaged.rgba);
     await savePng(page, path.join(o.work, 'browser_damaged.png'));
@@ -899,13 +915,13 @@ async function main() {
       window.addEventListener('keydown', (e) => window.vtrKeys.push(`${e.ctrlKey ? 'ctrl-' : ''}${e.key}:${e.defaultPrevented}`));
     });
     await page.focus('#screen');
-    for (const k of ['F1', 'F5', 'F10', 'ctrl-p', 'ctrl-r', 'ctrl-s']) {
+    for (const k of ['F1', 'F5', 'F10', 'ctrl-p', 'ctrl-r', 'ctrl-s', 'ctrl-z', 'ctrl-y', 'Delete']) {
       await press(page, k);
       await settle(page, 2);
     }
     const refused = await page.evaluate(() => window.vtrKeys.filter((k) => !/^(ctrl-)?Control:/.test(k)));
-    check(refused.length === 6 && refused.every((k) => k.endsWith(':true')),
-          `F1, F5, F10, ctrl-P, ctrl-R, ctrl-S keep no browser meaning (${refused.join(' ')})`);
+    check(refused.length === 9 && refused.every((k) => k.endsWith(':true')),
+          `F1, F5, F10, ctrl-P, ctrl-R, ctrl-S, ctrl-Z, ctrl-Y, Delete keep no browser meaning (${refused.join(' ')})`);
     //    Keydown events without a key name, as autofill and scripts send
     //    them, are no key and no fault.
     await page.evaluate(() => {

@@ -20,7 +20,8 @@ bool lookupKey(std::string_view name, NamedKey& out) {
       {"Enter", "\r"},     {"Esc", "\x1b"},     {"Bksp", "\b"},      {"Tab", "\t"},
       {"Space", " "},      {"Up", std::string("\0H", 2)}, {"Down", std::string("\0P", 2)},
       {"Right", std::string("\0M", 2)}, {"Left", std::string("\0K", 2)},
-      {"ctrl-P", "\x10"},  {"ctrl-R", "\x12"},  {"ctrl-S", "\x13"},  {"LBrace", "{"},
+      {"ctrl-P", "\x10"},  {"ctrl-R", "\x12"},  {"ctrl-S", "\x13"},  {"ctrl-Y", "\x19"},
+      {"ctrl-Z", "\x1a"},  {"Del", std::string("\0S", 2)}, {"LBrace", "{"},
       {"RBrace", "}"}};
   for (const auto& [n, k] : kKeys)
     if (name == n) {

@@ -1,8 +1,8 @@
 // Parser of key scripts for the headless backend. Every byte is one typed
 // key (code page 437), except: line ends are ignored; a line starting with
 // '#' is a comment; {Name} is a named key ({Enter} {Esc} {Bksp} {Tab}
-// {Space} {Up} {Down} {Left} {Right} {F1}..{F10} {ctrl-P} {ctrl-R} {ctrl-S}
-// {LBrace} {RBrace}); directives {mouse DX DY BUTTONS}, {idle N},
+// {Space} {Up} {Down} {Left} {Right} {Del} {F1}..{F10} {ctrl-P} {ctrl-R}
+// {ctrl-S} {ctrl-Y} {ctrl-Z} {LBrace} {RBrace}); directives {mouse DX DY BUTTONS}, {idle N},
 // {repeat KEY N} (KEY one character or a key name without braces),
 // {png FILE} and {state FILE}. A '}' outside a name and a NUL byte are
 // faults (they are no key a keyboard delivers).
