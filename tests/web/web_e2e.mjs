@@ -512,6 +512,25 @@ async function main() {
       check(d3.rows && d3.nodes && edited.rows[0][1] === 'C' && editDiff.length === 0,
             `the table's edit button opens the editor on element 1: ${edited.rows.map((r) => r.join(' ')).join('; ')} ` +
             `(${editDiff.length} pixels differ from the same keys headless)`);
+      //    Delete from the table (F6 to element 2, Del), then Undo
+      //    (ctrl-Z) and Redo (ctrl-Y): each as the same keys headless.
+      const m = editedState.elemCount, from = editedState.selElem <= m ? editedState.selElem : 0;
+      let keys = EDIT_KEYS + '{F6}{idle 2}'.repeat((2 - from + m + 1) % (m + 1)) + '{Del}{idle 5}';
+      const steps = [['delete', '#chain-body button[aria-label="Delete element 2"]', keys],
+                     ['undo', '#undo', keys += '{ctrl-Z}{idle 5}'], ['redo', '#redo', keys += '{ctrl-Y}{idle 5}']];
+      const stepResults = [];
+      for (const [name, button, stepKeys] of steps) {
+        await cp.click(button);
+        await sleep(50);
+        await settle(cp, 5);
+        await sleep(100);
+        const c = await shownChain(), st = headlessState(stepKeys), d = sameChain(c, st);
+        const px = differences(await canvasRgba(cp), headless(stepKeys).rgba).length;
+        stepResults.push({ name, ok: d.rows && d.nodes && px === 0, rows: c.rows.length, px });
+      }
+      check(stepResults.every((r) => r.ok) && stepResults.map((r) => r.rows).join() === '1,2,1',
+            `delete, undo and redo from the table do what Del, ctrl-Z and ctrl-Y do headless (` +
+            stepResults.map((r) => `${r.name}: ${r.rows} elements, ${r.px} pixels differ`).join('; ') + ')');
       await cp.close();
     }
 
@@ -1285,7 +1304,7 @@ async function main() {
     check(left !== 'screen' && left !== '' && walk[walk.length - 1] === 'screen' && unreached.length === 0 &&
           controls.every((c) => c.name) && ring !== 'none' && /Smith chart/.test(title),
           `Shift+Tab leaves the screen (for ${left}) and Tab reaches all ${controls.length} controls back to it ` +
-          `in ${walk.length - 1} Tabs (unreached: ${unreached.join(' ') || 'none'}; without a name: ` +
+          `in ${walk.length - 1} Tabs (unreached: ${unreached.map(String).join(' ') || 'none'}; without a name: ` +
           `${controls.filter((c) => !c.name).map((c) => c.key).join(' ') || 'none'}; focus ring ${ring}; title "${title}")`);
     await kb.focus('#fullscreen');
     await kb.keyboard.press('Enter');

@@ -124,6 +124,9 @@ std::string WebPlatform::pollKey() {
 double WebPlatform::waitForInput(double seconds) {
   const double before = emscripten_get_now();
   takePageEvents();
+  // Only the main loop waits without a time limit, at its chart (a
+  // prompt's field waits in steps, for its caret).
+  if (std::isinf(seconds)) atChart_ = true;
   if (!keys_.empty() || !(seconds > 0)) return 0;
   // The browser has the processor until the next input event or the time.
   if (std::isinf(seconds))

@@ -78,8 +78,8 @@ class WebPlatform : public Platform {
   // lacks); function keys set their mark and give "".
   std::string keyOfEvent(const WebEvent& ev);
   // Whether the program waits at its chart, where keys are commands: the
-  // main loop has looked for a file to open since the last wait for a key
-  // of a prompt or the last step of a long run.
+  // main loop has looked for a file to open or waited without a time limit
+  // since the last wait for a key of a prompt or the last step of a long run.
   bool atChart() const { return atChart_; }
 
  private:
