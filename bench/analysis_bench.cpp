@@ -73,7 +73,8 @@ std::unique_ptr<Bench> timeRuns(benchmark::State& state, Prepare prepare, Run ru
 // goal evaluations a trial (5040); the counter gives the sweeps run (210).
 // The cursor, the target, stands at the chart centre.
 void BM_AutoTuneSchedule(benchmark::State& state) {
-  const auto last = timeRuns(state, [](Bench&) {}, [](Bench& b) { vtr::autoTune(b.st, *b.io); });
+  const auto last = timeRuns(
+      state, [](Bench&) {}, [](Bench& b) { vtr::autoTune(b.st, *b.io); });
   if (last) state.counters["sweeps"] = static_cast<double>(last->io->runPolls);
 }
 BENCHMARK(BM_AutoTuneSchedule)->Unit(benchmark::kMillisecond);

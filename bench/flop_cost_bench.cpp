@@ -31,14 +31,38 @@ void BM_CostAddMul(benchmark::State& state) {
   constexpr int kRounds = 256;
   for (auto _ : state) {
     for (int r = 0; r < kRounds; ++r) {
-      a0 = a0 * m + c; a1 = a1 * m + c; a2 = a2 * m + c; a3 = a3 * m + c;
-      a4 = a4 * m + c; a5 = a5 * m + c; a6 = a6 * m + c; a7 = a7 * m + c;
-      b0 = b0 * m + c; b1 = b1 * m + c; b2 = b2 * m + c; b3 = b3 * m + c;
-      b4 = b4 * m + c; b5 = b5 * m + c; b6 = b6 * m + c; b7 = b7 * m + c;
-      VTR_KEEP(a0); VTR_KEEP(a1); VTR_KEEP(a2); VTR_KEEP(a3);
-      VTR_KEEP(a4); VTR_KEEP(a5); VTR_KEEP(a6); VTR_KEEP(a7);
-      VTR_KEEP(b0); VTR_KEEP(b1); VTR_KEEP(b2); VTR_KEEP(b3);
-      VTR_KEEP(b4); VTR_KEEP(b5); VTR_KEEP(b6); VTR_KEEP(b7);
+      a0 = a0 * m + c;
+      a1 = a1 * m + c;
+      a2 = a2 * m + c;
+      a3 = a3 * m + c;
+      a4 = a4 * m + c;
+      a5 = a5 * m + c;
+      a6 = a6 * m + c;
+      a7 = a7 * m + c;
+      b0 = b0 * m + c;
+      b1 = b1 * m + c;
+      b2 = b2 * m + c;
+      b3 = b3 * m + c;
+      b4 = b4 * m + c;
+      b5 = b5 * m + c;
+      b6 = b6 * m + c;
+      b7 = b7 * m + c;
+      VTR_KEEP(a0);
+      VTR_KEEP(a1);
+      VTR_KEEP(a2);
+      VTR_KEEP(a3);
+      VTR_KEEP(a4);
+      VTR_KEEP(a5);
+      VTR_KEEP(a6);
+      VTR_KEEP(a7);
+      VTR_KEEP(b0);
+      VTR_KEEP(b1);
+      VTR_KEEP(b2);
+      VTR_KEEP(b3);
+      VTR_KEEP(b4);
+      VTR_KEEP(b5);
+      VTR_KEEP(b6);
+      VTR_KEEP(b7);
     }
   }
   benchmark::DoNotOptimize(a0 + a1 + a2 + a3 + a4 + a5 + a6 + a7 + b0 + b1 + b2 + b3 + b4 + b5 + b6 + b7);
@@ -54,10 +78,22 @@ void BM_CostDiv(benchmark::State& state) {
   constexpr int kRounds = 256;
   for (auto _ : state) {
     for (int r = 0; r < kRounds; ++r) {
-      x0 = k / x0; x1 = k / x1; x2 = k / x2; x3 = k / x3;
-      x4 = k / x4; x5 = k / x5; x6 = k / x6; x7 = k / x7;
-      VTR_KEEP(x0); VTR_KEEP(x1); VTR_KEEP(x2); VTR_KEEP(x3);
-      VTR_KEEP(x4); VTR_KEEP(x5); VTR_KEEP(x6); VTR_KEEP(x7);
+      x0 = k / x0;
+      x1 = k / x1;
+      x2 = k / x2;
+      x3 = k / x3;
+      x4 = k / x4;
+      x5 = k / x5;
+      x6 = k / x6;
+      x7 = k / x7;
+      VTR_KEEP(x0);
+      VTR_KEEP(x1);
+      VTR_KEEP(x2);
+      VTR_KEEP(x3);
+      VTR_KEEP(x4);
+      VTR_KEEP(x5);
+      VTR_KEEP(x6);
+      VTR_KEEP(x7);
     }
   }
   benchmark::DoNotOptimize(x0 + x1 + x2 + x3 + x4 + x5 + x6 + x7);

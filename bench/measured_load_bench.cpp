@@ -35,7 +35,8 @@ const std::string& sweepFile() {
     char line[96];
     for (int i = 0; i < kFilePoints; ++i) {
       const double f = 1 + 29.0 * i / (kFilePoints - 1), phase = 0.002 * i;
-      std::snprintf(line, sizeof line, "%.12g %.12g %.12g\n", f, 0.8 * std::cos(phase), 0.8 * std::sin(phase));
+      std::snprintf(line, sizeof line, "%.12g %.12g %.12g\n", f, 0.8 * std::cos(phase),
+                    0.8 * std::sin(phase));
       out << line;
     }
     return p;
@@ -84,10 +85,15 @@ void BM_VtrEvalSweepByLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(gamma.data());
     benchmark::ClobberMemory();
   }
-  state.counters["us_per_point"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kSweepPoints) * 1E-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_point"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kSweepPoints) * 1E-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_VtrEvalSweepByLoad)->ArgName("touchstone")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VtrEvalSweepByLoad)
+    ->ArgName("touchstone")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

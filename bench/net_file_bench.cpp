@@ -41,7 +41,8 @@ void BM_NetFileReadsALongBlankLine(benchmark::State& state) {
   text.insert(text.find("\r\n") + 2, std::string(1 << 20, ' '));
   auto back = design();
   for (auto _ : state) benchmark::DoNotOptimize(vtr::parseNetFile(text, *back));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_NetFileReadsALongBlankLine)->Unit(benchmark::kMillisecond);
 

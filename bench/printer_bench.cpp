@@ -19,7 +19,8 @@ void BM_EpsonPicture(benchmark::State& state) {
     std::string s = vtr::epsonPicture(fb);
     benchmark::DoNotOptimize(s.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(vtr::epsonPicture(fb).size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(vtr::epsonPicture(fb).size()));
 }
 BENCHMARK(BM_EpsonPicture)->Unit(benchmark::kMillisecond);
 

@@ -42,9 +42,9 @@ void BM_VtrEvalPeerChain(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPeerPoints));
-  state.counters["us_per_point"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kPeerPoints) * 1E-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_point"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kPeerPoints) * 1E-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["threads"] = vtr::workerCount(threads);
 }
 // Arguments: threads, then 0 exact or 1 fast.
@@ -95,8 +95,8 @@ BENCHMARK(BM_VtrEvalYield10000x201)->Unit(benchmark::kMillisecond)->UseRealTime(
 // points (10^6: the time, against numpy's evaluation alone; 10^7: the peak
 // resident memory, which the streamed output keeps bounded).
 void BM_VtrEvalTouchstoneFile(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("vtr-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vtr-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto st = std::make_unique<vtr::ProgramState>();
   st->netSignature = vtr::kNetSignature;
@@ -104,8 +104,8 @@ void BM_VtrEvalTouchstoneFile(benchmark::State& state) {
   const std::string net = (dir / "peer.vtr").string(), out = (dir / "peer.s1p").string();
   std::ofstream(net, std::ios::binary) << vtr::formatNetFile(*st);
   const std::string points = std::to_string(state.range(0));
-  std::vector<std::string> args = {VTR_EVAL_PROGRAM, net,    "--from", "1",   "--to",
-                                   "30",             "--points", points, "--s1p", out};
+  std::vector<std::string> args = {VTR_EVAL_PROGRAM, net,    "--from", "1", "--to", "30",
+                                   "--points",       points, "--s1p",  out};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -132,20 +132,23 @@ void BM_VtrEvalTouchstoneFile(benchmark::State& state) {
   state.counters["peak_rss_mb"] = static_cast<double>(peakKb) * 1024 / 1E6;
 }
 BENCHMARK(BM_VtrEvalTouchstoneFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VtrEvalTouchstoneFile)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VtrEvalTouchstoneFile)
+    ->Arg(10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The peer script over the same 100 000 frequencies; its microseconds per
 // point as counters. Skipped when the script or its Python modules are not
 // there.
 void BM_PeerChainScript(benchmark::State& state) {
-  const std::filesystem::path script =
-      std::filesystem::path(VTR_SOURCE_DIR) / "tools" / "peer_chain.py";
+  const std::filesystem::path script = std::filesystem::path(VTR_SOURCE_DIR) / "tools" / "peer_chain.py";
   double buildSolve = 0, cascade = 0, numpy = 0;
   bool ok = std::filesystem::exists(script);
   for (auto _ : state) {
     if (!ok) break;
-    const std::string cmd = "/usr/bin/python3 " + script.string() + " --points " +
-                            std::to_string(kPeerPoints) + " 2>/dev/null";
+    const std::string cmd =
+        "/usr/bin/python3 " + script.string() + " --points " + std::to_string(kPeerPoints) + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ok = p != nullptr;
     if (!ok) break;
@@ -191,9 +194,9 @@ void BM_PeerChainScalarPerFrequency(benchmark::State& state) {
     for (std::size_t i = 0; i < f.size(); ++i) gamma[i] = vtr::chainInputGamma(model, f[i]);
     benchmark::DoNotOptimize(gamma.data());
   }
-  state.counters["us_per_point"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kPeerPoints) * 1E-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_point"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kPeerPoints) * 1E-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PeerChainScalarPerFrequency)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <complex>
 #include <optional>
-#include <utility>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/command_line_tool.h"
@@ -31,7 +31,7 @@ using Frequencies = py::array_t<double, py::array::c_style | py::array::forcecas
 using Row = std::tuple<std::string, double, std::string, double, double, double>;
 
 static_assert(sizeof(vtr::Complex) == sizeof(std::complex<double>) &&
-              alignof(vtr::Complex) == alignof(std::complex<double>),
+                  alignof(vtr::Complex) == alignof(std::complex<double>),
               "numpy's complex128 holds vtr::Complex values");
 
 // A one-letter text as its character code; anything else is no kind or
@@ -126,7 +126,8 @@ Notes
 Series: X = -1/(2 pi f C 1E-6) or 2 pi f L; parallel: B = 2 pi f C 1E-6 or
 -1/(2 pi f L); G_start = (z - 1)/(z + 1) with z = (R + jX)/Z0.)")
       .def(py::init([](const std::string& form, double v1, const std::string& unit, double v2) {
-             return vtr::StartImpedance{form.size() == 1 ? form[0] : '?', unit.size() == 1 ? unit[0] : '?', v1, v2};
+             return vtr::StartImpedance{form.size() == 1 ? form[0] : '?', unit.size() == 1 ? unit[0] : '?',
+                                        v1, v2};
            }),
            py::arg("form"), py::arg("value1"), py::arg("unit") = " ", py::arg("value2") = 0.0)
       .def_property_readonly("form", [](const vtr::StartImpedance& s) { return std::string(1, s.form); })
@@ -147,12 +148,16 @@ evaluations refuse frequencies wholly outside a Touchstone load's data
 from the reflection coefficient for a Touchstone load, infinite for an
 open); ``len()`` the number of points.)")
       .def("__len__", &vtr::LoadTableRows::size)
-      .def("column", [](const vtr::LoadTableRows& t, std::size_t c) {
-        if (c > 2) throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a load table has columns 0..2");
-        std::vector<double> v;
-        for (std::size_t k = 0; k < t.size(); ++k) v.push_back(t.at(k, c));
-        return arrayOf(v);
-      }, "Column 0 (MHz), 1 (R) or 2 (X) as a numpy array.")
+      .def(
+          "column",
+          [](const vtr::LoadTableRows& t, std::size_t c) {
+            if (c > 2)
+              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a load table has columns 0..2");
+            std::vector<double> v;
+            for (std::size_t k = 0; k < t.size(); ++k) v.push_back(t.at(k, c));
+            return arrayOf(v);
+          },
+          "Column 0 (MHz), 1 (R) or 2 (X) as a numpy array.")
       // Pickled as ("table", rows of MHz, R, X) or ("measured", reference
       // ohm, points of MHz, Re G, Im G).
       .def(py::pickle(
@@ -163,12 +168,14 @@ open); ``len()`` the number of points.)")
                 rows.append(py::make_tuple(p.fMhz, p.gamma.re, p.gamma.im));
               return py::make_tuple("measured", t.measured->referenceOhm, rows);
             }
-            for (std::size_t k = 0; k < t.size(); ++k) rows.append(py::make_tuple(t.at(k, 0), t.at(k, 1), t.at(k, 2)));
+            for (std::size_t k = 0; k < t.size(); ++k)
+              rows.append(py::make_tuple(t.at(k, 0), t.at(k, 1), t.at(k, 2)));
             return py::make_tuple("table", 0.0, rows);
           },
           [](const py::tuple& state) {
             if (state.size() != 3)
-              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue, "a pickled load table holds three values");
+              throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue,
+                                     "a pickled load table holds three values");
             return vtr::loadRowsOfKind(state[0].cast<std::string>(), state[1].cast<double>(),
                                        state[2].cast<std::vector<std::array<double, 3>>>());
           }));
@@ -221,8 +228,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
            py::arg("exact") = true)
       .def(
           "tolerance_yield",
-          [](const vtr::ScriptDesign& d, const Frequencies& f, const std::vector<double>& tol, long long copies,
-             double swrLimit, int threads, int arcPoints) {
+          [](const vtr::ScriptDesign& d, const Frequencies& f, const std::vector<double>& tol,
+             long long copies, double swrLimit, int threads, int arcPoints) {
             if (tol.size() != 6) {
               throw vtr::ScriptError(vtr::ScriptError::Kind::BadValue,
                                      "the tolerances are six percentages Z, C, L, TLEN, TZ, N");
@@ -269,9 +276,9 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
 
   m.def(
       "match",
-      [](double z0, double f0, std::optional<std::complex<double>> loadOhm, std::optional<vtr::LoadTableRows> table,
-         std::optional<std::pair<double, double>> line, std::optional<std::pair<double, double>> band,
-         const std::string& eSeries) {
+      [](double z0, double f0, std::optional<std::complex<double>> loadOhm,
+         std::optional<vtr::LoadTableRows> table, std::optional<std::pair<double, double>> line,
+         std::optional<std::pair<double, double>> band, const std::string& eSeries) {
         vtr::MatchOptions o;
         o.z0Ohm = z0;
         o.f0Mhz = f0;
@@ -309,8 +316,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
         const vtr::Complex z = r.listing.loadAtF0;
         return py::make_tuple(std::complex<double>(z.re, z.im), r.listing.matched, networks);
       },
-      py::arg("z0"), py::arg("f0"), py::arg("load_ohm"), py::arg("load_table"), py::arg("line"), py::arg("band"),
-      py::arg("e_series"));
+      py::arg("z0"), py::arg("f0"), py::arg("load_ohm"), py::arg("load_table"), py::arg("line"),
+      py::arg("band"), py::arg("e_series"));
 
   m.def(
       "optimise",
@@ -341,7 +348,8 @@ dB, RL = -20 log10 |G|, and the highest and lowest SWR over the copies.)")
         o.swrLimit = swrLimit;
         o.rankByYield = rankByYield;
         o.threads = threads;
-        if (options.loadRows && usableBand(band.first, band.second) && (!f0 || (*f0 > 0 && std::isfinite(*f0))))
+        if (options.loadRows && usableBand(band.first, band.second) &&
+            (!f0 || (*f0 > 0 && std::isfinite(*f0))))
           checkMeasuredReach(options.loadRows->measured, f0, std::optional(band));
         const vtr::StopCheck stop(pythonSignalRaised);
         o.stop = &stop;

@@ -29,6 +29,7 @@ test=(
   poppler-utils                   # end-to-end test: the print job's PDF page
   man-db desktop-file-utils       # installation test: manual pages, desktop entry
   locales-all                     # numbers under it_IT.UTF-8 and de_DE.UTF-8 (decimal comma)
+  clang-format                    # the layout of the C++ files (.clang-format)
 )
 # make bench / bench-report: Google Benchmark; the report also times the
 # window program under a virtual X server.

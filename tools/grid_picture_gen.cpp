@@ -170,7 +170,8 @@ bool encode(const Layer& layer, int last, std::vector<std::uint16_t>& words) {
     block.push_back(static_cast<std::uint16_t>(p.x + 1));  // screen column
   }
   if (static_cast<int>(block.size()) > last + 1) {
-    std::fprintf(stderr, "grid_picture_gen: layer needs %zu words, only %d available\n", block.size(), last + 1);
+    std::fprintf(stderr, "grid_picture_gen: layer needs %zu words, only %d available\n", block.size(),
+                 last + 1);
     return false;
   }
   block.resize(kLayerWords, static_cast<std::uint16_t>(1000));
@@ -201,8 +202,8 @@ int main(int argc, char** argv) {
   }
 
   const std::size_t length = words.size() * 2;  // 64206
-  std::vector<unsigned char> bytes = {0xFD, 0, 0, 0, 0, static_cast<unsigned char>(length & 0xFF),
-                                      static_cast<unsigned char>(length >> 8)};
+  std::vector<unsigned char> bytes = {
+      0xFD, 0, 0, 0, 0, static_cast<unsigned char>(length & 0xFF), static_cast<unsigned char>(length >> 8)};
   for (std::uint16_t w : words) {
     bytes.push_back(static_cast<unsigned char>(w & 0xFF));
     bytes.push_back(static_cast<unsigned char>(w >> 8));
@@ -213,7 +214,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grid_picture_gen: cannot write %s\n", argv[1]);
     return 1;
   }
-  for (std::size_t k = 0; k < layers.size(); ++k)
-    std::printf("layer %zu: %zu pixels\n", k, layers[k].size());
+  for (std::size_t k = 0; k < layers.size(); ++k) std::printf("layer %zu: %zu pixels\n", k, layers[k].size());
   return 0;
 }

@@ -32,7 +32,8 @@ std::optional<Topology> parseTopology(std::string_view text, std::string& error)
   std::size_t at = 0;
   for (;;) {
     const std::size_t comma = text.find(',', at);
-    const std::string_view part = text.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+    const std::string_view part =
+        text.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
     if (part.size() != 2 || (part[0] != 'L' && part[0] != 'C') || (part[1] != 'S' && part[1] != 'P')) {
       error = "a topology is parts LS, LP, CS or CP separated by commas: " + std::string(text);
       return std::nullopt;
@@ -75,8 +76,8 @@ Topology canonicalTopology(const Topology& t) {
 
 std::vector<Topology> ladderTopologies(int maxParts) {
   std::vector<Topology> out;
-  const LadderPart parts[] = {{kKindL, kConnSeries}, {kKindC, kConnSeries},
-                              {kKindL, kConnParallel}, {kKindC, kConnParallel}};
+  const LadderPart parts[] = {
+      {kKindL, kConnSeries}, {kKindC, kConnSeries}, {kKindL, kConnParallel}, {kKindC, kConnParallel}};
   std::vector<Topology> level = {{}};
   for (int n = 1; n <= std::clamp(maxParts, 0, 8); ++n) {
     std::vector<Topology> next;
@@ -216,7 +217,8 @@ class Band {
 
   void magnitudes(const std::vector<Stage>& stages, std::vector<double>& out) const {
     out.resize(n_);
-    forEachGamma(stages, [&](std::size_t i, double norm) { out[i] = std::isnan(norm) ? 1.0 : std::sqrt(norm); });
+    forEachGamma(stages,
+                 [&](std::size_t i, double norm) { out[i] = std::isnan(norm) ? 1.0 : std::sqrt(norm); });
   }
 
  private:
@@ -410,8 +412,8 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
 // at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it.
 void patternSearch(const Problem& p, const Band& band, const Topology& t, std::vector<double>& v,
                    double& worst) {
-  static constexpr double kSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4, 1e-4,
-                                      3e-5, 1e-5, 3e-6, 1e-6, 0.005};
+  static constexpr double kSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
+                                      1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
   for (const double s : kSteps) {
     for (int sweep = 0; sweep < 200; ++sweep) {
       bool improved = false;
@@ -453,7 +455,8 @@ std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, co
       if (s.chain.size() != 2) continue;
       bool same = true;
       for (std::size_t i = 0; i < 2; ++i)
-        same = same && s.chain[i].kind == t[front + i].kind && s.chain[i].connection == t[front + i].connection;
+        same =
+            same && s.chain[i].kind == t[front + i].kind && s.chain[i].connection == t[front + i].connection;
       if (!same) continue;
       std::vector<double> x(t.size(), 0);
       for (std::size_t i = 0; i < 2; ++i) x[front + i] = logRhoOfValue(p, t[front + i], s.chain[i].value);
@@ -540,11 +543,12 @@ constexpr int kEdgeBisections = 40;
 // The band edge on one side of f0 where the SWR first exceeds the limit,
 // by steps of 0.5 % and then bisection; `open` when it stays within up to
 // f0/10 or 10 f0.
-double edgeOf(const LoadSource& load, const Problem& p, const std::vector<Stage>& stages,
-              double gammaLimit, bool upwards, bool& open) {
+double edgeOf(const LoadSource& load, const Problem& p, const std::vector<Stage>& stages, double gammaLimit,
+              bool upwards, bool& open) {
   const double ratio = upwards ? kEdgeStep : 1 / kEdgeStep;
   std::vector<double> f;
-  for (double x = p.f0 * ratio; upwards ? x < p.f0 * kEdgeRange : x > p.f0 / kEdgeRange; x *= ratio) f.push_back(x);
+  for (double x = p.f0 * ratio; upwards ? x < p.f0 * kEdgeRange : x > p.f0 / kEdgeRange; x *= ratio)
+    f.push_back(x);
   f.push_back(upwards ? p.f0 * kEdgeRange : p.f0 / kEdgeRange);
   std::vector<double> mags;
   Band(load, f, p.z0, p.lightSpeed, *p.stop).magnitudes(stages, mags);
@@ -568,8 +572,8 @@ double gammaOfSwr(double swr) { return (swr - 1) / (swr + 1); }
 // start (the tolerance of Z elements 0: a loss element keeps its value),
 // whose SWR stays within the limit over the whole band.
 double yieldOf(const Band& band, const std::vector<ElementValues>& chain, const Topology& t,
-               const std::vector<double>& loss, bool lossWritten, const Tolerances& tol,
-               std::size_t copies, double swrLimit) {
+               const std::vector<double>& loss, bool lossWritten, const Tolerances& tol, std::size_t copies,
+               double swrLimit) {
   std::uint64_t rng = kRandomSeed;
   std::size_t passing = 0;
   std::vector<ElementValues> copy = chain;
@@ -606,8 +610,8 @@ std::string broadbandOptionsProblem(const BroadbandOptions& o) {
     if (t.empty() || t.size() > 8) return "a topology has 1..8 parts";
   if ((o.qL && !positive(*o.qL)) || (o.qC && !positive(*o.qC))) return "Q must be above 0";
   if (o.tolLPercent.has_value() != o.tolCPercent.has_value()) return "the yield needs both tolerances";
-  if (o.tolLPercent && (!(*o.tolLPercent >= 0 && *o.tolLPercent <= 100) ||
-                        !(*o.tolCPercent >= 0 && *o.tolCPercent <= 100)))
+  if (o.tolLPercent &&
+      (!(*o.tolLPercent >= 0 && *o.tolLPercent <= 100) || !(*o.tolCPercent >= 0 && *o.tolCPercent <= 100)))
     return "tolerances must be 0..100 %";
   if (o.copies < 1 || o.copies > 1000000) return "the number of copies must be 1..1000000";
   if (!(o.swrLimit > 1) || !std::isfinite(o.swrLimit)) return "the SWR limit must be above 1";
@@ -706,7 +710,8 @@ std::vector<ElementValues> chainOf(const Topology& t, const std::vector<double>&
   lossWritten = seriesLossWritten = true;
   for (std::size_t i = 0; i < t.size(); ++i) {
     chain.push_back(partElement(t[i], values[i]));
-    if (loss[i] > 0 && t[i].connection == kConnSeries) chain.push_back({kKindZ, loss[i], kConnSeries, 0, 0, 0});
+    if (loss[i] > 0 && t[i].connection == kConnSeries)
+      chain.push_back({kKindZ, loss[i], kConnSeries, 0, 0, 0});
     if (loss[i] > 0 && t[i].connection == kConnParallel) lossWritten = false;
   }
   if (chain.size() > 8) {
@@ -750,7 +755,8 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
     listedWorst = w;
   }
   n.listedWorstSwr = swrOf(listedWorst);
-  for (std::size_t i = 0; i < t.size(); ++i) n.normalisedAtF0.push_back(std::exp(logRhoOfValue(p, t[i], listed[i])));
+  for (std::size_t i = 0; i < t.size(); ++i)
+    n.normalisedAtF0.push_back(std::exp(logRhoOfValue(p, t[i], listed[i])));
   n.bodeFanoGamma = cx.result.bodeFanoGamma;
   n.chain = chainOf(t, listed, listedLoss, n.lossWritten, n.seriesLossWritten);
   n.gammaAtF0 = chainInputGamma(broadbandChainModel(cx.result, n, p.z0, p.lightSpeed), p.f0);
@@ -766,7 +772,8 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
     Tolerances tol;
     tol.l = *cx.o.tolLPercent;
     tol.c = *cx.o.tolCPercent;
-    n.yieldPercent = yieldOf(cx.exact, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
+    n.yieldPercent =
+        yieldOf(cx.exact, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
   }
   return n;
 }
@@ -836,13 +843,14 @@ void searchBroadband(const BroadbandOptions& o, const StopCheck& stop, Broadband
       o.progress, stop);
   for (auto& n : found)
     if (n) r.networks.push_back(std::move(*n));
-  std::stable_sort(r.networks.begin(), r.networks.end(), [&](const BroadbandNetwork& a, const BroadbandNetwork& b) {
-    if (o.rankByYield && a.yieldPercent != b.yieldPercent) return a.yieldPercent > b.yieldPercent;
-    // The SWR to 9 decimals, then the network of fewer parts first.
-    const double sa = std::round(a.listedWorstSwr * 1e9), sb = std::round(b.listedWorstSwr * 1e9);
-    if (sa != sb) return sa < sb;
-    return a.topology.size() < b.topology.size();
-  });
+  std::stable_sort(
+      r.networks.begin(), r.networks.end(), [&](const BroadbandNetwork& a, const BroadbandNetwork& b) {
+        if (o.rankByYield && a.yieldPercent != b.yieldPercent) return a.yieldPercent > b.yieldPercent;
+        // The SWR to 9 decimals, then the network of fewer parts first.
+        const double sa = std::round(a.listedWorstSwr * 1e9), sb = std::round(b.listedWorstSwr * 1e9);
+        if (sa != sb) return sa < sb;
+        return a.topology.size() < b.topology.size();
+      });
 }
 
 }  // namespace

@@ -69,18 +69,18 @@ struct BroadbandLoad {
 
 struct BroadbandOptions {
   double z0Ohm = 50;
-  double f1Mhz = 0, f2Mhz = 0;     // F1 <= F2; F1 = F2 is one frequency
-  std::optional<double> f0Mhz;      // default (F1 + F2)/2
-  int maxParts = 4;                 // 1..8
-  std::vector<Topology> topologies; // empty: ladderTopologies(maxParts)
+  double f1Mhz = 0, f2Mhz = 0;       // F1 <= F2; F1 = F2 is one frequency
+  std::optional<double> f0Mhz;       // default (F1 + F2)/2
+  int maxParts = 4;                  // 1..8
+  std::vector<Topology> topologies;  // empty: ladderTopologies(maxParts)
   BroadbandLoad load;
-  std::optional<double> qL, qC;     // unloaded Q at f0, above 0
+  std::optional<double> qL, qC;  // unloaded Q at f0, above 0
   std::optional<ESeries> series;
   std::optional<double> tolLPercent, tolCPercent;  // both or neither: the yield
   std::size_t copies = 2000;
   double swrLimit = 2;
   bool rankByYield = false;
-  int threads = 0;                  // 0: all cores
+  int threads = 0;  // 0: all cores
   double lightSpeed = 299.792;
   // Called on the calling thread about ten times a second: (done, total).
   std::function<void(std::size_t, std::size_t)> progress;
@@ -96,41 +96,41 @@ std::string broadbandOptionsProblem(const BroadbandOptions& o);
 
 struct BroadbandNetwork {
   Topology topology;
-  std::vector<double> values;          // continuous optimum, uH or pF per part
-  std::vector<double> lossOhm;         // series loss resistance per part (0: lossless)
+  std::vector<double> values;   // continuous optimum, uH or pF per part
+  std::vector<double> lossOhm;  // series loss resistance per part (0: lossless)
   // Per part, its normalised reactance (series) or susceptance (shunt) at
   // f0, |X|/Z0 or |B| Z0, of the listed values. The search keeps it within
   // 1e-3 .. 1e3: a part at 1e-3 does next to nothing (the ladder works as a
   // shorter one), a part at 1e3 blocks (series) or shorts (shunt).
   std::vector<double> normalisedAtF0;
-  double worstSwr = 0;                 // of the continuous values over the band
-  std::vector<double> seriesValues;    // with a series: the buildable values
+  double worstSwr = 0;               // of the continuous values over the band
+  std::vector<double> seriesValues;  // with a series: the buildable values
   std::vector<double> seriesLossOhm;
   std::optional<double> seriesWorstSwr;
   // The network as listed and written (the series values where asked for):
   // its parts with the Z elements of their loss where the chain holds them.
   std::vector<ElementValues> chain;
-  bool lossWritten = true;             // every part's loss is in `chain`
-  bool seriesLossWritten = true;       // the series parts' loss is (as Z elements)
-  double listedWorstSwr = 0;           // worst SWR of the listed network
-  std::optional<double> bodeFanoGamma; // the bound, beside it
-  bool bandFound = false;              // SWR <= limit at f0
+  bool lossWritten = true;              // every part's loss is in `chain`
+  bool seriesLossWritten = true;        // the series parts' loss is (as Z elements)
+  double listedWorstSwr = 0;            // worst SWR of the listed network
+  std::optional<double> bodeFanoGamma;  // the bound, beside it
+  bool bandFound = false;               // SWR <= limit at f0
   double bandLowMhz = 0, bandHighMhz = 0;
   bool lowOpen = false, highOpen = false;  // SWR <= limit still at f0/10, 10 f0
   std::optional<double> yieldPercent;
-  Complex gammaAtF0{};                 // input Gamma of `chain` at f0, the program's evaluation
+  Complex gammaAtF0{};  // input Gamma of `chain` at f0, the program's evaluation
 };
 
 struct BroadbandResult {
-  std::string error;                  // the options' problem; nothing computed
+  std::string error;  // the options' problem; nothing computed
   double f0Mhz = 0;
-  std::vector<double> fMhz;           // the frequencies the worst SWR is taken over
-  StartPoint start;                   // the load as the net files hold it
-  bool startFollowsLoad = true;       // false: the net file holds the load at f0 only
+  std::vector<double> fMhz;             // the frequencies the worst SWR is taken over
+  StartPoint start;                     // the load as the net files hold it
+  bool startFollowsLoad = true;         // false: the net file holds the load at f0 only
   std::optional<LoadModel> boundModel;  // parallel RC or series RL, given or recognised
   std::optional<double> bodeFanoGamma;
-  double loadWorstSwr = 0;            // the load alone
-  bool matched = false;               // already matched: one empty network
+  double loadWorstSwr = 0;  // the load alone
+  bool matched = false;     // already matched: one empty network
   bool cancelled = false;
   std::vector<BroadbandNetwork> networks;  // ranked, best first
 };
@@ -141,8 +141,8 @@ BroadbandResult optimiseBroadband(const BroadbandOptions& o);
 
 // The listed network `n` as the evaluation's chain model from the result's
 // start point (what its net file holds).
-ChainModel broadbandChainModel(const BroadbandResult& r, const BroadbandNetwork& n,
-                               double z0Ohm, double lightSpeed = 299.792);
+ChainModel broadbandChainModel(const BroadbandResult& r, const BroadbandNetwork& n, double z0Ohm,
+                               double lightSpeed = 299.792);
 
 // Worst SWR of a lossless or lossy ladder over the result's frequencies, in
 // the optimiser's own evaluation (for checks of a result).

@@ -31,8 +31,8 @@ void showMarkCount(ProgramState& st, Framebuffer& fb) { fb.printText(23, 67, cou
 }  // namespace
 
 bool markCross(ProgramState& st, Platform& io) {
-  static constexpr int kOffsets[12][2] = {{1, 0},  {2, 0},  {3, 0},  {-1, 0}, {-2, 0}, {-3, 0},
-                                          {0, 1},  {0, 2},  {0, 3},  {0, -1}, {0, -2}, {0, -3}};
+  static constexpr int kOffsets[12][2] = {{1, 0}, {2, 0}, {3, 0}, {-1, 0}, {-2, 0}, {-3, 0},
+                                          {0, 1}, {0, 2}, {0, 3}, {0, -1}, {0, -2}, {0, -3}};
   Framebuffer& fb = io.display();
   const double x = st.markX, y = st.markY;
   for (const auto& d : kOffsets) {

@@ -20,11 +20,20 @@ std::optional<double> scaledNumber(std::string_view text) {
   double scale = 1;
   if (!text.empty()) {
     switch (text.back()) {
-      case 'p': scale = 1e-12; break;
-      case 'n': scale = 1e-9; break;
-      case 'u': scale = 1e-6; break;
-      case 'm': scale = 1e-3; break;
-      default: break;
+      case 'p':
+        scale = 1e-12;
+        break;
+      case 'n':
+        scale = 1e-9;
+        break;
+      case 'u':
+        scale = 1e-6;
+        break;
+      case 'm':
+        scale = 1e-3;
+        break;
+      default:
+        break;
     }
     if (scale != 1) text.remove_suffix(1);
   }

@@ -52,7 +52,6 @@ struct LoadPoint {
 // A parallel RC or a series RL that every point lies within `tolerance`
 // (relative to |Z| of the point) of, fitted to the points; nullopt when
 // neither fits or fewer than two points are given.
-std::optional<LoadModel> recogniseLoadModel(const std::vector<LoadPoint>& points,
-                                            double tolerance = 0.01);
+std::optional<LoadModel> recogniseLoadModel(const std::vector<LoadPoint>& points, double tolerance = 0.01);
 
 }  // namespace vtr

@@ -14,9 +14,8 @@ Complex matchLoadAt(const MatchLoad& load, double fMhz) {
   if (load.measured) {
     // Z = R0 (1 + G)/(1 - G): infinite for an open.
     const Complex g = measuredGammaAt(*load.measured, fMhz);
-    const std::complex<double> z =
-        load.measured->referenceOhm * (1.0 + std::complex<double>(g.re, g.im)) /
-        (1.0 - std::complex<double>(g.re, g.im));
+    const std::complex<double> z = load.measured->referenceOhm * (1.0 + std::complex<double>(g.re, g.im)) /
+                                   (1.0 - std::complex<double>(g.re, g.im));
     return Complex{z.real(), z.imag()};
   }
   if (load.table == nullptr) return load.fixedOhm;

@@ -21,16 +21,16 @@ inline constexpr double kMatchedGamma = 1e-6;
 
 struct ListedMatch {
   MatchSolution solution;
-  ChainModel model;                    // the network from the load, as its net file holds it
+  ChainModel model;  // the network from the load, as its net file holds it
   MatchResponse response;
   std::vector<ElementValues> rounded;  // with a series: the rounded chain
   double roundedSwr = 0;               // and its SWR at f0
 };
 
 struct MatchListing {
-  Complex loadAtF0{};     // the load at f0 (ohm)
-  bool loadUsable = false;  // R above 0 and X finite at f0; nothing else is set otherwise
-  bool matched = false;   // the load is Z0 already: no network
+  Complex loadAtF0{};                 // the load at f0 (ohm)
+  bool loadUsable = false;            // R above 0 and X finite at f0; nothing else is set otherwise
+  bool matched = false;               // the load is Z0 already: no network
   std::vector<ListedMatch> networks;  // ranked, best first
 };
 

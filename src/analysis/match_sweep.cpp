@@ -19,8 +19,8 @@ namespace {
 
 // SWR <= 2 is |Gamma| <= 1/3.
 constexpr double kGammaSwr2 = 1.0 / 3.0;
-constexpr double kStepRatio = 1.005;    // outward steps of 0.5 %
-constexpr double kSearchRatio = 10;     // edges looked for within f0/10 .. 10 f0
+constexpr double kStepRatio = 1.005;  // outward steps of 0.5 %
+constexpr double kSearchRatio = 10;   // edges looked for within f0/10 .. 10 f0
 constexpr int kBisections = 40;
 
 double gammaMagAt(const ChainModel& m, double f) {

@@ -18,7 +18,7 @@ struct SweepBand {
 
 // What a network does, found by evaluating it in the program.
 struct MatchResponse {
-  double gammaAtF0 = 0;                    // |Gamma| at f0
+  double gammaAtF0 = 0;  // |Gamma| at f0
   // Nodal Q: the largest |X|/R at the nodes between the elements (the load's
   // own where the network is one element). The midpoint of a quarter-wave
   // section written in two halves is such a node, and the largest Q along

@@ -11,8 +11,8 @@
 // element value is then converted to the unit the element table holds with
 // the program's own constants, so the program's formulas give back the
 // reactance, susceptance or electrical angle that the closed form asked for.
-#include "analysis/match_chain.h"
 #include "analysis/matching_synthesis.h"
+#include "analysis/match_chain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +42,8 @@ constexpr double kNothing = 1e-12;
 constexpr double kIdealMatch = 1e-9;
 
 // Character codes of the line connections "0".."4".
-constexpr double kLineCascade = '0', kOpenSeries = '1', kShortSeries = '2',
-                 kOpenParallel = '3', kShortParallel = '4';
+constexpr double kLineCascade = '0', kOpenSeries = '1', kShortSeries = '2', kOpenParallel = '3',
+                 kShortParallel = '4';
 
 bool allFinite(const ElementValues& e) {
   return isUsable(e.value) && isUsable(e.aux0) && isUsable(e.aux1) && isUsable(e.aux2);
@@ -101,8 +101,7 @@ double halfTurn(double theta) {
 // A line section in cascade. Within 1e-3 of an odd quarter wave it is
 // written as two halves: there the program's lossless tanh divides
 // 1 + cos(2 theta), which is near 0, and loses the digits the match needs.
-void appendCascade(std::vector<ElementValues>& chain, const MatchProblem& p, double zlOhm,
-                   double theta) {
+void appendCascade(std::vector<ElementValues>& chain, const MatchProblem& p, double zlOhm, double theta) {
   if (theta < kNothing) return;  // no line at all
   if (std::abs(std::cos(theta)) < 1e-3) {
     chain.push_back(lineOfAngle(p, zlOhm, theta / 2, kLineCascade));
@@ -325,8 +324,8 @@ std::vector<MatchSolution> stubMatches(const MatchProblem& p) {
         // Parallel open stub and series short stub give j tan(theta).
         const bool tangent = (parallel == open);
         const double stub = stubAngle(cancel, tangent);
-        const double conn = parallel ? (open ? kOpenParallel : kShortParallel)
-                                     : (open ? kOpenSeries : kShortSeries);
+        const double conn =
+            parallel ? (open ? kOpenParallel : kShortParallel) : (open ? kOpenSeries : kShortSeries);
         std::vector<ElementValues> chain;
         appendCascade(chain, p, zl, theta);
         chain.push_back(lineOfAngle(p, zl, stub, conn));
@@ -383,10 +382,14 @@ std::vector<MatchSolution> allMatches(const MatchProblem& p) {
 
 std::string_view matchFamilyName(MatchFamily f) {
   switch (f) {
-    case MatchFamily::LSection: return "L-section";
-    case MatchFamily::SingleElement: return "single element";
-    case MatchFamily::Stub: return "single stub";
-    case MatchFamily::QuarterWave: return "quarter-wave";
+    case MatchFamily::LSection:
+      return "L-section";
+    case MatchFamily::SingleElement:
+      return "single element";
+    case MatchFamily::Stub:
+      return "single stub";
+    case MatchFamily::QuarterWave:
+      return "quarter-wave";
   }
   return "";
 }

@@ -74,7 +74,8 @@ double askTrialCount(ProgramState& st, Platform& io) {
 template <class To, class From>
 void copyColumns0To2(To& to, const From& from, int count) {
   for (int k = 1; k <= count; ++k)
-    for (std::size_t c = 0; c < 3; ++c) to[static_cast<std::size_t>(k)][c] = from[static_cast<std::size_t>(k)][c];
+    for (std::size_t c = 0; c < 3; ++c)
+      to[static_cast<std::size_t>(k)][c] = from[static_cast<std::size_t>(k)][c];
 }
 
 void evaluateWhole(ProgramState& st, Framebuffer& fb) {

@@ -57,7 +57,8 @@ void runChunks(std::size_t n, int threads, const std::function<void(std::size_t,
                                                     std::max<std::size_t>((n + fewest - 1) / fewest, 1));
   // The largest chunk: small enough to balance the workers, large enough
   // that taking one costs nothing against its points.
-  if (largest == 0) largest = std::clamp<std::size_t>(n / (workers * 16) + 1, std::min<std::size_t>(64, fewest), 16384);
+  if (largest == 0)
+    largest = std::clamp<std::size_t>(n / (workers * 16) + 1, std::min<std::size_t>(64, fewest), 16384);
   std::atomic<std::size_t> next{0}, done{0};
   std::atomic<bool> quit{false};
   const std::thread::id caller = std::this_thread::get_id();
@@ -110,8 +111,7 @@ void runChunks(std::size_t n, int threads, const std::function<void(std::size_t,
 
 }  // namespace
 
-void parallelChunks(std::size_t n, int threads,
-                    const std::function<void(std::size_t, std::size_t)>& body,
+void parallelChunks(std::size_t n, int threads, const std::function<void(std::size_t, std::size_t)>& body,
                     const SweepProgress& progress, const StopCheck& stop, std::size_t minChunk) {
   runChunks(n, threads, body, progress, stop, 0, minChunk, false);
 }
@@ -126,9 +126,8 @@ void parallelJobs(std::size_t n, int threads, const std::function<void(std::size
       progress, stop, 1, 1, true);
 }
 
-std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
-                                     int threads, const SweepProgress& progress, const StopCheck& stop,
-                                     BlockMath math) {
+std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz, int threads,
+                                     const SweepProgress& progress, const StopCheck& stop, BlockMath math) {
   std::vector<Complex> gamma(fMhz.size());
   parallelChunks(
       fMhz.size(), threads,
@@ -152,8 +151,8 @@ ResponseRow responseRow(double fMhz, Complex gamma, double z0Ohm) {
   // dB = 20*0.4342944819 * ln|Gamma|, the readout's factor; the return loss
   // is its negative.
   constexpr double kLnToDb = 20 * 0.4342944819;
-  row.returnLossDb = q.gammaMag == 0 ? std::numeric_limits<double>::infinity()
-                                     : -(kLnToDb * std::log(q.gammaMag));
+  row.returnLossDb =
+      q.gammaMag == 0 ? std::numeric_limits<double>::infinity() : -(kLnToDb * std::log(q.gammaMag));
   // On or outside the rim (an open, a short, |Gamma| = 1 + 5e-13 by
   // rounding) nothing is matched: SWR infinite, return loss 0, never the
   // readout's 9.99999E24 stand-in or a negative value.
@@ -164,8 +163,6 @@ ResponseRow responseRow(double fMhz, Complex gamma, double z0Ohm) {
   return row;
 }
 
-bool swrWithin(const ResponseRow& row, double limit) {
-  return row.gammaMag < 1 && row.swr <= limit;
-}
+bool swrWithin(const ResponseRow& row, double limit) { return row.gammaMag < 1 && row.swr <= limit; }
 
 }  // namespace vtr

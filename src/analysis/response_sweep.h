@@ -47,8 +47,7 @@ using SweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 // chunks to take a few milliseconds and checks `stop` before each. Throws
 // Stopped (after the workers have ended) when it was requested.
 inline constexpr std::size_t kMinChunk = 4096;
-void parallelChunks(std::size_t n, int threads,
-                    const std::function<void(std::size_t, std::size_t)>& body,
+void parallelChunks(std::size_t n, int threads, const std::function<void(std::size_t, std::size_t)>& body,
                     const SweepProgress& progress = {}, const StopCheck& stop = kNeverStop,
                     std::size_t minChunk = kMinChunk);
 
@@ -60,9 +59,9 @@ void parallelJobs(std::size_t n, int threads, const std::function<void(std::size
 
 // The input Gamma of the model at every frequency (exact, or the fast
 // evaluation's values: chainInputGammas; Stopped on request).
-std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz,
-                                     int threads, const SweepProgress& progress = {},
-                                     const StopCheck& stop = kNeverStop, BlockMath math = BlockMath::Exact);
+std::vector<Complex> sweepInputGamma(const ChainModel& m, const std::vector<double>& fMhz, int threads,
+                                     const SweepProgress& progress = {}, const StopCheck& stop = kNeverStop,
+                                     BlockMath math = BlockMath::Exact);
 
 // One row of a response table, from the program's readout formulas.
 struct ResponseRow {

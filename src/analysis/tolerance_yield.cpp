@@ -10,10 +10,10 @@
 
 namespace vtr {
 
-YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
-                           std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
-                           int threads, std::uint64_t& rngState, const SweepProgress& progress,
-                           std::size_t cloudLimit, const StopCheck& stop) {
+YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol, std::size_t copies,
+                           const std::vector<double>& fMhz, double swrLimit, int threads,
+                           std::uint64_t& rngState, const SweepProgress& progress, std::size_t cloudLimit,
+                           const StopCheck& stop) {
   // 1. The copies' element values, drawn in F10's order.
   using Elements = std::array<ElementValues, kChainRows>;
   std::vector<Elements> drawn(copies, nominal.elements);
@@ -67,7 +67,8 @@ YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
       if (!(swr[j * copies + c] <= swrLimit)) passes[c] = 0;
   y.passing = static_cast<std::size_t>(std::count(passes.begin(), passes.end(), 1));
   // A check of `stop` every 2^16 values or so.
-  const std::size_t checkEvery = std::max<std::size_t>(1, (std::size_t{1} << 16) / std::max<std::size_t>(copies, 1));
+  const std::size_t checkEvery =
+      std::max<std::size_t>(1, (std::size_t{1} << 16) / std::max<std::size_t>(copies, 1));
   for (std::size_t j = 0; j < nf && copies > 0; ++j) {
     if (j % checkEvery == 0) stop.throwIfRequested();
     const auto first = rl.begin() + static_cast<std::ptrdiff_t>(j * copies);

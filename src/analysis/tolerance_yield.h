@@ -33,10 +33,9 @@ struct YieldResult {
 // drawElementCopy from `rngState`, element by element and one copy after
 // the other as F10's trials are, then evaluates them over fMhz on `threads`
 // workers; throws Stopped when `stop` asks for it.
-YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol,
-                           std::size_t copies, const std::vector<double>& fMhz, double swrLimit,
-                           int threads, std::uint64_t& rngState,
-                           const SweepProgress& progress = {}, std::size_t cloudLimit = 0,
-                           const StopCheck& stop = kNeverStop);
+YieldResult toleranceYield(const ChainModel& nominal, const Tolerances& tol, std::size_t copies,
+                           const std::vector<double>& fMhz, double swrLimit, int threads,
+                           std::uint64_t& rngState, const SweepProgress& progress = {},
+                           std::size_t cloudLimit = 0, const StopCheck& stop = kNeverStop);
 
 }  // namespace vtr

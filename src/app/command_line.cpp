@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -41,12 +42,22 @@ void CommandLine::flag(const std::string& names, bool& out) { app_.add_flag(name
 void CommandLine::arguments(std::vector<std::string>& out) { arguments_ = &out; }
 
 int CommandLine::bad(const std::string& problem) const {
-  std::fprintf(stderr, "%s: %s (see %s --help)\n", program_.c_str(), problem.c_str(), program_.c_str());
+  return plain(problem + " (see " + program_ + " --help)");
+}
+
+void CommandLine::plainProblems(std::string after) { plainAfter_ = std::move(after); }
+
+int CommandLine::plain(const std::string& problem) const {
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem.c_str());
   return 2;
 }
 
 std::optional<int> CommandLine::parse(int argc, char** argv) {
   app_.add_option("arguments", unnamed_);
+  const auto missing = [this](const Valued& v) { return plainAfter_ ? plain(v.needs) : bad(v.needs); };
+  const auto stray = [this](const std::string& problem) {
+    return plainAfter_ ? plain(problem + *plainAfter_) : bad(problem);
+  };
   // "--name=" gives CLI11 no value and lets it take the next argument: it
   // is an option without its value.
   for (int i = 1; i < argc; ++i) {
@@ -54,7 +65,7 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
     if (a == "--") break;
     for (const auto& v : valued_) {
       for (const std::string& name : CLI::detail::split(v->names, ',')) {
-        if (name.size() > 2 && a == name + "=") return bad(v->needs);
+        if (name.size() > 2 && a == name + "=") return missing(*v);
       }
     }
   }
@@ -72,18 +83,18 @@ std::optional<int> CommandLine::parse(int argc, char** argv) {
     return 0;
   }
   for (const std::string& extra : app_.remaining()) {
-    if (extra.size() > 1 && extra[0] == '-') return bad("unknown option " + extra);
-    return bad("unexpected argument " + extra);
+    if (extra.size() > 1 && extra[0] == '-') return stray("unknown option " + extra);
+    return stray("unexpected argument " + extra);
   }
   for (const auto& v : valued_) {
     for (const std::string& given : v->given) {
-      if (given.empty()) return bad(v->needs);
+      if (given.empty()) return missing(*v);
     }
     if (v->given.empty()) continue;
     if (v->one) *v->one = v->given.back();
     if (v->many) *v->many = v->given;
   }
-  if (!unnamed_.empty() && !arguments_) return bad("unexpected argument " + unnamed_.front());
+  if (!unnamed_.empty() && !arguments_) return stray("unexpected argument " + unnamed_.front());
   if (arguments_) *arguments_ = unnamed_;
   return std::nullopt;
 }

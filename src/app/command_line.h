@@ -2,7 +2,8 @@
 // "--name value" and "--name=value", -h/--help and --version, "-" as an
 // argument (standard input or output where a program takes it), options in
 // any order. Each program keeps its own help text and its own words for a
-// bad command line: "PROGRAM: problem (see PROGRAM --help)", exit 2. A value
+// bad command line: "PROGRAM: problem (see PROGRAM --help)", exit 2 (the
+// tools' words as before, plainProblems). A value
 // option given twice takes the last value, as an option given again on a
 // longer command line means.
 #pragma once
@@ -23,6 +24,8 @@ class CommandLine {
   // An option with one value; `needs` is the problem when it is given
   // without one ("--dir needs a directory").
   void value(const std::string& names, std::string& out, const std::string& needs);
+  // The same for one name, its problem "NAME needs a value".
+  void value(const std::string& name, std::string& out) { value(name, out, name + " needs a value"); }
   // The same, repeatable: every value in order.
   void values(const std::string& names, std::vector<std::string>& out, const std::string& needs);
   // An option without a value.
@@ -38,6 +41,12 @@ class CommandLine {
   // Prints "PROGRAM: problem (see PROGRAM --help)"; returns 2.
   int bad(const std::string& problem) const;
 
+  // For a program whose other problems read "PROGRAM: problem" alone (the
+  // tools): a missing value is told without the hint, and an unknown
+  // option or unexpected argument X as "unknown option X" or "unexpected
+  // argument X" followed by `after` (" (see vtr-eval --help)").
+  void plainProblems(std::string after);
+
  private:
   struct Valued {
     std::string names;
@@ -49,7 +58,10 @@ class CommandLine {
   void addValued(const std::string& names, const std::string& needs, std::string* one,
                  std::vector<std::string>* many);
 
+  int plain(const std::string& problem) const;
+
   std::string program_, usage_;
+  std::optional<std::string> plainAfter_;
   CLI::App app_;
   std::vector<std::unique_ptr<Valued>> valued_;
   std::vector<std::string>* arguments_ = nullptr;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/config_file.h"
@@ -23,15 +25,25 @@ int badInput(const char* program, const std::string& problem) {
 
 std::string outputNamesProblem(const std::vector<std::string>& inputs,
                                const std::vector<std::string>& outputs) {
+  bool toStandardOutput = false;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const std::string& out = outputs[i];
+    if (out == kStandardStream) {
+      // Two outputs through one stream would run into each other.
+      if (toStandardOutput) return std::string("-: ") + kStandardOutputName + " takes one output at a time";
+      toStandardOutput = true;
+      continue;
+    }
     const OutputTarget target = outputTarget(out);
     if (target.kind == OutputTarget::Kind::Refused) return out + ": " + target.problem;
     // A device or FIFO is written into, never replaced: two outputs into
     // /dev/null lose nothing.
     if (target.kind == OutputTarget::Kind::Stream) continue;
     for (const std::string& in : inputs) {
-      if (sameFile(out, in)) return out + ": is an input of this run (" + in + ")";
+      // Standard input as the file it may be redirected from.
+      if (in == kStandardStream && sameFile(out, "/dev/stdin"))
+        return out + ": is an input of this run (" + kStandardInputName + ")";
+      if (in != kStandardStream && sameFile(out, in)) return out + ": is an input of this run (" + in + ")";
     }
     for (std::size_t k = 0; k < i; ++k) {
       if (sameFile(out, outputs[k])) return out + ": is written already as " + outputs[k];
@@ -53,34 +65,51 @@ void startConstants(ProgramState& st) { st.netSignature = kNetSignature; }
 
 }  // namespace
 
+namespace {
+
+// The problem of a net file read (empty: none), in the words of the tools,
+// the file named `name`; as after ctrl-R, the reading point is then the
+// start point.
+std::string netFileReadProblem(NetFileRead read, const NetFileProblem& strict, const std::string& name,
+                               bool noRegularFile, ProgramState& st, bool* fileProblem) {
+  switch (read) {
+    case NetFileRead::Read:
+      break;
+    case NetFileRead::NotOpened:
+      return fileProblemText(fileProblem, name + (noRegularFile ? ": not a net file (not a regular file)"
+                                                                : ": cannot open the net file"));
+    case NetFileRead::ReadError:
+      return fileProblemText(fileProblem, name + ": cannot read the net file");
+    case NetFileRead::NotNetFile:
+      return name + ": not a net file of the workbench";
+  }
+  // The strict read refuses an element count outside 0..8 with its line.
+  if (strict.line > 0) return name + ":" + std::to_string(strict.line) + ": " + strict.why;
+  st.gammaRe = st.nodeGamma[0][0];
+  st.gammaIm = st.nodeGamma[0][1];
+  return "";
+}
+
+}  // namespace
+
 std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
-                               bool* fileProblem) {
+                               bool* fileProblem, const StopCheck& stop) {
   startConstants(st);
   readConfigFile(st, (std::filesystem::path(dir) / "vtr.cfg").string());
-  return readNetFileForTool(path, st, fileProblem);
+  if (path != kStandardStream) return readNetFileForTool(path, st, fileProblem);
+  if (fileProblem) *fileProblem = false;
+  NetFileProblem strict;
+  const NetFileRead read = readNetFileFromStream(STDIN_FILENO, st, &strict, stop);
+  return netFileReadProblem(read, strict, kStandardInputName, false, st, fileProblem);
 }
 
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem) {
   if (fileProblem) *fileProblem = false;
   startConstants(st);
   NetFileProblem strict;
-  switch (readNetFile(path, st, &strict)) {
-    case NetFileRead::Read:
-      break;
-    case NetFileRead::NotOpened:
-      return fileProblemText(fileProblem, path + (namesNoRegularFile(path) ? ": not a net file (not a regular file)"
-                                                                           : ": cannot open the net file"));
-    case NetFileRead::ReadError:
-      return fileProblemText(fileProblem, path + ": cannot read the net file");
-    case NetFileRead::NotNetFile:
-      return path + ": not a net file of the workbench";
-  }
-  // The strict read refuses an element count outside 0..8 with its line.
-  if (strict.line > 0) return path + ":" + std::to_string(strict.line) + ": " + strict.why;
-  // As after ctrl-R: the reading point is the start point.
-  st.gammaRe = st.nodeGamma[0][0];
-  st.gammaIm = st.nodeGamma[0][1];
-  return "";
+  const NetFileRead read = readNetFile(path, st, &strict);
+  return netFileReadProblem(read, strict, path, read == NetFileRead::NotOpened && namesNoRegularFile(path),
+                            st, fileProblem);
 }
 
 namespace {
@@ -105,7 +134,8 @@ std::string unformedLoadProblem(const MatchLoad& load, double z0Ohm, double f0Mh
 
 std::string unformedLoadProblem(const BroadbandOptions& o) {
   if (!o.load.table) return "";
-  return unformedLoadProblem(MatchLoad{{}, o.load.table, o.load.tableRows, nullptr}, o.z0Ohm, o.f0Mhz.value_or(o.f1Mhz));
+  return unformedLoadProblem(MatchLoad{{}, o.load.table, o.load.tableRows, nullptr}, o.z0Ohm,
+                             o.f0Mhz.value_or(o.f1Mhz));
 }
 
 std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::string& name) {
@@ -115,7 +145,8 @@ std::vector<std::string> touchstoneNotes(const TouchstoneData& data, const std::
                     (data.clampedPoints == 1 ? "" : "s") + " with 1 < |S| <= 1.05 taken at |S| = 1");
   }
   if (data.referenceFromComment && data.referencePerPoint) {
-    notes.push_back(name + ": data not renormalized, each point read at its own port impedance from the comments (" +
+    notes.push_back(name +
+                    ": data not renormalized, each point read at its own port impedance from the comments (" +
                     g6(data.commentLowOhm) + " .. " + g6(data.commentHighOhm) + " ohm real part)");
   } else if (data.referenceFromComment) {
     notes.push_back(name + ": data not renormalized, read at the port impedance of its comment, " +
@@ -147,13 +178,16 @@ AskedFrequencies askedFrequencies(const MeasuredLoad& load, std::optional<double
   return a;
 }
 
-std::string outsideDataText(const MeasuredLoad& load, const std::string& name, const AskedFrequencies& asked) {
+std::string outsideDataText(const MeasuredLoad& load, const std::string& name,
+                            const AskedFrequencies& asked) {
   const DataReach reach = asked.reach;
   const double lowMhz = asked.lowMhz, highMhz = asked.highMhz;
   if (reach == DataReach::Inside) return "";
-  const std::string cover = name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) + " MHz";
+  const std::string cover =
+      name + ": the data cover " + g6(load.lowMhz()) + " .. " + g6(load.highMhz()) + " MHz";
   if (reach == DataReach::Partly) return cover + "; outside, the end point is held";
-  const std::string those = lowMhz == highMhz ? g6(lowMhz) + " MHz lies" : g6(lowMhz) + " .. " + g6(highMhz) + " MHz lie";
+  const std::string those =
+      lowMhz == highMhz ? g6(lowMhz) + " MHz lies" : g6(lowMhz) + " .. " + g6(highMhz) + " MHz lie";
   std::string text = cover + "; " + those + " wholly outside them";
   // A band given in Hz, as scikit-rf counts frequencies.
   if (load.reachOfBand(lowMhz * 1E-6, highMhz * 1E-6) != DataReach::Outside)
@@ -166,14 +200,16 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   if (fileProblem) *fileProblem = false;
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (namesNoRegularFile(path)) return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
+  if (namesNoRegularFile(path))
+    return fileProblemText(fileProblem, path + ": not a load file (not a regular file)");
   if (ext == ".inp") {
     LoadFileItem bad;
     const LoadFileRead read = readLoadFile(path, load.table, load.rows, &bad);
-    if (read == LoadFileRead::NotOpened) return fileProblemText(fileProblem, path + ": cannot open the load file");
+    if (read == LoadFileRead::NotOpened)
+      return fileProblemText(fileProblem, path + ": cannot open the load file");
     if (read == LoadFileRead::NotNumber)
-      return path + ":" + std::to_string(bad.line) + ": " + (bad.text.empty() ? "an empty item" : "\"" + bad.text + "\"") +
-             " is " + loadFileProblem(read);
+      return path + ":" + std::to_string(bad.line) + ": " +
+             (bad.text.empty() ? "an empty item" : "\"" + bad.text + "\"") + " is " + loadFileProblem(read);
     if (read != LoadFileRead::Read) return path + ": " + loadFileProblem(read);
     if (port != 1) return path + ": --port " + std::to_string(port) + " needs a 2-port Touchstone file";
     return "";
@@ -182,7 +218,8 @@ std::string readLoadFileForTool(const std::string& path, int port, ToolLoad& loa
   bool found = false;
   TouchstoneData data = readTouchstoneFile(path, found, port, stop);
   if (!found) return fileProblemText(fileProblem, path + ": cannot open the load file");
-  if (!data.ok()) return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
+  if (!data.ok())
+    return path + (data.errorLine > 0 ? ":" + std::to_string(data.errorLine) : "") + ": " + data.error;
   load.notes = touchstoneNotes(data, path);
   load.measured = std::make_shared<const MeasuredLoad>(std::move(data.load));
   return "";

@@ -25,13 +25,21 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitNotWritten = 1;  // an output, or no result (vtr-match)
 inline constexpr int kExitBadInput = 2;
 
+// "-" as a file name of a tool: standard input for the net file, standard
+// output for an output; the name messages give each.
+inline constexpr const char* kStandardStream = "-";
+inline constexpr const char* kStandardInputName = "standard input";
+inline constexpr const char* kStandardOutputName = "standard output";
+
 // One line "PROGRAM: problem" on standard error; returns kExitBadInput.
 int badInput(const char* program, const std::string& problem);
 
 // The names a run writes, checked before anything is written: each must be
 // something the file writer can write (no directory, no socket), and none
 // may lead to an input or to another output (also through links, where the
-// later one would keep only its own content). Empty, or the problem.
+// later one would keep only its own content). Empty, or the problem. "-"
+// is standard input among the inputs, standard output among the outputs,
+// where only one may go.
 std::string outputNamesProblem(const std::vector<std::string>& inputs,
                                const std::vector<std::string>& outputs);
 
@@ -40,10 +48,12 @@ std::string outputNamesProblem(const std::vector<std::string>& inputs,
 // at `path` read by the workbench's own reader. Empty, or the problem;
 // `fileProblem`, when given, tells a file that cannot be opened or read
 // from one that is no net file (the Python module raises OSError for one,
-// ValueError for the other).
+// ValueError for the other). `path` "-" reads standard input, up to the
+// net file reader's limit, and messages name it "standard input"; `stop`
+// is checked while it sends nothing (Stopped).
 std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
-                               bool* fileProblem = nullptr);
-// The same without a configuration file.
+                               bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
+// The same without a configuration file, by name only ("-" is a file).
 std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem = nullptr);
 
 // A tool's load file by name: a row table (.inp, every item a finite

@@ -48,7 +48,8 @@ std::filesystem::path userDataDirectory(const std::string& xdgDataHome, const st
 // Whether `dir` is the user's data directory (the same directory, also
 // through links): its vtr.cfg is the user's own, so a printer destination
 // in it is used without asking.
-bool isUserDataDirectory(const std::filesystem::path& dir, const std::string& xdgDataHome, const std::string& home);
+bool isUserDataDirectory(const std::filesystem::path& dir, const std::string& xdgDataHome,
+                         const std::string& home);
 
 // The first of `candidates` that holds one of the default files; empty when
 // none does.

@@ -12,13 +12,16 @@ namespace vtr {
 
 namespace {
 
-[[noreturn]] void refused(const std::string& message) { throw ScriptError(ScriptError::Kind::BadValue, message); }
+[[noreturn]] void refused(const std::string& message) {
+  throw ScriptError(ScriptError::Kind::BadValue, message);
+}
 
 void checkBand(const std::vector<double>& fMhz, double swrLimit) {
   checkFrequencies(fMhz.data(), fMhz.size());
   for (std::size_t i = 1; i < fMhz.size(); ++i)
     if (!(fMhz[i] > fMhz[i - 1])) refused("the frequencies of a plot must rise");
-  if (!(swrLimit >= 1) || !std::isfinite(swrLimit)) refused("the SWR limit must be a finite number of at least 1");
+  if (!(swrLimit >= 1) || !std::isfinite(swrLimit))
+    refused("the SWR limit must be a finite number of at least 1");
 }
 
 std::vector<Complex> inputGammas(const ScriptDesign& d, const std::vector<double>& fMhz) {

@@ -46,17 +46,38 @@ void toggleQGrid(ProgramState& st, Platform& io) {
 void runFunctionKeyCommand(ProgramState& st, Platform& io, int n) {
   Framebuffer& fb = io.display();
   switch (n) {
-    case 1: toggleGridLayer(st, fb, 0); break;
-    case 2: toggleGridLayer(st, fb, 1); break;
-    case 3: toggleGridLayer(st, fb, 2); break;
-    case 4: toggleQGrid(st, io); break;
-    case 5: enterF0(st, io); break;
-    case 6: selectNextElement(st, fb); break;
-    case 7: cycleTuneStep(st, io); break;
-    case 8: editElement(st, io); break;
-    case 9: setStartAtCursor(st, io); break;
-    case 10: runMonteCarlo(st, io); break;
-    default: break;
+    case 1:
+      toggleGridLayer(st, fb, 0);
+      break;
+    case 2:
+      toggleGridLayer(st, fb, 1);
+      break;
+    case 3:
+      toggleGridLayer(st, fb, 2);
+      break;
+    case 4:
+      toggleQGrid(st, io);
+      break;
+    case 5:
+      enterF0(st, io);
+      break;
+    case 6:
+      selectNextElement(st, fb);
+      break;
+    case 7:
+      cycleTuneStep(st, io);
+      break;
+    case 8:
+      editElement(st, io);
+      break;
+    case 9:
+      setStartAtCursor(st, io);
+      break;
+    case 10:
+      runMonteCarlo(st, io);
+      break;
+    default:
+      break;
   }
 }
 

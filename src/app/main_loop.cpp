@@ -43,7 +43,6 @@ void moveCursorByMouse(ProgramState& st, Platform& io) {
   if (dy > 0) steps(dy, cursorUp);
 }
 
-
 namespace {
 
 constexpr int kKeyUp = 72, kKeyDown = 80, kKeyRight = 77, kKeyLeft = 75;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "analysis/design_state.h"
 #include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
+#include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/net_file_numbers.h"
 #include "app/progress_bar.h"
@@ -55,6 +57,7 @@ const char* const kOptimiseUsage =
     "                       --force replaces files there\n"
     "  --threads N          worker threads (default 0: all cores)\n"
     "  --json               print JSON instead of the table\n"
+    "  -q, --quiet          no notes, no bar; --progress: the bar off a terminal too\n"
     "Exit status: 0 done, 1 a file not written, 2 bad input, 130 interrupted.\n";
 
 namespace {
@@ -72,28 +75,47 @@ struct Cli {
   int port = 1;
   bool json = false;
   bool force = false;
+  bool quiet = false, progress = false;
   bool bandGiven = false, z0Given = false;
 };
 
-// 0, or the exit code (-1: help shown).
+// 0, or the exit code (-1: help or version shown).
 int parse(int argc, char** argv, Cli& c) {
-  static constexpr std::string_view kFlags[] = {"--optimise", "--json", "--force"};
-  static constexpr std::string_view kValued[] = {
-      "--z0",    "--band",      "--f0",     "--load",    "--load-file", "--load-model",
-      "--dir",   "--first",     "--max-elements", "--topology", "--q-l", "--q-c",
-      "--e-series", "--tol",   "--copies", "--swr-limit", "--rank",    "--threads", "--port"};
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") return -1;
-    if (std::find(std::begin(kFlags), std::end(kFlags), a) != std::end(kFlags)) {
-      if (a == "--json") c.json = true;
-      if (a == "--force") c.force = true;
-      continue;
-    }
-    if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued))
-      return bad("unknown option " + a + " with --optimise (see vtr-match --help)");
-    if (i + 1 >= argc) return bad(a + " needs a value");
-    const std::string v = argv[++i];
+  std::string z0, band, f0, load, dir, first, maxParts, topology, qL, qC, series, tol, copies, swrLimit, rank,
+      threads, port;
+  bool optimise = false;
+  CommandLine cl("vtr-match", kOptimiseUsage);
+  cl.plainProblems(" with --optimise (see vtr-match --help)");
+  // The valued options, in the order in which their values are checked.
+  const std::pair<const char*, std::string*> given[] = {{"--z0", &z0},
+                                                        {"--band", &band},
+                                                        {"--f0", &f0},
+                                                        {"--load", &load},
+                                                        {"--port", &port},
+                                                        {"--load-model", &c.loadModel},
+                                                        {"--dir", &dir},
+                                                        {"--first", &first},
+                                                        {"--max-elements", &maxParts},
+                                                        {"--topology", &topology},
+                                                        {"--q-l", &qL},
+                                                        {"--q-c", &qC},
+                                                        {"--e-series", &series},
+                                                        {"--tol", &tol},
+                                                        {"--copies", &copies},
+                                                        {"--swr-limit", &swrLimit},
+                                                        {"--rank", &rank},
+                                                        {"--threads", &threads}};
+  for (const auto& [name, text] : given) cl.value(name, *text);
+  cl.value("--load-file", c.loadFile);
+  cl.flag("--optimise", optimise);
+  cl.flag("--json", c.json);
+  cl.flag("--force", c.force);
+  cl.flag("-q,--quiet", c.quiet);
+  cl.flag("--progress", c.progress);
+  if (const std::optional<int> done = cl.parse(argc, argv)) return *done == 0 ? -1 : *done;
+  for (const auto& [name, text] : given) {
+    if (text->empty()) continue;
+    const std::string a = name, v = *text;
     const auto wants = [&](const std::string& what) { return bad(a + " wants " + what + ": " + v); };
     const auto n = wholeNumber(v);
     const auto pair = argumentPair(v);
@@ -102,7 +124,8 @@ int parse(int argc, char** argv, Cli& c) {
       c.o.z0Ohm = *n;
       c.z0Given = true;
     } else if (a == "--band") {
-      if (!pair || !(pair->first > 0) || !(pair->first < pair->second)) return wants("F1,F2 with 0 < F1 < F2");
+      if (!pair || !(pair->first > 0) || !(pair->first < pair->second))
+        return wants("F1,F2 with 0 < F1 < F2");
       c.o.f1Mhz = pair->first;
       c.o.f2Mhz = pair->second;
       c.bandGiven = true;
@@ -112,8 +135,6 @@ int parse(int argc, char** argv, Cli& c) {
     } else if (a == "--load") {
       if (!pair || !(pair->first > 0)) return wants("R,X with R above 0");
       c.load = Complex{pair->first, pair->second};
-    } else if (a == "--load-file") {
-      c.loadFile = v;
     } else if (a == "--port") {
       if (v != "1" && v != "2") return wants("1 or 2");
       c.port = v == "1" ? 1 : 2;
@@ -125,7 +146,8 @@ int parse(int argc, char** argv, Cli& c) {
     } else if (a == "--dir") {
       c.dir = v;
     } else if (a == "--first") {
-      if (!n || *n < 1 || *n > kLastNetFileNumber || *n != std::floor(*n)) return wants("a whole number 1..999999");
+      if (!n || *n < 1 || *n > kLastNetFileNumber || *n != std::floor(*n))
+        return wants("a whole number 1..999999");
       c.first = static_cast<int>(*n);
     } else if (a == "--max-elements") {
       if (!n || *n < 1 || *n > 8 || *n != std::floor(*n)) return wants("a whole number 1..8");
@@ -215,9 +237,7 @@ std::string bandText(const BroadbandNetwork& n, double limit) {
          num(n.bandHighMhz) + " MHz";
 }
 
-std::string gammaText(Complex g) {
-  return num(g.re) + (g.im < 0 ? " - j" : " + j") + num(std::abs(g.im));
-}
+std::string gammaText(Complex g) { return num(g.re) + (g.im < 0 ? " - j" : " + j") + num(std::abs(g.im)); }
 
 void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& numbers) {
   const BroadbandOptions& o = c.o;
@@ -236,7 +256,8 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
                 what.c_str(), o.load.model ? "" : ", recognised in the file", num(*r.bodeFanoGamma).c_str(),
                 num(swrOf(*r.bodeFanoGamma)).c_str());
   }
-  if (!r.startFollowsLoad) std::printf("the net files hold the load at f0 only (no start form holds L and C)\n");
+  if (!r.startFollowsLoad)
+    std::printf("the net files hold the load at f0 only (no start form holds L and C)\n");
   if (r.matched) {
     std::printf("the load is already matched over the band: no network needed\n");
     return;
@@ -249,8 +270,9 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
     const std::string file = numbers.empty() ? "" : netFileName(numbers[static_cast<std::size_t>(rank)]);
     std::printf("\n%2d  %-10s %-24s worst SWR %s", ++rank, file.c_str(), topologyText(n.topology).c_str(),
                 num(n.worstSwr).c_str());
-    if (n.bodeFanoGamma) std::printf(" (|Gamma| %s, bound %s)", num((n.worstSwr - 1) / (n.worstSwr + 1)).c_str(),
-                                     num(*n.bodeFanoGamma).c_str());
+    if (n.bodeFanoGamma)
+      std::printf(" (|Gamma| %s, bound %s)", num((n.worstSwr - 1) / (n.worstSwr + 1)).c_str(),
+                  num(*n.bodeFanoGamma).c_str());
     std::printf("\n");
     if (n.seriesWorstSwr) {
       std::printf("    %s values: worst SWR %s\n", std::string(eSeriesName(*o.series)).c_str(),
@@ -261,8 +283,8 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
     std::printf("\n");
     for (std::size_t k = 0; k < n.topology.size(); ++k) {
       const LadderPart& p = n.topology[k];
-      std::string line = "    " + std::to_string(k + 1) + "  " + partText(p) + "  " + num(n.values[k]) + " " +
-                         unitText(p);
+      std::string line =
+          "    " + std::to_string(k + 1) + "  " + partText(p) + "  " + num(n.values[k]) + " " + unitText(p);
       if (!n.seriesValues.empty()) {
         line += "  " + std::string(eSeriesName(*o.series)) + " " + num(n.seriesValues[k]) + " " + unitText(p);
       }
@@ -311,12 +333,9 @@ void printJson(const Cli& c, const BroadbandResult& r, const std::vector<int>& n
     json parts = json::array();
     for (std::size_t k = 0; k < n.topology.size(); ++k) {
       const LadderPart& p = n.topology[k];
-      json e = {{"kind", kindLetter(p)},
-                {"connection", p.connection == kConnSeries ? "S" : "P"},
-                {"value", n.values[k]},
-                {"unit", unitText(p)},
-                {"loss_ohm", n.lossOhm[k]},
-                {"normalised_at_f0", n.normalisedAtF0[k]}};
+      json e = {{"kind", kindLetter(p)},    {"connection", p.connection == kConnSeries ? "S" : "P"},
+                {"value", n.values[k]},     {"unit", unitText(p)},
+                {"loss_ohm", n.lossOhm[k]}, {"normalised_at_f0", n.normalisedAtF0[k]}};
       if (!n.seriesValues.empty()) {
         e["e_series_value"] = n.seriesValues[k];
         e["e_series_loss_ohm"] = n.seriesLossOhm[k];
@@ -370,7 +389,8 @@ bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std
     std::string error;
     // With fresh numbers a number taken since they were chosen is passed over.
     if (i > 0 && !c.first) numbers[i] = numbers[i - 1] + 1;
-    const std::string path = writeNumberedNetFile(*c.dir, numbers[i], !c.first, c.force, formatNetFile(*st), error);
+    const std::string path =
+        writeNumberedNetFile(*c.dir, numbers[i], !c.first, c.force, formatNetFile(*st), error);
     if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[i].c_str(), error.c_str());
       return false;
@@ -388,7 +408,8 @@ int run(Cli& c, std::vector<std::string>& written, const StopCheck& stop) {
   if (!c.loadFile.empty()) {
     const std::string problem = readLoadFileForTool(c.loadFile, c.port, *file, nullptr, stop);
     if (!problem.empty()) return bad(problem);
-    for (const std::string& note : file->notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+    for (const std::string& note : file->notes)
+      if (!c.quiet) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file->measured) {
       c.o.load.measured = file->measured;
     } else {
@@ -397,13 +418,14 @@ int run(Cli& c, std::vector<std::string>& written, const StopCheck& stop) {
     }
   }
   if (const std::string problem = broadbandOptionsProblem(c.o); !problem.empty()) return bad(problem);
-  if (const std::string problem = unformedLoadProblem(c.o); !problem.empty()) return bad(c.loadFile + ": " + problem);
+  if (const std::string problem = unformedLoadProblem(c.o); !problem.empty())
+    return bad(c.loadFile + ": " + problem);
   if (c.o.load.measured) {
     const AskedFrequencies asked =
         askedFrequencies(*c.o.load.measured, c.o.f0Mhz, std::pair{c.o.f1Mhz, c.o.f2Mhz});
     const std::string note = outsideDataText(*c.o.load.measured, c.loadFile, asked);
     if (asked.reach == DataReach::Outside) return bad(note);
-    if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+    if (!note.empty() && !c.quiet) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
   }
 
   c.o.stop = &stop;
@@ -428,7 +450,8 @@ int run(Cli& c, std::vector<std::string>& written, const StopCheck& stop) {
     printJson(c, r, numbers);
   } else {
     printTable(c, r, numbers);
-    if (!c.dir && !r.matched) std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
+    if (!c.dir && !r.matched && !c.quiet)
+      std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
   }
   return kExitDone;
 }
@@ -438,13 +461,12 @@ int run(Cli& c, std::vector<std::string>& written, const StopCheck& stop) {
 int runMatchOptimise(int argc, char** argv) {
   Cli c;
   const int parsed = parse(argc, argv, c);
-  if (parsed == -1) {
-    std::fputs(kOptimiseUsage, stdout);
-    return stdoutWritten("vtr-match", kExitDone);
-  }
+  if (parsed == -1) return stdoutWritten("vtr-match", kExitDone);
   if (parsed != 0) return parsed;
+  ProgressBar::choose(c.quiet, c.progress);
   std::vector<std::string> written;
-  const int code = runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(c, written, stop); });
+  const int code =
+      runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(c, written, stop); });
   // A run that fails after writing (the listing not taken) keeps no file.
   if (code != kExitDone && code != kExitInterrupted) {
     for (const std::string& path : written) std::remove(path.c_str());

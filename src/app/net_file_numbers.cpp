@@ -26,13 +26,14 @@ std::optional<int> firstFreeNetFiles(const std::string& dir, int count) {
   return std::nullopt;
 }
 
-std::string writeNumberedNetFile(const std::string& dir, int& n, bool fresh, bool replace, std::string_view text,
-                                 std::string& error) {
+std::string writeNumberedNetFile(const std::string& dir, int& n, bool fresh, bool replace,
+                                 std::string_view text, std::string& error) {
   const auto pathOf = [&](int number) { return (fs::path(dir) / netFileName(number)).string(); };
   if (!fresh) {
     const std::string path = pathOf(n);
-    return writeFileAtomically(path, text, error, replace ? Overwrite::Allowed : Overwrite::Never) ? path
-                                                                                                 : std::string();
+    return writeFileAtomically(path, text, error, replace ? Overwrite::Allowed : Overwrite::Never)
+               ? path
+               : std::string();
   }
   // A number someone took since the numbers were chosen is passed over.
   int tried = n - 1;

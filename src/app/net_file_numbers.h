@@ -21,7 +21,7 @@ std::optional<int> firstFreeNetFiles(const std::string& dir, int count);
 // becomes that number); else under `n` itself, where an existing file is
 // replaced only with `replace`. The path written, or an empty string with
 // a reason in `error`.
-std::string writeNumberedNetFile(const std::string& dir, int& n, bool fresh, bool replace, std::string_view text,
-                                 std::string& error);
+std::string writeNumberedNetFile(const std::string& dir, int& n, bool fresh, bool replace,
+                                 std::string_view text, std::string& error);
 
 }  // namespace vtr

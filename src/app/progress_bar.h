@@ -2,6 +2,9 @@
 // the run has taken more than a second.
 #pragma once
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -17,6 +20,13 @@ inline const std::chrono::steady_clock::time_point kProgramStarted = std::chrono
 class ProgressBar {
  public:
   explicit ProgressBar(std::string what) : what_(std::move(what)) {}
+  // Whether bars are drawn at all, chosen once from the command line:
+  // `forced` (--progress) draws them, `quiet` (-q) leaves them out, else
+  // they are drawn only on a terminal, never into a log that standard
+  // error is redirected to.
+  static void choose(bool quiet, bool forced) {
+    drawn_.store(forced || (!quiet && ::isatty(STDERR_FILENO) == 1));
+  }
   ~ProgressBar() { endLine(); }
   // Ends the bar's line, so that a message can follow on a line of its own.
   void endLine() {
@@ -24,6 +34,7 @@ class ProgressBar {
     shown_ = false;
   }
   void operator()(std::size_t done, std::size_t total) {
+    if (!drawn_.load(std::memory_order_relaxed)) return;
     if (!shown_ && Clock::now() - kProgramStarted < std::chrono::seconds(1)) return;
     shown_ = true;
     constexpr int kWidth = 40;
@@ -37,6 +48,7 @@ class ProgressBar {
 
  private:
   using Clock = std::chrono::steady_clock;
+  static inline std::atomic<bool> drawn_{true};
   std::string what_;
   bool shown_ = false;
 };

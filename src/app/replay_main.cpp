@@ -14,8 +14,8 @@
 // written or the program fails, 2 for a bad command line, an unreadable
 // script or a fault in the script.
 #include <algorithm>
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -111,9 +111,8 @@ int parseArgs(int argc, char** argv, Options& o) {
   int unused = 0;
   if (!scale.empty() && !parseGeometry(scale, false, o.layout.outWidth, o.layout.outHeight, unused, unused))
     return usage("--png-scale wants WxH, each 1.." + std::to_string(vtr::kMaxPngSide) + ": " + scale);
-  if (!crop.empty() &&
-      (!parseGeometry(crop, true, o.layout.width, o.layout.height, o.layout.x, o.layout.y) ||
-       !vtr::isValidLayout(o.layout)))
+  if (!crop.empty() && (!parseGeometry(crop, true, o.layout.width, o.layout.height, o.layout.x, o.layout.y) ||
+                        !vtr::isValidLayout(o.layout)))
     return usage("--png-crop wants WxH+X+Y inside the 640x350 screen: " + crop);
   if (o.script.empty()) return usage("no script given");
   return 0;

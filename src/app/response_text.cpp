@@ -94,13 +94,19 @@ char* s1pRow(const ResponseRow& r, char* out) {
   return shortestRow(v, ' ', out);
 }
 
+std::string unsignedZero(std::string text) {
+  if (text.size() > 1 && text[0] == '-' && text.find_first_of("123456789in") == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
 char* tableRow(const ResponseRow& r, char* out) {
   std::string text;
   const auto fixed = [&](double v, std::size_t width, int decimals) {
-    text += alignedRight(fixedText(v, decimals), width);
+    text += alignedRight(unsignedZero(fixedText(v, decimals)), width);
   };
   const auto general = [&](double v, std::size_t width, int precision) {
-    text += alignedRight(generalText(v, precision), width);
+    text += alignedRight(unsignedZero(generalText(v, precision)), width);
   };
   fixed(r.fMhz, 14, 6);
   text += ' ';

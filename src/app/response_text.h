@@ -27,7 +27,8 @@ inline constexpr std::size_t kCsvRowMax = 8 * 33, kS1pRowMax = 3 * 33, kTableRow
 // longer than rowMax). progress, when given, is called on the calling
 // thread between blocks. A stop request ends the text unfinished.
 ByteProducer responseText(std::string header, std::size_t n, int threads, RowSource rows, RowFormat format,
-                          std::size_t rowMax, SweepProgress progress = {}, const StopCheck& stop = kNeverStop);
+                          std::size_t rowMax, SweepProgress progress = {},
+                          const StopCheck& stop = kNeverStop);
 
 // f, Re G, Im G, |G|, return loss, SWR, R, X: each the shortest text that
 // reads back to the same number, comma-separated.
@@ -35,7 +36,12 @@ char* csvRow(const ResponseRow& row, char* out);
 // f, Re G, Im G, blank-separated, shortest texts.
 char* s1pRow(const ResponseRow& row, char* out);
 // The table's fixed columns: printf's "%14.6f %12.8f %12.8f %10.8f %9.4f
-// %11.5g %13.6g %13.6g".
+// %11.5g %13.6g %13.6g", each zero unsigned (unsignedZero).
 char* tableRow(const ResponseRow& row, char* out);
+
+// A number's text of a table without the sign of a zero: an exact match
+// (Gamma -0, X -0) or a value that is 0 at the column's digits reads 0, as
+// the eye reads a table; "-inf" and "-nan" keep theirs.
+std::string unsignedZero(std::string text);
 
 }  // namespace vtr

@@ -28,9 +28,7 @@ namespace {
 [[noreturn]] void badValue(const std::string& message) {
   throw ScriptError(ScriptError::Kind::BadValue, message);
 }
-[[noreturn]] void badFile(const std::string& message) {
-  throw ScriptError(ScriptError::Kind::File, message);
-}
+[[noreturn]] void badFile(const std::string& message) { throw ScriptError(ScriptError::Kind::File, message); }
 
 // The state as vtr-eval holds it after start-up, before a net file is read.
 std::shared_ptr<ProgramState> startState() {
@@ -98,8 +96,8 @@ void checkFrequencies(const double* fMhz, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (!(std::isfinite(fMhz[i]) && fMhz[i] > 0)) {
       const std::string v = generalText(fMhz[i]);
-      badValue("the frequencies must be finite and above 0 MHz (frequency " + std::to_string(i) + " is " +
-               v + ")");
+      badValue("the frequencies must be finite and above 0 MHz (frequency " + std::to_string(i) + " is " + v +
+               ")");
     }
   }
 }
@@ -133,10 +131,13 @@ std::string shown(double v) { return shortestText(v); }
 // accept, and a start point with a finite reflection coefficient at f0 and
 // at every row of its load table. `where` begins the message ("" or "NAME: ").
 void checkDesign(const ProgramState& st, const std::string& where) {
-  if (!(std::isfinite(st.z0Ohm) && st.z0Ohm > 0)) badValue(where + "Z0 must be above 0 ohm, not " + shown(st.z0Ohm));
-  if (!(std::isfinite(st.f0Mhz) && st.f0Mhz > 0)) badValue(where + "f0 must be above 0 MHz, not " + shown(st.f0Mhz));
+  if (!(std::isfinite(st.z0Ohm) && st.z0Ohm > 0))
+    badValue(where + "Z0 must be above 0 ohm, not " + shown(st.z0Ohm));
+  if (!(std::isfinite(st.f0Mhz) && st.f0Mhz > 0))
+    badValue(where + "f0 must be above 0 MHz, not " + shown(st.f0Mhz));
   const std::optional<int> n = toWhole(st.elemCount, 0, 8);
-  if (!n || *n != st.elemCount) badValue(where + "the element count must be 0..8, not " + shown(st.elemCount));
+  if (!n || *n != st.elemCount)
+    badValue(where + "the element count must be 0..8, not " + shown(st.elemCount));
   for (int k = 1; k <= *n; ++k) {
     try {
       checkElement(elementValues(st, k), static_cast<std::size_t>(k));
@@ -146,7 +147,8 @@ void checkDesign(const ProgramState& st, const std::string& where) {
   }
   if (!std::isfinite(st.nodeGamma[0][0]) || !std::isfinite(st.nodeGamma[0][1]))
     badValue(where + "the start point has no finite reflection coefficient");
-  if (const std::string problem = unformedStartProblem(startPointOf(st), st.f0Mhz, st.z0Ohm); !problem.empty())
+  if (const std::string problem = unformedStartProblem(startPointOf(st), st.f0Mhz, st.z0Ohm);
+      !problem.empty())
     badValue(where + problem);
 }
 
@@ -179,7 +181,8 @@ LoadTableRows loadTableFromTouchstone(std::string_view text, const std::string& 
 }
 
 LoadTableRows tableLoadRows(const std::vector<std::array<double, 3>>& rows) {
-  if (rows.empty() || rows.size() > static_cast<std::size_t>(kLoadRowsMax)) badValue("a load table holds 1..200 rows");
+  if (rows.empty() || rows.size() > static_cast<std::size_t>(kLoadRowsMax))
+    badValue("a load table holds 1..200 rows");
   LoadTableRows out;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     for (const double v : rows[k]) checkFinite(v, "a load table's value");
@@ -190,7 +193,8 @@ LoadTableRows tableLoadRows(const std::vector<std::array<double, 3>>& rows) {
 }
 
 LoadTableRows measuredLoadRows(const std::vector<std::array<double, 3>>& points, double referenceOhm) {
-  if (!(referenceOhm > 0 && std::isfinite(referenceOhm))) badValue("the reference impedance must be above 0 ohm");
+  if (!(referenceOhm > 0 && std::isfinite(referenceOhm)))
+    badValue("the reference impedance must be above 0 ohm");
   if (points.empty()) badValue("the load holds no points");
   MeasuredLoad load;
   load.referenceOhm = referenceOhm;
@@ -213,7 +217,8 @@ LoadTableRows loadRowsOfKind(const std::string& kind, double referenceOhm,
 }
 
 std::size_t LoadTableRows::size() const {
-  return measured ? measured->points.size() : static_cast<std::size_t>(toWhole(rows, 0, kLoadRowsMax).value_or(0));
+  return measured ? measured->points.size()
+                  : static_cast<std::size_t>(toWhole(rows, 0, kLoadRowsMax).value_or(0));
 }
 
 double LoadTableRows::at(std::size_t k, std::size_t c) const {
@@ -355,7 +360,9 @@ StartImpedance ScriptDesign::start() const {
   s.value2 = st.zsValue2;
   // A text of another length or a byte outside printable ASCII (a file
   // edited by hand) is no unit letter.
-  const auto letter = [](const std::string& t) { return t.size() == 1 && t[0] > ' ' && t[0] < 127 ? t[0] : ' '; };
+  const auto letter = [](const std::string& t) {
+    return t.size() == 1 && t[0] > ' ' && t[0] < 127 ? t[0] : ' ';
+  };
   s.unit = letter(st.zsUnit);
   if (st.zsMode == 6) {
     s.form = 'F';
@@ -381,8 +388,8 @@ void ScriptDesign::setStart(const StartImpedance& s) {
   else if (s.form != 'C') badValue("the start impedance's form must be C, I or A");
   const std::size_t unit = units.find(s.unit);
   if (s.form != 'C' && unit == std::string_view::npos)
-    badValue(std::string("the unit of the ") + (s.form == 'I' ? "impedance form must be X, C or L"
-                                                               : "admittance form must be B, C or L"));
+    badValue(std::string("the unit of the ") +
+             (s.form == 'I' ? "impedance form must be X, C or L" : "admittance form must be B, C or L"));
   if (s.form == 'C' && !(s.value1 >= 0 && s.value1 < 10)) badValue("|G| must be 0 up to 10");
   update([&](ProgramState& st) {
     st.zsForm = std::string(1, s.form);
@@ -483,7 +490,8 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
   checkFinite(o.f0Mhz, "f0");
   if (!(o.z0Ohm > 0)) badValue("z0 must be above 0 ohm");
   if (!(o.f0Mhz > 0)) badValue("f0 must be above 0 MHz");
-  if (o.loadOhm.has_value() == o.loadTable.has_value()) badValue("give one load: an impedance or a load table");
+  if (o.loadOhm.has_value() == o.loadTable.has_value())
+    badValue("give one load: an impedance or a load table");
   if (o.loadOhm && !(o.loadOhm->re > 0 && std::isfinite(o.loadOhm->re) && std::isfinite(o.loadOhm->im)))
     badValue("the load wants a finite R above 0 and a finite X");
   MatchProblem p;
@@ -511,10 +519,12 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
   MatchDesigns out;
   out.listing = listMatches(p, load, o.band, series);
   if (!out.listing.loadUsable) {
-    const std::string z = generalText(out.listing.loadAtF0.re) + " " + signedGeneralText(out.listing.loadAtF0.im) + "j";
+    const std::string z =
+        generalText(out.listing.loadAtF0.re) + " " + signedGeneralText(out.listing.loadAtF0.im) + "j";
     badValue(std::string("the load at f0 has no resistance above 0: ") + z + " ohm");
   }
-  if (const std::string problem = unformedLoadProblem(load, o.z0Ohm, o.f0Mhz); !problem.empty()) badValue(problem);
+  if (const std::string problem = unformedLoadProblem(load, o.z0Ohm, o.f0Mhz); !problem.empty())
+    badValue(problem);
   p.loadOhm = out.listing.loadAtF0;
   const auto designOf = [&](const std::vector<ElementValues>& chain) {
     auto st = startState();

@@ -174,12 +174,12 @@ class ScriptDesign {
 // those of the rounded values with a series).
 struct MatchOptions {
   double z0Ohm = 50, f0Mhz = 100;
-  std::optional<Complex> loadOhm;       // or
+  std::optional<Complex> loadOhm;  // or
   std::optional<LoadTableRows> loadTable;
-  std::optional<double> lineOhm;        // default Z0
+  std::optional<double> lineOhm;  // default Z0
   double velocityFactor = 1;
   std::optional<SweepBand> band;
-  std::string eSeries;                  // "", E6, E12, E24, E96
+  std::string eSeries;  // "", E6, E12, E24, E96
 };
 struct MatchDesigns {
   MatchListing listing;
@@ -192,11 +192,11 @@ MatchDesigns matchDesigns(const MatchOptions& o);
 // optimiser with their designs (as its net files hold them), the options
 // checked as vtr-match checks them.
 struct OptimiseOptions {
-  BroadbandOptions o;                    // the numbers; the load's fixed R + jX
-  std::vector<std::string> topologies;   // each "LS,CP,..." (--topology)
-  std::string loadModel;                 // "parallel:R=100,C=30p" (--load-model)
+  BroadbandOptions o;                     // the numbers; the load's fixed R + jX
+  std::vector<std::string> topologies;    // each "LS,CP,..." (--topology)
+  std::string loadModel;                  // "parallel:R=100,C=30p" (--load-model)
   std::optional<LoadTableRows> loadRows;  // a load table or a measured load
-  std::string eSeries;                   // "", E6, E12, E24, E96
+  std::string eSeries;                    // "", E6, E12, E24, E96
 };
 struct OptimiseDesigns {
   BroadbandResult result;

@@ -69,7 +69,8 @@ void startUp(ProgramState& st, Platform& io, const std::string& dir, const Start
   st.netSignature = kNetSignature;
   const bool withDesign = startsWithDesign(st, start);
   if (lc != "i" && lc != "I" && lc != "e" && lc != "E")
-    st.langCode = withDesign && (start.language == "I" || start.language == "E") ? start.language : chooseLanguage(io);
+    st.langCode =
+        withDesign && (start.language == "I" || start.language == "E") ? start.language : chooseLanguage(io);
   fb.clearScreen();
   if (st.langCode == "i") st.langCode = "I";
   if (st.langCode == "e") st.langCode = "E";

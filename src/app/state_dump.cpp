@@ -20,7 +20,9 @@ template <class T, std::size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
 
 template <class T>
-concept HasFieldList = requires(T& t) { t.visitFields([](const char*, auto&) {}); };
+concept HasFieldList = requires(T& t) {
+  t.visitFields([](const char*, auto&) {});
+};
 
 template <class>
 struct NoJsonForm : std::false_type {};

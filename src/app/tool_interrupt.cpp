@@ -46,8 +46,7 @@ int runInterruptibly(const char* program, std::vector<std::string>& written,
   int code = kExitInterrupted;
   try {
     code = run(stop);
-  } catch (const Stopped&) {
-  }
+  } catch (const Stopped&) {}
   code = stdoutWritten(program, code);
   return interrupted() ? interruptedRun(program, written) : code;
 }

@@ -9,6 +9,10 @@
 //            [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S] [--fast]
 //            [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]
 //            [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]
+//            [-q | --quiet] [--progress]
+//
+// NET.vtr "-" reads standard input; "-" as the file of --csv or --s1p
+// writes standard output (one of them at a time).
 //
 // Exit codes: 0 done, 1 an output (a file or standard output) could not be
 // written, 2 a bad command line or design, 130 interrupted (Ctrl-C: none of
@@ -29,6 +33,7 @@
 #include "analysis/tolerance_draw.h"
 #include "analysis/tolerance_yield.h"
 #include "analysis/uniform_random.h"
+#include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/program_version.h"
 #include "app/progress_bar.h"
@@ -51,11 +56,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: vtr-eval NET.vtr [--dir DIR] --from F1 --to F2 (--points N | --step S)\n"
-    "         [--csv FILE] [--s1p FILE] [--plot FILE]... [--swr-limit S] [--fast]\n"
-    "         [--monte-carlo K --tol Z,C,L,TLEN,TZ,N] [--load N [--port P]]\n"
-    "         [--smith FILE [--smith-grid z|zy]] [--threads T] [--arc-points P]\n"
+    "usage: vtr-eval NET.vtr --from F1 --to F2 (--points N | --step S) [OPTION]...\n"
     "Evaluates a saved design as the workbench does at each f0 (no output: a table).\n"
+    "A net file - is standard input; --csv - or --s1p - writes standard output.\n"
     "  --dir DIR          run directory (its vtr.cfg is read); default: here\n"
     "  --from F1 --to F2  the band in MHz, 0 < F1 < F2\n"
     "  --points N         N frequencies from F1 to F2, both included (N >= 2)\n"
@@ -73,6 +76,7 @@ constexpr const char* kUsage =
     "  --threads T        worker threads (default 0: all cores)\n"
     "  --arc-points P     points per arc (1..100; 1, as the workbench's sweep)\n"
     "  --fast             vector sin, cos and FMA: within 1e-12, not the exact bits\n"
+    "  -q, --quiet        no notes, no progress; --progress: bars also off a terminal\n"
     "  -h, --help, --version  show this help or the version and exit\n"
     "Exit status: 0 done, 1 an output not written, 2 bad input, 130 Ctrl-C.\n";
 
@@ -86,6 +90,7 @@ struct Options {
   std::optional<double> from, to, step, points, swrLimit, copies, threads, arcPoints, port;
   std::optional<vtr::Tolerances> tol;
   bool fast = false;
+  bool quiet = false, progress = false;
 };
 
 int fail(const std::string& problem) { return vtr::badInput("vtr-eval", problem); }
@@ -116,66 +121,49 @@ std::optional<vtr::Tolerances> tolerancesOf(const std::string& text, std::string
   return vtr::Tolerances{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-// Parses the command line; returns 0, or the exit code after a message.
+// Parses the command line; returns 0, or the exit code after a message
+// (-1: the help or the version was printed).
 int parseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(vtr::stdoutWritten("vtr-eval", 0));
-    }
-    if (a == "--version") {
-      std::printf("vtr-eval %s\n", vtr::kProgramVersion);
-      std::exit(vtr::stdoutWritten("vtr-eval", 0));
-    }
-    if (a == "--fast") {
-      o.fast = true;
-    } else if (a.size() > 1 && a[0] == '-' && !vtr::wholeNumber(a)) {
-      static const char* const kValued[] = {"--dir",  "--from",      "--to",          "--points",
-                                            "--step", "--csv",       "--s1p",         "--plot",
-                                            "--swr-limit", "--monte-carlo", "--tol", "--load",
-                                            "--threads", "--arc-points", "--port", "--smith",
-                                            "--smith-grid"};
-      bool known = false;
-      for (const char* k : kValued) known = known || a == k;
-      if (!known) return fail("unknown option " + a + " (see vtr-eval --help)");
-      if (i + 1 >= argc) return fail(a + " needs a value");
-      const std::string v = argv[++i];
-      if (v.empty()) return fail(a + " needs a value");
-      std::string* text = nullptr;
-      std::optional<double>* number = nullptr;
-      if (a == "--dir") text = &o.dir;
-      else if (a == "--csv") text = &o.csv;
-      else if (a == "--s1p") text = &o.s1p;
-      else if (a == "--load") text = &o.load;
-      else if (a == "--smith") text = &o.smith;
-      else if (a == "--smith-grid") text = &o.smithGrid;
-      else if (a == "--port") number = &o.port;
-      else if (a == "--plot") o.plots.push_back(v);
-      else if (a == "--from") number = &o.from;
-      else if (a == "--to") number = &o.to;
-      else if (a == "--points") number = &o.points;
-      else if (a == "--step") number = &o.step;
-      else if (a == "--swr-limit") number = &o.swrLimit;
-      else if (a == "--monte-carlo") number = &o.copies;
-      else if (a == "--threads") number = &o.threads;
-      else if (a == "--arc-points") number = &o.arcPoints;
-      else if (a == "--tol") {
-        std::string problem;
-        o.tol = tolerancesOf(v, problem);
-        if (!o.tol) return fail(problem);
-      }
-      if (text) *text = v;
-      if (number) {
-        *number = vtr::wholeNumber(v);
-        if (!*number) return fail(a + " wants a number, not \"" + v + "\"");
-      }
-    } else if (o.net.empty()) {
-      o.net = a;
-    } else {
-      return fail("more than one net file given: " + a);
-    }
+  struct Number {
+    const char* name;
+    std::optional<double>* out;
+    std::string text;
+  };
+  Number numbers[] = {{"--from", &o.from, {}},          {"--to", &o.to, {}},
+                      {"--points", &o.points, {}},      {"--step", &o.step, {}},
+                      {"--swr-limit", &o.swrLimit, {}}, {"--monte-carlo", &o.copies, {}},
+                      {"--threads", &o.threads, {}},    {"--arc-points", &o.arcPoints, {}},
+                      {"--port", &o.port, {}}};
+  std::string tol;
+  std::vector<std::string> nets;
+  vtr::CommandLine line("vtr-eval", kUsage);
+  line.plainProblems(" (see vtr-eval --help)");
+  line.value("--dir", o.dir);
+  line.value("--csv", o.csv);
+  line.value("--s1p", o.s1p);
+  line.value("--load", o.load);
+  line.value("--smith", o.smith);
+  line.value("--smith-grid", o.smithGrid);
+  line.value("--tol", tol);
+  for (Number& n : numbers) line.value(n.name, n.text);
+  line.values("--plot", o.plots, "--plot needs a value");
+  line.flag("--fast", o.fast);
+  line.flag("-q,--quiet", o.quiet);
+  line.flag("--progress", o.progress);
+  line.arguments(nets);
+  if (const std::optional<int> done = line.parse(argc, argv)) return *done == 0 ? -1 : *done;
+  for (Number& n : numbers) {
+    if (n.text.empty()) continue;
+    *n.out = vtr::wholeNumber(n.text);
+    if (!*n.out) return fail(std::string(n.name) + " wants a number, not \"" + n.text + "\"");
   }
+  if (!tol.empty()) {
+    std::string problem;
+    o.tol = tolerancesOf(tol, problem);
+    if (!o.tol) return fail(problem);
+  }
+  if (nets.size() > 1) return fail("more than one net file given: " + nets[1]);
+  if (!nets.empty()) o.net = nets.front();
   if (o.net.empty()) return fail("no net file given (see vtr-eval --help)");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return fail("--dir is not a directory: " + o.dir);
@@ -205,9 +193,11 @@ int parseArgs(int argc, char** argv, Options& o) {
   }
   if (!o.smith.empty()) {
     vtr::PlotFormat f{};
-    if (!vtr::plotFormatOf(o.smith, f)) return fail("--smith " + o.smith + ": the file must end in .png, .svg or .pdf");
+    if (!vtr::plotFormatOf(o.smith, f))
+      return fail("--smith " + o.smith + ": the file must end in .png, .svg or .pdf");
   }
-  if (o.smithGrid != "z" && o.smithGrid != "zy") return fail("--smith-grid wants z or zy, not \"" + o.smithGrid + "\"");
+  if (o.smithGrid != "z" && o.smithGrid != "zy")
+    return fail("--smith-grid wants z or zy, not \"" + o.smithGrid + "\"");
   if (o.port && *o.port != 1 && *o.port != 2) return fail("--port wants 1 or 2");
   if (o.port && o.load.empty()) return fail("--port goes with --load");
   if (!o.load.empty()) {
@@ -218,6 +208,15 @@ int parseArgs(int argc, char** argv, Options& o) {
       return fail("--load wants a load file number 1..999999, not \"" + o.load + "\"");
   }
   return 0;
+}
+
+// The net file as messages and titles name it.
+std::string netName(const Options& o) {
+  return o.net == vtr::kStandardStream ? vtr::kStandardInputName : o.net;
+}
+// An output as its bar names it.
+std::string outputName(const std::string& path) {
+  return path == vtr::kStandardStream ? vtr::kStandardOutputName : path;
 }
 
 // The load file of --load N: N.inp in the data path, else N.s1p, else N.s2p,
@@ -236,7 +235,8 @@ std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
 // load file of --load; 0 or the exit code after a message. loadName
 // receives the load file's name (for the notes about it).
 int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, const vtr::StopCheck& stop) {
-  if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st); !problem.empty()) return fail(problem);
+  if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st, nullptr, stop); !problem.empty())
+    return fail(problem);
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
     vtr::ToolLoad load;
@@ -245,7 +245,8 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, c
         !problem.empty())
       return fail(problem);
     loadName = fs::path(path).filename().string();
-    for (const std::string& note : load.notes) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+    for (const std::string& note : load.notes)
+      if (!o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
     st.loadTable = load.table;
     st.loadRows = load.rows;
     st.measuredLoad = load.measured;
@@ -254,7 +255,7 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, c
   }
   if (const std::string problem = vtr::unformedStartProblem(vtr::startPointOf(st), st.f0Mhz, st.z0Ohm);
       !problem.empty())
-    return fail((o.load.empty() ? o.net : loadFileName(o, st)) + ": " + problem);
+    return fail((o.load.empty() ? netName(o) : loadFileName(o, st)) + ": " + problem);
   return 0;
 }
 
@@ -267,13 +268,17 @@ int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
   if (!o.smith.empty()) outputs.push_back(o.smith);
   if (!o.s1p.empty()) outputs.insert(outputs.begin(), o.s1p);
   if (!o.csv.empty()) outputs.insert(outputs.begin(), o.csv);
-  if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty()) return fail(problem);
+  if (const std::string problem = vtr::outputNamesProblem(inputs, outputs); !problem.empty())
+    return fail(problem);
+  // The yield's table goes to standard output too.
+  if (o.copies && (o.csv == vtr::kStandardStream || o.s1p == vtr::kStandardStream))
+    return fail("-: standard output takes the yield of --monte-carlo");
   return 0;
 }
 
-// A table column: printf's "%W.Df".
+// A column of the yield's table: printf's "%W.Df", a zero unsigned.
 std::string fixed(double v, std::size_t width, int decimals) {
-  return vtr::alignedRight(vtr::fixedText(v, decimals), width);
+  return vtr::alignedRight(vtr::unsignedZero(vtr::fixedText(v, decimals)), width);
 }
 
 // Rows between two checks of Ctrl-C while the yield's rows are printed (a
@@ -281,8 +286,9 @@ std::string fixed(double v, std::size_t width, int decimals) {
 constexpr std::size_t kRowsPerCheck = 1 << 13;
 
 // The net file's name, and the load file's where one was read.
-std::string designTitle(const std::string& net, const std::string& loadName) {
-  std::string t = fs::path(net).filename().string();
+std::string designTitle(const Options& o, const std::string& loadName) {
+  std::string t =
+      o.net == vtr::kStandardStream ? vtr::kStandardInputName : fs::path(o.net).filename().string();
   if (!loadName.empty()) t += " with load " + loadName;
   return t;
 }
@@ -294,10 +300,23 @@ void noteWritten(const std::string& path, std::vector<std::string>& written) {
   if (target.kind == vtr::OutputTarget::Kind::File) written.push_back(target.path);
 }
 
+// Standard output as the target of produced text.
+bool writeStandardOutput(const vtr::ByteProducer& bytes) {
+  return bytes([](std::string_view piece) {
+    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  });
+}
+
 // Writes one output, made while it is written (none once Ctrl-C came);
 // `written` collects the files written, to be removed again after a Ctrl-C.
 bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes, std::vector<std::string>& written,
                  const vtr::StopCheck& stop) {
+  // Standard output is checked at the end of the run, as the table is.
+  if (path == vtr::kStandardStream) {
+    const bool done = writeStandardOutput(bytes);
+    if (!done) stop.throwIfRequested();  // a text that Ctrl-C stopped
+    return done;
+  }
   std::string error;
   if (vtr::writeFileAtomically(path, bytes, error, vtr::Overwrite::Allowed, nullptr, stop)) {
     noteWritten(path, written);
@@ -308,16 +327,12 @@ bool writeOutput(const std::string& path, const vtr::ByteProducer& bytes, std::v
   return false;
 }
 
-// Standard output as the target of produced text.
-bool writeStandardOutput(const vtr::ByteProducer& bytes) {
-  return bytes([](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); });
-}
-
 // The run after the command line (Stopped on Ctrl-C); `written` collects
 // the files it writes.
 int run(const Options& o, std::vector<std::string>& written, const vtr::StopCheck& stop) {
-  const vtr::FrequencyGrid grid = o.points ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
-                                            : vtr::gridByStep(*o.from, *o.to, *o.step);
+  const vtr::FrequencyGrid grid = o.points
+                                      ? vtr::gridByPoints(*o.from, *o.to, static_cast<std::size_t>(*o.points))
+                                      : vtr::gridByStep(*o.from, *o.to, *o.step);
   // A step wider than the band leaves F1 alone: no band to plot or to judge.
   if (grid.size() < 2) return fail("--step gives fewer than 2 frequencies from --from to --to");
   // A band near the largest number, or too narrow for its points, would give
@@ -333,7 +348,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   std::string loadName;
   if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
   if (const int bad = checkOutputNames(o, *st)) return bad;
-  if (!o.s1p.empty() && !(st->z0Ohm > 0)) return fail(o.net + ": Z0 must be positive for a Touchstone file");
+  if (!o.s1p.empty() && !(st->z0Ohm > 0))
+    return fail(netName(o) + ": Z0 must be positive for a Touchstone file");
 
   const int threads = o.threads ? static_cast<int>(*o.threads) : 0;
   const double limit = o.swrLimit.value_or(2);
@@ -352,7 +368,7 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
       const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
       const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
       if (asked.reach == vtr::DataReach::Outside) return fail(note);
-      if (!note.empty()) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
+      if (!note.empty() && !o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
     }
     ProgressBar bar("vtr-eval: sweep");
     gamma = vtr::sweepInputGamma(model, f, threads, std::ref(bar), stop, math);
@@ -374,8 +390,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     std::vector<vtr::Complex> gb(end - begin);
     for (std::size_t i = begin; i < end; ++i) fb[i - begin] = keepAll ? f[i] : grid.at(i);
     if (keepAll) {
-      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin), gamma.begin() + static_cast<std::ptrdiff_t>(end),
-                gb.begin());
+      std::copy(gamma.begin() + static_cast<std::ptrdiff_t>(begin),
+                gamma.begin() + static_cast<std::ptrdiff_t>(end), gb.begin());
     } else {
       vtr::chainInputGammas(model, fb.data(), gb.data(), fb.size(), math);
     }
@@ -397,18 +413,19 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
 
   bool ok = true;
   if (!o.csv.empty()) {
-    ProgressBar bar("vtr-eval: " + o.csv);
-    ok = writeOutput(o.csv,
-                     vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
-                                       grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
-                     written, stop) &&
+    ProgressBar bar("vtr-eval: " + outputName(o.csv));
+    ok = writeOutput(
+             o.csv,
+             vtr::responseText("f_mhz,re_gamma,im_gamma,mag_gamma,return_loss_db,swr,r_ohm,x_ohm\n",
+                               grid.size(), threads, rows, vtr::csvRow, vtr::kCsvRowMax, std::ref(bar), stop),
+             written, stop) &&
          ok;
     bar.endLine();
   }
   if (!o.s1p.empty()) {
-    ProgressBar bar("vtr-eval: " + o.s1p);
+    ProgressBar bar("vtr-eval: " + outputName(o.s1p));
     const std::string header = "! vtr-eval " + std::string(vtr::kProgramVersion) + ": input reflection of " +
-                               o.net + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
+                               netName(o) + "\n# MHz S RI R " + vtr::shortestText(z0) + "\n";
     ok = writeOutput(o.s1p,
                      vtr::responseText(header, grid.size(), threads, gammaRows, vtr::s1pRow, vtr::kS1pRowMax,
                                        std::ref(bar), stop),
@@ -423,7 +440,7 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   }
   if (!o.plots.empty()) {
     vtr::ResponsePlot plot;
-    plot.title = designTitle(o.net, loadName) + ": input return loss and SWR";
+    plot.title = designTitle(o, loadName) + ": input return loss and SWR";
     plot.swrLimit = limit;
     for (const vtr::ResponseRow& r : all) {
       plot.fMhz.push_back(r.fMhz);
@@ -456,7 +473,7 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   }
   if (!o.smith.empty()) {
     vtr::SmithPlot smith;
-    smith.title = designTitle(o.net, loadName) + ": input reflection";
+    smith.title = designTitle(o, loadName) + ": input reflection";
     smith.fMhz = f;
     smith.gamma = gamma;
     smith.f0Mhz = st->f0Mhz;
@@ -486,8 +503,8 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     std::printf("%14s %12s %12s %12s\n", "f/MHz", "worst RL/dB", "median RL/dB", "best RL/dB");
     for (std::size_t i = 0; i < f.size(); ++i) {
       if (i % kRowsPerCheck == 0) stop.throwIfRequested();
-      std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' + fixed(yield->medianRl[i], 12, 4) +
-                  ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
+      std::fputs((fixed(f[i], 14, 6) + ' ' + fixed(yield->worstRl[i], 12, 4) + ' ' +
+                  fixed(yield->medianRl[i], 12, 4) + ' ' + fixed(yield->bestRl[i], 12, 4) + '\n')
                      .c_str(),
                  stdout);
     }
@@ -495,12 +512,12 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
     // The bar only when the table does not go to the terminal it would cut into.
     ProgressBar bar("vtr-eval: table");
     char header[128];
-    std::snprintf(header, sizeof header, "%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G", "|G|",
-                  "RL/dB", "SWR", "R/ohm", "X/ohm");
+    std::snprintf(header, sizeof header, "%14s %12s %12s %10s %9s %11s %13s %13s\n", "f/MHz", "Re G", "Im G",
+                  "|G|", "RL/dB", "SWR", "R/ohm", "X/ohm");
     vtr::SweepProgress progress;
     if (::isatty(STDOUT_FILENO) == 0) progress = std::ref(bar);
-    if (!writeStandardOutput(
-            vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow, vtr::kTableRowMax, progress, stop)))
+    if (!writeStandardOutput(vtr::responseText(header, grid.size(), threads, rows, vtr::tableRow,
+                                               vtr::kTableRowMax, progress, stop)))
       stop.throwIfRequested();
   }
   return ok ? 0 : 1;
@@ -510,7 +527,9 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
 
 int main(int argc, char** argv) {
   Options o;
-  if (const int bad = parseArgs(argc, argv, o)) return bad;
+  if (const int parsed = parseArgs(argc, argv, o))
+    return parsed < 0 ? vtr::stdoutWritten("vtr-eval", 0) : parsed;
+  vtr::ProgressBar::choose(o.quiet, o.progress);
   std::vector<std::string> written;
   return vtr::runInterruptibly("vtr-eval", written,
                                [&](const vtr::StopCheck& stop) { return run(o, written, stop); });

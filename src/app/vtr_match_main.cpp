@@ -5,7 +5,7 @@
 //
 //   vtr-match --z0 Z0 --f0 F0 (--load R,X | --load-file FILE.inp|FILE.s1p)
 //             [--dir DIR] [--first N] [--line ZL,VF] [--e-series E6|E12|E24|E96]
-//             [--band F1,F2] [--json] [--force]
+//             [--band F1,F2] [--json] [--force] [-q | --quiet]
 //
 // Exit codes: 0 networks listed (or the load is already matched), 1 no
 // network found, a net file or the listing could not be written, 2 bad input,
@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,7 @@
 #include "analysis/match_listing.h"
 #include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
+#include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/match_optimise.h"
 #include "app/net_file_numbers.h"
@@ -54,18 +56,16 @@ using namespace vtr;
 constexpr const char* kUsage =
     "usage: vtr-match --z0 Z0 --f0 F0 (--load R,X | --load-file FILE) [OPTION]...\n"
     "Lists the networks that match the load R + jX (ohm) to Z0 (ohm) at f0 (MHz):\n"
-    "every two-element L-section (a single element where one suffices), the\n"
-    "single-stub matches and the quarter-wave transformers. Each is swept with\n"
-    "the workbench's own evaluation for its bandwidth (SWR <= 2); with --dir each\n"
-    "is written as a net file N.vtr that ctrl-R opens.\n"
+    "every two-element L-section (one element where one suffices), single stubs\n"
+    "and quarter-wave transformers, each swept with the workbench's evaluation for\n"
+    "its bandwidth (SWR <= 2); --dir writes each as a net file N.vtr for ctrl-R.\n"
     "  --z0 Z0              reference impedance, ohm (> 0)\n"
     "  --f0 F0              operating frequency, MHz (> 0)\n"
     "  --load R,X           the load, ohm (R > 0)\n"
     "  --load-file FILE     the load, following f0, from .inp, .s1p or .s2p (port 2\n"
     "                       terminated); every Touchstone point kept\n"
     "  --port P             the port of a 2-port file: 1 (S11, default) or 2 (S22)\n"
-    "  --line ZL,VF         line of the stubs and line sections: impedance (ohm)\n"
-    "                       and velocity factor; default Z0,1\n"
+    "  --line ZL,VF         line of stubs and sections: ohm, velocity factor (Z0,1)\n"
     "  --band F1,F2         also the worst SWR over F1..F2 MHz, and rank by it\n"
     "  --e-series E         round each L and C to E6, E12, E24 or E96 and show\n"
     "                       the SWR at f0 of the rounded network\n"
@@ -73,6 +73,8 @@ constexpr const char* kUsage =
     "  --first N            the first file number (1..999999; with --force files\n"
     "                       there are replaced); default: the first free numbers\n"
     "  --json               print JSON instead of the table\n"
+    "  -q, --quiet          no notes on standard error and no \"listed only\" line\n"
+    "  --progress           with --optimise: its bar also off a terminal\n"
     "  -h, --help, --version  show this help or the version and exit\n"
     "  --optimise           ladders optimised over a band (see --optimise --help)\n"
     "Exit status: 0 done, 1 no network or file not written, 2 bad input, 130 Ctrl-C.\n";
@@ -93,78 +95,83 @@ struct Options {
   std::optional<int> first;
   bool force = false;
   bool json = false;
+  bool quiet = false, progress = false;
 };
 
 int badInput(const std::string& problem) { return vtr::badInput("vtr-match", problem); }
 
 // Parses the command line; 0, or the exit code to end with (-1: done, exit 0).
 int parseArgs(int argc, char** argv, Options& o) {
-  bool z0Given = false, f0Given = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      return -1;
-    }
-    if (a == "--version") {
-      std::printf("vtr-match %s\n", kProgramVersion);
-      return -1;
-    }
-    if (a == "--json" || a == "--force") {
-      (a == "--json" ? o.json : o.force) = true;
-      continue;
-    }
-    static constexpr std::string_view kValued[] = {"--z0",   "--f0",       "--load",  "--load-file",
-                                                   "--dir",  "--first",    "--line",  "--e-series",
-                                                   "--band",  "--port"};
-    if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued)) {
-      return badInput("unknown option " + a + " (see vtr-match --help)");
-    }
-    if (i + 1 >= argc) return badInput(a + " needs a value");
-    const std::string v = argv[++i];
-    const auto bad = [&](const std::string& wants) { return badInput(a + " wants " + wants + ": " + v); };
-    if (a == "--z0" || a == "--f0") {
-      const auto n = vtr::wholeNumber(v);
-      if (!n || *n <= 0) return bad("a number above 0");
-      (a == "--z0" ? o.z0 : o.f0) = *n;
-      (a == "--z0" ? z0Given : f0Given) = true;
-    } else if (a == "--load") {
-      const auto p = argumentPair(v);
-      if (!p || p->first <= 0) return bad("R,X with R above 0");
-      o.load = Complex{p->first, p->second};
-    } else if (a == "--load-file") {
-      o.loadFile = v;
-    } else if (a == "--dir") {
-      o.dir = v;
-      o.dirGiven = true;
-    } else if (a == "--port") {
-      if (v != "1" && v != "2") return bad("1 or 2");
-      o.port = v == "1" ? 1 : 2;
-    } else if (a == "--first") {
-      const auto n = vtr::wholeNumber(v);
-      if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n)) {
-        return bad("a whole number 1..999999");
-      }
-      o.first = static_cast<int>(*n);
-    } else if (a == "--line") {
-      const auto p = argumentPair(v);
-      if (!p || p->first <= 0 || p->second <= 0) return bad("ZL,VF, both above 0");
-      o.lineOhm = p->first;
-      o.velocityFactor = p->second;
-      o.lineGiven = true;
-    } else if (a == "--e-series") {
-      o.series = eSeriesByName(v);
-      if (!o.series) return bad("E6, E12, E24 or E96");
-    } else if (a == "--band") {
-      const auto p = argumentPair(v);
-      if (!p || p->first <= 0 || p->second < p->first) return bad("F1,F2 with 0 < F1 <= F2");
-      o.band = SweepBand{p->first, p->second};
-    }
+  std::string z0, f0, load, dir, port, first, line, series, band;
+  CommandLine cl("vtr-match", kUsage);
+  cl.plainProblems(" (see vtr-match --help)");
+  const std::pair<const char*, std::string*> valued[] = {
+      {"--z0", &z0},     {"--f0", &f0},       {"--load", &load}, {"--load-file", &o.loadFile},
+      {"--dir", &dir},   {"--first", &first}, {"--line", &line}, {"--e-series", &series},
+      {"--band", &band}, {"--port", &port}};
+  for (const auto& [name, text] : valued) cl.value(name, *text);
+  cl.flag("--json", o.json);
+  cl.flag("--force", o.force);
+  cl.flag("-q,--quiet", o.quiet);
+  cl.flag("--progress", o.progress);
+  if (const std::optional<int> done = cl.parse(argc, argv)) return *done == 0 ? -1 : *done;
+  // The values in the order of the help.
+  const auto bad = [](const char* name, const std::string& v, const std::string& wants) {
+    return badInput(std::string(name) + " wants " + wants + ": " + v);
+  };
+  const bool z0Given = !z0.empty(), f0Given = !f0.empty();
+  const auto positive = [&bad](const char* name, const std::string& text, double& out) {
+    const auto n = vtr::wholeNumber(text);
+    if (!n || *n <= 0) return bad(name, text, "a number above 0");
+    out = *n;
+    return 0;
+  };
+  if (z0Given) {
+    if (const int e = positive("--z0", z0, o.z0)) return e;
+  }
+  if (f0Given) {
+    if (const int e = positive("--f0", f0, o.f0)) return e;
+  }
+  if (!load.empty()) {
+    const auto p = argumentPair(load);
+    if (!p || p->first <= 0) return bad("--load", load, "R,X with R above 0");
+    o.load = Complex{p->first, p->second};
+  }
+  if (!port.empty()) {
+    if (port != "1" && port != "2") return bad("--port", port, "1 or 2");
+    o.port = port == "1" ? 1 : 2;
+  }
+  if (!line.empty()) {
+    const auto p = argumentPair(line);
+    if (!p || p->first <= 0 || p->second <= 0) return bad("--line", line, "ZL,VF, both above 0");
+    o.lineOhm = p->first;
+    o.velocityFactor = p->second;
+    o.lineGiven = true;
+  }
+  if (!band.empty()) {
+    const auto p = argumentPair(band);
+    if (!p || p->first <= 0 || p->second < p->first) return bad("--band", band, "F1,F2 with 0 < F1 <= F2");
+    o.band = SweepBand{p->first, p->second};
+  }
+  if (!series.empty()) {
+    o.series = eSeriesByName(series);
+    if (!o.series) return bad("--e-series", series, "E6, E12, E24 or E96");
+  }
+  if (!dir.empty()) {
+    o.dir = dir;
+    o.dirGiven = true;
+  }
+  if (!first.empty()) {
+    const auto n = vtr::wholeNumber(first);
+    if (!n || *n < 1 || *n > kLastFileNumber || *n != std::floor(*n))
+      return bad("--first", first, "a whole number 1..999999");
+    o.first = static_cast<int>(*n);
   }
   if (!z0Given) return badInput("--z0 is missing (see vtr-match --help)");
   if (!f0Given) return badInput("--f0 is missing (see vtr-match --help)");
   if (o.load && !o.loadFile.empty()) return badInput("--load and --load-file exclude each other");
-  if (!o.load && o.loadFile.empty()) return badInput("--load or --load-file is missing (see vtr-match --help)");
+  if (!o.load && o.loadFile.empty())
+    return badInput("--load or --load-file is missing (see vtr-match --help)");
   if (o.port != 1 && o.loadFile.empty()) return badInput("--port goes with --load-file");
   std::error_code ec;
   if (!fs::is_directory(o.dir, ec)) return badInput("--dir is not a directory: " + o.dir);
@@ -186,9 +193,7 @@ std::string num(double v) {
   return vtr::generalText(v);
 }
 
-std::string complexText(Complex z) {
-  return num(z.re) + (z.im < 0 ? " - j" : " + j") + num(std::abs(z.im));
-}
+std::string complexText(Complex z) { return num(z.re) + (z.im < 0 ? " - j" : " + j") + num(std::abs(z.im)); }
 
 std::string elementText(const ElementValues& e) {
   std::string t = elementKindText(e) + " " + elementConnectionText(e);
@@ -207,19 +212,24 @@ std::string bandText(const MatchResponse& r, const MatchLoad& load) {
                   num(r.bandHighMhz) + " MHz, width " + (r.lowOpen || r.highOpen ? ">" : "") +
                   num(r.bandwidthMhz()) + " MHz";
   if (load.measured) {
-    const bool low = r.bandLowMhz < load.measured->lowMhz(), high = r.bandHighMhz > load.measured->highMhz();
+    const bool low = r.bandLowMhz<load.measured->lowMhz(), high = r.bandHighMhz> load.measured->highMhz();
     if (low || high) {
-      t += std::string("; ") + (low && high ? "both edges lie" : low ? "the lower edge lies" : "the upper edge lies") +
-           " outside the load data (" + num(load.measured->lowMhz()) + " .. " + num(load.measured->highMhz()) +
-           " MHz)";
+      t += std::string("; ") +
+           (low && high ? "both edges lie"
+            : low       ? "the lower edge lies"
+                        : "the upper edge lies") +
+           " outside the load data (" + num(load.measured->lowMhz()) + " .. " +
+           num(load.measured->highMhz()) + " MHz)";
     }
   }
   return t;
 }
 
-void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, const std::vector<Listed>& list) {
+void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load,
+                const std::vector<Listed>& list) {
   std::printf("Z0 %s ohm, f0 %s MHz, load %s ohm%s\n", num(p.z0Ohm).c_str(), num(p.f0Mhz).c_str(),
-              complexText(p.loadOhm).c_str(), o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
+              complexText(p.loadOhm).c_str(),
+              o.loadFile.empty() ? "" : (" (" + o.loadFile + " at f0)").c_str());
   std::printf("stubs and line sections on %s ohm, velocity factor %s\n", num(p.lineOhm).c_str(),
               num(p.velocityFactor).c_str());
   std::printf("%zu network%s, ranked by %s\n", list.size(), list.size() == 1 ? "" : "s",
@@ -228,9 +238,8 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
   for (const Listed& l : list) {
     std::printf("\n%2d  %-11s %-14s nodal Q %-9s loaded Q %-9s SWR at f0 %s\n", ++rank,
                 l.fileNumber > 0 ? fileName(l.fileNumber).c_str() : "",
-                std::string(matchFamilyName(l.solution.family)).c_str(),
-                num(l.response.nodalQ).c_str(), num(l.response.loadedQ()).c_str(),
-                num(swrOf(l.response.gammaAtF0)).c_str());
+                std::string(matchFamilyName(l.solution.family)).c_str(), num(l.response.nodalQ).c_str(),
+                num(l.response.loadedQ()).c_str(), num(swrOf(l.response.gammaAtF0)).c_str());
     std::printf("    SWR <= 2: %s\n", bandText(l.response, load).c_str());
     if (l.response.worstSwr) {
       std::printf("    worst SWR %s in %s .. %s MHz\n", num(*l.response.worstSwr).c_str(),
@@ -246,8 +255,8 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
       while (!line.empty() && line.back() == ' ') line.pop_back();
       std::printf("%s\n", line.c_str());
     }
-    if (o.series && (l.solution.family == MatchFamily::LSection ||
-                     l.solution.family == MatchFamily::SingleElement)) {
+    if (o.series &&
+        (l.solution.family == MatchFamily::LSection || l.solution.family == MatchFamily::SingleElement)) {
       std::printf("    %s values: SWR %s at f0\n", std::string(eSeriesName(*o.series)).c_str(),
                   num(l.roundedSwr).c_str());
     }
@@ -257,7 +266,8 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load, 
 // Infinite values (an SWR of a lost match) become null.
 nlohmann::json finite(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(); }
 
-void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load, const std::vector<Listed>& list) {
+void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load,
+               const std::vector<Listed>& list) {
   using nlohmann::json;
   json out;
   out["z0_ohm"] = p.z0Ohm;
@@ -328,7 +338,8 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
   } else {
     const std::string problem = readLoadFileForTool(o.loadFile, o.port, file, nullptr, stop);
     if (!problem.empty()) return badInput(problem);
-    for (const std::string& note : file.notes) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+    for (const std::string& note : file.notes)
+      if (!o.quiet) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     if (file.measured) {
       load.measured = file.measured;
       std::optional<std::pair<double, double>> band;
@@ -336,7 +347,7 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
       const AskedFrequencies asked = askedFrequencies(*file.measured, p.f0Mhz, band);
       const std::string note = outsideDataText(*file.measured, o.loadFile, asked);
       if (asked.reach == DataReach::Outside) return badInput(note);
-      if (!note.empty()) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
+      if (!note.empty() && !o.quiet) std::fprintf(stderr, "vtr-match: %s\n", note.c_str());
     } else {
       load.table = &file.table;
       load.tableRows = file.rows;
@@ -351,9 +362,11 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
     return badInput(o.loadFile + ": " + problem);
   if (listing.matched) {
     if (o.json) {
-      nlohmann::json out = {{"z0_ohm", p.z0Ohm}, {"f0_mhz", p.f0Mhz},
+      nlohmann::json out = {{"z0_ohm", p.z0Ohm},
+                            {"f0_mhz", p.f0Mhz},
                             {"load_ohm", {{"r", p.loadOhm.re}, {"x", p.loadOhm.im}}},
-                            {"matched", true}, {"solutions", nlohmann::json::array()}};
+                            {"matched", true},
+                            {"solutions", nlohmann::json::array()}};
       std::printf("%s\n", out.dump(2).c_str());
     } else {
       std::printf("the load %s ohm is already matched to Z0 = %s ohm at f0; no network needed\n",
@@ -375,7 +388,7 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
       printJson(o, p, load, list);
     } else {
       printTable(o, p, load, list);
-      std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
+      if (!o.quiet) std::printf("\nlisted only: --dir DIR writes each network as a net file N.vtr there\n");
     }
     return 0;
   }
@@ -392,9 +405,10 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
       return badInput(paths.back() + " exists (--force replaces it)");
     }
   }
-  const std::vector<std::string> inputs = o.loadFile.empty() ? std::vector<std::string>{}
-                                                             : std::vector<std::string>{o.loadFile};
-  if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty()) return badInput(problem);
+  const std::vector<std::string> inputs =
+      o.loadFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{o.loadFile};
+  if (const std::string problem = outputNamesProblem(inputs, paths); !problem.empty())
+    return badInput(problem);
   for (int i = 0; i < count; ++i) {
     stop.throwIfRequested();
     Listed& l = list[static_cast<std::size_t>(i)];
@@ -406,7 +420,8 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
     state->netSignature = kNetSignature;
     storeMatchDesign(*state, p, load, l.solution.chain);
     if (i > 0 && !o.first) l.fileNumber = list[static_cast<std::size_t>(i) - 1].fileNumber + 1;
-    const std::string path = writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
+    const std::string path =
+        writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
     if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[static_cast<std::size_t>(i)].c_str(),
                    error.c_str());
@@ -436,7 +451,8 @@ int main(int argc, char** argv) {
   if (parsed == -1) return stdoutWritten("vtr-match", 0);
   if (parsed != 0) return parsed;
   std::vector<std::string> written;
-  const int code = runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(o, written, stop); });
+  const int code =
+      runInterruptibly("vtr-match", written, [&](const StopCheck& stop) { return run(o, written, stop); });
   if (code != kExitDone && code != kExitInterrupted) {
     for (const std::string& path : written) std::remove(path.c_str());
   }

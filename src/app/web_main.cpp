@@ -32,10 +32,10 @@
 #include "app/startup.h"
 #include "core/c_number_text.h"
 #include "core/program_state.h"
-#include "network/chain_response.h"
-#include "network/point_quantities.h"
 #include "io/net_commands.h"
 #include "io/net_file.h"
+#include "network/chain_response.h"
+#include "network/point_quantities.h"
 #include "platform/web/web_platform.h"
 
 // clang-format off
@@ -52,8 +52,8 @@ namespace {
 // and after the end.
 const vtr::ProgramState* runState = nullptr;
 const vtr::WebPlatform* runPlatform = nullptr;
-std::string designText;  // the last answer of vtr_design_text, kept for the page to read
-std::string viewText;    // the last answer of vtr_design_view
+std::string designText;              // the last answer of vtr_design_text, kept for the page to read
+std::string viewText;                // the last answer of vtr_design_view
 std::vector<double> responseValues;  // the last answer of vtr_response
 
 // A number of the view: the shortest text that reads back to it, or null
@@ -63,7 +63,8 @@ std::string jsonNumber(double v) { return std::isfinite(v) ? vtr::shortestText(v
 // The readouts of one node, as the program's readout formulas give them.
 std::string nodeJson(const vtr::ProgramState& st, int k) {
   const vtr::Complex g{st.nodeGamma[k][0], st.nodeGamma[k][1]};
-  const vtr::PointQuantities q = vtr::computeQuantities(vtr::PointQuantities{}, g.re, g.im, st.z0Ohm, st.f0Mhz);
+  const vtr::PointQuantities q =
+      vtr::computeQuantities(vtr::PointQuantities{}, g.re, g.im, st.z0Ohm, st.f0Mhz);
   const vtr::ResponseRow row = vtr::responseRow(st.f0Mhz, g, st.z0Ohm);
   std::string j = "{\"re\":" + jsonNumber(g.re) + ",\"im\":" + jsonNumber(g.im);
   j += ",\"r\":" + jsonNumber(q.r) + ",\"x\":" + jsonNumber(q.x);
@@ -135,7 +136,8 @@ EMSCRIPTEN_KEEPALIVE const char* vtr_design_view() {
     const vtr::ElementValues e = vtr::elementValues(st, k);
     if (k > 1) viewText += ",";
     viewText += "{\"kind\":" + jsonText(vtr::elementKindText(e)) + ",\"value\":" + jsonNumber(e.value);
-    viewText += ",\"unit\":" + jsonText(vtr::elementUnit(e)) + ",\"conn\":" + jsonText(vtr::elementConnectionText(e));
+    viewText +=
+        ",\"unit\":" + jsonText(vtr::elementUnit(e)) + ",\"conn\":" + jsonText(vtr::elementConnectionText(e));
     viewText += ",\"aux\":[" + jsonNumber(e.aux0) + "," + jsonNumber(e.aux1) + "," + jsonNumber(e.aux2) + "]";
     viewText += ",\"noAuto\":" + std::string(st.noAutoFlag[k] == 1 ? "true" : "false") + "}";
   }
@@ -163,7 +165,8 @@ EMSCRIPTEN_KEEPALIVE const double* vtr_response(double f1, double f2, int n) {
   const std::vector<vtr::Complex> gamma = vtr::sweepInputGamma(model, f, 1);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const vtr::ResponseRow r = vtr::responseRow(f[i], gamma[i], runState->z0Ohm);
-    responseValues.insert(responseValues.end(), {r.fMhz, r.gamma.re, r.gamma.im, r.gammaMag, r.swr, r.returnLossDb});
+    responseValues.insert(responseValues.end(),
+                          {r.fMhz, r.gamma.re, r.gamma.im, r.gammaMag, r.swr, r.returnLossDb});
   }
   return responseValues.data();
 }

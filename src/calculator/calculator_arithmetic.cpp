@@ -173,8 +173,7 @@ void calcEvaluate(ProgramState& st, Platform& io) {
   fb.printText(kRectRow, kFirstCol, plainDecimal(st.calcRe), kTextColour);
   fb.printText(kRectRow, kSecondCol, plainDecimal(st.calcIm), kTextColour);
 
-  fb.printText(kPolarRow, kFirstCol, std::string(26, ' ') + "m" + std::string(27, ' ') + "f",
-               kTextColour);
+  fb.printText(kPolarRow, kFirstCol, std::string(26, ' ') + "m" + std::string(27, ' ') + "f", kTextColour);
   fb.printText(kPolarRow, kFirstCol, plainDecimal(st.calcMag), kTextColour);
   if (st.calcRe != 0 || st.calcIm != 0)
     fb.printText(kPolarRow, kSecondCol, plainDecimal(st.calcAngDeg), kTextColour);

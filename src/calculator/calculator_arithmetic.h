@@ -25,9 +25,9 @@ enum class CalcStatus {
 
 struct CalcResult {
   CalcStatus status = CalcStatus::Ok;
-  double re = 0, im = 0;    // the result
-  double mag = 0;           // sqrt(re^2 + im^2)
-  double angDeg = 0;        // its angle in degrees, in [0, 360)
+  double re = 0, im = 0;  // the result
+  double mag = 0;         // sqrt(re^2 + im^2)
+  double angDeg = 0;      // its angle in degrees, in [0, 360)
 };
 
 // The result of the operands calcA1, calcA2, calcModeA, calcB1, calcB2,

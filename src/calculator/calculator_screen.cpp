@@ -30,8 +30,8 @@ constexpr char kEnter = 13;
 
 struct FieldPlace {
   int row;
-  int entryCol;       // first typing column
-  int lastCol;        // entryColMax while it is edited
+  int entryCol;               // first typing column
+  int lastCol;                // entryColMax while it is edited
   int lineX0, lineX1, lineY;  // underline (screen pixels)
 };
 
@@ -44,10 +44,14 @@ constexpr std::array<FieldPlace, 4> kFields{{
 
 double& fieldValue(ProgramState& st, int field) {
   switch (field) {
-    case 0: return st.calcA1;
-    case 1: return st.calcA2;
-    case 2: return st.calcB1;
-    default: return st.calcB2;
+    case 0:
+      return st.calcA1;
+    case 1:
+      return st.calcA2;
+    case 2:
+      return st.calcB1;
+    default:
+      return st.calcB2;
   }
 }
 
@@ -164,8 +168,12 @@ bool calculatorKey(ProgramState& st, Platform& io, const std::string& key) {
       st.entryColMax = kEntryLimitDefault;
       restoreChartStrips(st, fb);
       return false;
-    case 'N': calcCopyToFirst(st, io); break;
-    case 'D': calcCopyToSecond(st, io); break;
+    case 'N':
+      calcCopyToFirst(st, io);
+      break;
+    case 'D':
+      calcCopyToSecond(st, io);
+      break;
     case 'W':
       hardcopy(st, io);
       fb.resetViewport();  // the panel is drawn in screen coordinates
@@ -183,12 +191,23 @@ bool calculatorKey(ProgramState& st, Platform& io, const std::string& key) {
     case '+':
     case '-':
     case '*':
-    case '/': setOperator(st, io, key[0]); break;
-    case ' ': calcSelectNext(st, fb); break;
-    case kTab: calcSelectHorizontal(st, fb); break;
-    case '\\': calcSelectVertical(st, fb); break;
-    case kEnter: calcEditField(st, io); break;
-    default: break;
+    case '/':
+      setOperator(st, io, key[0]);
+      break;
+    case ' ':
+      calcSelectNext(st, fb);
+      break;
+    case kTab:
+      calcSelectHorizontal(st, fb);
+      break;
+    case '\\':
+      calcSelectVertical(st, fb);
+      break;
+    case kEnter:
+      calcEditField(st, io);
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -208,8 +227,8 @@ void calcEditField(ProgramState& st, Platform& io) {
   st.entryCol0 = f.entryCol;
   st.entryColMax = f.lastCol;
   // Blanks from entryCol0 - 1 to entryColMax + 3.
-  io.display().printText(f.row, f.entryCol - 1, std::string(static_cast<std::size_t>(f.lastCol - f.entryCol + 5), ' '),
-                         kTextColour);
+  io.display().printText(f.row, f.entryCol - 1,
+                         std::string(static_cast<std::size_t>(f.lastCol - f.entryCol + 5), ' '), kTextColour);
   readNumber(st, io);
   // A number too large to hold is a failed calculation: the field keeps its
   // value and the result stays as it was.
@@ -254,8 +273,7 @@ void openCalculator(ProgramState& st, Platform& io) {
   st.calcField = 3;
   calcSelectNext(st, fb);
   calcShowOperator(st, io);
-  while (calculatorKey(st, io, io.waitKey())) {
-  }
+  while (calculatorKey(st, io, io.waitKey())) {}
 }
 
 }  // namespace vtr

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "core/state_types.h"
 #include "core/screen_layout.h"
+#include "core/state_types.h"
 
 namespace vtr {
 

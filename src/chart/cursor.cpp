@@ -23,7 +23,6 @@ void step(ProgramState& st, Framebuffer& fb, bool allowed, double dx, double dy)
   st.markY = st.cursorY;
 }
 
-
 }  // namespace
 
 // The cursor stays in the box of the unit circle: 2..466 by 1..345.

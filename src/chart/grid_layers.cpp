@@ -39,8 +39,8 @@ void buildQCurves(ProgramState& st) {
     for (std::size_t k = 0; k < kQArcs.size(); ++k) {
       // qCurveY(c, k) = C - 0.729 sqrt(R^2 - (c - 235)^2), nearest row.
       const double dc = c - 235;
-      const double y = kQArcs[k].centreRow -
-                       kQCompression * std::sqrt(kQArcs[k].radius * kQArcs[k].radius - dc * dc);
+      const double y =
+          kQArcs[k].centreRow - kQCompression * std::sqrt(kQArcs[k].radius * kQArcs[k].radius - dc * dc);
       assignInt16(st.qCurveY[static_cast<std::size_t>(c)][k], y);
     }
 }
@@ -53,14 +53,16 @@ void loadGridPicture(ProgramState& st, const std::string& path) {
       readRegularFile(path, kPictureHeaderBytes + static_cast<std::size_t>(kGridPictureBytes));
   if (!file.read()) return;
   const std::string& bytes = file.bytes;
-  const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes[i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(bytes[i]));
+  };
   if (bytes.size() < kPictureHeaderBytes || byte(0) != kPictureMarker) return;
   // Bytes 1..4 (segment and offset) are not used; bytes 5..6 give the length.
   const std::size_t length = byte(5) | (byte(6) << 8);
   // The data fill the three layers as consecutive little-endian words; a
   // longer length or a short file copies only what fits and what is there.
-  const std::size_t n = std::min({length, bytes.size() - kPictureHeaderBytes,
-                                  static_cast<std::size_t>(kGridPictureBytes)});
+  const std::size_t n =
+      std::min({length, bytes.size() - kPictureHeaderBytes, static_cast<std::size_t>(kGridPictureBytes)});
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t word = i / 2;
     auto& cell = st.gridPicture[word % kGridLayerWords][word / kGridLayerWords];
@@ -89,7 +91,8 @@ void toggleGridLayer(ProgramState& st, Framebuffer& fb, int layer) {
   static constexpr struct {
     SavedRect ChartFields::*sprite;
     double x, y;
-  } kLegends[3] = {{&ChartFields::legendZ, 398, 18}, {&ChartFields::legendY, 398, 28}, {&ChartFields::legendR, 408, 28}};
+  } kLegends[3] = {
+      {&ChartFields::legendZ, 398, 18}, {&ChartFields::legendY, 398, 28}, {&ChartFields::legendR, 408, 28}};
   placeSprite(fb, st.*kLegends[k].sprite, kLegends[k].x, kLegends[k].y);
 }
 

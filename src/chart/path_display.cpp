@@ -120,7 +120,9 @@ void toggleLastCircle(ProgramState& st, Framebuffer& fb) {
   drawCircle(st, fb, st.circCenRe, st.circCenIm, st.circRadius, st.circPoints);
 }
 
-void markCurrentPoint(ProgramState& st, Framebuffer& fb) { placeSprite(fb, st.dotLightGreen, st.markX, st.markY); }
+void markCurrentPoint(ProgramState& st, Framebuffer& fb) {
+  placeSprite(fb, st.dotLightGreen, st.markX, st.markY);
+}
 
 void toggleMarkedPoints(ProgramState& st, Framebuffer& fb) {
   for (int k = 0; k < st.markCount && k < kMarkRows; ++k) {

@@ -40,55 +40,85 @@ void draw(Framebuffer& fb, int x0, int y0, Segments segs) {
 
 void seriesImpedance(Framebuffer& fb, int x0, int y0) {
   draw(fb, x0, y0,
-       {{0, 10, 7, 10}, {47, 10, 54, 10}, {0, 80, 54, 80},
-        {7, 7, 47, 7}, {7, 13, 47, 13}, {7, 7, 7, 13}, {47, 7, 47, 13}});
+       {{0, 10, 7, 10},
+        {47, 10, 54, 10},
+        {0, 80, 54, 80},
+        {7, 7, 47, 7},
+        {7, 13, 47, 13},
+        {7, 7, 7, 13},
+        {47, 7, 47, 13}});
 }
 
 void parallelImpedance(Framebuffer& fb, int x0, int y0) {
   draw(fb, x0, y0,
-       {{0, 10, 54, 10}, {0, 80, 54, 80}, {27, 10, 27, 25},
-        {22, 25, 32, 25}, {22, 65, 32, 65}, {22, 25, 22, 65}, {32, 25, 32, 65},
+       {{0, 10, 54, 10},
+        {0, 80, 54, 80},
+        {27, 10, 27, 25},
+        {22, 25, 32, 25},
+        {22, 65, 32, 65},
+        {22, 25, 22, 65},
+        {32, 25, 32, 65},
         {27, 65, 27, 80}});
 }
 
 void seriesCapacitor(Framebuffer& fb, int x0, int y0) {
-  draw(fb, x0, y0,
-       {{0, 10, 24, 10}, {30, 10, 54, 10}, {0, 80, 54, 80}, {24, 3, 24, 17}, {30, 3, 30, 17}});
+  draw(fb, x0, y0, {{0, 10, 24, 10}, {30, 10, 54, 10}, {0, 80, 54, 80}, {24, 3, 24, 17}, {30, 3, 30, 17}});
 }
 
 void parallelCapacitor(Framebuffer& fb, int x0, int y0) {
   draw(fb, x0, y0,
-       {{0, 10, 54, 10}, {0, 80, 54, 80}, {27, 10, 27, 43},
-        {17, 43, 37, 43}, {17, 47, 37, 47}, {27, 47, 27, 80}});
+       {{0, 10, 54, 10},
+        {0, 80, 54, 80},
+        {27, 10, 27, 43},
+        {17, 43, 37, 43},
+        {17, 47, 37, 47},
+        {27, 47, 27, 80}});
 }
 
 void transformer(Framebuffer& fb, int x0, int y0) {
   draw(fb, x0, y0,
-       {{0, 10, 18, 10}, {36, 10, 54, 10}, {0, 80, 54, 80},
-        {18, 10, 18, 30}, {18, 60, 18, 80}, {36, 10, 36, 30}, {36, 60, 36, 80},
-        {38, 45, 18, 30}, {38, 45, 18, 60}, {16, 45, 36, 30}, {16, 45, 36, 60}});
+       {{0, 10, 18, 10},
+        {36, 10, 54, 10},
+        {0, 80, 54, 80},
+        {18, 10, 18, 30},
+        {18, 60, 18, 80},
+        {36, 10, 36, 30},
+        {36, 60, 36, 80},
+        {38, 45, 18, 30},
+        {38, 45, 18, 60},
+        {16, 45, 36, 30},
+        {16, 45, 36, 60}});
 }
 
 // Line section in the signal path, outer conductor tied to ground.
 void lineInPath(Framebuffer& fb, int x0, int y0) {
   draw(fb, x0, y0,
-       {{0, 10, 7, 10}, {47, 10, 54, 10}, {0, 80, 54, 80},
-        {7, 8, 7, 12}, {47, 8, 47, 12}, {7, 8, 47, 8}, {7, 12, 47, 12},
-        {7, 16, 47, 16}, {27, 16, 27, 80}});
+       {{0, 10, 7, 10},
+        {47, 10, 54, 10},
+        {0, 80, 54, 80},
+        {7, 8, 7, 12},
+        {47, 8, 47, 12},
+        {7, 8, 47, 8},
+        {7, 12, 47, 12},
+        {7, 16, 47, 16},
+        {27, 16, 27, 80}});
 }
 
 // Stub hanging from a break in the signal rail; `shorted` adds the bar.
 void seriesStub(Framebuffer& fb, int x0, int y0, bool shorted) {
-  draw(fb, x0, y0,
-       {{0, 10, 24, 10}, {30, 10, 54, 10}, {0, 80, 54, 80}, {24, 10, 24, 50}, {30, 10, 30, 50}});
+  draw(fb, x0, y0, {{0, 10, 24, 10}, {30, 10, 54, 10}, {0, 80, 54, 80}, {24, 10, 24, 50}, {30, 10, 30, 50}});
   if (shorted) draw(fb, x0, y0, {{22, 45, 32, 45}});
 }
 
 // Stub across the rails; `shorted` adds the bar.
 void parallelStub(Framebuffer& fb, int x0, int y0, bool shorted) {
   draw(fb, x0, y0,
-       {{0, 10, 54, 10}, {0, 80, 54, 80}, {10, 10, 10, 42}, {10, 80, 10, 48},
-        {10, 42, 48, 42}, {10, 48, 48, 48}});
+       {{0, 10, 54, 10},
+        {0, 80, 54, 80},
+        {10, 10, 10, 42},
+        {10, 80, 10, 48},
+        {10, 42, 48, 42},
+        {10, 48, 48, 48}});
   if (shorted) draw(fb, x0, y0, {{44, 40, 44, 50}});
 }
 
@@ -108,9 +138,7 @@ void printValue(Framebuffer& fb, int col, double v) {
 
 }  // namespace
 
-void drawEmptySlot(Framebuffer& fb, int x0, int y0) {
-  draw(fb, x0, y0, {{0, 10, 54, 10}, {0, 80, 54, 80}});
-}
+void drawEmptySlot(Framebuffer& fb, int x0, int y0) { draw(fb, x0, y0, {{0, 10, 54, 10}, {0, 80, 54, 80}}); }
 
 void drawSymbol(Framebuffer& fb, double kind, double connection, int x0, int y0) {
   const bool series = connection == kConnSeries;
@@ -151,8 +179,8 @@ void showSchematic(ProgramState& st, Platform& io) {
   for (int i = 1; i <= kSlots; ++i) {
     const int x0 = kFirstSymbolX0 + kSymbolCellWidth * (i - 1);
     if (i <= count) {
-      drawSymbol(fb, st.elemData[static_cast<std::size_t>(i)][0],
-                 st.elemData[static_cast<std::size_t>(i)][2], x0, kSymbolY0);
+      drawSymbol(fb, st.elemData[static_cast<std::size_t>(i)][0], st.elemData[static_cast<std::size_t>(i)][2],
+                 x0, kSymbolY0);
     } else {
       drawEmptySlot(fb, x0, kSymbolY0);
     }
@@ -160,8 +188,7 @@ void showSchematic(ProgramState& st, Platform& io) {
 
   // "W" keeps the view open (the screen hardcopy is called here once it
   // exists); any other key ends it.
-  while (io.waitKey() == "W") {
-  }
+  while (io.waitKey() == "W") {}
 
   fb.resetViewport();
   fb.putRect(0, kStripY0, st.screenSave2);

@@ -35,7 +35,8 @@ void placeSprite(Framebuffer& fb, const SavedRect& sprite, double x, double y) {
     return;
   const auto p = chartPixel(x, y);
   if (!p) return;
-  if (p->x < 0 || p->y < 0 || p->x + sprite.width > kChartWidth || p->y + sprite.height > kChartHeight) return;
+  if (p->x < 0 || p->y < 0 || p->x + sprite.width > kChartWidth || p->y + sprite.height > kChartHeight)
+    return;
   std::size_t i = 0;
   for (int dy = 0; dy < sprite.height; ++dy)
     for (int dx = 0; dx < sprite.width; ++dx) {

@@ -13,7 +13,7 @@ namespace vtr {
 
 // The chart viewport in screen coordinates; chart (x, y) is screen (x+1, y+1).
 inline constexpr int kChartLeft = 1, kChartTop = 1, kChartRight = 470, kChartBottom = 348;
-inline constexpr int kChartWidth = kChartRight - kChartLeft + 1;    // 470
+inline constexpr int kChartWidth = kChartRight - kChartLeft + 1;   // 470
 inline constexpr int kChartHeight = kChartBottom - kChartTop + 1;  // 348
 
 // Exclusive-or `mask` into chart pixel (x, y), rounded to nearest (ties to

@@ -135,7 +135,8 @@ OutputTarget outputTarget(const std::string& name) {
     }
     if (S_ISLNK(info.st_mode)) {
       if (!mayFollowLink(path, info)) {
-        t.problem = "a symbolic link of another user in a shared folder (sticky, writable by all): not followed";
+        t.problem =
+            "a symbolic link of another user in a shared folder (sticky, writable by all): not followed";
         return t;
       }
       // Where the link ends, as open() would follow it: a device, a FIFO or
@@ -176,7 +177,8 @@ bool sameFile(const std::string& a, const std::string& b) {
   const OutputTarget ta = outputTarget(a), tb = outputTarget(b);
   const std::string& pa = ta.path.empty() ? a : ta.path;
   const std::string& pb = tb.path.empty() ? b : tb.path;
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   const bool ea = ::stat(pa.c_str(), &sa) == 0, eb = ::stat(pb.c_str(), &sb) == 0;
   if (ea || eb) return ea && eb && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   std::error_code ec1, ec2;
@@ -214,8 +216,8 @@ mode_t newFileMode() {
 // A temporary file beside `path` (mkstemp: a name nobody else holds),
 // holding `bytes` with permissions `mode`, flushed to the disk and closed.
 // Empty on failure, with the reason in `error` and nothing left behind.
-std::string writeTemporary(const std::string& path, const ByteProducer& produce, mode_t mode, std::string& error,
-                           const StopCheck& stop) {
+std::string writeTemporary(const std::string& path, const ByteProducer& produce, mode_t mode,
+                           std::string& error, const StopCheck& stop) {
   std::string temp = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
@@ -286,7 +288,8 @@ Published publishNew(const std::string& temp, const std::string& path, int& errn
     return Published::Failed;
   }
 #if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return Published::Yes;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+    return Published::Yes;
   if (errno == EEXIST) return Published::Taken;
   if (errno != EINVAL && errno != ENOSYS) {
     errnoOut = errno;
@@ -312,8 +315,9 @@ ByteProducer wholeBytes(std::string_view bytes) {
 }
 
 // writeFileUnderFreeName with produced content.
-std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& produce,
-                                       std::string& error, const StopCheck& stop);
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName,
+                                       const ByteProducer& produce, std::string& error,
+                                       const StopCheck& stop);
 
 }  // namespace
 
@@ -369,8 +373,8 @@ std::string writeFileUnderFreeName(const std::function<std::string()>& nextName,
 
 namespace {
 
-std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName, const ByteProducer& bytes,
-                                       std::string& error, const StopCheck& stop) {
+std::string writeProducedUnderFreeName(const std::function<std::string()>& nextName,
+                                       const ByteProducer& bytes, std::string& error, const StopCheck& stop) {
   std::string name = nextName();
   if (name.empty()) {
     error = kNameTaken;

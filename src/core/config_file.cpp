@@ -53,7 +53,10 @@ std::optional<double> numberOfItem(std::string_view s) {
   if (!looksNumeric(s)) return std::nullopt;
   bool negative = false;
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);  // the reader takes no "+"
-  if (!s.empty() && s[0] == '-') { negative = true; s.remove_prefix(1); }
+  if (!s.empty() && s[0] == '-') {
+    negative = true;
+    s.remove_prefix(1);
+  }
   const double v = valueOfFileItem(s);
   if (!isUsable(v) || overflowedToZero(s, v)) return std::nullopt;
   return negative ? -v : v;

@@ -24,8 +24,7 @@ SigpipeHeld::SigpipeHeld() {
 SigpipeHeld::~SigpipeHeld() {
   if (!wasPending_) {
     const timespec zero{0, 0};
-    while (sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {
-    }
+    while (sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {}
   }
   pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }

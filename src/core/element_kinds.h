@@ -14,12 +14,12 @@
 namespace vtr {
 
 struct ElementKind {
-  char letter;                    // 'Z', 'L', 'C', 'T', 'M'
-  std::string_view unit;          // of the value: "ohm", "uH", "pF", "m", "" (a ratio)
-  std::string_view connections;   // the letters column 2 takes: "SP", "01234" or " "
-  int auxValues;                  // elemAux columns in use: Z its reactance, T Zl, v, dB/m
-  std::string_view seriesRole;    // listing name in series (a line: in line)
-  std::string_view shuntRole;     // ... in parallel
+  char letter;                   // 'Z', 'L', 'C', 'T', 'M'
+  std::string_view unit;         // of the value: "ohm", "uH", "pF", "m", "" (a ratio)
+  std::string_view connections;  // the letters column 2 takes: "SP", "01234" or " "
+  int auxValues;                 // elemAux columns in use: Z its reactance, T Zl, v, dB/m
+  std::string_view seriesRole;   // listing name in series (a line: in line)
+  std::string_view shuntRole;    // ... in parallel
 
   double code() const { return static_cast<unsigned char>(letter); }
 };
@@ -55,8 +55,8 @@ inline bool isConnectionCode(double code) {
 
 // The roles of a line section by its connection "0".."4": in line, or an
 // open or short stub in series or in parallel.
-inline constexpr std::array<std::string_view, 5> kLineRoles{
-    "line section", "open stub in series", "short stub in series", "open stub in parallel",
-    "short stub in parallel"};
+inline constexpr std::array<std::string_view, 5> kLineRoles{"line section", "open stub in series",
+                                                            "short stub in series", "open stub in parallel",
+                                                            "short stub in parallel"};
 
 }  // namespace vtr

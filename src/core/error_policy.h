@@ -47,8 +47,8 @@ inline std::optional<int> toWhole(double v, int lo = std::numeric_limits<int>::m
 // target = value rounded to a 16-bit integer, unless it is not finite or out
 // of range (the conversion would fail); returns whether it was stored.
 inline bool assignInt16(std::int16_t& target, double value) {
-  const auto w = toWhole(value, std::numeric_limits<std::int16_t>::min(),
-                         std::numeric_limits<std::int16_t>::max());
+  const auto w =
+      toWhole(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
   if (!w) return false;
   target = static_cast<std::int16_t>(*w);
   return true;

@@ -20,7 +20,9 @@ struct AnalysisFields {
 
   template <class V>
   void visitFields(V&& v) {
-    v("randomState", randomState); v("mcSaveData", mcSaveData); v("mcSaveAux", mcSaveAux);
+    v("randomState", randomState);
+    v("mcSaveData", mcSaveData);
+    v("mcSaveAux", mcSaveAux);
   }
 };
 

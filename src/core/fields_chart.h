@@ -2,30 +2,43 @@
 // marks, circles, saved screen areas and the small XOR images.
 #pragma once
 
-#include "core/state_types.h"
 #include "core/screen_layout.h"
+#include "core/state_types.h"
 
 namespace vtr {
 
 // Quantities derived from the reading point, printed by the readouts.
 struct PointQuantities {
-  double r = 0, x = 0;        // ohm
-  double g = 0, b = 0;        // siemens
+  double r = 0, x = 0;  // ohm
+  double g = 0, b = 0;  // siemens
   double q = 0;
   double gammaMag = 0;
   double swr = 0;
-  double phaseDeg = 0;        // 0 <= angle < 360
-  double rp = 0, xp = 0;      // ohm
-  double zMag = 0;            // ohm
-  double omega = 0;           // 1e6 rad/s
-  double lp = 0, ls = 0;      // uH
-  double cp = 0, cs = 0;      // pF
+  double phaseDeg = 0;    // 0 <= angle < 360
+  double rp = 0, xp = 0;  // ohm
+  double zMag = 0;        // ohm
+  double omega = 0;       // 1e6 rad/s
+  double lp = 0, ls = 0;  // uH
+  double cp = 0, cs = 0;  // pF
 
   template <class V>
   void visitFields(V&& v) {
-    v("r", r); v("x", x); v("g", g); v("b", b); v("q", q); v("gammaMag", gammaMag);
-    v("swr", swr); v("phaseDeg", phaseDeg); v("rp", rp); v("xp", xp); v("zMag", zMag);
-    v("omega", omega); v("lp", lp); v("ls", ls); v("cp", cp); v("cs", cs);
+    v("r", r);
+    v("x", x);
+    v("g", g);
+    v("b", b);
+    v("q", q);
+    v("gammaMag", gammaMag);
+    v("swr", swr);
+    v("phaseDeg", phaseDeg);
+    v("rp", rp);
+    v("xp", xp);
+    v("zMag", zMag);
+    v("omega", omega);
+    v("lp", lp);
+    v("ls", ls);
+    v("cp", cp);
+    v("cs", cs);
   }
 };
 
@@ -35,16 +48,16 @@ struct ChartFields {
   PointQuantities pointQuantities{};
   double cursorX = kChartCentreX, cursorY = kChartCentreY;
   int16 cursorMoved = 0;
-  double markX = 0, markY = 0;          // current mark position (unrounded chart coordinates);
-                                        // (0, 0) until the cursor steps or a path end is marked
+  double markX = 0, markY = 0;  // current mark position (unrounded chart coordinates);
+                                // (0, 0) until the cursor steps or a path end is marked
 
   // --- readout modes (not reset by a new network) ---
-  double zReadoutMode = 0;              // 0 X/B, 1 Cs/Cp, 2 Ls/Lp
-  double gammaReadoutMode = 0;          // 0 |r|/phi, 1 Rer/Imr, 2 dB/phi
+  double zReadoutMode = 0;      // 0 X/B, 1 Cs/Cp, 2 Ls/Lp
+  double gammaReadoutMode = 0;  // 0 |r|/phi, 1 Rer/Imr, 2 dB/phi
 
   // --- grid layers ---
   int16 palGridZ = 1, palGridY = 2, palGridR = 4, palGridQ = 56;
-  Table<int16, 10701, 3> gridPicture{}; // column k = layer k
+  Table<int16, 10701, 3> gridPicture{};            // column k = layer k
   Column<int16, 3> gridWords{10257, 10238, 6052};  // last word used in each layer
   Table<int16, 235, 4> qCurveY{};
 
@@ -68,23 +81,52 @@ struct ChartFields {
 
   template <class V>
   void visitFields(V&& v) {
-    v("gammaRe", gammaRe); v("gammaIm", gammaIm); v("PointQuantities", pointQuantities);
-    v("cursorX", cursorX); v("cursorY", cursorY); v("cursorMoved", cursorMoved);
-    v("markX", markX); v("markY", markY); v("zReadoutMode", zReadoutMode);
-    v("gammaReadoutMode", gammaReadoutMode); v("palGridZ", palGridZ); v("palGridY", palGridY);
-    v("palGridR", palGridR); v("palGridQ", palGridQ); v("gridWords", gridWords);
-    v("qCurveY", qCurveY); v("markCount", markCount); v("markList", markList);
-    v("circleState", circleState); v("circCenRe", circCenRe); v("circCenIm", circCenIm);
-    v("circCenX", circCenX); v("circCenY", circCenY); v("circRadius", circRadius);
-    v("circPoints", circPoints); v("promptSaved", promptSaved);
+    v("gammaRe", gammaRe);
+    v("gammaIm", gammaIm);
+    v("PointQuantities", pointQuantities);
+    v("cursorX", cursorX);
+    v("cursorY", cursorY);
+    v("cursorMoved", cursorMoved);
+    v("markX", markX);
+    v("markY", markY);
+    v("zReadoutMode", zReadoutMode);
+    v("gammaReadoutMode", gammaReadoutMode);
+    v("palGridZ", palGridZ);
+    v("palGridY", palGridY);
+    v("palGridR", palGridR);
+    v("palGridQ", palGridQ);
+    v("gridWords", gridWords);
+    v("qCurveY", qCurveY);
+    v("markCount", markCount);
+    v("markList", markList);
+    v("circleState", circleState);
+    v("circCenRe", circCenRe);
+    v("circCenIm", circCenIm);
+    v("circCenX", circCenX);
+    v("circCenY", circCenY);
+    v("circRadius", circRadius);
+    v("circPoints", circPoints);
+    v("promptSaved", promptSaved);
     v("gridPicture", gridPicture);
     // Saved areas and images: the dump shows their size (0 x 0 = nothing saved).
-    v("statusSave", statusSave); v("schemSave", schemSave); v("screenSave1", screenSave1);
-    v("screenSave2", screenSave2); v("screenSave3", screenSave3);
-    v("legendZ", legendZ); v("legendY", legendY); v("legendR", legendR); v("legendQ", legendQ);
-    v("labelQ05", labelQ05); v("labelQ1", labelQ1); v("labelQ2", labelQ2); v("labelQ5", labelQ5);
-    v("dotGreen", dotGreen); v("dotWhite", dotWhite); v("dotYellow", dotYellow);
-    v("dotLightGreen", dotLightGreen); v("boxMarker", boxMarker);
+    v("statusSave", statusSave);
+    v("schemSave", schemSave);
+    v("screenSave1", screenSave1);
+    v("screenSave2", screenSave2);
+    v("screenSave3", screenSave3);
+    v("legendZ", legendZ);
+    v("legendY", legendY);
+    v("legendR", legendR);
+    v("legendQ", legendQ);
+    v("labelQ05", labelQ05);
+    v("labelQ1", labelQ1);
+    v("labelQ2", labelQ2);
+    v("labelQ5", labelQ5);
+    v("dotGreen", dotGreen);
+    v("dotWhite", dotWhite);
+    v("dotYellow", dotYellow);
+    v("dotLightGreen", dotLightGreen);
+    v("boxMarker", boxMarker);
   }
 };
 

@@ -32,7 +32,8 @@ struct MeasuredLoad {
   // Every frequency from lowMhz to highMhz.
   DataReach reachOfBand(double lowMhz, double highMhz) const {
     if (covers(lowMhz) && covers(highMhz)) return DataReach::Inside;
-    if (points.empty() || !(highMhz >= this->lowMhz() && lowMhz <= this->highMhz())) return DataReach::Outside;
+    if (points.empty() || !(highMhz >= this->lowMhz() && lowMhz <= this->highMhz()))
+      return DataReach::Outside;
     return DataReach::Partly;
   }
   // The n frequencies of a list.

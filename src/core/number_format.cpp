@@ -157,11 +157,11 @@ std::string plainDecimalSingle(float v) { return plainDecimal(static_cast<double
 namespace {
 
 struct Picture {
-  bool sign = false;       // leading "+": the sign is always printed
-  int intDigits = 0;       // "#" before the point
+  bool sign = false;  // leading "+": the sign is always printed
+  int intDigits = 0;  // "#" before the point
   bool point = false;
-  int fracDigits = 0;      // "#" after the point
-  bool exponent = false;   // "^^^^"
+  int fracDigits = 0;     // "#" after the point
+  bool exponent = false;  // "^^^^"
   int width = 0;
 };
 
@@ -192,8 +192,8 @@ std::string padLeft(std::string s, int width) {
 // Exponent form with `intDigits` digits before the point (all filled unless
 // the value is zero) and `fracDigits` after it; `signChar` leads the digits
 // ('\0' for none). `expDigits` is the minimum exponent width.
-std::string exponentForm(const DecimalDigits& d16, char signChar, int intDigits, bool point,
-                         int fracDigits, int expDigits) {
+std::string exponentForm(const DecimalDigits& d16, char signChar, int intDigits, bool point, int fracDigits,
+                         int expDigits) {
   const int total = intDigits + fracDigits;
   DecimalDigits r = roundDigits(d16, total);
   int shownExp = 0;
@@ -228,8 +228,8 @@ std::string exponentWithin(const DecimalDigits& d16, char signChar, int width) {
 
 // Fixed-point text with `fracDigits` decimals: sign, integer digits (a "0"
 // when the integer part is 0 and `zeroInt`), point and decimals.
-std::string fixedForm(const DecimalDigits& d16, char signChar, bool point, int fracDigits,
-                      bool zeroInt, std::size_t& intLength) {
+std::string fixedForm(const DecimalDigits& d16, char signChar, bool point, int fracDigits, bool zeroInt,
+                      std::size_t& intLength) {
   // Round |v| * 10^fracDigits to a whole number.
   DecimalDigits r = roundDigits(d16, d16.exp10 + 1 + fracDigits);
   std::string whole;  // digits of the scaled whole number
@@ -238,7 +238,8 @@ std::string fixedForm(const DecimalDigits& d16, char signChar, bool point, int f
   } else {
     const int length = r.exp10 + 1 + fracDigits;  // digits of the whole number
     whole = r.digits;
-    if (static_cast<int>(whole.size()) < length) whole.append(static_cast<std::size_t>(length) - whole.size(), '0');
+    if (static_cast<int>(whole.size()) < length)
+      whole.append(static_cast<std::size_t>(length) - whole.size(), '0');
     whole.resize(static_cast<std::size_t>(std::max(length, 1)));
   }
   if (static_cast<int>(whole.size()) < fracDigits + 1)

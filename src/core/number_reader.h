@@ -15,9 +15,9 @@
 namespace vtr {
 
 struct NumberRules {
-  bool skipBlanks = false;   // blanks and tabs are ignored wherever they stand
-  bool plusSign = false;     // "+" may stand where "-" may (mantissa and exponent)
-  bool exponentD = false;    // "D"/"d" is an exponent letter like "E"/"e"
+  bool skipBlanks = false;  // blanks and tabs are ignored wherever they stand
+  bool plusSign = false;    // "+" may stand where "-" may (mantissa and exponent)
+  bool exponentD = false;   // "D"/"d" is an exponent letter like "E"/"e"
   // The number fills the whole text, an exponent letter needs digits, and a
   // value out of the double range is no number. Without it reading stops at
   // the first character that does not fit and an exponent without digits is 0.

@@ -17,8 +17,13 @@ namespace vtr {
 // Pi as the program stores it: every formula uses this rounded value.
 inline constexpr double piConst = 3.1415927;
 
-struct ProgramState : NetworkFields, ChartFields, EditingFields, SettingsFields, AnalysisFields,
-                      CalculatorFields, IoFields {
+struct ProgramState : NetworkFields,
+                      ChartFields,
+                      EditingFields,
+                      SettingsFields,
+                      AnalysisFields,
+                      CalculatorFields,
+                      IoFields {
   // Visits every field with its name, for the state dump.
   template <class V>
   void visitFields(V&& v) {

@@ -1,10 +1,11 @@
 #include "core/regular_file.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 namespace vtr {
 
@@ -54,21 +55,29 @@ RegularFileRead::Status readRegularFileInPieces(const std::string& path, std::si
     ::close(fd);
     return RegularFileRead::Status::NotOpened;
   }
+  const RegularFileRead::Status status = readStreamInPieces(fd, limit, take);
+  ::close(fd);
+  return status;
+}
+
+RegularFileRead::Status readStreamInPieces(int fd, std::size_t limit,
+                                           const std::function<bool(std::string_view)>& take,
+                                           const StopCheck& stop) {
   std::string piece(65536, '\0');
   std::size_t given = 0;
   while (given < limit) {
+    // A read waits for its bytes through any signal (SA_RESTART): wait
+    // here instead, where a request to stop is seen.
+    pollfd ready{fd, POLLIN, 0};
+    for (int n = 0; (n = ::poll(&ready, 1, 50)) == 0 || (n < 0 && errno == EINTR);) stop.throwIfRequested();
     const std::size_t want = std::min(piece.size(), limit - given);
     const ssize_t n = ::read(fd, piece.data(), want);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return RegularFileRead::Status::ReadError;
-    }
+    if (n < 0) return RegularFileRead::Status::ReadError;
     if (n == 0) break;
     given += static_cast<std::size_t>(n);
     if (!take(std::string_view(piece.data(), static_cast<std::size_t>(n)))) break;
   }
-  ::close(fd);
   return RegularFileRead::Status::Read;
 }
 

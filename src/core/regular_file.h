@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/stop_check.h"
+
 namespace vtr {
 
 struct RegularFileRead {
@@ -35,6 +37,15 @@ RegularFileRead readRegularFile(const std::string& path, std::size_t limit);
 // file is held in memory.
 RegularFileRead::Status readRegularFileInPieces(const std::string& path, std::size_t limit,
                                                 const std::function<bool(std::string_view)>& take);
+
+// The same from a stream already open (standard input: a pipe, a
+// terminal, a redirected file or device), read until it ends, `take`
+// returns false or `limit` bytes were given: Read or ReadError. The
+// descriptor stays open. While no byte comes (a terminal, a silent
+// writer) `stop` is checked every 50 ms and throws Stopped.
+RegularFileRead::Status readStreamInPieces(int fd, std::size_t limit,
+                                           const std::function<bool(std::string_view)>& take,
+                                           const StopCheck& stop = kNeverStop);
 
 // Whether something other than a regular file stands under the name (a
 // directory, a FIFO, a device): for a message more telling than "cannot be

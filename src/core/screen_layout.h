@@ -11,8 +11,8 @@ namespace vtr {
 
 // The status column and its rows.
 inline constexpr int kStatusCol = 60;
-inline constexpr int kListHeaderRow = 12;     // element k on row 12 + k
-inline constexpr int kStarCol = 80;           // the selection star of the element list
+inline constexpr int kListHeaderRow = 12;  // element k on row 12 + k
+inline constexpr int kStarCol = 80;        // the selection star of the element list
 inline constexpr int kBottomRow = 25;
 
 // The prompt area: a title row above the row that takes the entry, each 19

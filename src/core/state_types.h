@@ -34,7 +34,7 @@ struct SavedRect {
   // Text cells whose top-left pixel lies inside the rectangle, so that
   // putting the pixels back also puts back the record of their characters.
   struct Cell {
-    int dx, dy;          // offset of the cell's corner from the rectangle's corner
+    int dx, dy;  // offset of the cell's corner from the rectangle's corner
     std::uint8_t ch;
   };
   std::vector<Cell> cells;

@@ -35,8 +35,7 @@ class StopCheck {
   // Stops once `*flag` is set (it must outlive the check).
   explicit StopCheck(const std::atomic<bool>* flag) : flag_(flag) {}
   // Stops once `ask`, asked on the thread that makes this check, says so.
-  explicit StopCheck(std::function<bool()> ask)
-      : ask_(std::move(ask)), owner_(std::this_thread::get_id()) {}
+  explicit StopCheck(std::function<bool()> ask) : ask_(std::move(ask)), owner_(std::this_thread::get_id()) {}
   StopCheck(const StopCheck&) = delete;
   StopCheck& operator=(const StopCheck&) = delete;
 

@@ -26,7 +26,7 @@ namespace {
 constexpr int kPasses = 7;
 constexpr int kSweeps = 30;
 constexpr int kFirstUnweightedSweep = 15;
-constexpr int kFineStep = 10;     // step of passes 6 and 7
+constexpr int kFineStep = 10;  // step of passes 6 and 7
 constexpr int kFinePass = 6;
 constexpr char kEsc = 27;
 

@@ -215,8 +215,8 @@ void hideConnectionPictures(ProgramState& st, Framebuffer& fb) {
 }
 
 void showKeyLegend(ProgramState& st, Framebuffer& fb) {
-  static constexpr std::string_view kLegends[kMaxElements] = {
-      " A-Z", " S-X", " D-C", " F-V", " G-B", " H-N", " J-M", " K-,"};
+  static constexpr std::string_view kLegends[kMaxElements] = {" A-Z", " S-X", " D-C", " F-V",
+                                                              " G-B", " H-N", " J-M", " K-,"};
   for (int k = 1; k <= kMaxElements; ++k) {
     fb.printText(12 + k, kLegendCol, kLegends[k - 1], 15);
   }

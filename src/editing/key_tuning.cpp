@@ -24,7 +24,6 @@ namespace {
 enum class Direction { Up, Down };
 enum class Target { Value, Aux };
 
-
 double strokeFactor(const ProgramState& st, Direction d) {
   const double a = static_cast<double>(st.tuneStep) / 10000;
   return d == Direction::Up ? 1 + a : 1 - a;

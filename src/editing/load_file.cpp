@@ -8,8 +8,8 @@
 #include "editing/load_file.h"
 
 #include <array>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -216,7 +216,8 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
   if (table != LoadFileRead::NotOpened) {
     // A file that gives no table, or not all of its rows: nothing changes.
     io.beep();
-    const std::string why = table == LoadFileRead::TooLarge ? (italian ? " file troppo grande" : " file too large")
+    const std::string why = table == LoadFileRead::TooLarge
+                                ? (italian ? " file troppo grande" : " file too large")
                             : table == LoadFileRead::NoRows ? (italian ? " nessuna riga" : " no rows")
                                                             : (italian ? " righe mancanti" : " rows missing");
     showNote(st, io, italian ? "Errore file carico" : "Load file error", why, 3);
@@ -229,9 +230,8 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
   if (!data.ok()) {
     io.beep();
     std::string where = italian ? "Errore Touchstone" : "Touchstone error";
-    std::string line = data.errorLine > 0
-                           ? (italian ? " riga " : " line ") + std::to_string(data.errorLine)
-                           : (italian ? " file non valido" : " file not valid");
+    std::string line = data.errorLine > 0 ? (italian ? " riga " : " line ") + std::to_string(data.errorLine)
+                                          : (italian ? " file non valido" : " file not valid");
     // A file of more ports says how many.
     if (data.refusedPorts > 0) {
       const std::string n = std::to_string(data.refusedPorts);
@@ -255,7 +255,8 @@ StartTableRead readStartTable(ProgramState& st, Platform& io, const std::string&
              " R0=" + formatPicture("#####.##", data.load.referenceOhm) + " ohm", 2);
   }
   if (data.noiseSkipped) {
-    showNote(st, io, italian ? "Parametri di rumore" : "Noise parameters", italian ? " non usati" : " not used", 2);
+    showNote(st, io, italian ? "Parametri di rumore" : "Noise parameters",
+             italian ? " non usati" : " not used", 2);
   }
   st.measuredLoad = std::make_shared<const MeasuredLoad>(std::move(data.load));
   return StartTableRead::Read;

@@ -23,7 +23,7 @@ constexpr char kBackspace = 8;
 constexpr std::uint8_t kCursorGlyph = 254;  // small filled square
 constexpr int kBlinkPeriod = 300;           // passes of the key loop
 constexpr int kBlinkSecondColour = 150;
-constexpr int kBufferSize = 31;             // characters the field can hold
+constexpr int kBufferSize = 31;  // characters the field can hold
 
 // The cursor glyph blinks by passes of the key loop, not by time: colour 12
 // at count 0, colour 14 at count 150, nothing drawn in between.
@@ -60,9 +60,7 @@ bool isAcceptedKey(const std::string& key) {
 
 // A text cell coordinate from a state number; out-of-range positions fall
 // back to `fallback` rather than reaching a conversion.
-int cellOf(double v, int lo, int hi, int fallback) {
-  return toWhole(v, lo, hi).value_or(fallback);
-}
+int cellOf(double v, int lo, int hi, int fallback) { return toWhole(v, lo, hi).value_or(fallback); }
 
 }  // namespace
 
@@ -91,7 +89,7 @@ void readNumber(ProgramState& st, Platform& io) {
       --c;
       buffer.resize(static_cast<std::size_t>(c - col0));
       blink.counter = 0;
-      blink.step(fb, row, c);      // the glyph over the last character
+      blink.step(fb, row, c);             // the glyph over the last character
       fb.printText(row, c + 1, " ", 15);  // a blank where the glyph stood
     }
     if (!isAcceptedKey(key)) continue;

@@ -36,7 +36,6 @@ enum class ShownValue { Main, Aux };
 // The list line of element k at row k + 12 from column 60: kind letter, the
 // value (elemData(k,1), or elemAux(k,0) for ShownValue::Aux) in single
 // precision with "+#.##^^^^", the connection character.
-void showElementLine(ProgramState& st, Framebuffer& fb, int k,
-                     ShownValue shown = ShownValue::Main);
+void showElementLine(ProgramState& st, Framebuffer& fb, int k, ShownValue shown = ShownValue::Main);
 
 }  // namespace vtr

@@ -62,8 +62,8 @@ void setPointsPerArc(ProgramState& st, Platform& io) {
     st.entryCol0 = 62;
     readNumber(st, io);
     const double v = st.entryValue;
-    if (v == 0) break;                          // 0 keeps the setting
-    if (!(v >= 1 && v <= 100)) continue;        // out of range: ask again
+    if (v == 0) break;                    // 0 keeps the setting
+    if (!(v >= 1 && v <= 100)) continue;  // out of range: ask again
     // A fraction is rounded to whole points (ties to even), so every arc
     // reaches its element's full value.
     const double n = roundHalfEven(v);

@@ -38,7 +38,6 @@ void nudgeStartGamma(NetworkFields& st, double mag, double deg) {
 
 namespace {
 
-
 void print(Framebuffer& fb, int row, int col, std::string_view text) {
   fb.printText(row, col, text, fb.textColour());
 }
@@ -117,11 +116,11 @@ void tableGamma(ProgramState& st) { startGamma<impedanceGammaOf>(st, st.zsValue1
 // The two-value forms (impedance and admittance) differ only in their texts,
 // unit letters, modes and the conversion to gamma.
 struct TwoValueForm {
-  std::string_view firstLabel;   // "  R=" or "  G="
-  std::string_view unitMenu;     // the unit keys offered
-  std::string_view units;        // accepted unit letters, in mode order
-  int firstMode;                 // zsMode of the first unit letter
-  std::string_view shownFirst;   // "  R= " or "  G= "
+  std::string_view firstLabel;  // "  R=" or "  G="
+  std::string_view unitMenu;    // the unit keys offered
+  std::string_view units;       // accepted unit letters, in mode order
+  int firstMode;                // zsMode of the first unit letter
+  std::string_view shownFirst;  // "  R= " or "  G= "
   bool admittance;
 };
 

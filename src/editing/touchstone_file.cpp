@@ -335,7 +335,8 @@ class Reader {
   bool reference(const std::vector<std::string_view>& words) {
     // A 2-port's [Reference] gives one resistance a port: the port's own.
     const std::size_t k = words.size() == 2 && data_.ports == 2 ? static_cast<std::size_t>(port_ - 1) : 0;
-    const auto r = words.size() == 1 || (words.size() == 2 && data_.ports == 2) ? numberOf(words[k]) : std::nullopt;
+    const auto r =
+        words.size() == 1 || (words.size() == 2 && data_.ports == 2) ? numberOf(words[k]) : std::nullopt;
     if (!r || *r <= 0) return refuse("[Reference] needs one positive resistance a port");
     options_.reference = *r;
     pendingReference_ = false;
@@ -350,8 +351,10 @@ class Reader {
       data_.refusedPorts = found;
       return refuse(portsText(found));
     }
-    if (found == 2 && data_.ports == 1) return refuse("2-port data (9 numbers a line): a 2-port file is read as N.s2p");
-    if (found == 1 && data_.ports == 2) return refuse("1-port data (3 numbers a line): a 1-port file is read as N.s1p");
+    if (found == 2 && data_.ports == 1)
+      return refuse("2-port data (9 numbers a line): a 2-port file is read as N.s2p");
+    if (found == 1 && data_.ports == 2)
+      return refuse("1-port data (3 numbers a line): a 1-port file is read as N.s1p");
     return refuse(data_.ports == 1 ? "a 1-port point needs 3 numbers" : "a 2-port point needs 9 numbers");
   }
 
@@ -376,7 +379,8 @@ class Reader {
              d = normalised(complexOf(options_.format, v[6], v[7]));
     if (options_.parameter == Parameter::S) return port_ == 1 ? a : d;
     const Cx p11 = port_ == 1 ? a : d, p22 = port_ == 1 ? d : a, cross = b * c;
-    if (options_.parameter == Parameter::Z)  // S11 = ((z11 - 1)(z22 + 1) - z12 z21)/((z11 + 1)(z22 + 1) - z12 z21)
+    if (options_.parameter ==
+        Parameter::Z)  // S11 = ((z11 - 1)(z22 + 1) - z12 z21)/((z11 + 1)(z22 + 1) - z12 z21)
       return ((p11 - one) * (p22 + one) - cross) / ((p11 + one) * (p22 + one) - cross);
     // S11 = ((1 - y11)(1 + y22) + y12 y21)/((1 + y11)(1 + y22) - y12 y21)
     return ((one - p11) * (one + p22) + cross) / ((one + p11) * (one + p22) - cross);
@@ -420,7 +424,8 @@ class Reader {
     if (!points.empty() && !(f > points.back().fMhz)) return refuse("frequencies must rise");
     Cx g = gammaOf(v + 1);
     const double mag = std::abs(g);
-    if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) return refuse("no finite reflection coefficient");
+    if (!std::isfinite(g.real()) || !std::isfinite(g.imag()))
+      return refuse("no finite reflection coefficient");
     if (mag > kGammaClampBound) {
       return refuse("|S| = " + generalText(mag) + " is above " + fixedText(kGammaClampBound, 2) +
                     ": no passive load");
@@ -446,7 +451,7 @@ class Reader {
   int lineNo_ = 0;
   int version_ = 1;
   double expectedPoints_ = -1;
-  std::vector<Cx> impedances_;     // the port's impedance of each "Port Impedance" comment
+  std::vector<Cx> impedances_;       // the port's impedance of each "Port Impedance" comment
   std::vector<int> impedanceLines_;  // and the line it stands on
   bool notRenormalized_ = false;
   bool seenContent_ = false, optionSeen_ = false, networkData_ = false;
@@ -463,7 +468,8 @@ int portsOfFileName(std::string_view name) {
   const std::string ext = upper(name.substr(dot + 1));
   if (ext.size() < 3 || ext.front() != 'S' || ext.back() != 'P') return 0;
   const std::string digits = ext.substr(1, ext.size() - 2);
-  if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
   const int n = std::atoi(digits.c_str());
   return n >= 1 ? n : 0;
 }

@@ -26,9 +26,9 @@ namespace vtr {
 inline constexpr double kGammaClampBound = 1.05;
 
 struct TouchstoneData {
-  MeasuredLoad load;         // every point, frequencies rising; reference of the file
-  int ports = 1;             // 1 or 2
-  int clampedPoints = 0;     // points with 1 < |Gamma| <= 1.05, taken at |Gamma| = 1
+  MeasuredLoad load;      // every point, frequencies rising; reference of the file
+  int ports = 1;          // 1 or 2
+  int clampedPoints = 0;  // points with 1 < |Gamma| <= 1.05, taken at |Gamma| = 1
   // The reference came from the "Port Impedance" comments of a file whose
   // comments say its data are "not renormalized" (no R in the option line).
   // Each S-parameter point is referred to its own frequency's port

@@ -63,15 +63,14 @@ bool drawCairoPicture(PlotFormat format, double width, double height,
   bytes.clear();
   cairo_surface_t* surface = nullptr;
   if (format == PlotFormat::Png) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                         static_cast<int>(height));
+    surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
   } else if (format == PlotFormat::Svg) {
     surface = cairo_svg_surface_create_for_stream(appendToString, &bytes, width, height);
   } else {
     surface = cairo_pdf_surface_create_for_stream(appendToString, &bytes, width, height);
   }
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(surface,
-                                                                           &cairo_surface_destroy);
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(surface, &cairo_surface_destroy);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     error = cairo_status_to_string(cairo_surface_status(surface));
     return false;

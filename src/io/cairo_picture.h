@@ -20,7 +20,9 @@ bool plotFormatOf(const std::string& path, PlotFormat& format);
 struct PlotColour {
   double r, g, b;
 };
-inline void setColour(cairo_t* cr, PlotColour c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+inline void setColour(cairo_t* cr, PlotColour c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 // The colours every plot shares: text and frames, the response curve, the
 // SWR limit.
 inline constexpr PlotColour kInk{0.10, 0.10, 0.10}, kCurve{0.05, 0.20, 0.60}, kLimit{0.80, 0.10, 0.10};

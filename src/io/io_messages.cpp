@@ -9,10 +9,14 @@ namespace vtr {
 const char* ioFailureText(const ProgramState& st, IoFailure what) {
   const bool italian = st.langCode == "I" || st.langCode == "i";
   switch (what) {
-    case IoFailure::Save: return italian ? " File non scritto  " : " File not written  ";
-    case IoFailure::Print: return italian ? " Stampa fallita    " : " Printing failed   ";
-    case IoFailure::PrinterTooLong: return italian ? "Dest. troppo lunga " : "Dest. too long     ";
-    case IoFailure::PrinterUnclear: return italian ? "Dest. con car. ctrl" : "Dest. has ctrl char";
+    case IoFailure::Save:
+      return italian ? " File non scritto  " : " File not written  ";
+    case IoFailure::Print:
+      return italian ? " Stampa fallita    " : " Printing failed   ";
+    case IoFailure::PrinterTooLong:
+      return italian ? "Dest. troppo lunga " : "Dest. too long     ";
+    case IoFailure::PrinterUnclear:
+      return italian ? "Dest. con car. ctrl" : "Dest. has ctrl char";
   }
   return "";
 }

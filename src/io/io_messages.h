@@ -26,6 +26,7 @@ const char* ioFailureText(const ProgramState& st, IoFailure what);
 
 // Beep, the text at row 22, column 60, a pause of three seconds; non-empty
 // `details` are shown in a text box (io/text_box.h) during the pause.
-void showIoFailure(ProgramState& st, Platform& io, IoFailure what, const std::vector<std::string>& details = {});
+void showIoFailure(ProgramState& st, Platform& io, IoFailure what,
+                   const std::vector<std::string>& details = {});
 
 }  // namespace vtr

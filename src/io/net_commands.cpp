@@ -24,7 +24,6 @@ namespace vtr {
 
 namespace {
 
-
 // Steps 1..6 of the prompt: the file name, or nothing when cancelled.
 std::optional<std::string> askNetFileName(ProgramState& st, Platform& io, double& keptColMax,
                                           const std::string& title) {
@@ -173,8 +172,10 @@ void showStartImpedanceStatus(const ProgramState& st, Framebuffer& fb) {
     printPromptLine(fb, kPromptTitleRow, "|r|= " + formatPicture("+#.####^^^^", st.zsGammaMag), c);
     printPromptLine(fb, kPromptEntryRow, "phi= " + formatPicture("+###.##", st.zsGammaDeg), c);
   } else if (st.zsForm == "I" || st.zsForm == "A") {
-    printPromptLine(fb, kPromptTitleRow, (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
-    printPromptLine(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2), c);
+    printPromptLine(fb, kPromptTitleRow,
+                    (st.zsForm == "I" ? "  R= " : "  G= ") + formatPicture("+#.####^^^^", st.zsShow1), c);
+    printPromptLine(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2),
+                    c);
   }
   setChartViewport(fb);
 }

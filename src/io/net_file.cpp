@@ -59,7 +59,8 @@ std::string numberText(double v) {
   // 16 digits of a number next to the largest double round up past it
   // (1.797693134862316E+308), which would read back as no number; the
   // largest 16-digit text below it reads back finite.
-  if (std::isfinite(v) && !numberOfItem(s[0] == ' ' ? s.substr(1) : s)) s = v < 0 ? "-1.797693134862315E+308" : " 1.797693134862315E+308";
+  if (std::isfinite(v) && !numberOfItem(s[0] == ' ' ? s.substr(1) : s))
+    s = v < 0 ? "-1.797693134862315E+308" : " 1.797693134862315E+308";
   return s + " ";
 }
 
@@ -128,11 +129,16 @@ struct Line {
 template <class State>
 auto* numberIn(State& st, const Line& line) {
   switch (line.table) {
-    case Line::Table::NodeGamma: return &st.nodeGamma[line.row][line.col];
-    case Line::Table::ArcPixels: return &st.arcPixels[line.row][line.col];
-    case Line::Table::ElemAux: return &st.elemAux[line.row][line.col];
-    case Line::Table::ElemData: return &st.elemData[line.row][line.col];
-    case Line::Table::None: break;
+    case Line::Table::NodeGamma:
+      return &st.nodeGamma[line.row][line.col];
+    case Line::Table::ArcPixels:
+      return &st.arcPixels[line.row][line.col];
+    case Line::Table::ElemAux:
+      return &st.elemAux[line.row][line.col];
+    case Line::Table::ElemData:
+      return &st.elemData[line.row][line.col];
+    case Line::Table::None:
+      break;
   }
   return line.number ? &(st.*line.number) : &(st.*line.setting);
 }
@@ -209,7 +215,10 @@ const std::vector<Line>& layout() {
     }
     for (std::size_t r = 0; r < 11; ++r) {
       for (std::size_t c = 0; c < 6; ++c) {
-        l.push_back(cellLine(Line::Table::ElemData, r, c, c == 0 ? kindCode : c == 2 ? connectionCode : anyNumber));
+        l.push_back(cellLine(Line::Table::ElemData, r, c,
+                             c == 0   ? kindCode
+                             : c == 2 ? connectionCode
+                                      : anyNumber));
       }
     }
     return l;
@@ -230,11 +239,33 @@ const char* requirementOf(bool (*valid)(double)) {
 
 // The field of line `number` (2..127) as a strict read names it.
 std::string lineName(std::size_t number) {
-  static const char* const kFields[] = {
-      "f0", "Z0", "the element count", "zsMode", "evalFrom", "evalTo", "selPointMode", "zsUnit", "zsValue2",
-      "zsValue1", "zsGammaMag", "zsGammaDeg", "zsForm", "zsShow2", "zsShow1", "the start point's Re G",
-      "the start point's Im G", "the start point's flag", "the start point's pixel x", "the start point's pixel y",
-      "calcA1", "calcA2", "calcB1", "calcB2", "calcModeB", "calcModeA", "calcOp"};
+  static const char* const kFields[] = {"f0",
+                                        "Z0",
+                                        "the element count",
+                                        "zsMode",
+                                        "evalFrom",
+                                        "evalTo",
+                                        "selPointMode",
+                                        "zsUnit",
+                                        "zsValue2",
+                                        "zsValue1",
+                                        "zsGammaMag",
+                                        "zsGammaDeg",
+                                        "zsForm",
+                                        "zsShow2",
+                                        "zsShow1",
+                                        "the start point's Re G",
+                                        "the start point's Im G",
+                                        "the start point's flag",
+                                        "the start point's pixel x",
+                                        "the start point's pixel y",
+                                        "calcA1",
+                                        "calcA2",
+                                        "calcB1",
+                                        "calcB2",
+                                        "calcModeB",
+                                        "calcModeA",
+                                        "calcOp"};
   constexpr std::size_t kAux = 29, kData = 62;
   if (number < kAux) return kFields[number - 2];
   if (number < kData) {
@@ -392,7 +423,6 @@ void applyNetFields(const NetFileLines& file, ProgramState& st, NetFileProblem* 
   st.ptsPerArcDrawn = st.ptsPerArcNew;
 }
 
-
 bool applyNetFile(const NetFileLines& file, ProgramState& st, NetFileProblem* strict) {
   if (!hasNetSignature(file, st)) return false;
   // What a load clears before reading.
@@ -414,6 +444,15 @@ NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProble
   NetFileLines lines;
   NetFileRead status = NetFileRead::NotOpened;
   if (!readNetFileLines(path, lines, status)) return status;
+  return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
+}
+
+NetFileRead readNetFileFromStream(int fd, ProgramState& st, NetFileProblem* strict, const StopCheck& stop) {
+  NetFileLines lines;
+  const RegularFileRead::Status read = readStreamInPieces(
+      fd, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); }, stop);
+  lines.finish();
+  if (read != RegularFileRead::Status::Read) return NetFileRead::ReadError;
   return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
 }
 

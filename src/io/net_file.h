@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/stop_check.h"
 
 namespace vtr {
 
@@ -28,9 +29,9 @@ inline constexpr std::size_t kNetFileReadLimit = std::size_t{64} << 20;
 class NetFileLines {
  public:
   struct Line {
-    char first = 0;              // the line's first character (0: empty line)
-    std::string kept;            // the text after the leading blanks, at most kKept characters
-    bool moreText = false;       // characters other than blanks follow past `kept`
+    char first = 0;         // the line's first character (0: empty line)
+    std::string kept;       // the text after the leading blanks, at most kKept characters
+    bool moreText = false;  // characters other than blanks follow past `kept`
   };
   static constexpr std::size_t kLines = 127;
   static constexpr std::size_t kKept = 1024;
@@ -46,9 +47,9 @@ class NetFileLines {
   void endLine();
   std::vector<Line> lines_;
   Line current_;
-  bool started_ = false;     // the current line has a character
-  bool pendingCr_ = false;   // a CR that ends the line if LF follows
-  bool inText_ = false;      // past the leading blanks
+  bool started_ = false;    // the current line has a character
+  bool pendingCr_ = false;  // a CR that ends the line if LF follows
+  bool inText_ = false;     // past the leading blanks
 };
 
 // What became of reading a net file by name.
@@ -81,6 +82,11 @@ bool applyNetFile(const NetFileLines& lines, ProgramState& st, NetFileProblem* s
 // readNetFileLines and applyNetFile: the one reader of net files by name,
 // for the program and the tools.
 NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProblem* strict = nullptr);
+// The same from a stream already open (a tool's standard input), read up
+// to the same limit: never NotOpened.
+// `stop` as for readStreamInPieces.
+NetFileRead readNetFileFromStream(int fd, ProgramState& st, NetFileProblem* strict = nullptr,
+                                  const StopCheck& stop = kNeverStop);
 
 // The whole text of the net file that saveNet writes for `st`, CR LF line
 // ends. The state is taken as it is: a load-file start impedance (zsMode 6)

@@ -35,7 +35,8 @@ class DotRows {
     page.width = width_;
     page.dots.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height), 0);
     for (std::size_t y = 0; y < rows_.size(); ++y) {
-      std::copy(rows_[y].begin(), rows_[y].end(), page.dots.begin() + static_cast<std::ptrdiff_t>(y * static_cast<std::size_t>(page.width)));
+      std::copy(rows_[y].begin(), rows_[y].end(),
+                page.dots.begin() + static_cast<std::ptrdiff_t>(y * static_cast<std::size_t>(page.width)));
     }
   }
 
@@ -130,9 +131,9 @@ bool decodeEscP(std::string_view job, PrintedPage& page, std::string& error) {
 bool decodePcl(std::string_view job, PrintedPage& page, std::string& error) {
   page.language = PrinterLanguage::Pcl;
   DotRows dots;
-  double y = 0, x = 0;     // cursor, inches
-  double hmi = 0.1;        // column width, inches (10 cpi)
-  int resolution = 75;     // raster dpi at power-on
+  double y = 0, x = 0;  // cursor, inches
+  double hmi = 0.1;     // column width, inches (10 cpi)
+  int resolution = 75;  // raster dpi at power-on
   bool raster = false, pageDone = false, pictureStarted = false;
   int rasterRow = 0;
   std::string text;

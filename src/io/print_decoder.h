@@ -30,7 +30,8 @@ struct PrintedPage {
 
   bool dot(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height &&
-           dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+           dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)] != 0;
   }
 };
 

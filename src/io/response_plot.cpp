@@ -42,10 +42,10 @@ std::string numberText(double v, double step) {
 
 // One panel: a value range mapped onto a rectangle of the page.
 struct Panel {
-  double x0, y0, w, h;     // page rectangle
-  double f0, f1;           // frequency range (MHz)
-  double unit = 1;         // MHz per unit of the axis labels
-  double v0, v1;           // value range, v0 at the bottom
+  double x0, y0, w, h;  // page rectangle
+  double f0, f1;        // frequency range (MHz)
+  double unit = 1;      // MHz per unit of the axis labels
+  double v0, v1;        // value range, v0 at the bottom
   double x(double f) const { return x0 + (f - f0) / (f1 - f0) * w; }
   double y(double v) const {
     const double c = std::clamp(v, v0, v1);
@@ -84,8 +84,8 @@ void drawAxes(cairo_t* cr, const Panel& p, const std::string& label) {
 }
 
 // A filled area between two curves (lower and upper value per frequency).
-void fillBetween(cairo_t* cr, const Panel& p, const std::vector<double>& f,
-                 const std::vector<double>& a, const std::vector<double>& b, PlotColour colour) {
+void fillBetween(cairo_t* cr, const Panel& p, const std::vector<double>& f, const std::vector<double>& a,
+                 const std::vector<double>& b, PlotColour colour) {
   if (f.empty() || a.size() != f.size() || b.size() != f.size()) return;
   cairo_move_to(cr, p.x(f[0]), p.y(a[0]));
   for (std::size_t i = 1; i < f.size(); ++i) cairo_line_to(cr, p.x(f[i]), p.y(a[i]));
@@ -114,7 +114,8 @@ void legend(cairo_t* cr, const Panel& p, const ResponsePlot& plot) {
     std::string label;
   };
   std::vector<Entry> entries{{kCurve, true, "nominal"}, {kBandFill, false, within}};
-  if (!plot.worstRl.empty()) entries.push_back({kSpreadFill, false, plot.spreadLabel.empty() ? "spread" : plot.spreadLabel});
+  if (!plot.worstRl.empty())
+    entries.push_back({kSpreadFill, false, plot.spreadLabel.empty() ? "spread" : plot.spreadLabel});
   constexpr double kRow = 16, kSwatch = 18, kPad = 6;
   double width = 0;
   cairo_set_font_size(cr, 10);
@@ -162,8 +163,8 @@ void draw(cairo_t* cr, const ResponsePlot& plot) {
   };
   double rlTop = std::max(finiteMax(plot.returnLossDb, kRlCeiling), finiteMax(plot.bestRl, kRlCeiling));
   rlTop = std::max(10.0, std::ceil(rlTop / 5) * 5);
-  double swrTop = std::max({finiteMax(plot.swr, kSwrCeiling), finiteMax(plot.worstSwr, kSwrCeiling),
-                            plot.swrLimit * 1.5});
+  double swrTop = std::max(
+      {finiteMax(plot.swr, kSwrCeiling), finiteMax(plot.worstSwr, kSwrCeiling), plot.swrLimit * 1.5});
   swrTop = std::min(std::max(2.0, std::ceil(swrTop)), std::max(kSwrCeiling, std::ceil(plot.swrLimit * 1.5)));
   const double pw = kWidth - kLeft - kRight;
   const double ph = (kHeight - kTop - kGap - kBottom) / 2;
@@ -239,8 +240,7 @@ FrequencyUnit frequencyUnitFor(double highestMhz) {
   return {"Hz", 1E-6};
 }
 
-std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector<double>& swr,
-                              double limit) {
+std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector<double>& swr, double limit) {
   std::vector<Band> bands;
   const std::size_t n = std::min(fMhz.size(), swr.size());
   const auto within = [&](std::size_t i) { return swr[i] <= limit; };
@@ -262,11 +262,13 @@ std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector
 }
 
 bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::string& error) {
-  return writeCairoPicture(path, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, error);
+  return writeCairoPicture(
+      path, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, error);
 }
 
 bool responsePlotBytes(const ResponsePlot& plot, PlotFormat format, std::string& bytes, std::string& error) {
-  return drawCairoPicture(format, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, bytes, error);
+  return drawCairoPicture(
+      format, kWidth, kHeight, [&](cairo_t* cr) { draw(cr, plot); }, bytes, error);
 }
 
 }  // namespace vtr

@@ -32,14 +32,12 @@ struct FrequencyUnit {
 };
 FrequencyUnit frequencyUnitFor(double highestMhz);
 
-
 // The frequency ranges where the nominal SWR is at most the limit, each
 // edge placed by linear interpolation between the points around it.
 struct Band {
   double lowMhz, highMhz;
 };
-std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector<double>& swr,
-                              double limit);
+std::vector<Band> bandsWithin(const std::vector<double>& fMhz, const std::vector<double>& swr, double limit);
 
 // Writes the plot to `path`; false with `error` set when it cannot be written.
 bool writeResponsePlot(const ResponsePlot& plot, const std::string& path, std::string& error);

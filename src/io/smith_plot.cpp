@@ -19,7 +19,6 @@ namespace {
 constexpr PlotColour kZGrid{0.55, 0.62, 0.80}, kYGrid{0.85, 0.62, 0.55}, kCloud{0.35, 0.55, 0.95},
     kPath{0.05, 0.50, 0.20};
 
-
 double px(double u) { return kSmithCentreX + kSmithRadius * u; }
 double py(double v) { return kSmithCentreY - kSmithRadius * v; }
 
@@ -27,7 +26,6 @@ void circle(cairo_t* cr, double u, double v, double radius) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, px(u), py(v), kSmithRadius * radius, 0, 2 * std::numbers::pi);
 }
-
 
 // Grid values of r (or g) and of |x| (or |b|).
 constexpr double kGridValues[] = {0.2, 0.5, 1, 2, 5};
@@ -230,13 +228,13 @@ double smithPlotHeight(const SmithPlot& plot) {
 }
 
 bool writeSmithPlot(const SmithPlot& plot, const std::string& path, std::string& error) {
-  return writeCairoPicture(path, kSmithWidth, smithPlotHeight(plot), [&](cairo_t* cr) { draw(cr, plot); },
-                           error);
+  return writeCairoPicture(
+      path, kSmithWidth, smithPlotHeight(plot), [&](cairo_t* cr) { draw(cr, plot); }, error);
 }
 
 bool smithPlotBytes(const SmithPlot& plot, PlotFormat format, std::string& bytes, std::string& error) {
-  return drawCairoPicture(format, kSmithWidth, smithPlotHeight(plot), [&](cairo_t* cr) { draw(cr, plot); },
-                          bytes, error);
+  return drawCairoPicture(
+      format, kSmithWidth, smithPlotHeight(plot), [&](cairo_t* cr) { draw(cr, plot); }, bytes, error);
 }
 
 }  // namespace vtr

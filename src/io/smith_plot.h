@@ -15,9 +15,9 @@ namespace vtr {
 
 struct SmithPlot {
   std::string title;
-  std::vector<double> fMhz;     // rising
-  std::vector<Complex> gamma;   // nominal, one per frequency
-  double f0Mhz = 0;             // labelled where it lies within the band
+  std::vector<double> fMhz;    // rising
+  std::vector<Complex> gamma;  // nominal, one per frequency
+  double f0Mhz = 0;            // labelled where it lies within the band
   Complex gammaAtF0{};
   double swrLimit = 2;
   bool admittanceGrid = false;  // the Y grid over the Z grid

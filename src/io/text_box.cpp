@@ -28,7 +28,8 @@ int textBoxRows(const std::vector<std::string>& paragraphs) {
   return rows;
 }
 
-TextBox::TextBox(Framebuffer& fb, std::string_view title, const std::vector<std::string>& paragraphs, bool marked)
+TextBox::TextBox(Framebuffer& fb, std::string_view title, const std::vector<std::string>& paragraphs,
+                 bool marked)
     : fb_(fb) {
   const int rows = std::min(textBoxRows(paragraphs), kTextBoxRows);
   const int bottomRow = kTopRow + rows + 2;

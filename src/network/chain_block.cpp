@@ -28,20 +28,20 @@ struct ScalarTrig {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__OPTIMIZE__)
 #define VTR_BLOCK_WIDE 1
 [[gnu::target("avx512f"), gnu::flatten]] void applyAvx512(const ElementValues* e, const Complex* stored,
-                                                        std::size_t n, const BlockConditions& c,
-                                                        GammaBlock& g) {
+                                                          std::size_t n, const BlockConditions& c,
+                                                          GammaBlock& g) {
   chainBody<ScalarTrig>(e, stored, n, c, g);
 }
 [[gnu::target("avx512f"), gnu::flatten]] void startAvx512(const StartPoint& s, Complex fixed, double z0,
-                                                        const double* f, GammaBlock& g) {
+                                                          const double* f, GammaBlock& g) {
   startBody(s, fixed, z0, f, g);
 }
 [[gnu::target("avx2"), gnu::flatten]] void startAvx2(const StartPoint& s, Complex fixed, double z0,
-                                                   const double* f, GammaBlock& g) {
+                                                     const double* f, GammaBlock& g) {
   startBody(s, fixed, z0, f, g);
 }
 [[gnu::target("avx2"), gnu::flatten]] void applyAvx2(const ElementValues* e, const Complex* stored,
-                                                   std::size_t n, const BlockConditions& c, GammaBlock& g) {
+                                                     std::size_t n, const BlockConditions& c, GammaBlock& g) {
   chainBody<ScalarTrig>(e, stored, n, c, g);
 }
 #endif
@@ -71,15 +71,18 @@ void applyChainBlockWith(BlockIsa isa, BlockMath math, const ElementValues* e, c
   if (math == BlockMath::Fast) return applyChainBlockFast(isa, e, stored, n, c, g);
   switch (isa) {
 #ifdef VTR_BLOCK_WIDE
-    case BlockIsa::Avx512: return applyAvx512(e, stored, n, c, g);
-    case BlockIsa::Avx2: return applyAvx2(e, stored, n, c, g);
+    case BlockIsa::Avx512:
+      return applyAvx512(e, stored, n, c, g);
+    case BlockIsa::Avx2:
+      return applyAvx2(e, stored, n, c, g);
 #endif
-    default: return applyBaseline(e, stored, n, c, g);
+    default:
+      return applyBaseline(e, stored, n, c, g);
   }
 }
 
-void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n,
-                     const BlockConditions& c, GammaBlock& g, BlockMath math) {
+void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n, const BlockConditions& c,
+                     GammaBlock& g, BlockMath math) {
   static const BlockIsa widest = supportedBlockIsas().back();
   applyChainBlockWith(widest, math, e, stored, n, c, g);
 }
@@ -89,19 +92,21 @@ void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored,
   applyChainBlockWith(isa, BlockMath::Exact, &e, &stored, 1, c, g);
 }
 
-void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm,
-                         const double* fMhz, GammaBlock& g) {
+void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz,
+                         GammaBlock& g) {
   switch (isa) {
 #ifdef VTR_BLOCK_WIDE
-    case BlockIsa::Avx512: return startAvx512(s, fixed, z0Ohm, fMhz, g);
-    case BlockIsa::Avx2: return startAvx2(s, fixed, z0Ohm, fMhz, g);
+    case BlockIsa::Avx512:
+      return startAvx512(s, fixed, z0Ohm, fMhz, g);
+    case BlockIsa::Avx2:
+      return startAvx2(s, fixed, z0Ohm, fMhz, g);
 #endif
-    default: return startBaseline(s, fixed, z0Ohm, fMhz, g);
+    default:
+      return startBaseline(s, fixed, z0Ohm, fMhz, g);
   }
 }
 
-void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz,
-                     GammaBlock& g) {
+void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz, GammaBlock& g) {
   static const BlockIsa widest = supportedBlockIsas().back();
   startPointBlockWith(widest, s, fixed, z0Ohm, fMhz, g);
 }

@@ -50,8 +50,8 @@ std::vector<BlockIsa> supportedBlockIsas();
 // 1). `stored[k]` is the node element k leaves where none of its tests
 // matches (the model's own row). Runs the widest of the instruction sets
 // that the processor has.
-void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n,
-                     const BlockConditions& c, GammaBlock& g, BlockMath math = BlockMath::Exact);
+void applyChainBlock(const ElementValues* e, const Complex* stored, std::size_t n, const BlockConditions& c,
+                     GammaBlock& g, BlockMath math = BlockMath::Exact);
 // The same in the given instruction set (one of supportedBlockIsas()).
 void applyChainBlockWith(BlockIsa isa, BlockMath math, const ElementValues* e, const Complex* stored,
                          std::size_t n, const BlockConditions& c, GammaBlock& g);
@@ -60,16 +60,15 @@ void applyChainBlockFast(BlockIsa isa, const ElementValues* e, const Complex* st
                          const BlockConditions& c, GammaBlock& g);
 
 // One element.
-void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c,
-                       GammaBlock& g, BlockMath math = BlockMath::Exact);
-void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored,
-                           const BlockConditions& c, GammaBlock& g);
+void applyElementBlock(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g,
+                       BlockMath math = BlockMath::Exact);
+void applyElementBlockWith(BlockIsa isa, const ElementValues& e, Complex stored, const BlockConditions& c,
+                           GammaBlock& g);
 
 // The start point at each lane's frequency, bit for bit startPointAtF0 on
 // a copy of `s` (`fixed` where it does not follow f0).
-void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz,
-                     GammaBlock& g);
-void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm,
-                         const double* fMhz, GammaBlock& g);
+void startPointBlock(const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz, GammaBlock& g);
+void startPointBlockWith(BlockIsa isa, const StartPoint& s, Complex fixed, double z0Ohm, const double* fMhz,
+                         GammaBlock& g);
 
 }  // namespace vtr

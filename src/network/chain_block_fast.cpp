@@ -77,12 +77,14 @@ struct TrigSse {
   }
 };
 
-[[gnu::target("avx512f,fma"), gnu::flatten]] void fastAvx512(const ElementValues* e, const Complex* stored, std::size_t n,
-    const BlockConditions& c, GammaBlock& g) {
+[[gnu::target("avx512f,fma"), gnu::flatten]] void fastAvx512(const ElementValues* e, const Complex* stored,
+                                                             std::size_t n, const BlockConditions& c,
+                                                             GammaBlock& g) {
   chainBody<TrigAvx512>(e, stored, n, c, g);
 }
-[[gnu::target("avx2,fma"), gnu::flatten]] void fastAvx2(const ElementValues* e, const Complex* stored, std::size_t n,
-    const BlockConditions& c, GammaBlock& g) {
+[[gnu::target("avx2,fma"), gnu::flatten]] void fastAvx2(const ElementValues* e, const Complex* stored,
+                                                        std::size_t n, const BlockConditions& c,
+                                                        GammaBlock& g) {
   chainBody<TrigAvx2>(e, stored, n, c, g);
 }
 [[gnu::flatten]] void fastBaseline(const ElementValues* e, const Complex* stored, std::size_t n,

@@ -270,8 +270,8 @@ void scalarBlock(const ElementValues& e, Complex stored, const BlockConditions& 
 
 // The dispatch of one element, as elementSamples makes it.
 template <class Trig, bool kCareful>
-inline void applyElementBody(const ElementValues& e, Complex stored, const BlockConditions& c,
-                             GammaBlock& g, double* check) {
+inline void applyElementBody(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g,
+                             double* check) {
   const bool series = e.connection == kConnSeries, parallel = e.connection == kConnParallel;
   const bool line = e.kind == kKindT, transformer = e.kind == kKindM;
   const int tests = int{series} + int{parallel} + int{line} + int{transformer};
@@ -296,11 +296,16 @@ inline void applyElementBody(const ElementValues& e, Complex stored, const Block
   }
   if (transformer) return transformerBlock<kCareful>(e, g, check);
   switch (lineConnection(e.connection)) {
-    case 1: return lineBlock<Trig, kCareful, 1>(e, c, g, check);
-    case 2: return lineBlock<Trig, kCareful, 2>(e, c, g, check);
-    case 3: return lineBlock<Trig, kCareful, 3>(e, c, g, check);
-    case 4: return lineBlock<Trig, kCareful, 4>(e, c, g, check);
-    default: return lineBlock<Trig, kCareful, 0>(e, c, g, check);
+    case 1:
+      return lineBlock<Trig, kCareful, 1>(e, c, g, check);
+    case 2:
+      return lineBlock<Trig, kCareful, 2>(e, c, g, check);
+    case 3:
+      return lineBlock<Trig, kCareful, 3>(e, c, g, check);
+    case 4:
+      return lineBlock<Trig, kCareful, 4>(e, c, g, check);
+    default:
+      return lineBlock<Trig, kCareful, 0>(e, c, g, check);
   }
 }
 
@@ -308,8 +313,8 @@ inline void applyElementBody(const ElementValues& e, Complex stored, const Block
 // none of their tests matches. First all with the trusting guard; if any
 // lane's check fails, all again from the start with the careful one.
 template <class Trig>
-inline void chainBody(const ElementValues* e, const Complex* stored, std::size_t n,
-                      const BlockConditions& c, GammaBlock& g) {
+inline void chainBody(const ElementValues* e, const Complex* stored, std::size_t n, const BlockConditions& c,
+                      GammaBlock& g) {
   const GammaBlock start = g;
   alignas(64) double check[kN] = {};
   for (std::size_t k = 0; k < n; ++k) applyElementBody<Trig, false>(e[k], stored[k], c, g, check);
@@ -328,8 +333,7 @@ inline void chainBody(const ElementValues* e, const Complex* stored, std::size_t
 // and the block has its bits; otherwise, and for the load table, each lane
 // runs the scalar code.
 template <bool kImpedance>
-inline bool startFormLanes(const StartPoint& s, double z0, const double* __restrict f,
-                           GammaBlock& g) {
+inline bool startFormLanes(const StartPoint& s, double z0, const double* __restrict f, GammaBlock& g) {
   alignas(64) double check[kN];
   const double v1 = s.value1, v2 = s.value2;
   const char unit = s.unit;

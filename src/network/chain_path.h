@@ -11,7 +11,7 @@
 namespace vtr {
 
 struct ChainPath {
-  Complex start{};                       // node 0, the start point at the frequency
+  Complex start{};                         // node 0, the start point at the frequency
   std::vector<std::vector<Complex>> arcs;  // one per evaluated element, element 1 first
 };
 

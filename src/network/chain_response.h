@@ -21,14 +21,14 @@ inline constexpr int kChainRows = 11;
 
 // A copy of everything the evaluation of a design reads.
 struct ChainModel {
-  double evalTo = 0;                              // the last element row (elemCount)
+  double evalTo = 0;                                 // the last element row (elemCount)
   std::array<ElementValues, kChainRows> elements{};  // row 0 unused
-  std::array<Complex, kChainRows> nodes{};        // nodeGamma(k) before the evaluation
+  std::array<Complex, kChainRows> nodes{};           // nodeGamma(k) before the evaluation
   Complex outGamma{};
   double z0Ohm = 50;
   double lightSpeed = 299.792;
-  double points = 1;                              // points per arc
-  StartPoint start;                               // for a start point that follows f0
+  double points = 1;  // points per arc
+  StartPoint start;   // for a start point that follows f0
 };
 
 // The model of the design in `st`, evaluated with `points` points per arc

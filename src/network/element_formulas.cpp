@@ -33,8 +33,7 @@ Complex seriesSample(const ElementValues& e, Complex z, double t, double f0Mhz, 
   return Complex{z.re + dr, z.im + dx};
 }
 
-void parallelImpedanceAdmittance(const ElementValues& e, double t, double z0Ohm, double& dg,
-                                 double& db) {
+void parallelImpedanceAdmittance(const ElementValues& e, double t, double z0Ohm, double& dg, double& db) {
   // Admittance of R + jX in siemens. A zero part is replaced by 1E-35, so
   // R = X = 0 adds a negligible admittance instead of a short circuit.
   const double r = e.value, x = e.aux0;
@@ -91,13 +90,13 @@ auto drawingStore(ProgramState& st, Framebuffer& fb, int k) {
 }  // namespace
 
 void seriesElement(ProgramState& st, Framebuffer& fb, int k) {
-  seriesSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st),
-                st.ptsPerArcNew, drawingStore(st, fb, k));
+  seriesSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st), st.ptsPerArcNew,
+                drawingStore(st, fb, k));
 }
 
 void parallelElement(ProgramState& st, Framebuffer& fb, int k) {
-  parallelSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st),
-                  st.ptsPerArcNew, drawingStore(st, fb, k));
+  parallelSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st), st.ptsPerArcNew,
+                  drawingStore(st, fb, k));
 }
 
 void transformerElement(ProgramState& st, Framebuffer& fb, int k) {

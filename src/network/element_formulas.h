@@ -30,8 +30,7 @@ Complex seriesSample(const ElementValues& e, Complex z, double t, double f0Mhz, 
 //   L: db = -t*Z0/(2*pi*f0*L).  A term that fails (L = 0, f0 = 0) stays 0.
 Complex parallelSample(const ElementValues& e, Complex y, double t, double f0Mhz, double z0Ohm);
 // The Z part of it: dg, db (normalised) of a parallel R + jX, set where usable.
-void parallelImpedanceAdmittance(const ElementValues& e, double t, double z0Ohm, double& dg,
-                                 double& db);
+void parallelImpedanceAdmittance(const ElementValues& e, double t, double z0Ohm, double& dg, double& db);
 
 // Ideal transformer of ratio N: s = (N^2 - 1)*t + 1, z' = s*r + j*s*x
 // (the impedance is multiplied by N^2 at t = 1).

@@ -46,8 +46,8 @@ void sampleLoop(double points, Complex inGamma, SampleFn&& sampleGamma, StoreFn&
 
 // Series Z, L or C: z' = z + dz(t), Gamma from z'.
 template <class StoreFn>
-void seriesSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c,
-                   double points, StoreFn&& store) {
+void seriesSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c, double points,
+                   StoreFn&& store) {
   const Complex z = gammaToZ(inGamma);
   Complex zNew = z;
   sampleLoop(
@@ -61,8 +61,8 @@ void seriesSamples(const ElementValues& e, Complex inGamma, const EvalConditions
 
 // Parallel Z, L or C: y' = y + dy(t), Gamma from y'.
 template <class StoreFn>
-void parallelSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c,
-                     double points, StoreFn&& store) {
+void parallelSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c, double points,
+                     StoreFn&& store) {
   const Complex y = zToY(gammaToZ(inGamma));
   Complex yNew = y;
   sampleLoop(
@@ -76,8 +76,7 @@ void parallelSamples(const ElementValues& e, Complex inGamma, const EvalConditio
 
 // Ideal transformer: z' = s(t)*z.
 template <class StoreFn>
-void transformerSamples(const ElementValues& e, Complex inGamma, double points,
-                        StoreFn&& store) {
+void transformerSamples(const ElementValues& e, Complex inGamma, double points, StoreFn&& store) {
   const Complex z = gammaToZ(inGamma);
   Complex zNew = z;
   sampleLoop(
@@ -114,8 +113,8 @@ void lineSamples(const ElementValues& e, Complex inGamma, const EvalConditions& 
 // matches runs its computation (the editor makes exactly one of them match;
 // an element that matches none leaves its node as it was).
 template <class StoreFn>
-void elementSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c,
-                    double points, StoreFn&& store) {
+void elementSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c, double points,
+                    StoreFn&& store) {
   if (e.connection == kConnSeries) seriesSamples(e, inGamma, c, points, store);
   if (e.connection == kConnParallel) parallelSamples(e, inGamma, c, points, store);
   if (e.kind == kKindT) lineSamples(e, inGamma, c, points, store);

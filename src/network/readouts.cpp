@@ -44,14 +44,14 @@ void blankStatusCell(Framebuffer& fb) {
 }  // namespace
 
 void nudgeImpedanceReadout(PointQuantities& pq, double& shownG, double& shownB) {
-  for (double* p : {&shownG, &shownB, &pq.r, &pq.x, &pq.q, &pq.zMag, &pq.swr, &pq.lp, &pq.cp,
-                    &pq.ls, &pq.cs}) {
+  for (double* p :
+       {&shownG, &shownB, &pq.r, &pq.x, &pq.q, &pq.zMag, &pq.swr, &pq.lp, &pq.cp, &pq.ls, &pq.cs}) {
     *p = readoutNudge(*p, kReadoutFactor);
   }
 }
 
-void nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm,
-                            double lnToDb, double& dB) {
+void nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm, double lnToDb,
+                            double& dB) {
   if (pq.gammaMag == 0) {
     dB = kDecibelOfZero;
   } else {

@@ -30,7 +30,6 @@ void nudgeImpedanceReadout(PointQuantities& pq, double& shownG, double& shownB);
 // so that it prints as -10.000E+22); then gammaMag, phaseDeg, gammaRe and
 // gammaIm with 1.00002. gammaRe/gammaIm are the reading point itself. dB is
 // the readout's working value: a logarithm that fails leaves it unchanged.
-void nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm,
-                            double lnToDb, double& dB);
+void nudgeReflectionReadout(PointQuantities& pq, double& gammaRe, double& gammaIm, double lnToDb, double& dB);
 
 }  // namespace vtr

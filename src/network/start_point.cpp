@@ -136,8 +136,7 @@ void seriesReactanceOf(std::string_view unit, double value2, double f0Mhz, doubl
   if (unit == "L") assignIfFinite(reactance, 2 * piConst * f0Mhz * v);
 }
 
-void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz,
-                           double& susceptance) {
+void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz, double& susceptance) {
   const double v = value2;
   if (unit == "B") assignIfFinite(susceptance, v);
   if (unit == "C") assignIfFinite(susceptance, 2 * piConst * f0Mhz * v * 1E-6);

@@ -49,8 +49,7 @@ void normalisedAdmittanceToGamma(double g, double b, double& gammaRe, double& ga
 void seriesReactanceOf(std::string_view unit, double value2, double f0Mhz, double& reactance);
 // Susceptance in siemens of the admittance form's second value: "B" as
 // typed; "C" (pF) b = 2 pi f0 C 1E-6; "L" (uH) b = -1 / (2 pi f0 L).
-void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz,
-                           double& susceptance);
+void parallelSusceptanceOf(std::string_view unit, double value2, double f0Mhz, double& susceptance);
 
 // Gamma of R + jX ohm (normalised by dividing by Z0) and of G + jB siemens
 // (normalised by multiplying with Z0). A part that cannot be normalised
@@ -63,15 +62,15 @@ void admittanceGammaOf(double gS, double bS, double z0Ohm, double& gammaRe, doub
 // Everything the start point reads at a new f0, and the values a
 // recomputation leaves behind (they are kept where a later one fails).
 struct StartPoint {
-  double mode = 0;                 // zsMode
-  char unit = 0;                   // the one letter of zsUnit, 0 for any other text
-  double value1 = 0, value2 = 0;   // zsValue1 (also the interpolated R), zsValue2
-  double tableX = 0;               // zsTableX, the interpolated X
-  double reactance = 0;            // startReactance
-  double susceptance = 0;          // startSusceptance
-  Complex gamma{};                 // the reading point (gammaRe, gammaIm)
+  double mode = 0;                // zsMode
+  char unit = 0;                  // the one letter of zsUnit, 0 for any other text
+  double value1 = 0, value2 = 0;  // zsValue1 (also the interpolated R), zsValue2
+  double tableX = 0;              // zsTableX, the interpolated X
+  double reactance = 0;           // startReactance
+  double susceptance = 0;         // startSusceptance
+  Complex gamma{};                // the reading point (gammaRe, gammaIm)
   const LoadTable* table = nullptr;
-  double rows = 0;                 // loadRows
+  double rows = 0;                         // loadRows
   const MeasuredLoad* measured = nullptr;  // a Touchstone load: used instead of the table
 };
 

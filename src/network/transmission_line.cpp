@@ -32,10 +32,9 @@ void assignParts(Complex& target, double re, double im) {
 
 }  // namespace
 
-LineConstants lineConstants(const ElementValues& e, double f0Mhz, double lightSpeed,
-                            double z0Ohm) {
+LineConstants lineConstants(const ElementValues& e, double f0Mhz, double lightSpeed, double z0Ohm) {
   LineConstants c;
-  assignIfFinite(c.wavelength, lightSpeed / f0Mhz);   // lambda = c/f0
+  assignIfFinite(c.wavelength, lightSpeed / f0Mhz);    // lambda = c/f0
   assignIfFinite(c.beta, piConst * 2 / c.wavelength);  // beta = 2*pi/lambda
   assignIfFinite(c.alpha, e.aux2 / kDbPerNeper);       // alpha in Np/m
   assignIfFinite(c.zl, e.aux0 / z0Ohm);                // zl = Zl/Z0
@@ -116,8 +115,8 @@ LineWork lineStartWork(int connection, Complex z) {
 }
 
 void lineElement(ProgramState& st, Framebuffer& fb, int k) {
-  lineSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st),
-              st.ptsPerArcNew, [&](int i, Complex gamma) { storeSample(st, fb, k, i, gamma); });
+  lineSamples(elementValues(st, k), elementInputGamma(st, k), evalConditions(st), st.ptsPerArcNew,
+              [&](int i, Complex gamma) { storeSample(st, fb, k, i, gamma); });
 }
 
 }  // namespace vtr

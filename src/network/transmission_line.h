@@ -17,8 +17,7 @@ struct LineConstants {
   double alpha = 0;       // A/8.68589 (Np/m)
   double zl = 0;          // Zl/Z0
 };
-LineConstants lineConstants(const ElementValues& e, double f0Mhz, double lightSpeed,
-                            double z0Ohm);
+LineConstants lineConstants(const ElementValues& e, double f0Mhz, double lightSpeed, double z0Ohm);
 
 // Working values of the line arithmetic. A step that fails (an odd number of
 // quarter wavelengths on a lossless line makes D = 0) keeps the value the

@@ -91,8 +91,7 @@ void DescendantReaper::endStrays() {
       // It is a child of this process, so its pid stays its own until it
       // is reaped here.
       ::kill(pid, SIGKILL);
-      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     }
     if (!any) return;
   }

@@ -19,7 +19,7 @@ namespace vtr {
 class DescendantReaper {
  public:
   DescendantReaper() = default;  // not armed: does nothing
-  ~DescendantReaper();  // ends the strays and releases
+  ~DescendantReaper();           // ends the strays and releases
   DescendantReaper(DescendantReaper&& other) noexcept;
   DescendantReaper& operator=(DescendantReaper&& other) noexcept;
   DescendantReaper(const DescendantReaper&) = delete;

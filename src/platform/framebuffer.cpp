@@ -12,8 +12,7 @@ extern const std::array<std::array<std::uint8_t, 14>, 256> kCp437Glyphs;
 
 namespace {
 // Start values of the 16 palette registers in the 640 x 350 mode.
-constexpr std::array<int, 16> kStandardPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                  56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, 16> kStandardPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // The eight pixels of one glyph row as they lie in memory, left to right:
 // byte i is 1 where bit 7 - i of the row is set, else 0. Multiplied by the
@@ -92,7 +91,8 @@ bool Framebuffer::inViewport(int x, int y) const {
 
 void Framebuffer::setPixel(int x, int y, int colour) {
   if (!inViewport(x, y)) return;
-  pixels_[static_cast<std::size_t>((y + vy0_) * kScreenWidth + x + vx0_)] = static_cast<std::uint8_t>(colour & 15);
+  pixels_[static_cast<std::size_t>((y + vy0_) * kScreenWidth + x + vx0_)] =
+      static_cast<std::uint8_t>(colour & 15);
   touch();
 }
 
@@ -103,7 +103,8 @@ int Framebuffer::pixel(int x, int y) const {
 
 void Framebuffer::xorPixelClipped(int x, int y, int mask) {
   if (!inViewport(x, y)) return;
-  pixels_[static_cast<std::size_t>((y + vy0_) * kScreenWidth + x + vx0_)] ^= static_cast<std::uint8_t>(mask & 15);
+  pixels_[static_cast<std::size_t>((y + vy0_) * kScreenWidth + x + vx0_)] ^=
+      static_cast<std::uint8_t>(mask & 15);
   touch();
 }
 
@@ -116,8 +117,14 @@ void Framebuffer::line(int x0, int y0, int x1, int y1, int colour) {
     setPixel(x0, y0, colour);
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 

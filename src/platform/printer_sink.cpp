@@ -233,7 +233,8 @@ void PrinterJob::drainOutput(std::size_t limit) {
     }
     taken += static_cast<std::size_t>(n);
     outputTail_.append(buf, static_cast<std::size_t>(n));
-    if (outputTail_.size() > kCommandOutputBytes) outputTail_.erase(0, outputTail_.size() - kCommandOutputBytes);
+    if (outputTail_.size() > kCommandOutputBytes)
+      outputTail_.erase(0, outputTail_.size() - kCommandOutputBytes);
   }
 }
 
@@ -243,8 +244,7 @@ void PrinterJob::stop(PrinterJobResult result) {
     // The shell is not reaped before the group is killed: while it is a
     // zombie its pid (the group id) cannot be taken by another process.
     ::kill(-pid_, SIGKILL);
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
     pid_ = -1;
   }
   // What left the group goes too; then no writer of the output pipe is
@@ -307,7 +307,8 @@ void PrinterJob::advance(double seconds) {
       if (fd_ >= 0 && sent_ == bytes_.size()) closePipe();  // the end of the job: EOF for the command
       // Has the shell ended? (Looked at without reaping it.)
       siginfo_t info{};
-      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == pid_) {
         ended(info.si_code != CLD_EXITED, info.si_status);
         return;
       }

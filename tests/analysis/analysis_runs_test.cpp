@@ -47,7 +47,8 @@ class RunWatch : public ExactPlatform {
 int pixelsInCells(const Framebuffer& fb, int row, int col, int len, int colour) {
   int n = 0;
   for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y)
-    for (int x = (col - 1) * kCellWidth; x < (col - 1 + len) * kCellWidth; ++x) n += fb.screenPixel(x, y) == colour;
+    for (int x = (col - 1) * kCellWidth; x < (col - 1 + len) * kCellWidth; ++x)
+      n += fb.screenPixel(x, y) == colour;
   return n;
 }
 

@@ -106,7 +106,8 @@ TEST(BroadbandOptimiser, OneFrequencyGivesTheClosedFormLSection) {
   for (const MatchSolution& s : lSectionMatches(p)) {
     bool same = s.chain.size() == 2;
     for (std::size_t k = 0; same && k < 2; ++k) {
-      same = s.chain[k].kind == best.topology[k].kind && s.chain[k].connection == best.topology[k].connection &&
+      same = s.chain[k].kind == best.topology[k].kind &&
+             s.chain[k].connection == best.topology[k].connection &&
              std::abs(s.chain[k].value / best.values[k] - 1) < 1e-6;
     }
     found = found || same;
@@ -155,7 +156,8 @@ TEST(BroadbandOptimiser, SeriesValuesAreMembersFoundByASearchNotByRounding) {
     const std::vector<double> noLoss(n.values.size(), 0);
     ASSERT_TRUE(n.seriesWorstSwr);
     EXPECT_EQ(ladderWorstSwr(o, r, n.topology, n.seriesValues, noLoss), *n.seriesWorstSwr);
-    EXPECT_LE(*n.seriesWorstSwr, ladderWorstSwr(o, r, n.topology, rounded, noLoss)) << topologyText(n.topology);
+    EXPECT_LE(*n.seriesWorstSwr, ladderWorstSwr(o, r, n.topology, rounded, noLoss))
+        << topologyText(n.topology);
     EXPECT_EQ(n.listedWorstSwr, *n.seriesWorstSwr);
   }
 }
@@ -206,9 +208,9 @@ TEST(BroadbandOptimiser, TopologiesAreParsedAndEachEquivalenceClassSearchedOnce)
     const char* text;
     bool ok;
   };
-  for (const Parse& c : {Parse{"LS,CP,LS,CP", true}, Parse{"CP", true}, Parse{"LS,XP", false},
-                         Parse{"LS,", false}, Parse{"ls", false}, Parse{"LS,LS,LS,LS,LS,LS,LS,LS,LS", false},
-                         Parse{"", false}}) {
+  for (const Parse& c :
+       {Parse{"LS,CP,LS,CP", true}, Parse{"CP", true}, Parse{"LS,XP", false}, Parse{"LS,", false},
+        Parse{"ls", false}, Parse{"LS,LS,LS,LS,LS,LS,LS,LS,LS", false}, Parse{"", false}}) {
     std::string error;
     const auto t = parseTopology(c.text, error);
     EXPECT_EQ(t.has_value(), c.ok) << c.text;
@@ -226,13 +228,13 @@ TEST(BroadbandOptimiser, TopologiesAreParsedAndEachEquivalenceClassSearchedOnce)
     EXPECT_EQ(canonicalTopology(t), t);
     EXPECT_TRUE(forms.insert(topologyText(t)).second) << topologyText(t);
   }
-  const LadderPart parts[] = {{kKindL, kConnSeries}, {kKindC, kConnSeries}, {kKindL, kConnParallel},
-                              {kKindC, kConnParallel}};
+  const LadderPart parts[] = {
+      {kKindL, kConnSeries}, {kKindC, kConnSeries}, {kKindL, kConnParallel}, {kKindC, kConnParallel}};
   for (const LadderPart& a : parts)
     for (const LadderPart& b : parts)
       for (const LadderPart& c : parts)
         EXPECT_TRUE(forms.count(topologyText(canonicalTopology({a, b, c})))) << topologyText({a, b, c});
-  EXPECT_TRUE(forms.count("LS,CS"));  // a series resonator
+  EXPECT_TRUE(forms.count("LS,CS"));   // a series resonator
   EXPECT_FALSE(forms.count("CS,LS"));  // the same resonator
   EXPECT_EQ(ladderTopologies(1).size(), 4u);
   EXPECT_EQ(ladderTopologies(2).size(), 4u + 10u);

@@ -57,11 +57,11 @@ TEST(ESeries, RoundsToTheNearestMemberByRatio) {
       {0.0795775, ESeries::E12, 0.082},
       {0.0123, ESeries::E12, 0.012},
       {4.65e-12, ESeries::E24, 4.7e-12},
-      {96, ESeries::E12, 100},            // past the last member: the next decade's 1.0
+      {96, ESeries::E12, 100},  // past the last member: the next decade's 1.0
       {9.8, ESeries::E96, 9.76},
       {9.9, ESeries::E96, 10},
-      {1000, ESeries::E6, 1000},          // an exact power of ten
-      {5.7, ESeries::E6, 6.8},            // above sqrt(4.7 * 6.8) = 5.653, below 5.75
+      {1000, ESeries::E6, 1000},  // an exact power of ten
+      {5.7, ESeries::E6, 6.8},    // above sqrt(4.7 * 6.8) = 5.653, below 5.75
       {5.6, ESeries::E6, 4.7},
       {1234567, ESeries::E96, 1240000},
   };
@@ -73,8 +73,8 @@ TEST(ESeries, RoundsToTheNearestMemberByRatio) {
 }
 
 TEST(ESeries, RefusesValuesWithoutAMember) {
-  for (double v : {0.0, -4.7, std::numeric_limits<double>::quiet_NaN(),
-                   std::numeric_limits<double>::infinity()}) {
+  for (double v :
+       {0.0, -4.7, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     EXPECT_FALSE(roundToESeries(v, ESeries::E12)) << v;
   }
 }

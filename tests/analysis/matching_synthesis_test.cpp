@@ -1,10 +1,10 @@
 // Matching synthesis: every solution, put into the program's element table
 // and evaluated by the program's own network model, ends at the chart
 // centre; element values, band edges and Q against independent formulas.
+#include "analysis/matching_synthesis.h"
 #include "analysis/element_texts.h"
 #include "analysis/match_chain.h"
 #include "analysis/match_sweep.h"
-#include "analysis/matching_synthesis.h"
 
 #include <cmath>
 #include <complex>
@@ -161,8 +161,8 @@ TEST(MatchingSynthesis, StubMatchesOfHighQLoadsEndAtTheCentre) {
     Cx z;
     double zl, vf;
   };
-  const Case cases[] = {{{2, 400}, 50, 1},  {{5, -500}, 50, 0.8}, {{1, -100}, 30, 0.66},
-                        {{3, 900}, 75, 1},  {{10, -2000}, 60, 0.7}, {{0.5, 60}, 40, 0.9}};
+  const Case cases[] = {{{2, 400}, 50, 1}, {{5, -500}, 50, 0.8},   {{1, -100}, 30, 0.66},
+                        {{3, 900}, 75, 1}, {{10, -2000}, 60, 0.7}, {{0.5, 60}, 40, 0.9}};
   for (const Case& c : cases) {
     const MatchProblem p = problem(c.z, c.zl, c.vf);
     const auto sols = stubMatches(p);
@@ -236,8 +236,8 @@ TEST(MatchingSynthesis, MatchedLoadAndAbsurdLoads) {
   // listed still matches in the program's evaluation. (Much further out
   // than 1e7 the program's stub ends, 1e-12 inside the rim, leave a few
   // 1e-6 of a stub match; vtr-match checks each network itself.)
-  for (Cx z : {Cx{1e300, -1e300}, Cx{1e300, 0}, Cx{1e-300, 0}, Cx{big, big}, Cx{1e-9, 1e9},
-               Cx{1e7, 0}, Cx{1e6, 1e6}, Cx{1e-3, -1e4}, Cx{-5, 3}, Cx{0, 0}}) {
+  for (Cx z : {Cx{1e300, -1e300}, Cx{1e300, 0}, Cx{1e-300, 0}, Cx{big, big}, Cx{1e-9, 1e9}, Cx{1e7, 0},
+               Cx{1e6, 1e6}, Cx{1e-3, -1e4}, Cx{-5, 3}, Cx{0, 0}}) {
     for (const MatchSolution& s : allMatches(problem(z))) {
       ASSERT_FALSE(s.chain.empty());
       for (const ElementValues& e : s.chain) {
@@ -293,8 +293,8 @@ TEST(MatchingSynthesis, SweepFindsTheBandEdgesAndTheNodalQ) {
   const MatchProblem p = problem({200, 0});
   const LowPass lp(200);
   const double q = lp.q, c = lp.c, l = lp.l;
-  const MatchResponse r = sweepMatch(matchChainModel(p, MatchLoad{p.loadOhm}, lp.chain()), 100,
-                                     SweepBand{90, 110});
+  const MatchResponse r =
+      sweepMatch(matchChainModel(p, MatchLoad{p.loadOhm}, lp.chain()), 100, SweepBand{90, 110});
   EXPECT_LT(r.gammaAtF0, 1e-9);
   EXPECT_NEAR(r.nodalQ, q, 1e-9);
   EXPECT_NEAR(r.loadedQ(), q / 2, 1e-9);  // node 1: 200 ohm || -j200/Q ohm = 50 - j50 Q
@@ -327,8 +327,7 @@ TEST(MatchingSynthesis, SweepMarksABandThatStaysOpen) {
   const MatchProblem p = problem({100, 0});
   const LowPass lp(100);
   const double c = lp.c, l = lp.l;
-  const MatchResponse r =
-      sweepMatch(matchChainModel(p, MatchLoad{p.loadOhm}, lp.chain()), 100, std::nullopt);
+  const MatchResponse r = sweepMatch(matchChainModel(p, MatchLoad{p.loadOhm}, lp.chain()), 100, std::nullopt);
   EXPECT_TRUE(r.lowOpen);
   EXPECT_DOUBLE_EQ(r.bandLowMhz, 10);
   EXPECT_FALSE(r.highOpen);

@@ -61,7 +61,9 @@ TEST(StoppedRuns, TheQuestionIsAskedOnTheCallingThreadOnly) {
       return ++asks >= 3;
     });
     std::atomic<std::size_t> done{0};
-    EXPECT_THROW(parallelJobs(kLongRun, threads, [&](std::size_t) { busyItem(done); }, {}, stop), Stopped);
+    EXPECT_THROW(parallelJobs(
+                     kLongRun, threads, [&](std::size_t) { busyItem(done); }, {}, stop),
+                 Stopped);
     EXPECT_EQ(askers, std::set<std::thread::id>{std::this_thread::get_id()}) << threads;
     EXPECT_EQ(asks, 3) << threads;  // asked until it said so, and no more
     EXPECT_LT(done.load(), kLongRun / 10) << threads;
@@ -72,9 +74,12 @@ TEST(StoppedRuns, ARunThatIsNotStoppedIsWhole) {
   std::atomic<bool> flag{false};
   const StopCheck stop(&flag);
   std::vector<int> seen(100'000, 0);
-  parallelChunks(seen.size(), 4, [&](std::size_t b, std::size_t e) {
-    for (std::size_t i = b; i < e; ++i) ++seen[i];
-  }, {}, stop);
+  parallelChunks(
+      seen.size(), 4,
+      [&](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) ++seen[i];
+      },
+      {}, stop);
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<std::ptrdiff_t>(seen.size()));
 }
 

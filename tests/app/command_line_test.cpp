@@ -21,7 +21,9 @@ struct Parsed {
   bool quiet = false;
 };
 
-Parsed parse(std::initializer_list<const char*> words, bool takesArguments = true) {
+// `plainAfter`: the words of a program whose problems carry no hint.
+Parsed parse(std::initializer_list<const char*> words, bool takesArguments = true,
+             const char* plainAfter = nullptr) {
   std::vector<std::string> text{"prog"};
   text.insert(text.end(), words.begin(), words.end());
   std::vector<char*> argv;
@@ -32,6 +34,7 @@ Parsed parse(std::initializer_list<const char*> words, bool takesArguments = tru
   line.values("--plot", p.plots, "--plot needs a file");
   line.flag("-q,--quiet", p.quiet);
   if (takesArguments) line.arguments(p.args);
+  if (plainAfter) line.plainProblems(plainAfter);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   p.done = line.parse(static_cast<int>(argv.size()), argv.data());
@@ -50,12 +53,12 @@ TEST(CommandLine, ValuesFlagsAndArgumentsByTheUsualConventions) {
   const Case cases[] = {
       {{"--dir", "d", "net.vtr"}, "d", {}, {"net.vtr"}, false},
       {{"--dir=d", "net.vtr"}, "d", {}, {"net.vtr"}, false},
-      {{"net.vtr", "--dir", "d"}, "d", {}, {"net.vtr"}, false},      // in any order
-      {{"--dir", "a", "--dir=b"}, "b", {}, {}, false},                 // the last one holds
+      {{"net.vtr", "--dir", "d"}, "d", {}, {"net.vtr"}, false},  // in any order
+      {{"--dir", "a", "--dir=b"}, "b", {}, {}, false},           // the last one holds
       {{"--plot", "a.png", "--plot=b.svg"}, "", {"a.png", "b.svg"}, {}, false},
-      {{"-", "-q"}, "", {}, {"-"}, true},                              // "-" is an argument
+      {{"-", "-q"}, "", {}, {"-"}, true},  // "-" is an argument
       {{"--quiet", "--dir", "-"}, "-", {}, {}, true},
-      {{"--dir", "-5"}, "-5", {}, {}, false},                          // a value that starts with -
+      {{"--dir", "-5"}, "-5", {}, {}, false},  // a value that starts with -
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.words);
@@ -74,6 +77,7 @@ TEST(CommandLine, HelpVersionAndBadLinesInTheProgramsOwnWords) {
     bool takesArguments;
     int exit;
     std::string out, err;
+    const char* plainAfter = nullptr;
   };
   const Case cases[] = {
       {{"--help"}, true, 0, "usage: prog\n", ""},
@@ -86,9 +90,16 @@ TEST(CommandLine, HelpVersionAndBadLinesInTheProgramsOwnWords) {
       {{"--bogus"}, true, 2, "", "prog: unknown option --bogus (see prog --help)\n"},
       {{"--from=90"}, true, 2, "", "prog: unknown option --from=90 (see prog --help)\n"},
       {{"x"}, false, 2, "", "prog: unexpected argument x (see prog --help)\n"},
+      // A program with its own words: a missing value plain, a stray word
+      // with the program's own tail.
+      {{"--dir"}, true, 2, "", "prog: --dir needs a directory\n", " (see it)"},
+      {{"--dir=", "x"}, true, 2, "", "prog: --dir needs a directory\n", " (see it)"},
+      {{"--bogus=1"}, true, 2, "", "prog: unknown option --bogus=1 with -o (see it)\n", " with -o (see it)"},
+      {{"x"}, false, 2, "", "prog: unexpected argument x (see it)\n", " (see it)"},
+      {{"--help", "--dir"}, true, 0, "usage: prog\n", "", " (see it)"},
   };
   for (const Case& c : cases) {
-    const Parsed p = parse(c.words, c.takesArguments);
+    const Parsed p = parse(c.words, c.takesArguments, c.plainAfter);
     ASSERT_TRUE(p.done.has_value()) << *c.words.begin();
     EXPECT_EQ(*p.done, c.exit) << *c.words.begin();
     EXPECT_EQ(p.out, c.out);

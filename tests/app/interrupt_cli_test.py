@@ -38,10 +38,12 @@ def default_sigint():
     signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
-def interrupt(what, cmd, out_dir, ready=None, delay=0.0):
+def interrupt(what, cmd, out_dir, ready=None, delay=0.0, silent_stdin=False):
     """Runs cmd; once standard error shows `ready` (a stage's progress bar)
-    or after `delay` seconds, sends SIGINT and checks how the run ends."""
-    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=default_sigint)
+    or after `delay` seconds, sends SIGINT and checks how the run ends.
+    `silent_stdin`: standard input a pipe that stays open and sends nothing."""
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=default_sigint,
+                            stdin=subprocess.PIPE if silent_stdin else None)
     err = b""
     if ready:
         deadline = time.monotonic() + 60
@@ -101,9 +103,9 @@ def main():
     # Ten million frequencies of a hundred points per arc on two threads:
     # minutes of work, so every stage below is still running when SIGINT comes.
     sweep = [a.eval, net, "--from", "10", "--to", "1000", "--points", "10000000", "--arc-points", "100",
-             "--threads", "2"]
+             "--threads", "2", "--progress"]
     copies = [a.eval, net, "--from", "10", "--to", "1000", "--points", "100", "--arc-points", "100",
-              "--threads", "2", "--monte-carlo", "99999", "--tol", "5,5,5,5,5,5"]
+              "--threads", "2", "--monte-carlo", "99999", "--tol", "5,5,5,5,5,5", "--progress"]
     cases = [
         ("vtr-eval sweep", sweep + outputs, b"vtr-eval: sweep [", 0.0),
         ("vtr-eval copies", copies + outputs, b"vtr-eval: copies [", 0.0),
@@ -111,11 +113,14 @@ def main():
         ("vtr-match reading a large load",
          [a.match, "--z0", "50", "--f0", "400", "--load-file", huge, "--dir", out], None, 0.2),
         ("vtr-match --optimise over a large load",
-         [a.match, "--optimise", "--z0", "50", "--band", "310,4700", "--load-file", huge, "--dir", out],
-         b"topologies [", 0.0),
+         [a.match, "--optimise", "--z0", "50", "--band", "310,4700", "--load-file", huge, "--dir", out,
+          "--progress"], b"topologies [", 0.0),
     ]
     for what, cmd, ready, delay in cases:
         interrupt(what, cmd, out, ready, delay)
+    interrupt("vtr-eval waiting for its net file on standard input",
+              [a.eval, "-", "--from", "10", "--to", "1000", "--points", "100"] + outputs, out, None, 0.3,
+              silent_stdin=True)
 
     for f in failures:
         print("FAIL:", f)

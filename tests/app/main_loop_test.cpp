@@ -94,7 +94,8 @@ TEST(MainLoop, TwoElementsTunedBeforeTheEvaluationLeaveNoStaleArc) {
   backToBack.run();
   apart.run();
   for (int k = 0; k <= 2; ++k) {
-    EXPECT_EQ(backToBack.st.nodeGamma[static_cast<std::size_t>(k)], apart.st.nodeGamma[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(backToBack.st.nodeGamma[static_cast<std::size_t>(k)],
+              apart.st.nodeGamma[static_cast<std::size_t>(k)]);
   }
   EXPECT_EQ(differingPixels(screenPixels(backToBack.fb), screenPixels(apart.fb)), 0);
 }
@@ -226,14 +227,10 @@ struct ConfirmCase {
 
 TEST(MainLoop, ConfirmationAcceptsOnlyYesAndLeavesEverythingAsItWas) {
   const ConfirmCase cases[] = {
-      {"q", {"y"}, LoopExit::Quit},
-      {"q", {"Y"}, LoopExit::Quit},
-      {"r", {"y"}, LoopExit::NewNetwork},
-      {"r", {"", "", "Y"}, LoopExit::NewNetwork},
-      {"q", {"n"}, std::nullopt},
-      {"q", {"q"}, std::nullopt},
-      {"r", {"\r"}, std::nullopt},
-      {"r", {kUp}, std::nullopt},
+      {"q", {"y"}, LoopExit::Quit},       {"q", {"Y"}, LoopExit::Quit},
+      {"r", {"y"}, LoopExit::NewNetwork}, {"r", {"", "", "Y"}, LoopExit::NewNetwork},
+      {"q", {"n"}, std::nullopt},         {"q", {"q"}, std::nullopt},
+      {"r", {"\r"}, std::nullopt},        {"r", {kUp}, std::nullopt},
   };
   for (const ConfirmCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + (c.answer.back().empty() ? "-" : c.answer.back()));
@@ -640,15 +637,29 @@ TEST(MainLoop, ShowsThePictureAndWaitsOnlyAfterAPassThatLeftNothingPending) {
   const Case cases[] = {
       // The evaluation of a tuning key comes in the next pass; the picture
       // waits for it.
-      {"tuning key", [](ExactPlatform& io) { io.keys({"A", "", ""}); }, "kA k- P W k- P W "},
+      {"tuning key",
+       [](ExactPlatform& io) {
+         io.keys({"A", "", ""});
+       },
+       "kA k- P W k- P W "},
       // Likewise the readouts of a moved cursor.
-      {"cursor key", [](ExactPlatform& io) { io.keys({kRight, "", ""}); }, "kx k- P W k- P W "},
-      {"no command", [](ExactPlatform& io) { io.keys({"~", ""}); }, "k~ P W k- P W "},
+      {"cursor key",
+       [](ExactPlatform& io) {
+         io.keys({kRight, "", ""});
+       },
+       "kx k- P W k- P W "},
+      {"no command",
+       [](ExactPlatform& io) {
+         io.keys({"~", ""});
+       },
+       "k~ P W k- P W "},
       // The held right button acts on every pass: the passes go on.
-      {"right button held", [](ExactPlatform& io) {
+      {"right button held",
+       [](ExactPlatform& io) {
          io.mouse(0, 0, 2);
          io.keys({"", ""});
-       }, "k- P w k- P w "},
+       },
+       "k- P w k- P w "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

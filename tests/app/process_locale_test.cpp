@@ -70,20 +70,22 @@ std::string designText(const ScriptDesign& d) {
 std::string numbersAndDesigns() {
   std::string t;
   // The program's own number texts and the C library forms.
-  const double values[] = {0, -0.0, 0.5, -0.25, 0.0875, 31.8, 4.7, 123.456, 9.99996, 1e6, 1e-5, 1e20, -1e23, 2.5e-300};
+  const double values[] = {0,       -0.0,    0.5, -0.25, 0.0875, 31.8,  4.7,
+                           123.456, 9.99996, 1e6, 1e-5,  1e20,   -1e23, 2.5e-300};
   const char* const pictures[] = {"+#.####^^^^", "+###.##", "#######.####", "##.#", "+#.###^^^^"};
   for (const double v : values) {
     t += plainDecimal(v) + '|' + plainDecimalSingle(static_cast<float>(v)) + '|';
     for (const char* p : pictures) t += formatPicture(p, v) + '|';
     t += bits(listNudge(static_cast<float>(v))) + bits(digitNudge(v, 6, 1.0002)) + bits(readoutNudge(v));
-    t += generalText(v) + '|' + generalText(v, 17) + '|' + signedGeneralText(v) + '|' + fixedText(v, 4) + '|' +
-         scientificText(v, 6) + '\n';
+    t += generalText(v) + '|' + generalText(v, 17) + '|' + signedGeneralText(v) + '|' + fixedText(v, 4) +
+         '|' + scientificText(v, 6) + '\n';
   }
   // JSON as the tools and the state dumps write and read it.
   const nlohmann::json json = {{"value", 0.0875}, {"list", {31.8, -2.5e-7, 1e21}}};
   t += json.dump() + bits(nlohmann::json::parse(json.dump())["value"].get<double>()) + '\n';
   // The reader, by each rule set.
-  const char* const texts[] = {"0.0875", "31.8", "-.25", "1E+020", "2.5D-3", " 4 7 . 5 ", "1e999", "1e-999", "3,5"};
+  const char* const texts[] = {"0.0875",    "31.8",  "-.25",   "1E+020", "2.5D-3",
+                               " 4 7 . 5 ", "1e999", "1e-999", "3,5"};
   for (const char* s : texts) {
     t += bits(valueOfText(s)) + bits(valueOfFileItem(s));
     const auto n = wholeNumber(s);

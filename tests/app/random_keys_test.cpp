@@ -71,8 +71,7 @@ TEST(RandomKeys, TheProgramSurvivesAnyKeys) {
     }
     try {
       runProgram(st, io, dir);
-    } catch (const ScriptEnded&) {
-    }
+    } catch (const ScriptEnded&) {}
     EXPECT_GE(st.elemCount, 0);
     EXPECT_LE(st.elemCount, 8);
     for (const auto& row : st.nodeGamma) {

@@ -77,7 +77,11 @@ TEST(ScriptDesign, RefusesWhatTheToolsRefuse) {
        ScriptError::Kind::BadValue, "at most 8 elements"},
       {"line connection", [&] { d.setElements({element('T', 1, '9')}); }, ScriptError::Kind::BadValue,
        "element 1: a line's connection must be 0..4"},
-      {"unit", [&] { d.setStart({'A', 'X', 0.01, 1}); }, ScriptError::Kind::BadValue, "must be B, C or L"},
+      {"unit",
+       [&] {
+         d.setStart({'A', 'X', 0.01, 1});
+       },
+       ScriptError::Kind::BadValue, "must be B, C or L"},
       {"NaN frequency", [&] { d.evaluation().inputGammas(badFrequencies.data(), out.data(), 2, 1); },
        ScriptError::Kind::BadValue, "frequency 1 is nan"},
       {"threads", [&] { d.evaluation().inputGammas(badFrequencies.data(), out.data(), 1, 2000); },

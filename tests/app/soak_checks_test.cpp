@@ -44,8 +44,8 @@ TEST(SoakChecks, StateFaultNamesTheBrokenInvariant) {
       {"NaN in a stored arc", [](ProgramState& st, double n) { st.arcPixels[1][7] = n; }, "arcPixels[1][7]"},
       {"nine elements", [](ProgramState& st, double) { st.elemCount = 9; }, "elemCount"},
       {"a fraction of an element", [](ProgramState& st, double) { st.elemCount = 1.5; }, "elemCount"},
-      {"more marks than rows", [](ProgramState& st, double) { st.markCount = double(st.markList.size()) + 1; },
-       "markCount"},
+      {"more marks than rows",
+       [](ProgramState& st, double) { st.markCount = double(st.markList.size()) + 1; }, "markCount"},
       {"cursor off the chart", [](ProgramState& st, double) { st.cursorY = 347; }, "cursorY"},
       {"a tuning step of 5", [](ProgramState& st, double) { st.tuneStep = 5; }, "tuneStep"},
       {"a counted row without a kind",
@@ -83,7 +83,8 @@ TEST(SoakChecks, ScreenChecksSeeOnePixelAndOneCell) {
   fb.setPixel(100, 200, fb.screenPixel(100, 200) ^ 1);
   fb.printText(25, 61, "X", 15);  // over the bottom line
   setChartViewport(fb);
-  EXPECT_NE(soak::snapshotDiff(before, soak::takeSnapshot(fb)).find("first at row 25 column 61"), std::string::npos);
+  EXPECT_NE(soak::snapshotDiff(before, soak::takeSnapshot(fb)).find("first at row 25 column 61"),
+            std::string::npos);
   EXPECT_NE(soak::screenFault(*p.st, fb).find("bottom line"), std::string::npos);
 }
 
@@ -112,8 +113,28 @@ TEST(SoakChecks, NetFileDiffAllowsTheLastOfSixteenDigitsOnly) {
 // the main loop on the leaving keys alone (three rounds of them at most).
 TEST(SoakChecks, EveryModalCommandIsLeftByTheLeavingKeys) {
   const char* const kCommands[] = {
-      "I", "$", "?", "=", "U", "#", "!", "T", "W", "r", "q", "\x10", "\x13", "\x12",
-      "\x01" "5", "\x01" "8", "\x01" "10", "\x01" "9",
+      "I",
+      "$",
+      "?",
+      "=",
+      "U",
+      "#",
+      "!",
+      "T",
+      "W",
+      "r",
+      "q",
+      "\x10",
+      "\x13",
+      "\x12",
+      "\x01"
+      "5",
+      "\x01"
+      "8",
+      "\x01"
+      "10",
+      "\x01"
+      "9",
   };
   Started base;
   base.io.queueFunctionKey(9);
@@ -122,8 +143,7 @@ TEST(SoakChecks, EveryModalCommandIsLeftByTheLeavingKeys) {
   base.io.queueIdle(3);
   try {
     for (;;) runMainLoopPass(*base.st, base.io);
-  } catch (const ScriptEnded&) {
-  }
+  } catch (const ScriptEnded&) {}
   ASSERT_EQ(base.st->elemCount, 1);
   for (const char* c : kCommands) {
     const std::string command(c);

@@ -48,9 +48,7 @@ TEST(MessageTable, BothLanguagesHaveExactTexts) {
 
 class StartUpTest : public ::testing::Test {
  protected:
-  void writeConfig(const std::string& text) {
-    std::ofstream(dir + "/vtr.cfg") << text;
-  }
+  void writeConfig(const std::string& text) { std::ofstream(dir + "/vtr.cfg") << text; }
   void SetUp() override {
     dir = test::testScratchRoot().string() + "/startup_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name();

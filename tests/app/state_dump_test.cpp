@@ -25,31 +25,170 @@ using nlohmann::json;
 // fails; the dump adds the beeps, the palette, the screen text and the
 // program's pi (piConst, twoPi).
 TEST(StateDump, EveryFieldUnderItsName) {
-  const std::set<std::string> kFields = {
-      "PointQuantities", "answerKey", "arcPixels", "auxText0", "auxText1", "auxText2", "bitWeight",
-      "boxMarker", "calcA1", "calcA2", "calcAngDeg", "calcB1", "calcB2", "calcField", "calcIm", "calcMag",
-      "calcModeA", "calcModeB", "calcOp", "calcRe", "circCenIm", "circCenRe", "circCenX", "circCenY",
-      "circPoints", "circRadius", "circleState", "cursorMoved", "cursorX", "cursorY", "dataPath", "dotGreen",
-      "dotLightGreen", "dotWhite", "dotYellow", "elemAux", "elemCount", "elemData", "endPixX", "endPixY",
-      "entryCol0", "entryColMax", "entryRow", "entryText", "entryValue", "evalFrom", "evalTo", "f0Mhz",
-      "fkeyBusy", "fullEvalFlag", "gammaIm", "gammaRe", "gammaReadoutMode", "gridPicture", "gridWords",
-      "hcBig", "kElem", "keyScan", "keyText", "labelQ05", "labelQ1", "labelQ2", "labelQ5", "langCode",
-      "legendQ", "legendR", "legendY", "legendZ", "lightSpeed", "lnToDb", "loadRows", "loadTable",
-      "markCount", "markList", "markX", "markY", "mcSaveAux", "mcSaveData", "mouseButtons", "mouseDx",
-      "mouseDy", "msgAttenuation", "msgAutotuning", "msgBufferFull", "msgConfirmY", "msgErrorBanner",
-      "msgEscQuit", "msgFileNotFound", "msgFreqStep", "msgLineImpedance", "msgListHeader", "msgLoadNet",
-      "msgPleaseWait", "msgPointsPerArc", "msgPressKey", "msgPressKeyExit", "msgPrinterMenu", "msgQuitHelp",
-      "msgReactance", "msgReflCoeff", "msgSaveNet", "msgSizeMenu", "msgSpeedFactor", "msgStartFreq",
-      "msgStepsPerMarker", "msgStopFreq", "msgSwr", "msgTolC", "msgTolL", "msgTolN", "msgTolTImpedance",
-      "msgTolTLength", "msgTolZ", "msgValuePrompt", "msgZsFormMenu", "netSignature", "noAutoCount",
-      "noAutoFlag", "nodeGamma", "outGamma", "outsideNoteUnder", "palGridQ", "palGridR", "palGridY", "palGridZ",
-      "printerCommandConfirmed", "printerCommandTrusted", "printerDestination", "promptSaved",
-      "ptsPerArcDrawn", "ptsPerArcNew", "ptsPerArcSet", "qCurveY",
-      "qPenalty", "qWeight", "radToDeg", "randomState", "reevalPending", "schemSave", "screenSave1",
-      "screenSave2", "screenSave3", "selElem", "selPointMode", "startReactance", "startSusceptance",
-      "statusSave", "tuneLowest", "tuneStep", "tuneStepSaved", "typematicExit", "typematicStart",
-      "z0Ohm", "zReadoutMode", "zsForm", "zsGammaDeg", "zsGammaMag", "zsMode", "zsShow1", "zsShow2",
-      "zsTableX", "zsUnit", "zsValue1", "zsValue2"};
+  const std::set<std::string> kFields = {"PointQuantities",
+                                         "answerKey",
+                                         "arcPixels",
+                                         "auxText0",
+                                         "auxText1",
+                                         "auxText2",
+                                         "bitWeight",
+                                         "boxMarker",
+                                         "calcA1",
+                                         "calcA2",
+                                         "calcAngDeg",
+                                         "calcB1",
+                                         "calcB2",
+                                         "calcField",
+                                         "calcIm",
+                                         "calcMag",
+                                         "calcModeA",
+                                         "calcModeB",
+                                         "calcOp",
+                                         "calcRe",
+                                         "circCenIm",
+                                         "circCenRe",
+                                         "circCenX",
+                                         "circCenY",
+                                         "circPoints",
+                                         "circRadius",
+                                         "circleState",
+                                         "cursorMoved",
+                                         "cursorX",
+                                         "cursorY",
+                                         "dataPath",
+                                         "dotGreen",
+                                         "dotLightGreen",
+                                         "dotWhite",
+                                         "dotYellow",
+                                         "elemAux",
+                                         "elemCount",
+                                         "elemData",
+                                         "endPixX",
+                                         "endPixY",
+                                         "entryCol0",
+                                         "entryColMax",
+                                         "entryRow",
+                                         "entryText",
+                                         "entryValue",
+                                         "evalFrom",
+                                         "evalTo",
+                                         "f0Mhz",
+                                         "fkeyBusy",
+                                         "fullEvalFlag",
+                                         "gammaIm",
+                                         "gammaRe",
+                                         "gammaReadoutMode",
+                                         "gridPicture",
+                                         "gridWords",
+                                         "hcBig",
+                                         "kElem",
+                                         "keyScan",
+                                         "keyText",
+                                         "labelQ05",
+                                         "labelQ1",
+                                         "labelQ2",
+                                         "labelQ5",
+                                         "langCode",
+                                         "legendQ",
+                                         "legendR",
+                                         "legendY",
+                                         "legendZ",
+                                         "lightSpeed",
+                                         "lnToDb",
+                                         "loadRows",
+                                         "loadTable",
+                                         "markCount",
+                                         "markList",
+                                         "markX",
+                                         "markY",
+                                         "mcSaveAux",
+                                         "mcSaveData",
+                                         "mouseButtons",
+                                         "mouseDx",
+                                         "mouseDy",
+                                         "msgAttenuation",
+                                         "msgAutotuning",
+                                         "msgBufferFull",
+                                         "msgConfirmY",
+                                         "msgErrorBanner",
+                                         "msgEscQuit",
+                                         "msgFileNotFound",
+                                         "msgFreqStep",
+                                         "msgLineImpedance",
+                                         "msgListHeader",
+                                         "msgLoadNet",
+                                         "msgPleaseWait",
+                                         "msgPointsPerArc",
+                                         "msgPressKey",
+                                         "msgPressKeyExit",
+                                         "msgPrinterMenu",
+                                         "msgQuitHelp",
+                                         "msgReactance",
+                                         "msgReflCoeff",
+                                         "msgSaveNet",
+                                         "msgSizeMenu",
+                                         "msgSpeedFactor",
+                                         "msgStartFreq",
+                                         "msgStepsPerMarker",
+                                         "msgStopFreq",
+                                         "msgSwr",
+                                         "msgTolC",
+                                         "msgTolL",
+                                         "msgTolN",
+                                         "msgTolTImpedance",
+                                         "msgTolTLength",
+                                         "msgTolZ",
+                                         "msgValuePrompt",
+                                         "msgZsFormMenu",
+                                         "netSignature",
+                                         "noAutoCount",
+                                         "noAutoFlag",
+                                         "nodeGamma",
+                                         "outGamma",
+                                         "outsideNoteUnder",
+                                         "palGridQ",
+                                         "palGridR",
+                                         "palGridY",
+                                         "palGridZ",
+                                         "printerCommandConfirmed",
+                                         "printerCommandTrusted",
+                                         "printerDestination",
+                                         "promptSaved",
+                                         "ptsPerArcDrawn",
+                                         "ptsPerArcNew",
+                                         "ptsPerArcSet",
+                                         "qCurveY",
+                                         "qPenalty",
+                                         "qWeight",
+                                         "radToDeg",
+                                         "randomState",
+                                         "reevalPending",
+                                         "schemSave",
+                                         "screenSave1",
+                                         "screenSave2",
+                                         "screenSave3",
+                                         "selElem",
+                                         "selPointMode",
+                                         "startReactance",
+                                         "startSusceptance",
+                                         "statusSave",
+                                         "tuneLowest",
+                                         "tuneStep",
+                                         "tuneStepSaved",
+                                         "typematicExit",
+                                         "typematicStart",
+                                         "z0Ohm",
+                                         "zReadoutMode",
+                                         "zsForm",
+                                         "zsGammaDeg",
+                                         "zsGammaMag",
+                                         "zsMode",
+                                         "zsShow1",
+                                         "zsShow2",
+                                         "zsTableX",
+                                         "zsUnit",
+                                         "zsValue1",
+                                         "zsValue2"};
   ProgramState st;
   HeadlessPlatform io;
   const json d = dumpState(st, io);
@@ -58,8 +197,10 @@ TEST(StateDump, EveryFieldUnderItsName) {
   for (const char* extra : {"beeps", "palette", "screenText", "piConst", "twoPi"})
     EXPECT_EQ(dumped.erase(extra), 1u) << extra;
   std::vector<std::string> missing, unexpected;
-  std::set_difference(kFields.begin(), kFields.end(), dumped.begin(), dumped.end(), std::back_inserter(missing));
-  std::set_difference(dumped.begin(), dumped.end(), kFields.begin(), kFields.end(), std::back_inserter(unexpected));
+  std::set_difference(kFields.begin(), kFields.end(), dumped.begin(), dumped.end(),
+                      std::back_inserter(missing));
+  std::set_difference(dumped.begin(), dumped.end(), kFields.begin(), kFields.end(),
+                      std::back_inserter(unexpected));
   EXPECT_TRUE(missing.empty()) << "not in the dump: " << testing::PrintToString(missing);
   EXPECT_TRUE(unexpected.empty()) << "not in this list: " << testing::PrintToString(unexpected);
 }
@@ -68,9 +209,9 @@ TEST(StateDump, TablesAreRowsOfColumnsAsTheProgramNumbersThem) {
   ProgramState st;
   HeadlessPlatform io;
   st.elemCount = 2;
-  st.arcPixels[2 * 5][3] = 123.5;     // x of point 5 of element 3
+  st.arcPixels[2 * 5][3] = 123.5;      // x of point 5 of element 3
   st.arcPixels[2 * 5 + 1][3] = 45.25;  // its y
-  st.nodeGamma[1][0] = 0.1 + 0.2;     // not a short decimal: must read back exactly
+  st.nodeGamma[1][0] = 0.1 + 0.2;      // not a short decimal: must read back exactly
   st.nodeGamma[1][1] = -1.0 / 3.0;
   st.outGamma = {0.5, -0.25};
   st.noAutoFlag[8] = 1;
@@ -181,7 +322,7 @@ TEST(PngWriter, ScreenPixelsInThePaletteColours) {
   Framebuffer fb;
   fb.rectOutline(0, 0, 471, 349, 14);  // start colour 62
   fb.setPixel(100, 200, 1);
-  fb.setPalette(1, 9);                 // later palette changes count
+  fb.setPalette(1, 9);  // later palette changes count
   fb.setPixel(639, 349, 15);
   const std::string path = test::testScratchRoot().string() + "/png_writer_test.png";
   std::string error;
@@ -206,7 +347,8 @@ TEST(PngWriter, ScreenPixelsInThePaletteColours) {
   for (int y : {0, 200, 349})
     for (int x : {0, 100, 471, 639})
       for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(mem[static_cast<std::size_t>((y * 640 + x) * 3 + c)], rgb(x, y)[static_cast<std::size_t>(c)]);
+        EXPECT_EQ(mem[static_cast<std::size_t>((y * 640 + x) * 3 + c)],
+                  rgb(x, y)[static_cast<std::size_t>(c)]);
   std::remove(path.c_str());
   // A file that cannot be created is reported.
   EXPECT_FALSE(writePng(fb, "/nonexistent-dir/x.png", &error));

@@ -48,7 +48,8 @@ def fresh(d):
 def optimise_checks(match, work):
     """--optimise: bad input (one line, exit 2, nothing written), the JSON of
     a search with its net files, and Ctrl-C during a long search (exit 130,
-    a progress bar on standard error, no file written)."""
+    the progress bar --progress asks for on standard error, no file
+    written)."""
     a = argparse.Namespace(match=match)
     load = ["--load-model", "parallel:R=200,C=10p"]
     base = ["--optimise", "--z0", "50", "--band", "300,500"]
@@ -130,7 +131,7 @@ def optimise_checks(match, work):
 
     # --- Ctrl-C: nothing written ---
     d = fresh(os.path.join(work, "interrupted"))
-    proc = subprocess.Popen([a.match] + base + load + ["--max-elements", "8", "--dir", d],
+    proc = subprocess.Popen([a.match] + base + load + ["--max-elements", "8", "--dir", d, "--progress"],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     # Interrupt once the bar shows (the search is running), whatever the load.
     err = b""
@@ -145,6 +146,59 @@ def optimise_checks(match, work):
     check("nothing written" in stderr, "interrupted: %r" % stderr[-200:])
     check(stdout == "" and os.listdir(d) == [], "interrupted: wrote %r %s" % (stdout[:100], os.listdir(d)))
 
+
+
+def conventions_checks(match, work):
+    """The command line by the usual conventions, in both modes: --name=value
+    as --name value, -q without the notes and the "listed only" line (errors
+    still said), and the words of a bad line as before."""
+    s1p = os.path.join(work, "partly.s1p")
+    with open(s1p, "w") as f:
+        f.write("# MHz S RI R 50\n90 0.2 0.1\n110 0.3 0.1\n")
+    base = ["--z0", "50", "--f0", "100"]
+    opt = ["--optimise", "--z0", "50", "--band", "300,500", "--load-model", "parallel:R=200,C=10p",
+           "--max-elements", "1"]
+    note = "vtr-match: %s: the data cover 90 .. 110 MHz; outside, the end point is held\n" % s1p
+    listed = "\nlisted only: --dir DIR writes each network as a net file N.vtr there\n"
+    cases = [
+        # args, exit, standard output (its end, or None), standard error (exactly)
+        (["--z0=50", "--f0=100", "--load=25,-30"], 0, listed, ""),
+        (["--load", "25,-30"] + base + ["-q"], 0, "\n", ""),
+        (base + ["--load-file", s1p, "--band=80,120"], 0, listed, note),
+        (base + ["--load-file=" + s1p, "--band", "80,120", "--quiet"], 0, "\n", ""),
+        (["--z0", "50", "--f0", "125", "--load-file", s1p, "-q"], 2, "", None),
+        (opt + ["--load-model=parallel:R=200,C=10p"], 0, listed, ""),
+        (opt + ["-q"], 0, "\n", ""),
+        (base + ["--load="], 2, "", "vtr-match: --load needs a value\n"),
+        (base + ["--load", "25,-30", "--frob"], 2, "", "vtr-match: unknown option --frob (see vtr-match --help)\n"),
+        (base + ["--load", "25,-30", "extra"], 2, "", "vtr-match: unexpected argument extra (see vtr-match --help)\n"),
+        (base + ["--load", "25,-30", "--f0=0"], 2, "", "vtr-match: --f0 wants a number above 0: 0\n"),
+        (opt + ["--frob"], 2, "", "vtr-match: unknown option --frob with --optimise (see vtr-match --help)\n"),
+        (opt + ["--band"], 2, "", "vtr-match: --band needs a value\n"),
+        # A load file is known by its name's ending: standard input has none.
+        (base + ["--load-file", "-"], 2, "", "vtr-match: -: the load file must end in .inp, .s1p or .s2p\n"),
+    ]
+    for args, code, out_end, err in cases:
+        rc, out, got = run(match, args)
+        check(rc == code, f"{args}: exit {rc}, want {code}: {got!r}")
+        check(out.endswith(out_end) and (listed not in out or out_end == listed), f"{args}: stdout {out[-200:]!r}")
+        if err is None:
+            check(got.count("\n") == 1 and "wholly outside" in got, f"{args}: stderr {got!r}")
+        else:
+            check(got == err, f"{args}: stderr {got!r}, want {err!r}")
+    # Both forms of a value give the same listing.
+    same = [run(match, ["--z0", "50", "--f0", "100", "--load", "25,-30", "--json"]),
+            run(match, ["--json", "--load=25,-30", "--f0=100", "--z0=50"])]
+    check(same[0] == same[1] and same[0][0] == 0, "--name=value and --name value differ")
+    # A search of some seconds into a pipe: no bar unless --progress asks
+    # for it, with -q too. Too short a run proves nothing.
+    long_search = opt[:-1] + ["4", "--threads", "1", "--json"]
+    for extra, bar in (([], False), (["-q", "--progress"], True)):
+        start = time.monotonic()
+        rc, _, got = run(match, long_search + extra)
+        if time.monotonic() - start < 1.5:
+            continue
+        check(rc == 0 and ("vtr-match: topologies [" in got) == bar, f"{extra}: exit {rc}, stderr {got[:200]!r}")
 
 
 def kill_checks(match):
@@ -462,6 +516,7 @@ def main():
               f"{s['file']}: end marker {st['endPixX']}, {st['endPixY']}")
 
     optimise_checks(m, fresh(os.path.join(work, "optimise")))
+    conventions_checks(m, fresh(os.path.join(work, "conventions")))
     kill_checks(m)
 
     for f in failures:

@@ -47,8 +47,8 @@ std::vector<int> writeSolutions(const Design& d, const fs::path& dir, int& numbe
     made.netSignature = kNetSignature;
     storeMatchDesign(made, p, load, s.chain);
     std::string error;
-    EXPECT_TRUE(writeFileAtomically((dir / (std::to_string(++number) + ".vtr")).string(),
-                                    formatNetFile(made), error))
+    EXPECT_TRUE(
+        writeFileAtomically((dir / (std::to_string(++number) + ".vtr")).string(), formatNetFile(made), error))
         << error;
     lengths.push_back(static_cast<int>(s.chain.size()));
   }

@@ -30,8 +30,7 @@ struct Program {
   void calculator() {
     try {
       openCalculator(st, io);
-    } catch (const ScriptEnded&) {
-    }
+    } catch (const ScriptEnded&) {}
   }
   std::string text(int row, int col, int len) const { return cells(fb, row, col, len); }
 
@@ -210,11 +209,8 @@ struct OutOfRangeEntry {
 
 TEST(CalculatorScreen, EntryBeyondTheDoubleRangeFailsAndKeepsTheField) {
   const OutOfRangeEntry cases[] = {
-      {"1E999", true, 5},
-      {"-1E999", true, 5},
-      {"99999999E301", true, 5},
-      {"1E150", false, 1e150},
-      {"1E-999", false, 0},  // too small is simply 0
+      {"1E999", true, 5},      {"-1E999", true, 5},  {"99999999E301", true, 5},
+      {"1E150", false, 1e150}, {"1E-999", false, 0},  // too small is simply 0
   };
   const std::string banner = "        *******        E R R O R       *******        ";
   for (const OutOfRangeEntry& c : cases) {
@@ -232,7 +228,8 @@ TEST(CalculatorScreen, EntryBeyondTheDoubleRangeFailsAndKeepsTheField) {
     p.io.typed(std::string(c.typed) + "\r");
     p.io.check([&] {
       EXPECT_EQ(p.st.calcA1, c.value);
-      EXPECT_EQ(p.text(10, 3, 1 + static_cast<int>(std::strlen(c.typed))), " " + std::string(c.typed));  // as typed
+      EXPECT_EQ(p.text(10, 3, 1 + static_cast<int>(std::strlen(c.typed))),
+                " " + std::string(c.typed));  // as typed
       if (c.fails) {
         EXPECT_EQ(p.io.beeps() - beeps, 2);
         EXPECT_EQ(p.io.clockSeconds() - clock, 1);

@@ -1,7 +1,7 @@
 // The cursor: one-pixel steps inside the box of the unit circle, mouse
 // motion applied step by step, and the cursor part of a main-loop pass.
-#include "app/main_loop.h"
 #include "chart/cursor.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,7 @@ TEST(Cursor, MovesLeaveNoTrace) {
 void passesUntilEnd(test::ChartFixture& f) {
   try {
     for (;;) runMainLoopPass(f.st, f.io);
-  } catch (const ScriptEnded&) {
-  }
+  } catch (const ScriptEnded&) {}
 }
 
 TEST(Cursor, MouseDragSlidesAlongTheEdge) {

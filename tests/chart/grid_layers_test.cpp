@@ -34,7 +34,12 @@ std::string writePicture(const std::string& name, const std::vector<std::uint8_t
 }
 
 std::vector<std::uint8_t> pictureBytes(std::size_t length, const std::vector<std::uint16_t>& words) {
-  std::vector<std::uint8_t> b = {0xFD, 0x00, 0xA0, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF),
+  std::vector<std::uint8_t> b = {0xFD,
+                                 0x00,
+                                 0xA0,
+                                 0x00,
+                                 0x00,
+                                 static_cast<std::uint8_t>(length & 0xFF),
                                  static_cast<std::uint8_t>(length >> 8)};
   for (auto w : words) {
     b.push_back(static_cast<std::uint8_t>(w & 0xFF));
@@ -82,13 +87,17 @@ TEST(QCurves, LabelsAndLegendStandAtTheirPlaces) {
   buildQCurves(f.st);
   test::ChartFixture curvesOnly;
   for (int c = 2; c <= 234; ++c)
-    for (std::size_t k = 0; k < 4; ++k) xorQuadPixels(curvesOnly.fb, c, f.st.qCurveY[static_cast<std::size_t>(c)][k]);
+    for (std::size_t k = 0; k < 4; ++k)
+      xorQuadPixels(curvesOnly.fb, c, f.st.qCurveY[static_cast<std::size_t>(c)][k]);
   toggleQGrid(f.st, f.io);
   struct Box {
     const char* name;
     int x, y, w, h;  // chart coordinates
-  } boxes[] = {{".5", 240, 120, 16, 30}, {"1", 248, 90, 16, 30}, {"2", 248, 55, 16, 30},
-               {"5", 248, 20, 16, 30},  {"Q", 408, 18, 16, 15}};
+  } boxes[] = {{".5", 240, 120, 16, 30},
+               {"1", 248, 90, 16, 30},
+               {"2", 248, 55, 16, 30},
+               {"5", 248, 20, 16, 30},
+               {"Q", 408, 18, 16, 15}};
   int inBox[5] = {};
   for (int y = 0; y < 348; ++y)
     for (int x = 0; x < 470; ++x) {
@@ -194,8 +203,8 @@ TEST(GridLayers, WalkTogglesItsPlaneAndLegend) {
   f.st.gridPicture[2][1] = 51;
   f.st.gridPicture[3][1] = 1020;
   f.st.gridPicture[4][1] = 50;
-  f.st.gridPicture[5][1] = -7;    // column off the screen: skipped
-  f.st.gridPicture[6][1] = 32000; // row far below the screen
+  f.st.gridPicture[5][1] = -7;     // column off the screen: skipped
+  f.st.gridPicture[6][1] = 32000;  // row far below the screen
   f.st.gridPicture[7][1] = 100;
   for (int i = 8; i <= f.st.gridWords[1]; ++i) f.st.gridPicture[static_cast<std::size_t>(i)][1] = 1000;
   toggleGridLayer(f.st, f.fb, 1);
@@ -209,7 +218,7 @@ TEST(GridLayers, WalkTogglesItsPlaneAndLegend) {
     for (int x = 398; x < 406; ++x) legend += chartAttr(f.fb, x, y) == 2;
   EXPECT_GT(legend, 0);
   const auto pixels = screenOf(f.fb);
-  toggleGridLayer(f.st, f.fb, 3);   // no such layer
+  toggleGridLayer(f.st, f.fb, 3);  // no such layer
   toggleGridLayer(f.st, f.fb, -1);
   EXPECT_EQ(screenOf(f.fb), pixels);
 }
@@ -262,7 +271,8 @@ bool touchesUnitCircle(int x, int y) {
 TEST(GeneratedGridPicture, HasTheFileFormat) {
   std::ifstream in(generatedPicture(), std::ios::binary);
   ASSERT_TRUE(in) << "build the grid_picture target first: " << generatedPicture();
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 7u + 64206u);
   EXPECT_EQ(bytes[0], 0xFD);
   EXPECT_EQ(bytes[5] | (bytes[6] << 8), 64206);
@@ -272,7 +282,8 @@ TEST(GeneratedGridPicture, HasTheFileFormat) {
   loadGridPicture(st, generatedPicture());
   for (int k = 0; k < 3; ++k)
     for (int i = st.gridWords[static_cast<std::size_t>(k)] + 1; i < kGridLayerWords; ++i)
-      ASSERT_GE(st.gridPicture[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], 1000) << k << " " << i;
+      ASSERT_GE(st.gridPicture[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], 1000)
+          << k << " " << i;
 }
 
 TEST(GeneratedGridPicture, LayersStayInsideTheCircleWithEveryPixelOnce) {

@@ -24,10 +24,10 @@ TEST(ArcPoints, KeptUnroundedAndErasedWithTheDrawnCount) {
   test::ChartFixture f;
   const auto before = screenOf(f.fb);
   for (int i = 1; i <= 20; ++i) plotArcPoint(f.st, f.fb, 2, i, 100 + i * 2.5, 50.5 + i);
-  EXPECT_DOUBLE_EQ(f.st.arcPixels[2][2], 102.5);   // point 1, x
-  EXPECT_DOUBLE_EQ(f.st.arcPixels[3][2], 51.5);    // point 1, y
-  EXPECT_DOUBLE_EQ(f.st.arcPixels[41][2], 70.5);   // point 20, y
-  EXPECT_EQ(chartAttr(f.fb, 102, 52), 15);         // 102.5 -> 102, 51.5 -> 52 (ties to even)
+  EXPECT_DOUBLE_EQ(f.st.arcPixels[2][2], 102.5);  // point 1, x
+  EXPECT_DOUBLE_EQ(f.st.arcPixels[3][2], 51.5);   // point 1, y
+  EXPECT_DOUBLE_EQ(f.st.arcPixels[41][2], 70.5);  // point 20, y
+  EXPECT_EQ(chartAttr(f.fb, 102, 52), 15);        // 102.5 -> 102, 51.5 -> 52 (ties to even)
   f.st.ptsPerArcDrawn = 20;
   f.st.ptsPerArcNew = 7;
   f.st.evalTo = 3;
@@ -71,7 +71,8 @@ TEST(EndMarker, FourDiagonalNeighboursTwiceRestore) {
   f.st.endPixX = 200.4;
   f.st.endPixY = 100.6;
   toggleEndMarker(f.st, f.fb);
-  for (auto [x, y] : {std::pair{199, 100}, {201, 102}, {199, 102}, {201, 100}}) EXPECT_EQ(chartAttr(f.fb, x, y), 14);
+  for (auto [x, y] : {std::pair{199, 100}, {201, 102}, {199, 102}, {201, 100}})
+    EXPECT_EQ(chartAttr(f.fb, x, y), 14);
   EXPECT_EQ(chartAttr(f.fb, 200, 101), 0);
   toggleEndMarker(f.st, f.fb);
   EXPECT_EQ(screenOf(f.fb), before);
@@ -114,7 +115,8 @@ TEST(Circles, DrawnAroundTheCentreAndToggledByLowerT) {
   const double a72 = 72 * 3.1415927 / 180;
   for (auto [re, im] : {std::pair{0.1, 0.0}, {-0.1, 0.0}, {0.1 * std::cos(a72), 0.1 * std::sin(a72)}}) {
     const ChartPoint p = gammaToChart(re, im);
-    EXPECT_EQ(chartAttr(f.fb, static_cast<int>(std::nearbyint(p.x)), static_cast<int>(std::nearbyint(p.y))), 2)
+    EXPECT_EQ(chartAttr(f.fb, static_cast<int>(std::nearbyint(p.x)), static_cast<int>(std::nearbyint(p.y))),
+              2)
         << re << "," << im;
   }
   EXPECT_LE(test::differingPixels(screenOf(f.fb), withCentre), 90);
@@ -259,12 +261,9 @@ TEST(PointsPerArc, EntryTable) {
     const char* keys;
     double expected;
   } cases[] = {
-      {"0\r", 20},          // 0 keeps the setting
-      {"100\r", 100},
-      {"150\r30\r", 30},    // out of range: asked again
-      {"-3\r0\r", 20},
-      {"0.5\r1\r", 1},
-      {"2.5\r", 2},         // fractions round to whole points, ties to even
+      {"0\r", 20},                                       // 0 keeps the setting
+      {"100\r", 100},  {"150\r30\r", 30},                // out of range: asked again
+      {"-3\r0\r", 20}, {"0.5\r1\r", 1},   {"2.5\r", 2},  // fractions round to whole points, ties to even
       {"7.6\r", 8},
   };
   for (const auto& c : cases) {

@@ -41,14 +41,18 @@ TEST(Schematic, SymbolsHaveTheirCharacteristicStrokes) {
   };
   const Case cases[] = {
       // Box in the signal rail; the rail does not run through it.
-      {'Z', 'S', {{3, 10, true}, {7, 10, true}, {27, 7, true}, {27, 10, false}, {50, 10, true}, {27, 80, true}}},
+      {'Z',
+       'S',
+       {{3, 10, true}, {7, 10, true}, {27, 7, true}, {27, 10, false}, {50, 10, true}, {27, 80, true}}},
       // Box hanging from the rail to ground.
       {'Z', 'P', {{27, 10, true}, {27, 20, true}, {22, 45, true}, {27, 45, false}, {27, 70, true}}},
       {'L', 'S', {{27, 7, true}, {26, 9, true}, {26, 10, true}, {28, 11, true}, {29, 11, false}}},
       {'L', 'P', {{25, 43, true}, {25, 47, true}, {29, 47, true}, {28, 44, false}}},
       {'C', 'S', {{24, 3, true}, {30, 17, true}, {27, 10, false}, {20, 10, true}}},
       {'C', 'P', {{27, 30, true}, {17, 43, true}, {37, 47, true}, {27, 45, false}, {27, 60, true}}},
-      {'M', ' ', {{10, 10, true}, {27, 10, false}, {18, 20, true}, {38, 45, true}, {16, 45, true}, {18, 45, false}}},
+      {'M',
+       ' ',
+       {{10, 10, true}, {27, 10, false}, {18, 20, true}, {38, 45, true}, {16, 45, true}, {18, 45, false}}},
       // Line in the path with its outer conductor tied to ground.
       {'T', '0', {{27, 8, true}, {27, 10, false}, {27, 16, true}, {27, 50, true}, {3, 10, true}}},
       // Stubs from a break in the rail: open, shorted.

@@ -78,7 +78,7 @@ TEST(XorPrimitives, QuadPixelsMirrorIntoFourQuadrants) {
 TEST(XorPrimitives, SpritePlacementOutsideTheChartIsRefused) {
   test::ChartFixture f;
   const auto before = screenOf(f.fb);
-  placeSprite(f.fb, f.st.legendZ, 460, 18);   // 16 wide: would reach x = 475
+  placeSprite(f.fb, f.st.legendZ, 460, 18);  // 16 wide: would reach x = 475
   placeSprite(f.fb, f.st.dotGreen, -1, 10);
   placeSprite(f.fb, f.st.dotGreen, 10, 348);
   placeSprite(f.fb, f.st.dotGreen, std::numeric_limits<double>::quiet_NaN(), 10);
@@ -93,8 +93,13 @@ TEST(XorPrimitives, OffScreenAndAbsurdPointsAreSkipped) {
   const auto before = screenOf(f.fb);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (auto [x, y] : {std::pair{-2.0, 10.0}, {639.0, 10.0}, {10.0, 349.0}, {nan, 1.0}, {1.0, -inf},
-                      {1e18, -1e18}, {-2320.0, 1893.0}}) {
+  for (auto [x, y] : {std::pair{-2.0, 10.0},
+                      {639.0, 10.0},
+                      {10.0, 349.0},
+                      {nan, 1.0},
+                      {1.0, -inf},
+                      {1e18, -1e18},
+                      {-2320.0, 1893.0}}) {
     xorPixel(f.fb, x, y, 15);
     xorBoxMarker(f.fb, x, y);
   }

@@ -11,10 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstring>
 #include <string>
 
 #include "scratch_dir.h"
@@ -118,14 +118,15 @@ TEST_F(AtomicFileTest, AStoppedWriteLeavesWhatWasThere) {
 TEST_F(AtomicFileTest, StaleTemporariesAreRemovedByTheNextWriteIntoTheirDirectory) {
   const auto age = [&](const std::string& name, double seconds) {
     std::ofstream(dir / name) << "part";
-    const auto when = fs::file_time_type::clock::now() -
-                      std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::duration<double>(seconds));
+    const auto when =
+        fs::file_time_type::clock::now() -
+        std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::duration<double>(seconds));
     fs::last_write_time(dir / name, when);
   };
   age("1.vtr.vtr-part-ju9ZwV", kStaleTemporarySeconds + 60);  // left by a killed run
-  age("2.vtr.vtr-part-Ab12Cd", 10);                            // another run writing now
-  age("notes.vtr-part-x", kStaleTemporarySeconds + 60);        // not the pattern
-  age("1.vtr.ju9ZwV", kStaleTemporarySeconds + 60);            // someone else's name
+  age("2.vtr.vtr-part-Ab12Cd", 10);                           // another run writing now
+  age("notes.vtr-part-x", kStaleTemporarySeconds + 60);       // not the pattern
+  age("1.vtr.ju9ZwV", kStaleTemporarySeconds + 60);           // someone else's name
   std::string error;
   ASSERT_TRUE(writeFileAtomically(path("3.vtr"), "net", error)) << error;
   EXPECT_FALSE(fs::exists(dir / "1.vtr.vtr-part-ju9ZwV"));

@@ -22,9 +22,27 @@ std::string printed(const char* spec, int precision, double v) {
 
 TEST(CNumberText, WritesWhatPrintfWritesInTheCLocale) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double values[] = {0.0,   -0.0,   0.5,     -0.25,   0.0875, 31.8,  1e6,  1e-5,   0.0001,
-                           99.99995, 123456789.0, 1e21, 1.7976931348623157e308, 4.9e-324, 2.5,
-                           -1e-300, 9.5,   0.15,    inf,     -inf,   std::nan("")};
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           -0.25,
+                           0.0875,
+                           31.8,
+                           1e6,
+                           1e-5,
+                           0.0001,
+                           99.99995,
+                           123456789.0,
+                           1e21,
+                           1.7976931348623157e308,
+                           4.9e-324,
+                           2.5,
+                           -1e-300,
+                           9.5,
+                           0.15,
+                           inf,
+                           -inf,
+                           std::nan("")};
   for (const double v : values) {
     for (const int p : {0, 1, 2, 4, 5, 6, 8, 17}) {
       EXPECT_EQ(generalText(v, p), printed("%.*g", p, v)) << v << " " << p;

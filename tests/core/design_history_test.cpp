@@ -61,15 +61,15 @@ TEST(DesignHistory, ARunOfOneKeyIsOneStep) {
   EXPECT_FALSE(h.record(withF0(1), "A"));  // a stroke that changes nothing
   EXPECT_TRUE(h.record(withF0(2), "A"));   // ... does not hide the run's step
   EXPECT_FALSE(h.record(withF0(3), "A"));
-  h.catchUp(withF0(3));                    // a pass between two strokes
+  h.catchUp(withF0(3));  // a pass between two strokes
   EXPECT_FALSE(h.record(withF0(4), "A"));
-  EXPECT_TRUE(h.record(withF0(5), "Z"));   // another key: a new step
+  EXPECT_TRUE(h.record(withF0(5), "Z"));  // another key: a new step
   EXPECT_TRUE(h.record(withF0(6), "A"));
-  h.endRun();                              // a cursor key came between
+  h.endRun();  // a cursor key came between
   EXPECT_TRUE(h.record(withF0(7), "A"));
-  EXPECT_TRUE(h.record(withF0(8), ""));    // commands that never join
+  EXPECT_TRUE(h.record(withF0(8), ""));  // commands that never join
   EXPECT_TRUE(h.record(withF0(9), ""));
-  h.catchUp(withF0(11));                   // a new network: a step of its own
+  h.catchUp(withF0(11));  // a new network: a step of its own
   EXPECT_EQ(undoAll(h, withF0(11)), (std::vector<double>{9, 8, 7, 6, 5, 4, 1}));
   // After an undo the same key starts a run of its own.
   EXPECT_EQ(h.redo(withF0(1))->f0Mhz, 4);
@@ -124,12 +124,9 @@ TEST(DesignHistory, TheDesignValueHoldsTheDesignAndNotTheView) {
   EXPECT_EQ(b->selElem, 1);
   // Each part of the design counts as a change.
   for (auto change : std::initializer_list<void (*)(ProgramState&)>{
-           [](ProgramState& s) { s.z0Ohm = 50; },
-           [](ProgramState& s) { s.elemAux[2][1] = 0.7; },
-           [](ProgramState& s) { s.noAutoFlag[2] = 0; },
-           [](ProgramState& s) { s.nodeGamma[0][2] = 0; },
-           [](ProgramState& s) { s.loadTable[1][0] = 101; },
-           [](ProgramState& s) { s.zsForm = "I"; }}) {
+           [](ProgramState& s) { s.z0Ohm = 50; }, [](ProgramState& s) { s.elemAux[2][1] = 0.7; },
+           [](ProgramState& s) { s.noAutoFlag[2] = 0; }, [](ProgramState& s) { s.nodeGamma[0][2] = 0; },
+           [](ProgramState& s) { s.loadTable[1][0] = 101; }, [](ProgramState& s) { s.zsForm = "I"; }}) {
     auto c = std::make_unique<ProgramState>(*a);
     change(*c);
     EXPECT_NE(designFromState(*c), d);

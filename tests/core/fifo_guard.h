@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
+#include <unistd.h>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <string>
-#include <unistd.h>
 
 namespace vtr::test {
 

@@ -36,8 +36,8 @@ TEST(PlainDecimal, WritesThePlainText) {
       {1e20, " 1E+020"},
       {1e-300, " 1E-300"},
       {-1e23, "-9.999999999999999E+022"},
-      {4503599627370495.0, " 4503599627370495"},       // whole, below 2^52
-      {4503599627370496.0, " 4.503599627370496E+015"}, // 2^52
+      {4503599627370495.0, " 4503599627370495"},        // whole, below 2^52
+      {4503599627370496.0, " 4.503599627370496E+015"},  // 2^52
       {1.0 / 3.0, " .3333333333333333"},
       {2.0 / 3.0, " .6666666666666666"},
       {0.09999999999999999, " 9.999999999999999E-002"},
@@ -142,7 +142,7 @@ TEST(FormatPicture, ThePictureFieldsCombine) {
   EXPECT_EQ(formatPicture("##.##", 3.14159), " 3.14");
   EXPECT_EQ(formatPicture("+.##", 0.5), "+.50");
   EXPECT_EQ(formatPicture("###", 42), " 42");
-  EXPECT_EQ(formatPicture("##.##^^^^", 47), " 4.70E+01");   // first position for the sign
+  EXPECT_EQ(formatPicture("##.##^^^^", 47), " 4.70E+01");  // first position for the sign
   EXPECT_EQ(formatPicture("##.##^^^^", -47), "-4.70E+01");
 }
 
@@ -165,8 +165,8 @@ TEST(ListNudge, TypedValuesShowAsTyped) {
     float v;
     const char* shown;
   };
-  const Case cases[] = {{0.7f, "+7.00E-01"},  {0.01f, "+1.00E-02"}, {0.0001f, "+1.00E-04"},
-                        {4.7f, "+4.70E+00"},  {-4.7f, "-4.70E+00"}, {0.3f, "+3.00E-01"},
+  const Case cases[] = {{0.7f, "+7.00E-01"},  {0.01f, "+1.00E-02"},      {0.0001f, "+1.00E-04"},
+                        {4.7f, "+4.70E+00"},  {-4.7f, "-4.70E+00"},      {0.3f, "+3.00E-01"},
                         {1e20f, "+1.00E+20"}, {12345678.0f, "+1.23E+07"}};
   for (const Case& c : cases) {
     EXPECT_EQ(formatPicture("+#.##^^^^", listNudge(c.v)), c.shown) << c.v;
@@ -178,7 +178,7 @@ TEST(ReadoutNudge, AdjustsFiveDigitValues) {
   EXPECT_DOUBLE_EQ(n, 9.99996 * 1.00002);
   EXPECT_EQ(formatPicture("+#.####^^^^", n), "+1.0000E+01");
   EXPECT_EQ(readoutNudge(0.25), 0.25);
-  EXPECT_EQ(readoutNudge(123456.0), 123456.0);          // text " 123456": position 7 is 6
+  EXPECT_EQ(readoutNudge(123456.0), 123456.0);  // text " 123456": position 7 is 6
   EXPECT_EQ(readoutNudge(123459.0, kDecibelFactor), 123459.0 * 1.0002);
   // A product beyond the double range leaves the value alone.
   EXPECT_EQ(readoutNudge(1.599999e308, 2.0), 1.599999e308);

@@ -23,16 +23,39 @@ struct TextCase {
 
 TEST(ValueOfText, ReadsTheEntryRule) {
   const TextCase cases[] = {
-      {"47", 47},        {"4.7E3", 4700},   {"1e-6", 0.000001}, {"-.5", -0.5},
-      {"5-3", 5},        {"1.2.3", 1.2},    {"", 0},            {"-", 0},
-      {"E5", 0},         {".", 0},          {"-.E5", 0},        {"007", 7},
-      {"0.000", 0},      {"1E", 1},         {"1E-", 1},         {"2E-3x", 0.002},
-      {"1E5E3", 100000}, {"--5", 0},        {"1e22", 1e22},     {"123456789012345678", 123456789012345678.0},
+      {"47", 47},
+      {"4.7E3", 4700},
+      {"1e-6", 0.000001},
+      {"-.5", -0.5},
+      {"5-3", 5},
+      {"1.2.3", 1.2},
+      {"", 0},
+      {"-", 0},
+      {"E5", 0},
+      {".", 0},
+      {"-.E5", 0},
+      {"007", 7},
+      {"0.000", 0},
+      {"1E", 1},
+      {"1E-", 1},
+      {"2E-3x", 0.002},
+      {"1E5E3", 100000},
+      {"--5", 0},
+      {"1e22", 1e22},
+      {"123456789012345678", 123456789012345678.0},
       // Forms other readers take but the entry rule does not.
-      {"+5", 0},         {"1E+3", 1},       {"inf", 0},         {"nan", 0},
-      {"0x10", 0},       {" 5", 0},         {"1D3", 1},
+      {"+5", 0},
+      {"1E+3", 1},
+      {"inf", 0},
+      {"nan", 0},
+      {"0x10", 0},
+      {" 5", 0},
+      {"1D3", 1},
       // Out of the double range: no usable number, never an infinity.
-      {"1E999", 0},      {"-1E999", 0},     {"1E-999", 0},      {"9E99999999999999", 0},
+      {"1E999", 0},
+      {"-1E999", 0},
+      {"1E-999", 0},
+      {"9E99999999999999", 0},
       {"1.7976931348623157E308", std::numeric_limits<double>::max()},
       {"1.7976931348623159E308", 0},  // rounds past the largest double
       {"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
@@ -64,10 +87,18 @@ TEST(ValueOfText, ManyDigitsAreReadExactly) {
 
 TEST(ValueOfFileItem, ReadsFileNumbers) {
   const TextCase cases[] = {
-      {" 1E+020", 1e20},  {"1.5D3", 1500}, {"-2.5d-2", -0.025}, {"1 2", 12},
-      {"+7", 7},          {"\t3", 3},      {" .5 ", 0.5},       {" 4.699999809265137", 4.699999809265137},
-      {"-9.999999999999999E+022", -9.999999999999999e22},        {"x1", 0},
-      {"1E999", 0},       {"", 0},
+      {" 1E+020", 1e20},
+      {"1.5D3", 1500},
+      {"-2.5d-2", -0.025},
+      {"1 2", 12},
+      {"+7", 7},
+      {"\t3", 3},
+      {" .5 ", 0.5},
+      {" 4.699999809265137", 4.699999809265137},
+      {"-9.999999999999999E+022", -9.999999999999999e22},
+      {"x1", 0},
+      {"1E999", 0},
+      {"", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(valueOfFileItem(c.text), c.value) << '"' << c.text << '"';
@@ -95,14 +126,35 @@ TEST(WholeNumber, AcceptsOnlyACompleteFiniteNumber) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"47", 47},           {"+2.5", 2.5},      {"-1e3", -1000},    {"1E+3", 1000},
-      {".5", 0.5},          {"5.", 5},          {"0", 0},           {"-0", 0},
-      {"1e-310", 1e-310},   // a subnormal value is still a value
-      {"", std::nullopt},   {"+", std::nullopt},  {"-", std::nullopt},    {".", std::nullopt},
-      {"+-1", std::nullopt}, {"++1", std::nullopt}, {"--1", std::nullopt},  {"1e", std::nullopt},
-      {"1e+", std::nullopt}, {"2E-3x", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt},
-      {"1.2.3", std::nullopt}, {"1D3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-      {"0x10", std::nullopt}, {"1E999", std::nullopt}, {"-1E999", std::nullopt}, {"1E-999", std::nullopt},
+      {"47", 47},
+      {"+2.5", 2.5},
+      {"-1e3", -1000},
+      {"1E+3", 1000},
+      {".5", 0.5},
+      {"5.", 5},
+      {"0", 0},
+      {"-0", 0},
+      {"1e-310", 1e-310},  // a subnormal value is still a value
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"+-1", std::nullopt},
+      {"++1", std::nullopt},
+      {"--1", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"2E-3x", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1D3", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1E999", std::nullopt},
+      {"-1E999", std::nullopt},
+      {"1E-999", std::nullopt},
   };
   for (const auto& c : cases) {
     const std::optional<double> got = wholeNumber(c.text);

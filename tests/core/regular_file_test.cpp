@@ -1,10 +1,10 @@
 // Reading only regular files, to a limit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "core/regular_file.h"
 #include "fifo_guard.h"
@@ -60,9 +60,8 @@ TEST_F(RegularFileTest, NoRegularFileIsNotOpened) {
     SCOPED_TRACE(p);
     EXPECT_EQ(readRegularFile(p, 100).status, Status::NotOpened);
   }
-  test::expectNoWaitOnFifo(path("a_fifo"), [&] {
-    EXPECT_EQ(readRegularFile(path("a_fifo"), 100).status, Status::NotOpened);
-  });
+  test::expectNoWaitOnFifo(
+      path("a_fifo"), [&] { EXPECT_EQ(readRegularFile(path("a_fifo"), 100).status, Status::NotOpened); });
   // A device that never ends is not read for ever.
   if (fs::exists("/dev/zero")) {
     EXPECT_EQ(readRegularFile("/dev/zero", 100).status, Status::NotOpened);

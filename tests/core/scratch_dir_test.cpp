@@ -38,7 +38,8 @@ TEST(ScratchDir, TheRunningTestsDirectoryIsEmptyEachTimeItIsAskedFor) {
   const fs::path again = testScratchDir("scratch_");
   EXPECT_EQ(again, first);
   EXPECT_TRUE(fs::is_empty(again));
-  EXPECT_NE(first.filename().string().find("TheRunningTestsDirectoryIsEmptyEachTimeItIsAskedFor"), std::string::npos);
+  EXPECT_NE(first.filename().string().find("TheRunningTestsDirectoryIsEmptyEachTimeItIsAskedFor"),
+            std::string::npos);
   EXPECT_NE(testScratchDir("other_"), first);
   EXPECT_EQ(first.parent_path(), testScratchRoot());
   EXPECT_EQ(testScratchRoot().parent_path(), fs::temp_directory_path());

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../network/network_test_support.h"
-#include "editing_fixture.h"
 #include "chart/coordinate_map.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
+#include "editing_fixture.h"
 #include "network/network_evaluation.h"
 
 namespace vtr {

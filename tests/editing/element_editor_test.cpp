@@ -87,11 +87,9 @@ TEST(ElementEditorPrompts, SingleKeyAnswersAreEchoedAfterTheirPrompts) {
     const char* keys;
     std::vector<std::string> shown;
   } cases[] = {
-      {"Z50{Enter}10{Enter}S",
-       {"Comp.type(Z-L-C-T-M)Z|" + blank21, "Conn. (Ser.-Para)S   |" + blank21}},
+      {"Z50{Enter}10{Enter}S", {"Comp.type(Z-L-C-T-M)Z|" + blank21, "Conn. (Ser.-Para)S   |" + blank21}},
       {"T0.5{Enter}60{Enter}0.66{Enter}{Enter}92",
-       {"Comp.type(Z-L-C-T-M)T|" + blank21,
-        "Attenuation  (dB/m)  |  Conn.(0 1 2 3 4)9  ",
+       {"Comp.type(Z-L-C-T-M)T|" + blank21, "Attenuation  (dB/m)  |  Conn.(0 1 2 3 4)9  ",
         "Attenuation  (dB/m)  |  Conn.(0 1 2 3 4)2  "}},
       {"z", {"Comp.type(Z-L-C-T-M)z|" + blank21}},
   };
@@ -234,7 +232,7 @@ TEST_F(ElementEditorTest, LineWithEmptySpeedFactorAndPicturesRestored) {
     EXPECT_EQ(fb().cellChar(16, 7), '0');
     EXPECT_EQ(fb().cellChar(16, 53), '4');
     EXPECT_EQ(fb().screenPixel(10, 173), 0);
-    EXPECT_EQ(fb().screenPixel(20, 139), 15);            // rail of connection 0
+    EXPECT_EQ(fb().screenPixel(20, 139), 15);             // rail of connection 0
     EXPECT_EQ(fb().screenPixel(388 + 44, 129 + 45), 15);  // short of connection 4
   };
   type("T0.5{Enter}75{Enter}{Enter}60{Enter}0.66{Enter}{Enter}7");

@@ -1,16 +1,16 @@
 // Load file reader and the interpolation of the load at f0.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
-#include "editing/load_file.h"
 #include "../core/fifo_guard.h"
 #include "../core/scratch_dir.h"
+#include "editing/load_file.h"
 
 namespace vtr {
 namespace {
@@ -36,9 +36,15 @@ TEST(LoadFileRead, RowsAndSeparators) {
   LoadTable t = markedTable();
   const double n = readInto("3\r\n10, 50, -5\n20 60\t-10\r\n30,70,  -20\n", t);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(t[1][0], 10); EXPECT_EQ(t[1][1], 50); EXPECT_EQ(t[1][2], -5);
-  EXPECT_EQ(t[2][0], 20); EXPECT_EQ(t[2][1], 60); EXPECT_EQ(t[2][2], -10);
-  EXPECT_EQ(t[3][0], 30); EXPECT_EQ(t[3][1], 70); EXPECT_EQ(t[3][2], -20);
+  EXPECT_EQ(t[1][0], 10);
+  EXPECT_EQ(t[1][1], 50);
+  EXPECT_EQ(t[1][2], -5);
+  EXPECT_EQ(t[2][0], 20);
+  EXPECT_EQ(t[2][1], 60);
+  EXPECT_EQ(t[2][2], -10);
+  EXPECT_EQ(t[3][0], 30);
+  EXPECT_EQ(t[3][1], 70);
+  EXPECT_EQ(t[3][2], -20);
   EXPECT_EQ(t[4][0], -7);  // beyond n: untouched
   EXPECT_EQ(t[0][0], -7);  // row 0 is not used
 }
@@ -95,7 +101,7 @@ TEST(LoadFileRead, NoRowsOrMissingRowsChangeNothing) {
       {"-0.4 10 1 2", LoadFileRead::NoRows},
       {"abc 10 1 2", LoadFileRead::NoRows},
       {std::string(4096, '\0'), LoadFileRead::NoRows},
-      {"3  10 1 2  20 3 4  30", LoadFileRead::RowsMissing},  // row 3 has its frequency only
+      {"3  10 1 2  20 3 4  30", LoadFileRead::RowsMissing},   // row 3 has its frequency only
       {"99999999 10 1 2 20 3 4", LoadFileRead::RowsMissing},  // 200 rows asked for, 2 there
   };
   for (const auto& c : cases) {
@@ -226,12 +232,12 @@ TEST(LoadInterpolation, TableOfCases) {
   struct Case {
     double f, r, x;
   } cases[] = {
-      {25, 70, 10},     // midpoint of rows 2 and 3
-      {5, 50, -10},     // below every row: row 1
-      {40, 80, 40},     // above every row: row 3, no extrapolation
-      {20, 60, -20},    // exact row
-      {10, 50, -10},    // exact first row
-      {30, 80, 40},     // exact last row
+      {25, 70, 10},   // midpoint of rows 2 and 3
+      {5, 50, -10},   // below every row: row 1
+      {40, 80, 40},   // above every row: row 3, no extrapolation
+      {20, 60, -20},  // exact row
+      {10, 50, -10},  // exact first row
+      {30, 80, 40},   // exact last row
       {12.5, 52.5, -12.5},
   };
   for (const auto& c : cases) {

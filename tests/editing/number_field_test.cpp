@@ -56,11 +56,13 @@ TEST_F(EntryFixture, AcceptsOnlyTheCharactersOfANumber) {
       {"47\r", "47", 47},
       {"4.7E3\r", "4.7E3", 4700},
       {"-.5e-1\r", "-.5e-1", -0.05},
-      {"+1E3\r", "1E3", 1000},          // "+" is refused
-      {"1a2 3,x\r", "123", 123},        // letters, blank, comma dropped
-      {"5\t\x1b" "6\r", "56", 56},      // tab and Esc dropped
-      {"\b\b47\r", "47", 47},           // backspace at the first column
-      {"123\b9\r", "129", 129},         // backspace removes the third
+      {"+1E3\r", "1E3", 1000},    // "+" is refused
+      {"1a2 3,x\r", "123", 123},  // letters, blank, comma dropped
+      {"5\t\x1b"
+       "6\r",
+       "56", 56},                // tab and Esc dropped
+      {"\b\b47\r", "47", 47},    // backspace at the first column
+      {"123\b9\r", "129", 129},  // backspace removes the third
       {"12\b\b\b3\r", "3", 3},
   };
   for (const auto& c : cases) {
@@ -170,7 +172,9 @@ TEST(EntryBlink, AWaitCountsAsThePollsOfItsTime) {
     const Framebuffer& fb = io.display();
     std::string seen;
     io.onSnapshot = [&](const std::string& kind, const std::string&) {
-      seen += kind + (cellHasColour(fb, 23, 63, 12) ? "=red " : cellHasColour(fb, 23, 63, 14) ? "=yellow " : "=none ");
+      seen += kind + (cellHasColour(fb, 23, 63, 12)   ? "=red "
+                      : cellHasColour(fb, 23, 63, 14) ? "=yellow "
+                                                      : "=none ");
     };
     st.entryRow = 23;
     st.entryCol0 = 63;
@@ -312,7 +316,7 @@ TEST(ElementLine, PrintsKindValueAndConnection) {
       {kKindM, 999, 0, kConnBlank, ShownValue::Main, "M +9.98E+02   "},  // nudged
       {kKindT, 4.99, 50, 50, ShownValue::Main, "T +4.99E+00 2 "},
       {kKindL, 1e300, 0, kConnSeries, ShownValue::Main, "L +1.0E+300 S "},  // beyond single range
-      {1e30, 1, 0, -4, ShownValue::Main, "  +1.00E+00   "},                  // garbage codes
+      {1e30, 1, 0, -4, ShownValue::Main, "  +1.00E+00   "},                 // garbage codes
   };
   for (const auto& c : cases) {
     ProgramState st;

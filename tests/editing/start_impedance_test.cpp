@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "chart/coordinate_map.h"
 #include "core/message_table.h"
 #include "core/program_state.h"
@@ -18,7 +19,6 @@
 #include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/start_impedance.h"
-#include "../core/scratch_dir.h"
 #include "editing_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"

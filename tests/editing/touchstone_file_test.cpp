@@ -8,17 +8,17 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../core/scratch_dir.h"
 #include "editing/load_file.h"
 #include "editing/start_impedance.h"
-#include "network/start_point.h"
-#include "../core/scratch_dir.h"
 #include "editing_fixture.h"
+#include "network/start_point.h"
 
 namespace vtr {
 namespace {
@@ -60,8 +60,8 @@ const ReadCase kReadCases[] = {
      "[Reference] 75\n[Network Data]\n10 30 40\n[End]\n",
      10, 30, 40, 75},
     {"v2_y_in_siemens",
-     "[Version] 2.0\n# MHz Y RI R 50\n[Number of Ports] 1\n[Network Data]\n10 0.02 0\n[End]\n",
-     10, 50, 0, 50},
+     "[Version] 2.0\n# MHz Y RI R 50\n[Number of Ports] 1\n[Network Data]\n10 0.02 0\n[End]\n", 10, 50, 0,
+     50},
     {"v2_reference_on_next_line_and_information",
      "! v2\n[Version] 2.1\n# MHz S RI R 50\n[Number of Ports] 1\n[Reference]\n100\n"
      "[Begin Information]\n10 99 99 not data\n[End Information]\n[Network Data]\n10 0 0\n"
@@ -126,11 +126,11 @@ const GammaCase kGammaCases[] = {
     {"port_impedance_without_the_words_stays_50", "# GHz S MA\n1 0.5 0\n! Port Impedance 376.37 0\n", 1, 1,
      0.5, 0, 50, 0, false},
     {"option_reference_wins_over_the_comment",
-     "!Data is not renormalized\n# GHz S MA R 75\n1 0.5 0\n! Port Impedance 376.37\n", 1, 1, 0.5, 0, 75,
-     0, false},
+     "!Data is not renormalized\n# GHz S MA R 75\n1 0.5 0\n! Port Impedance 376.37\n", 1, 1, 0.5, 0, 75, 0,
+     false},
     {"port_impedance_of_port_2",
-     "!Data is not renormalized\n# GHz S RI\n1 0.1 0 0 0 0 0 0.2 0\n! Port Impedance 50 0 75 0\n", 2, 2,
-     0.2, 0, 75, 0, true},
+     "!Data is not renormalized\n# GHz S RI\n1 0.1 0 0 0 0 0 0.2 0\n! Port Impedance 50 0 75 0\n", 2, 2, 0.2,
+     0, 75, 0, true},
 };
 
 TEST(TouchstoneRead, ReflectionCoefficientsPortsAndReference) {
@@ -174,8 +174,8 @@ const BadCase kBadCases[] = {
     {"four_ports_by_keyword", "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 4\n", 1, 1, 3, "4-port"},
     {"four_ports_by_name", "# MHz S RI R 50\n100 0 0\n", 4, 1, 0, "4-port"},
     {"two_port_data_in_an_s1p", "# MHz S RI R 50\n100 0 0 1 0 1 0 0 0\n", 1, 1, 2, "2-port"},
-    {"three_port_data_in_an_s1p",
-     "# MHz S RI R 50\n100 0 0 1 0 1 0\n1 0 0 0 1 0\n1 0 1 0 0 0\n", 1, 1, 2, "3-port"},
+    {"three_port_data_in_an_s1p", "# MHz S RI R 50\n100 0 0 1 0 1 0\n1 0 0 0 1 0\n1 0 1 0 0 0\n", 1, 1, 2,
+     "3-port"},
     {"one_port_data_in_an_s2p", "# MHz S RI R 50\n100 0 0\n", 2, 1, 2, "1-port"},
     {"port_2_of_a_one_port", "# MHz S RI R 50\n100 0 0\n", 1, 2, 0, "1-port"},
     {"data_before_network_data", "[Version] 2.0\n# MHz S RI\n100 0 0\n", 1, 1, 3, "[Network Data]"},
@@ -294,7 +294,7 @@ TEST(TouchstoneRead, PortImpedanceOfEveryFrequency) {
 
 TEST(TouchstoneRead, PortCountOfTheFileName) {
   const std::pair<const char*, int> cases[] = {{"7.s1p", 1}, {"a/b.S2P", 2}, {"x.s12p", 12},
-                                               {"7.inp", 0}, {"s2p", 0},    {"x.sp", 0}};
+                                               {"7.inp", 0}, {"s2p", 0},     {"x.sp", 0}};
   for (const auto& [name, ports] : cases) EXPECT_EQ(portsOfFileName(name), ports) << name;
 }
 
@@ -341,8 +341,8 @@ TEST(MeasuredLoad, InterpolatesGammaAndHoldsTheEnds) {
   load.points = {{100, {0.96, -0.28}}, {200, {0.96, 0.28}}, {300, {-0.5, 0}}};
   const struct {
     double f, re, im;
-  } cases[] = {{150, 0.96, 0}, {175, 0.96, 0.14}, {200, 0.96, 0.28}, {250, 0.23, 0.14},
-               {50, 0.96, -0.28}, {400, -0.5, 0}, {100, 0.96, -0.28}};
+  } cases[] = {{150, 0.96, 0},    {175, 0.96, 0.14}, {200, 0.96, 0.28}, {250, 0.23, 0.14},
+               {50, 0.96, -0.28}, {400, -0.5, 0},    {100, 0.96, -0.28}};
   for (const auto& c : cases) {
     const Complex g = measuredGammaAt(load, c.f);
     EXPECT_NEAR(g.re, c.re, 1e-15) << c.f;
@@ -363,8 +363,11 @@ TEST(MeasuredLoad, RenormalisesToZ0) {
   const struct {
     Complex g;
     double from, to, re, im;
-  } cases[] = {{{0, 0}, 50, 25, 1.0 / 3, 0}, {{0, 0}, 50, 75, -0.2, 0}, {{1, 0}, 50, 25, 1, 0},
-               {{-1, 0}, 376.37, 50, -1, 0}, {{0.3, 0.4}, 50, 50, 0.3, 0.4}};
+  } cases[] = {{{0, 0}, 50, 25, 1.0 / 3, 0},
+               {{0, 0}, 50, 75, -0.2, 0},
+               {{1, 0}, 50, 25, 1, 0},
+               {{-1, 0}, 376.37, 50, -1, 0},
+               {{0.3, 0.4}, 50, 50, 0.3, 0.4}};
   for (const auto& c : cases) {
     Complex out{};
     renormalisedGamma(c.g, c.from, c.to, out);
@@ -465,14 +468,16 @@ TEST_F(TouchstonePromptTest, NotesOfClampingAReferenceFromACommentAndF0OutsideTh
 // A transistor's 2-port with its noise block, and a field solver's file
 // whose port impedance changes with frequency: each told for two seconds.
 TEST_F(TouchstonePromptTest, NotesOfANoiseBlockAndPortImpedancesPerFrequency) {
-  write("7.s2p", "# MHz S RI R 50\n10 0.2 0 0.9 0 0.9 0 0.1 0\n20 0.2 0 0.9 0 0.9 0 0.1 0\n5 1.2 0.5 45 0.3\n");
+  write("7.s2p",
+        "# MHz S RI R 50\n10 0.2 0 0.9 0 0.9 0 0.1 0\n20 0.2 0 0.9 0 0.9 0 0.1 0\n5 1.2 0.5 45 0.3\n");
   st.f0Mhz = 15;
   startImpedance("F7{Enter}");
   EXPECT_TRUE(pausedWith(2, "Noise parameters"));
   EXPECT_TRUE(pausedWith(2, " not used"));
   EXPECT_NEAR(st.nodeGamma[0][0], 0.2, 1e-15);
-  write("8.s1p", "!Data is not renormalized\n# MHz S RI\n10 0 0\n! Port Impedance 100 0\n20 0 0\n"
-                 "! Port Impedance 100 20\n");
+  write("8.s1p",
+        "!Data is not renormalized\n# MHz S RI\n10 0 0\n! Port Impedance 100 0\n20 0 0\n"
+        "! Port Impedance 100 20\n");
   st.langCode = "I";
   startImpedance("F8{Enter}");
   EXPECT_TRUE(pausedWith(2, "Rif. dai commenti:"));

@@ -28,15 +28,14 @@ inline void setUpPeerChain(ProgramState& st) {
     char connection;
     double aux0, aux1, aux2;
   };
-  const E chain[] = {{'C', 220, 'S', 0, 0, 0},      {'L', 1.5, 'P', 0, 0, 0},
-                     {'Z', 3, 'S', -8, 0, 0},       {'T', 2.7, '0', 50, 0.66, 0.02},
-                     {'M', 0.8, ' ', 0, 0, 0},      {'C', 330, 'P', 0, 0, 0},
-                     {'L', 0.22, 'S', 0, 0, 0},     {'T', 1.1, '3', 93, 0.84, 0}};
+  const E chain[] = {{'C', 220, 'S', 0, 0, 0},        {'L', 1.5, 'P', 0, 0, 0},    {'Z', 3, 'S', -8, 0, 0},
+                     {'T', 2.7, '0', 50, 0.66, 0.02}, {'M', 0.8, ' ', 0, 0, 0},    {'C', 330, 'P', 0, 0, 0},
+                     {'L', 0.22, 'S', 0, 0, 0},       {'T', 1.1, '3', 93, 0.84, 0}};
   int k = 0;
   for (const E& e : chain) {
     ++k;
-    st.elemData[static_cast<std::size_t>(k)] = {static_cast<double>(e.kind), e.value,
-                                                 static_cast<double>(e.connection), 0, 0, 0};
+    st.elemData[static_cast<std::size_t>(k)] = {
+        static_cast<double>(e.kind), e.value, static_cast<double>(e.connection), 0, 0, 0};
     st.elemAux[static_cast<std::size_t>(k)] = {e.aux0, e.aux1, e.aux2};
   }
   st.elemCount = k;

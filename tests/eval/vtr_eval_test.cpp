@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "../core/scratch_dir.h"
+#include "analysis/response_sweep.h"
 #include "app/program_version.h"
 #include "app/startup.h"
 #include "core/message_table.h"
@@ -32,10 +34,8 @@
 #include "editing/touchstone_file.h"
 #include "io/net_file.h"
 #include "io/smith_plot.h"
-#include "analysis/response_sweep.h"
 #include "network/chain_response.h"
 #include "network/point_quantities.h"
-#include "../core/scratch_dir.h"
 #include "peer_chain.h"
 
 namespace vtr {
@@ -74,6 +74,19 @@ std::vector<CsvRow> readCsv(const fs::path& p) {
   return rows;
 }
 
+// The rows of the printed table after its header, each split at blanks.
+std::vector<std::vector<std::string>> tableRows(const std::string& out) {
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);  // header
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    rows.emplace_back(std::istream_iterator<std::string>(f), std::istream_iterator<std::string>());
+  }
+  return rows;
+}
+
 class VtrEvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,8 +108,8 @@ class VtrEvalTest : public ::testing::Test {
     const char* lsan = std::getenv("LSAN_OPTIONS");
     const std::string env = "LSAN_OPTIONS='" + std::string(lsan ? std::string(lsan) + ":" : "") +
                             "suppressions=" + supp.string() + ":print_suppressions=0' ";
-    const std::string cmd = env + std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
-                            err.string();
+    const std::string cmd =
+        env + std::string(VTR_EVAL_PROGRAM) + " " + args + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -160,7 +173,9 @@ TEST_F(VtrEvalTest, MatchesTheWorkbenchSweepAndReadoutsToTheLastBit) {
 }
 
 TEST_F(VtrEvalTest, TouchstoneOutputReadsBackToTheSameValues) {
-  ASSERT_EQ(run(net.string() + " --from 2 --to 20 --step 0.5 --csv " + p("r.csv") + " --s1p " + p("r.s1p")).code, 0);
+  ASSERT_EQ(
+      run(net.string() + " --from 2 --to 20 --step 0.5 --csv " + p("r.csv") + " --s1p " + p("r.s1p")).code,
+      0);
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
   const TouchstoneData d = parseTouchstone(readFile(dir / "r.s1p"));
   ASSERT_TRUE(d.ok()) << d.errorLine << ": " << d.error;
@@ -227,7 +242,8 @@ TEST_F(VtrEvalTest, StreamedRowsAreTheEvaluationsAtEverySizeAndThreadCount) {
     const TouchstoneData d = parseTouchstone(readFile(dir / "fast.s1p"));
     ASSERT_EQ(d.load.points.size(), n);
     for (std::size_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, fast[i].re) && sameBits(d.load.points[i].gamma.im, fast[i].im));
+      EXPECT_TRUE(sameBits(d.load.points[i].gamma.re, fast[i].re) &&
+                  sameBits(d.load.points[i].gamma.im, fast[i].im));
       ASSERT_LE(std::hypot(fast[i].re - gamma[i].re, fast[i].im - gamma[i].im), 1e-12) << i;
     }
   }
@@ -271,7 +287,8 @@ TEST_F(VtrEvalTest, YieldWithZeroTolerancesIsAllOrNothing) {
   double worstSwr = 0;
   for (const CsvRow& row : readCsv(dir / "r.csv")) worstSwr = std::max(worstSwr, row.swr);
   ASSERT_GT(worstSwr, 1);
-  const std::string mc = net.string() + " --from 8 --to 12 --points 41 --monte-carlo 50 --tol 0,0,0,0,0,0 --swr-limit ";
+  const std::string mc =
+      net.string() + " --from 8 --to 12 --points 41 --monte-carlo 50 --tol 0,0,0,0,0,0 --swr-limit ";
   const Outcome above = run(mc + std::to_string(worstSwr * 1.01));
   ASSERT_EQ(above.code, 0) << above.err;
   EXPECT_EQ(above.out.rfind("yield 100.00 % (50 of 50 copies", 0), 0u) << above.out;
@@ -279,8 +296,9 @@ TEST_F(VtrEvalTest, YieldWithZeroTolerancesIsAllOrNothing) {
   ASSERT_EQ(below.code, 0) << below.err;
   EXPECT_EQ(below.out.rfind("yield 0.00 % (0 of 50 copies", 0), 0u) << below.out;
   // With tolerances some copies fall out of a band the nominal design meets.
-  const Outcome spread = run(net.string() + " --from 8 --to 12 --points 41 --monte-carlo 400 --tol 5,5,5,5,5,5 --swr-limit " +
-                         std::to_string(worstSwr * 1.01));
+  const Outcome spread =
+      run(net.string() + " --from 8 --to 12 --points 41 --monte-carlo 400 --tol 5,5,5,5,5,5 --swr-limit " +
+          std::to_string(worstSwr * 1.01));
   ASSERT_EQ(spread.code, 0) << spread.err;
   const double yield = std::stod(spread.out.substr(6));
   EXPECT_GT(yield, 0);
@@ -299,7 +317,8 @@ TEST_F(VtrEvalTest, PlotsAreImagesOfTheFormatAsked) {
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << png;
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");
     const auto be32 = [&](std::size_t at) {
-      return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+      return (static_cast<unsigned char>(bytes[at]) << 24) |
+             (static_cast<unsigned char>(bytes[at + 1]) << 16) |
              (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     EXPECT_EQ(be32(16), 900);
@@ -333,8 +352,8 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
   empty.z0Ohm = 50;
   std::ofstream(dir / "bare.vtr", std::ios::binary) << formatNetFile(empty);
   std::ofstream(dir / "5.s1p") << "# MHz S RI R 50\n10 0.2 0.1\n20 -0.3 0.4\n";
-  const Outcome r = run(p("bare.vtr") + " --dir " + dir.string() + " --load 5 --from 10 --to 20 --points 2 --csv " +
-                    p("r.csv"));
+  const Outcome r = run(p("bare.vtr") + " --dir " + dir.string() +
+                        " --load 5 --from 10 --to 20 --points 2 --csv " + p("r.csv"));
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
   ASSERT_EQ(rows.size(), 2u);
@@ -343,7 +362,8 @@ TEST_F(VtrEvalTest, TouchstoneLoadFollowsTheFrequency) {
   EXPECT_NEAR(rows[1].re, -0.3, 1e-14);
   EXPECT_NEAR(rows[1].im, 0.4, 1e-14);
   std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0.2\n";
-  const Outcome bad = run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
+  const Outcome bad =
+      run(p("bare.vtr") + " --dir " + dir.string() + " --load 6 --from 10 --to 20 --points 2");
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("6.s1p:2: "), std::string::npos) << bad.err;
 }
@@ -360,7 +380,9 @@ class VtrEvalLoadTest : public VtrEvalTest {
     empty.f0Mhz = 15;
     std::ofstream(dir / "bare.vtr", std::ios::binary) << formatNetFile(empty);
   }
-  Outcome runLoad(const std::string& args) const { return run(p("bare.vtr") + " --dir " + dir.string() + " " + args); }
+  Outcome runLoad(const std::string& args) const {
+    return run(p("bare.vtr") + " --dir " + dir.string() + " " + args);
+  }
   std::vector<std::vector<std::string>> csvFields(const std::string& name) const {
     std::istringstream in(readFile(dir / name));
     std::string line;
@@ -391,24 +413,49 @@ TEST_F(VtrEvalLoadTest, LosslessOpenAndShortGiveInfiniteSwrAndNoReturnLoss) {
   }
   const Outcome table = runLoad("--load 5 --from 10 --to 30 --points 3");
   ASSERT_EQ(table.code, 0) << table.err;
-  std::istringstream lines(table.out);
-  std::string line;
-  std::getline(lines, line);  // header
   int infinite = 0;
-  while (std::getline(lines, line)) {
-    std::istringstream f(line);
-    std::string col[6];
-    for (std::string& c : col) f >> c;
-    EXPECT_EQ(col[4], "0.0000") << line;
+  for (const auto& col : tableRows(table.out)) {
+    ASSERT_EQ(col.size(), 8u) << table.out;
+    EXPECT_EQ(col[4], "0.0000") << table.out;
     infinite += col[5] == "inf";
   }
   EXPECT_EQ(infinite, 3) << table.out;
 }
 
+// An exact match whose Gamma is -0 (a start point of the net file): the
+// table prints 0 with no sign and the return loss inf, as the CSV does.
+TEST_F(VtrEvalLoadTest, ExactMatchPrintsZeroAndInfiniteReturnLoss) {
+  ProgramState matched;
+  matched.netSignature = kNetSignature;
+  matched.z0Ohm = 50;
+  // Lines 17 and 18: the start point's Gamma, as a hand-edited file has it.
+  std::istringstream in(formatNetFile(matched));
+  std::string text;
+  int number = 0;
+  for (std::string line; std::getline(in, line);)
+    text += (++number == 17 || number == 18 ? "-0 \r" : line) + "\n";
+  std::ofstream(dir / "matched.vtr", std::ios::binary) << text;
+  const std::string band = p("matched.vtr") + " --from 10 --to 20 --points 2";
+  const Outcome csv = run(band + " --csv -");
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  EXPECT_NE(csv.out.find("\n10,-0,-0,0,inf,1,50,-0\n"), std::string::npos)
+      << csv.out;  // the bits as computed
+  const Outcome table = run(band);
+  ASSERT_EQ(table.code, 0) << table.err;
+  const auto rows = tableRows(table.out);
+  EXPECT_EQ(rows.size(), 2u) << table.out;
+  for (const auto& col : rows) {
+    ASSERT_EQ(col.size(), 8u) << table.out;
+    EXPECT_EQ(col, (std::vector<std::string>{col[0], "0.00000000", "0.00000000", "0.00000000", "inf", "1",
+                                             "50", "0"}));
+  }
+}
+
 // S22 with --port 2, a note naming the range when the band leaves the
 // data, and the refusals of a port a file does not have.
 TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
-  std::ofstream(dir / "5.s2p") << "# MHz S RI R 50\n10 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n20 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n";
+  std::ofstream(dir / "5.s2p")
+      << "# MHz S RI R 50\n10 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n20 0.1 0.2 0.9 0 0.9 0 -0.3 0.4\n";
   const Outcome r = runLoad("--load 5 --port 2 --from 5 --to 25 --points 3 --csv " + p("r.csv"));
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<CsvRow> rows = readCsv(dir / "r.csv");
@@ -419,11 +466,19 @@ TEST_F(VtrEvalLoadTest, TwoPortFilePortTwoAndTheRangeOfTheData) {
   }
   EXPECT_NE(r.err.find("5.s2p: the data cover 10 .. 20 MHz"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // once
+  // -q: no note; an error still says why.
+  const Outcome quiet = runLoad("--load 5 --port 2 --from 5 --to 25 --points 3 -q --csv " + p("r.csv"));
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.err, "");
+  const Outcome refused = runLoad("--load 5 --port 2 --from 30 --to 40 --points 3 -q");
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("wholly outside"), std::string::npos) << refused.err;
   std::ofstream(dir / "6.s1p") << "# MHz S RI R 50\n10 0 0\n";
   std::ofstream(dir / "7.s4p") << "# MHz S RI R 50\n";
   const struct {
     std::string args, says;
-  } bad[] = {{"--load 6 --port 2", "1-port"}, {"--load 5 --port 3", "--port wants 1 or 2"},
+  } bad[] = {{"--load 6 --port 2", "1-port"},
+             {"--load 5 --port 3", "--port wants 1 or 2"},
              {"--port 2", "--port goes with --load"}};
   for (const auto& c : bad) {
     const Outcome o = runLoad(c.args + " --from 10 --to 20 --points 2");
@@ -440,7 +495,8 @@ TEST_F(VtrEvalLoadTest, BandWhollyOutsideTheDataIsRefused) {
   const struct {
     const char* band;
     const char* says;
-  } cases[] = {{"--from 1e7 --to 2e7", "1e+07 .. 2e+07 MHz lie wholly outside them (frequencies are in MHz: 1e+07 Hz is 10 MHz)"},
+  } cases[] = {{"--from 1e7 --to 2e7",
+                "1e+07 .. 2e+07 MHz lie wholly outside them (frequencies are in MHz: 1e+07 Hz is 10 MHz)"},
                {"--from 30 --to 40", "30 .. 40 MHz lie wholly outside them"},
                {"--from 1 --to 9", "1 .. 9 MHz lie wholly outside them"}};
   for (const auto& c : cases) {
@@ -494,13 +550,16 @@ TEST_F(VtrEvalLoadTest, ScikitRfPackageFilesReadAsScikitRfReadsThem) {
     ASSERT_TRUE(d.ok()) << c.file << ": " << d.error;
     const std::size_t points = d.load.points.size();
     char band[128];
-    std::snprintf(band, sizeof band, " --from %.17g --to %.17g --points %zu", d.load.lowMhz(), d.load.highMhz(),
-                  c.between ? 2 * points - 1 : points);
-    const Outcome r = runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
+    std::snprintf(band, sizeof band, " --from %.17g --to %.17g --points %zu", d.load.lowMhz(),
+                  d.load.highMhz(), c.between ? 2 * points - 1 : points);
+    const Outcome r =
+        runLoad("--load " + n + " --port " + std::to_string(c.port) + band + " --csv " + p("r.csv"));
     ASSERT_EQ(r.code, 0) << c.file << ": " << r.err;
     EXPECT_EQ(r.err.find("the noise parameters after the network data are not used") != std::string::npos,
-              d.noiseSkipped) << c.file << ": " << r.err;
-    EXPECT_EQ(r.err.find("each point read at its own port impedance") != std::string::npos, d.referencePerPoint)
+              d.noiseSkipped)
+        << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find("each point read at its own port impedance") != std::string::npos,
+              d.referencePerPoint)
         << c.file << ": " << r.err;
     const std::string cmd = "/usr/bin/python3 " + script.string() + " '" + file.string() + "' " +
                             std::to_string(c.port) + " " + p("r.csv") + " >" + p("skrf.txt") + " 2>&1";
@@ -614,6 +673,62 @@ TEST_F(VtrEvalTest, ErrorsGetOneLineAndExitCodeTwo) {
   EXPECT_EQ(run("--version").out, std::string("vtr-eval ") + kProgramVersion + "\n");
 }
 
+// The command line by the usual conventions: --name=value, "-" as the net
+// file (standard input, read as a file is, up to the reader's limit) and as
+// one output (standard output), -q; every other message as before.
+TEST_F(VtrEvalTest, CommandLineConventions) {
+  std::ofstream(dir / "junk.vtr") << "not a net file\r\n";
+  const std::string band = " --from 10 --to 11 --points 3";
+  struct Case {
+    std::string args;
+    int code;
+    std::string out, err;  // what standard output starts with; words on standard error
+  } cases[] = {
+      {net.string() + " --from=10 --to=11 --points=3", 0, "         f/MHz", ""},
+      {"--points 3 --to 11 " + net.string() + " --from 10", 0, "         f/MHz", ""},
+      {"-" + band + " <" + net.string(), 0, "         f/MHz", ""},
+      {"-" + band + " --csv - <" + net.string(), 0, "f_mhz,re_gamma,", ""},
+      {net.string() + band + " --s1p=-", 0,
+       "! vtr-eval " + std::string(kProgramVersion) + ": input reflection of ", ""},
+      {"-" + band + " --s1p - <" + net.string(), 0,
+       "! vtr-eval " + std::string(kProgramVersion) + ": input reflection of standard input\n", ""},
+      {net.string() + band + " --csv - --s1p " + p("r.s1p") + " -q", 0, "f_mhz,", ""},
+      {net.string() + band + " --csv - --s1p -", 2, "",
+       "vtr-eval: -: standard output takes one output at a time\n"},
+      {net.string() + band + " --csv - --monte-carlo 3 --tol 1,1,1,1,1,1", 2, "",
+       "standard output takes the yield"},
+      {"-" + band + " <" + p("junk.vtr"), 2, "",
+       "vtr-eval: standard input: not a net file of the workbench\n"},
+      {"-" + band + " </dev/zero", 2, "", "vtr-eval: standard input: not a net file of the workbench\n"},
+      {"-" + band + " <" + dir.string(), 2, "", "vtr-eval: standard input: cannot read the net file\n"},
+      {"-" + band + " <&-", 2, "", "vtr-eval: standard input: cannot read the net file\n"},
+      {"- -" + band, 2, "", "vtr-eval: more than one net file given: -\n"},
+      {net.string() + " --from=" + band, 2, "", "vtr-eval: --from needs a value\n"},
+      {net.string() + band + " --from", 2, "", "vtr-eval: --from needs a value\n"},
+      {net.string() + band + " --from=x", 2, "", "vtr-eval: --from wants a number, not \"x\"\n"},
+      {net.string() + band + " -x", 2, "", "vtr-eval: unknown option -x (see vtr-eval --help)\n"},
+      {"--from 10", 2, "", "vtr-eval: no net file given (see vtr-eval --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << " -> " << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.args << " -> " << r.out.substr(0, 200);
+    if (c.err.empty()) EXPECT_EQ(r.err, "") << c.args;
+    else EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << " -> " << r.err;
+    EXPECT_FALSE(fs::exists("-")) << c.args;  // never a file named "-"
+  }
+  // A table or CSV on standard output is what the file would hold.
+  ASSERT_EQ(run(net.string() + band + " --csv " + p("r.csv")).code, 0);
+  EXPECT_EQ(run("-" + band + " --csv - <" + net.string()).out, readFile(dir / "r.csv"));
+  // An output that is standard input's own file is refused as any input.
+  std::ofstream(dir / "in.vtr", std::ios::binary) << formatNetFile(*state);
+  const Outcome refused = run("-" + band + " --csv " + p("in.vtr") + " <" + p("in.vtr"));
+  EXPECT_EQ(refused.code, 2) << refused.err;
+  EXPECT_NE(refused.err.find("in.vtr: is an input of this run (standard input)"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(readFile(dir / "in.vtr"), formatNetFile(*state));
+}
+
 // Output that does not reach its file is no success: exit code 1 and a
 // line saying where, and no file left behind in its place.
 TEST_F(VtrEvalTest, OutputThatCannotBeWrittenExitsWithOne) {
@@ -680,9 +795,9 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
   } cases[] = {
       {"--csv " + p("plain.csv"), 0, ""},
       {"--csv " + p("link.csv"), 0, ""},
-      {"--csv " + p("full.csv"), 1, "full.csv"},               // a device: written into, and it is full
-      {"--csv /dev/null --s1p /dev/null", 0, ""},              // written into twice, nothing replaced
-      {"--csv " + p("lonely.csv"), 1, "no reader"},             // a FIFO nobody reads: no wait
+      {"--csv " + p("full.csv"), 1, "full.csv"},     // a device: written into, and it is full
+      {"--csv /dev/null --s1p /dev/null", 0, ""},    // written into twice, nothing replaced
+      {"--csv " + p("lonely.csv"), 1, "no reader"},  // a FIFO nobody reads: no wait
       {"--csv " + p("folder.csv"), 2, "is a directory"},
       {"--csv " + net.string(), 2, "is an input"},
       {"--s1p " + p("alias.vtr"), 2, "is an input"},
@@ -703,7 +818,8 @@ TEST_F(VtrEvalTest, OutputNamesAreLookedAtBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_directory(dir / "folder.csv"));
   EXPECT_EQ(readFile(net), netBytes);
   EXPECT_TRUE(fs::is_symlink(dir / "alias.vtr"));
-  for (const char* name : {"same.txt", "new.csv", "new.csv.png"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char* name : {"same.txt", "new.csv", "new.csv.png"})
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
 
   // A FIFO with a reader takes the CSV as a redirection would give it.
   ASSERT_EQ(::mkfifo(p("pipe.csv").c_str(), 0600), 0);
@@ -738,8 +854,8 @@ TEST_F(VtrEvalTest, AnotherUsersLinkInASharedFolderIsRefused) {
   const fs::path link = fs::path(shared) / "x.csv";
   fs::create_symlink(dir / "secret", link);
   ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-  const Outcome r = run(net.string() + " --from 1 --to 30 --points 10 --csv " + link.string() + " --plot " +
-                        p("plot.png"));
+  const Outcome r =
+      run(net.string() + " --from 1 --to 30 --points 10 --csv " + link.string() + " --plot " + p("plot.png"));
   EXPECT_EQ(r.code, 2) << r.err;
   EXPECT_NE(r.err.find("symbolic link of another user"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(dir / "secret"), "root only");
@@ -747,11 +863,12 @@ TEST_F(VtrEvalTest, AnotherUsersLinkInASharedFolderIsRefused) {
   EXPECT_FALSE(fs::exists(dir / "plot.png"));
 }
 
-// Every stage of a run longer than a second shows its bar on standard
-// error, forming the CSV as well as the sweep.
+// With --progress every stage of a run longer than a second shows its bar
+// on standard error, forming the CSV as well as the sweep.
 TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
   const auto start = std::chrono::steady_clock::now();
-  const Outcome r = run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1");
+  const Outcome r =
+      run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1 --progress");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string csv = readFile(dir / "r.csv");
@@ -760,6 +877,14 @@ TEST_F(VtrEvalTest, LongRunsShowABarForEachStage) {
   const std::string csvBar = "vtr-eval: " + p("r.csv") + " [";
   ASSERT_NE(r.err.find(csvBar), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("] 100%\n", r.err.rfind(csvBar)), std::string::npos) << r.err;
+  // Into a file (standard error no terminal) no bar without --progress,
+  // none with -q.
+  for (const char* quiet : {"", " -q"}) {
+    const Outcome plain =
+        run(net.string() + " --from 1 --to 30 --points 400000 --csv " + p("r.csv") + " --threads 1" + quiet);
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.err, "") << quiet;
+  }
 }
 
 }  // namespace

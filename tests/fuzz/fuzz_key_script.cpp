@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       io.readMouseMotion();
       for (int n = 1; n <= 10; ++n) io.clearFunctionKeyMark(n);
     }
-  } catch (const vtr::ScriptEnded&) {
-  }
+  } catch (const vtr::ScriptEnded&) {}
   return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
   if (const auto m = vtr::parseLoadModel(text, error)) {
-    const bool ok = m->rOhm > 0 && std::isfinite(m->rOhm) && (!m->lUh || *m->lUh > 0) && (!m->cPf || *m->cPf > 0);
+    const bool ok =
+        m->rOhm > 0 && std::isfinite(m->rOhm) && (!m->lUh || *m->lUh > 0) && (!m->cPf || *m->cPf > 0);
     if (!ok) std::abort();
     // The model's Gamma is a number or a failed part, never a crash.
     (void)vtr::loadModelGamma(*m, 100, 50);

@@ -50,7 +50,8 @@ inline void removeRunDir() {
 inline std::string dataFile(const std::string& name) { return runDir() + "/data/" + name; }
 
 inline void writeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Serves every queued key, then a few idle polls so that deferred
@@ -60,8 +61,7 @@ inline void runQueued(ProgramState& st, HeadlessPlatform& io) {
   try {
     for (int n = 0; n < 4000; ++n)
       if (runMainLoopPass(st, io) != PassResult::Continue) return;
-  } catch (const ScriptEnded&) {
-  }
+  } catch (const ScriptEnded&) {}
 }
 
 // The started program, made on first use.

@@ -9,11 +9,11 @@
 #include <fstream>
 
 #include "../editing/editing_fixture.h"
+#include "../platform/process_gone.h"
 #include "chart/chart_frame.h"
 #include "core/config_file.h"
 #include "io/printer_output.h"
 #include "io/text_box.h"
-#include "../platform/process_gone.h"
 #include "io_test_files.h"
 
 namespace vtr::test {
@@ -96,7 +96,8 @@ class HardcopyTest : public EditingFixture<PausePlatform> {
   std::vector<std::uint8_t> screen() const {
     std::vector<std::uint8_t> px;
     for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x) px.push_back(static_cast<std::uint8_t>(io.display().screenPixel(x, y)));
+      for (int x = 0; x < kScreenWidth; ++x)
+        px.push_back(static_cast<std::uint8_t>(io.display().screenPixel(x, y)));
     return px;
   }
   std::vector<std::string> files() const { return fileNames(dir); }
@@ -126,8 +127,8 @@ TEST_F(HardcopyTest, PrinterKeysChooseTheStreamOfTheScreenAsItWasBeforeW) {
     const char* keys;
     Printed printed;
   } cases[] = {
-      {"E", Printed::Epson},      {"HP", Printed::LaserSmall}, {"HG", Printed::LaserBig},
-      {"Hg", Printed::LaserSmall}, {"e", Printed::Nothing},    {"h", Printed::Nothing},
+      {"E", Printed::Epson},       {"HP", Printed::LaserSmall}, {"HG", Printed::LaserBig},
+      {"Hg", Printed::LaserSmall}, {"e", Printed::Nothing},     {"h", Printed::Nothing},
       {"G", Printed::Nothing},
   };
   const std::vector<std::uint8_t> before = screen();
@@ -186,7 +187,7 @@ TEST_F(HardcopyTest, EveryDestinationGetsTheJobAndANumberedJobItsPagePicture) {
   const std::string epson = print("E");
   const std::string laser = print("HG");
   EXPECT_EQ(files(), (std::vector<std::string>{"print-0001.pdf", "print-0001.prn", "print-0002.pdf",
-                                                "print-0002.prn"}));
+                                               "print-0002.prn"}));
   EXPECT_EQ(slurp(dir / "print-0001.prn"), epson);
   EXPECT_EQ(slurp(dir / "print-0002.prn"), laser);
   for (const char* pdf : {"print-0001.pdf", "print-0002.pdf"}) {
@@ -204,7 +205,7 @@ TEST_F(HardcopyTest, EveryDestinationGetsTheJobAndANumberedJobItsPagePicture) {
   EXPECT_EQ(print("HG"), laser);
   EXPECT_EQ(slurp(dir / "out" / "piped.prn"), epson);
   EXPECT_EQ(slurp(dir / "out" / "lp0"), epson + laser);  // appended
-  EXPECT_EQ(files().size(), 5u);                          // the four and out/
+  EXPECT_EQ(files().size(), 5u);                         // the four and out/
   EXPECT_EQ(io.beeps(), 0);
 }
 
@@ -237,8 +238,9 @@ TEST_F(HardcopyTest, APrinterThatFailsIsReportedLikeAFailedSave) {
     ASSERT_GE(io.boxes.back().size(), 2u);
     EXPECT_EQ(io.boxes.back()[0] + "|", c.text);
     if (c.destination.find("why") != std::string::npos) {
-      EXPECT_EQ(io.boxes.back(), (std::vector<std::string>{" Printing failed", "printer command failed with status 2",
-                                                            "why it failed"}));
+      EXPECT_EQ(io.boxes.back(),
+                (std::vector<std::string>{" Printing failed", "printer command failed with status 2",
+                                          "why it failed"}));
     }
     EXPECT_NEAR(io.clockSeconds() - clock, 1 + 3, 0.01);  // and the polls for the key
     EXPECT_EQ(promptPixels(), statusBefore);
@@ -291,8 +293,8 @@ TEST_F(HardcopyTest, AStrangersCommandAsksFirstAndASlowJobIsCancelledWithEsc) {
 TEST_F(HardcopyTest, AStrangersDestinationIsShownWholeAndUsedOnlyAfterY) {
   io.deliverPrinterJobs(true);
   const fs::path out = dir / "out.prn", pwned = dir / "PWNED", notes = dir / "notes.txt";
-  const std::string command = "|cat > '" + out.string() + "' && : " + std::string(70, 'x') + "; touch '" +
-                              pwned.string() + "'";
+  const std::string command =
+      "|cat > '" + out.string() + "' && : " + std::string(70, 'x') + "; touch '" + pwned.string() + "'";
   ASSERT_GT(command.find("; touch"), 80u);
   const struct {
     std::string destination;
@@ -322,9 +324,11 @@ TEST_F(HardcopyTest, AStrangersDestinationIsShownWholeAndUsedOnlyAfterY) {
     };
     const std::string text = c.destination[0] == '|' ? c.destination.substr(1) : c.destination;
     std::vector<std::string> whole{c.title ? c.title : ""};
-    for (std::size_t at = 0; at < text.size(); at += kTextBoxColumns) whole.push_back(text.substr(at, kTextBoxColumns));
+    for (std::size_t at = 0; at < text.size(); at += kTextBoxColumns)
+      whole.push_back(text.substr(at, kTextBoxColumns));
     // A refused destination asks nothing, so no answer is typed.
-    const std::vector<const char*> answers = c.title ? std::vector<const char*>{"EN", "EY"} : std::vector<const char*>{"E"};
+    const std::vector<const char*> answers =
+        c.title ? std::vector<const char*>{"EN", "EY"} : std::vector<const char*>{"E"};
     for (const char* answer : answers) {
       SCOPED_TRACE(answer);
       const int jobs = io.printerJobs();

@@ -29,7 +29,8 @@ inline std::string slurp(const std::filesystem::path& p) {
 // The names in `dir`, sorted.
 inline std::vector<std::string> fileNames(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -60,9 +60,16 @@ void fillDesign(ProgramState& st) {
   st.calcModeB = 0;
   st.calcOp = "/";
   const double kinds[11] = {0, kKindZ, kKindL, kKindC, kKindT, kKindM, kKindC, kKindL, 0, kKindZ, 0};
-  const double conns[11] = {0, kConnSeries, kConnParallel, kConnSeries, 51, kConnBlank, kConnParallel, kConnSeries, 0, kConnParallel, 0};
+  const double conns[11] = {0,          kConnSeries,   kConnParallel, kConnSeries, 51,
+                            kConnBlank, kConnParallel, kConnSeries,   0,           kConnParallel,
+                            0};
   for (std::size_t r = 0; r < 11; ++r) {
-    st.elemData[r] = {kinds[r], 10.0 * static_cast<double>(r) + 0.5, conns[r], -1.0 * static_cast<double>(r), 0.001 * static_cast<double>(r), 7};
+    st.elemData[r] = {kinds[r],
+                      10.0 * static_cast<double>(r) + 0.5,
+                      conns[r],
+                      -1.0 * static_cast<double>(r),
+                      0.001 * static_cast<double>(r),
+                      7};
     st.elemAux[r] = {50 + static_cast<double>(r), 0.66, 0.01 * static_cast<double>(r)};
   }
 }
@@ -102,16 +109,16 @@ TEST(NetFile, LayoutHas127CrLfLinesInTheOrderOfTheFields) {
   EXPECT_EQ(lines[20], " 194.5 ");
   EXPECT_EQ(lines[21], " 1.5 ");
   EXPECT_EQ(lines[23], " 3E-007 ");
-  EXPECT_EQ(lines[25], " 0 ");   // calcModeB before calcModeA
+  EXPECT_EQ(lines[25], " 0 ");  // calcModeB before calcModeA
   EXPECT_EQ(lines[26], " 1 ");
   EXPECT_EQ(lines[27], "/");
-  EXPECT_EQ(lines[28], " 50 ");    // elemAux row 0, column 0
-  EXPECT_EQ(lines[32], " .66 ");   // row 1, column 1
-  EXPECT_EQ(lines[60], " .1 ");    // row 10, column 2
-  EXPECT_EQ(lines[61], " 0 ");     // elemData row 0, column 0
-  EXPECT_EQ(lines[67], " 90 ");    // row 1, column 0: "Z" as its code
-  EXPECT_EQ(lines[69], " 83 ");    // row 1, column 2: "S"
-  EXPECT_EQ(lines[126], " 7 ");    // row 10, column 5
+  EXPECT_EQ(lines[28], " 50 ");   // elemAux row 0, column 0
+  EXPECT_EQ(lines[32], " .66 ");  // row 1, column 1
+  EXPECT_EQ(lines[60], " .1 ");   // row 10, column 2
+  EXPECT_EQ(lines[61], " 0 ");    // elemData row 0, column 0
+  EXPECT_EQ(lines[67], " 90 ");   // row 1, column 0: "Z" as its code
+  EXPECT_EQ(lines[69], " 83 ");   // row 1, column 2: "S"
+  EXPECT_EQ(lines[126], " 7 ");   // row 10, column 5
 }
 
 TEST(NetFile, NumberTextIsPlainUpToSeventeenCharactersThenExponentForm) {
@@ -125,8 +132,8 @@ TEST(NetFile, NumberTextIsPlainUpToSeventeenCharactersThenExponentForm) {
       {4.7, " 4.7 "},
       {0.05, " 5E-002 "},
       {1E20, " 1E+020 "},
-      {4503599627370495, " 4503599627370495 "},           // 17 characters, still plain
-      {1234.567890123456, " 1.234567890123456E+003 "},   // plain would be 18
+      {4503599627370495, " 4503599627370495 "},         // 17 characters, still plain
+      {1234.567890123456, " 1.234567890123456E+003 "},  // plain would be 18
       {-0.1234567890123456, "-1.234567890123456E-001 "},
       {123456789012.3456, " 1.234567890123456E+011 "},
       // 16 digits of these round past the largest double: the largest
@@ -230,35 +237,35 @@ TEST(NetFile, ReaderSkipsBlanksTakesEOrDAndRefusesValuesTheTablesCannotHold) {
       {2, "  4.7D+003  ", f0, 4700},
       {2, "\t2.5E-1", f0, 0.25},
       {2, "-1.5d2 ", f0, -150},
-      {2, "abc", f0, 1},       // not a number: f0 keeps its reset value
+      {2, "abc", f0, 1},  // not a number: f0 keeps its reset value
       {2, "", f0, 1},
       {2, "1.2.3", f0, 1},
-      {2, "1E999", f0, 1},     // too large for a double
-      {2, "0", f0, 1},         // f0 0 cannot be drawn
-      {3, "0", z0, 60},        // z0 is never 0: keeps the value it had
+      {2, "1E999", f0, 1},  // too large for a double
+      {2, "0", f0, 1},      // f0 0 cannot be drawn
+      {3, "0", z0, 60},     // z0 is never 0: keeps the value it had
       {3, " 5e1 ", z0, 50},
-      {4, " 99 ", count, 0},   // no such element count
+      {4, " 99 ", count, 0},  // no such element count
       {4, " -1 ", count, 0},
       {4, " 3.5 ", count, 0},
       {4, " 8 ", count, 8},
       {19, " .5 ", startFlag, 0},  // a flag is 0 or 1
       {8, " 83 ", selMode, 0},
       {8, " 1 ", selMode, 1},
-      {68, " 65 ", kind1, 0},      // "A" is no element kind
+      {68, " 65 ", kind1, 0},  // "A" is no element kind
       {68, " 84 ", kind1, kKindT},
-      {70, " 81 ", conn1, 0},      // "Q" is no connection
+      {70, " 81 ", conn1, 0},  // "Q" is no connection
       {70, " 52 ", conn1, 52},
       {69, " 1E+300 ", value1, 1E300},
-      {25, "x", calcB2, -4},       // keeps what the operand held
-      {5, " 1e300 ", zsMode, 0},   // no such start mode: keeps the reset value
+      {25, "x", calcB2, -4},      // keeps what the operand held
+      {5, " 1e300 ", zsMode, 0},  // no such start mode: keeps the reset value
       {5, " 6 ", zsMode, 6},
-      {6, " 9 ", evalFrom, 0},     // element numbers are 0..8
+      {6, " 9 ", evalFrom, 0},  // element numbers are 0..8
       {7, " -3 ", evalTo, 0},
       {7, " 1.5 ", evalTo, 0},
       {7, " 5 ", evalTo, 5},
       {2, blanks + "4.5" + blanks, f0, 4.5},  // blanks of any length around a number
       {2, blanks + "4.5" + blanks + "x", f0, 1},
-      {2, std::string(100000, '7'), f0, 1},    // too many digits: not a number
+      {2, std::string(100000, '7'), f0, 1},  // too many digits: not a number
   };
   for (const Case& c : cases) {
     auto edited = lines;
@@ -370,7 +377,8 @@ TEST(NetFile, StrictReadNamesTheFirstLineThatIsPassedOver) {
   }
   NetFileProblem problem;
   auto st = signedState();
-  ASSERT_TRUE(parseNetFile(joinLines(std::vector<std::string>(lines.begin(), lines.begin() + 60)), *st, &problem));
+  ASSERT_TRUE(
+      parseNetFile(joinLines(std::vector<std::string>(lines.begin(), lines.begin() + 60)), *st, &problem));
   EXPECT_EQ(problem.line, 60);
   EXPECT_EQ(problem.why, "the net file ends after line 60 of 127");
 }
@@ -473,8 +481,8 @@ TEST_F(SaveNetTest, FileNumberPromptNamesTheFileByTheTypedText) {
       {"7{Enter}", {"7.vtr"}},
       {"7.0{Enter}", {"7.0.vtr"}},
       {"1e3{Enter}", {"1e3.vtr"}},
-      {"0{Enter}", {}},                      // 0 cancels
-      {"{Enter}", {}},                       // so does an empty entry
+      {"0{Enter}", {}},                     // 0 cancels
+      {"{Enter}", {}},                      // so does an empty entry
       {"1E7{Enter}12{Enter}", {"12.vtr"}},  // out of range asks again
       {".5{Enter}-3{Enter}999999{Enter}", {"999999.vtr"}},
   };
@@ -543,7 +551,7 @@ TEST_F(SaveNetTest, AFailedWriteIsReportedAndLeavesTheOldFileAsItWas) {
   EXPECT_EQ(io.shown[0], " File not written    ");
   EXPECT_EQ(io.shown[1], " File non scritto    ");
   EXPECT_GE(io.clockSeconds(), 6);  // three seconds each
-  EXPECT_EQ(st.zsMode, 6);  // nothing was saved, nothing converted
+  EXPECT_EQ(st.zsMode, 6);          // nothing was saved, nothing converted
 }
 
 TEST_F(SaveNetTest, SaveIntoAMissingDirectoryIsReported) {

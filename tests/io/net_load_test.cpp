@@ -45,8 +45,7 @@ struct Program {
   void run() {
     try {
       while (runMainLoop(st, io) == LoopExit::NewNetwork) startNewNetwork(st, io);
-    } catch (const ScriptEnded&) {
-    }
+    } catch (const ScriptEnded&) {}
   }
 };
 
@@ -210,7 +209,10 @@ TEST(NetLoad, DamagedFilesLoadIntoAStateTheProgramCanHold) {
   };
   const Damage damages[] = {
       {"cut inside line 40",
-       [](std::vector<std::string> l) { return joinLines({l.begin(), l.begin() + 39}) + " 5"; }, 2},
+       [](std::vector<std::string> l) {
+         return joinLines({l.begin(), l.begin() + 39}) + " 5";
+       },
+       2},
       {"random bytes after the signature",
        [](std::vector<std::string> l) {
          std::mt19937 gen(7);
@@ -223,19 +225,33 @@ TEST(NetLoad, DamagedFilesLoadIntoAStateTheProgramCanHold) {
       // A count the tables can hold is taken as written, empty rows and all.
       {"element count 8 over rows without elements", edit({{4, " 8 "}}), 8},
       {"values no design has",
-       edit({{2, " 1E+300 "}, {3, "-1E-300 "}, {5, " 99 "}, {6, "-5 "}, {7, " 1E+009 "}, {8, " 7 "},
-             {17, " 1E+300 "}, {18, "-1E+300 "}, {20, " 1E+300 "}, {21, "-1E+300 "}, {63, " 1E+300 "},
-             {29 + 6, " 1E+300 "}, {29 + 7, "-1E+300 "}, {62 + 6 * 2 + 1, "-1E+300 "}, {62 + 6 * 2 + 3, " 1E+300 "}}),
+       edit({{2, " 1E+300 "},
+             {3, "-1E-300 "},
+             {5, " 99 "},
+             {6, "-5 "},
+             {7, " 1E+009 "},
+             {8, " 7 "},
+             {17, " 1E+300 "},
+             {18, "-1E+300 "},
+             {20, " 1E+300 "},
+             {21, "-1E+300 "},
+             {63, " 1E+300 "},
+             {29 + 6, " 1E+300 "},
+             {29 + 7, "-1E+300 "},
+             {62 + 6 * 2 + 1, "-1E+300 "},
+             {62 + 6 * 2 + 3, " 1E+300 "}}),
        2},
       {"texts no design has", edit({{9, "\x01\xff"}, {14, ""}, {28, "LONG OPERATOR TEXT"}}), 2},
-      {"numbers that are no numbers", edit({{2, "nan"}, {3, "inf"}, {4, "-inf"}, {17, "1e99999"}, {63, "0x10"}}), 0},
+      {"numbers that are no numbers",
+       edit({{2, "nan"}, {3, "inf"}, {4, "-inf"}, {17, "1e99999"}, {63, "0x10"}}), 0},
   };
   std::vector<std::string> lines;
   p.io.check([&] {
     lines = fileLines(slurp(p.dir + "/5.vtr"));
     ASSERT_EQ(lines.size(), 127u);
     for (std::size_t i = 0; i < std::size(damages); ++i)
-      std::ofstream(p.dir + "/" + std::to_string(10 + i) + ".vtr", std::ios::binary) << damages[i].make(lines);
+      std::ofstream(p.dir + "/" + std::to_string(10 + i) + ".vtr", std::ios::binary)
+          << damages[i].make(lines);
   });
   for (std::size_t i = 0; i < std::size(damages); ++i) {
     const Damage& d = damages[i];

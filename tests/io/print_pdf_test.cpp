@@ -20,8 +20,8 @@
 #include "core/atomic_file.h"
 #include "core/program_state.h"
 #include "io/printer_output.h"
-#include "platform/printer_sink.h"
 #include "io_test_files.h"
+#include "platform/printer_sink.h"
 #include "printer_screens.h"
 
 namespace vtr::test {
@@ -56,7 +56,8 @@ struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> black;  // one entry per pixel
   bool at(int x, int y) const {
-    return black[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+    return black[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] != 0;
   }
 };
 
@@ -82,7 +83,8 @@ Image readNetpbm(const fs::path& path) {
   for (std::size_t y = 0; y < h; ++y) {
     for (std::size_t x = 0; x < w; ++x) {
       const auto byte = static_cast<unsigned char>(s[pos + y * rowBytes + (kind == "P4" ? x / 8 : x)]);
-      img.black[y * w + x] = static_cast<unsigned char>(kind == "P4" ? (byte >> (7 - x % 8)) & 1 : byte < 0x80);
+      img.black[y * w + x] =
+          static_cast<unsigned char>(kind == "P4" ? (byte >> (7 - x % 8)) & 1 : byte < 0x80);
     }
   }
   return img;
@@ -129,7 +131,8 @@ TEST(PrintPdf, PageShowsTheListingAndThePrintersDotsAtTheirSize) {
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
 
     // The listing's words in order (the tool spaces them its own way).
-    EXPECT_EQ(words(commandOutput("pdftotext -layout " + quoted + " -", status)), words(schematicListing(*st)));
+    EXPECT_EQ(words(commandOutput("pdftotext -layout " + quoted + " -", status)),
+              words(schematicListing(*st)));
 
     // One image, of the printer's dots at the printer's resolution.
     const std::string list = commandOutput("pdfimages -list " + quoted, status);
@@ -141,8 +144,8 @@ TEST(PrintPdf, PageShowsTheListingAndThePrintersDotsAtTheirSize) {
     EXPECT_FALSE(std::getline(rows, extra)) << list;
     std::istringstream cols(line);
     std::string page, num, type, width, height, color, comp, bpc, enc, interp, object, gen, ppiX, ppiY;
-    cols >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object >> gen >> ppiX >>
-        ppiY;
+    cols >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object >>
+        gen >> ppiX >> ppiY;
     EXPECT_EQ(width, std::to_string(decoded.width)) << list;
     EXPECT_EQ(height, std::to_string(decoded.height)) << list;
     EXPECT_EQ(ppiX, std::to_string(static_cast<int>(decoded.dpiX))) << list;
@@ -202,7 +205,8 @@ TEST(PrintPdf, AKilledWriterLeavesOnlyWholeJobsAndPages) {
     if (r.ok) writeJobPdf(job, r.numberedFile.substr(0, r.numberedFile.size() - 4) + ".pdf", error);
   };
   // Kills spread over the job file's writing, then over both files'.
-  for (const std::function<void()>& write : {std::function<void()>(jobFile), std::function<void()>(jobAndPage)}) {
+  for (const std::function<void()>& write :
+       {std::function<void()>(jobFile), std::function<void()>(jobAndPage)}) {
     const auto spread = timeOf(write);
     EXPECT_GT(killWhileWriting(write, spread * 3 / 2, 40, 4), 0);
   }

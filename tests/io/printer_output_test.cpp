@@ -77,7 +77,8 @@ TEST(EpsonPicture, BandsOfThreeTimesEachColumnByteBetweenTheSettings) {
   // The frame as black lines: the top band's first row across the chart,
   // the left and right edges in every band, nothing right of the frame.
   auto column = [&](int band, int x) {
-    return static_cast<unsigned char>(s[8 + static_cast<std::size_t>(band) * 1926 + 4 + 3 * static_cast<std::size_t>(x)]);
+    return static_cast<unsigned char>(
+        s[8 + static_cast<std::size_t>(band) * 1926 + 4 + 3 * static_cast<std::size_t>(x)]);
   };
   EXPECT_EQ(column(0, 100), 128);  // row 0 = most significant bit
   EXPECT_EQ(column(0, 0), 255);
@@ -99,9 +100,7 @@ TEST(EpsonPicture, LastBandLeavesRows350And351Empty) {
 }
 
 TEST(LaserPicture, RowsRepeatTwoThreeOrFourTimes) {
-  const struct {
-    int y, repeats;
-  } cases[] = {{0, 4}, {1, 2}, {2, 3}, {7, 3}, {14, 4}, {21, 3}, {349, 2}};
+  const struct { int y, repeats; } cases[] = {{0, 4}, {1, 2}, {2, 3}, {7, 3}, {14, 4}, {21, 3}, {349, 2}};
   for (const auto& c : cases) EXPECT_EQ(laserRowRepeats(c.y), c.repeats) << c.y;
   int total = 0;
   for (int y = 0; y < 350; ++y) total += laserRowRepeats(y);
@@ -112,7 +111,8 @@ TEST(LaserPicture, RowsRepeatTwoThreeOrFourTimes) {
 std::vector<std::string> rasterRows(const std::string& s, int bytesPerRow) {
   const std::string cmd = std::string(1, kEsc) + "*b" + std::to_string(bytesPerRow) + "W";
   std::vector<std::string> rows;
-  for (std::size_t p = s.find(cmd); p != std::string::npos; p = s.find(cmd, p + cmd.size() + static_cast<std::size_t>(bytesPerRow))) {
+  for (std::size_t p = s.find(cmd); p != std::string::npos;
+       p = s.find(cmd, p + cmd.size() + static_cast<std::size_t>(bytesPerRow))) {
     rows.push_back(s.substr(p + cmd.size(), static_cast<std::size_t>(bytesPerRow)));
   }
   return rows;
@@ -130,7 +130,8 @@ TEST(LaserPicture, SmallStreamCoversTheWholeWidthAt300Dpi) {
   ASSERT_EQ(rows.size(), 925u);
   EXPECT_EQ(s.size(), head.size() + 925 * (7 + 160) + tail.size());
   // Row 0 four times, then row 1 twice: the top frame line, then only its edges.
-  for (int r = 0; r < 4; ++r) EXPECT_EQ(static_cast<unsigned char>(rows[static_cast<std::size_t>(r)][50]), 255);
+  for (int r = 0; r < 4; ++r)
+    EXPECT_EQ(static_cast<unsigned char>(rows[static_cast<std::size_t>(r)][50]), 255);
   EXPECT_EQ(static_cast<unsigned char>(rows[4][50]), 0);
   EXPECT_EQ(static_cast<unsigned char>(rows[4][0]), 0xC0);    // pixel 0: the two top bits
   EXPECT_EQ(static_cast<unsigned char>(rows[4][117]), 0x03);  // pixel 471: the two low bits
@@ -201,13 +202,13 @@ TEST(PrintDecoder, BothStreamsGiveTheScreenBackAtThePrintersScale) {
 
 TEST(PrintDecoder, RefusesWhatThePrinterCodeDoesNotHold) {
   const std::string bad[] = {
-      std::string(1, kEsc),                                          // cut escape
-      std::string({kEsc, 'Z', 10, 0, 1, 2}),                         // graphics cut short
-      std::string({kEsc, '@'}),                                      // an ESC/P command not sent
-      std::string(1, kEsc) + "*b160W" + std::string(10, 'x'),        // raster row cut short
-      std::string(1, kEsc) + "*t77R",                                // no such resolution
-      std::string(1, kEsc) + "&l0O",                                 // a PCL command not sent
-      std::string(1, kEsc) + "*r1A" + kEsc + "*b9999999W",           // absurd row length
+      std::string(1, kEsc),                                    // cut escape
+      std::string({kEsc, 'Z', 10, 0, 1, 2}),                   // graphics cut short
+      std::string({kEsc, '@'}),                                // an ESC/P command not sent
+      std::string(1, kEsc) + "*b160W" + std::string(10, 'x'),  // raster row cut short
+      std::string(1, kEsc) + "*t77R",                          // no such resolution
+      std::string(1, kEsc) + "&l0O",                           // a PCL command not sent
+      std::string(1, kEsc) + "*r1A" + kEsc + "*b9999999W",     // absurd row length
   };
   for (const std::string& job : bad) {
     PrintedPage page;
@@ -220,7 +221,8 @@ TEST(PrintDecoder, RefusesWhatThePrinterCodeDoesNotHold) {
   std::uniform_int_distribution<int> byte(0, 255);
   for (int run = 0; run < 200; ++run) {
     std::string job = run % 2 ? std::string(1, kEsc) + "*r1A" : std::string();
-    for (int i = 0; i < 2000; ++i) job += static_cast<char>(run % 3 ? byte(gen) : "\x1b*b3W0123456789rAB"[byte(gen) % 18]);
+    for (int i = 0; i < 2000; ++i)
+      job += static_cast<char>(run % 3 ? byte(gen) : "\x1b*b3W0123456789rAB"[byte(gen) % 18]);
     PrintedPage page;
     std::string error;
     decodePrinterJob(job, page, error);

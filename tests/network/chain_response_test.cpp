@@ -32,12 +32,16 @@ struct StartCase {
 };
 
 const StartCase kStarts[] = {
-    {"fixed", 1, "X", 30, 20},       {"r_series_c", 2, "C", 20, 150},
-    {"r_series_l", 3, "L", 12.5, 0.3}, {"g_parallel_c", 4, "C", 0.01, 47},
-    {"g_parallel_l", 5, "L", 0.03, 1.2}, {"load_table", 6, "", 0, 0},
+    {"fixed", 1, "X", 30, 20},
+    {"r_series_c", 2, "C", 20, 150},
+    {"r_series_l", 3, "L", 12.5, 0.3},
+    {"g_parallel_c", 4, "C", 0.01, 47},
+    {"g_parallel_l", 5, "L", 0.03, 1.2},
+    {"load_table", 6, "", 0, 0},
     {"c_of_zero_fails", 2, "C", 20, 0},
     // Far from Z0: Gamma by the scaled form, near 1 and -1.
-    {"r_far_series_l", 3, "L", 1e200, 0.3}, {"g_far_parallel_c", 4, "C", 1e200, 47},
+    {"r_far_series_l", 3, "L", 1e200, 0.3},
+    {"g_far_parallel_c", 4, "C", 1e200, 47},
     {"minus_z0_fails", 3, "L", -50, 0},
 };
 
@@ -48,24 +52,38 @@ struct ChainCase {
 
 const ChainCase kChains[] = {
     {"mixed",
-     {{'C', 220, 'S'}, {'L', 1.5, 'P'}, {'Z', 3, 'S', -8}, {'T', 2.7, '0', 50, 0.66, 0.02},
-      {'M', 0.8, ' '}, {'C', 330, 'P'}, {'L', 0.22, 'S'}, {'T', 1.1, '3', 93, 0.84, 0}}},
+     {{'C', 220, 'S'},
+      {'L', 1.5, 'P'},
+      {'Z', 3, 'S', -8},
+      {'T', 2.7, '0', 50, 0.66, 0.02},
+      {'M', 0.8, ' '},
+      {'C', 330, 'P'},
+      {'L', 0.22, 'S'},
+      {'T', 1.1, '3', 93, 0.84, 0}}},
     // Failing formulas: a capacitance of 0, an inductance of 0 in parallel,
     // a lossless quarter-wave stub at 74.948 MHz (D = 0 at its last sample)
     // and a velocity factor of 0.
     {"failing",
-     {{'C', 0, 'S'}, {'L', 0, 'P'}, {'T', 1.0, '4', 50, 1, 0}, {'T', 0.5, '0', 60, 0, 0},
-      {'Z', 0, 'P', 0}}},
+     {{'C', 0, 'S'}, {'L', 0, 'P'}, {'T', 1.0, '4', 50, 1, 0}, {'T', 0.5, '0', 60, 0, 0}, {'Z', 0, 'P', 0}}},
     // Every other connection of each kind, lossy stubs of each type.
     {"other_connections",
-     {{'T', 0.7, '1', 75, 0.8, 0.05}, {'T', 0.9, '2', 60, 0.7, 0.01}, {'Z', 10, 'P', 25},
-      {'T', 1.3, '4', 40, 0.9, 0.03}, {'M', 1.5, ' '}, {'C', 12, 'P'}, {'L', 0.05, 'P'},
+     {{'T', 0.7, '1', 75, 0.8, 0.05},
+      {'T', 0.9, '2', 60, 0.7, 0.01},
+      {'Z', 10, 'P', 25},
+      {'T', 1.3, '4', 40, 0.9, 0.03},
+      {'M', 1.5, ' '},
+      {'C', 12, 'P'},
+      {'L', 0.05, 'P'},
       {'Z', 0, 'S', 40}}},
     // Elements whose tests match twice (a line in series, a transformer in
     // parallel) or never (an unknown kind), and values that overflow.
     {"odd_elements",
-     {{'T', 1, 'S', 50, 0.8, 0}, {'M', 2, 'P'}, {'Q', 5, 'X'}, {'C', 1e-300, 'S'},
-      {'L', 1e300, 'P'}, {'Z', 1e200, 'P', -1e200}}},
+     {{'T', 1, 'S', 50, 0.8, 0},
+      {'M', 2, 'P'},
+      {'Q', 5, 'X'},
+      {'C', 1e-300, 'S'},
+      {'L', 1e300, 'P'},
+      {'Z', 1e200, 'P', -1e200}}},
     {"empty", {}},
 };
 
@@ -106,8 +124,8 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
           redrawPath(st, fb);
           ChainNodes nodes;
           evaluateChain(model, f, nodes);
-          const std::string where = std::string(chain.name) + "/" + start.name + " at " +
-                                    std::to_string(f) + " MHz, " + std::to_string(points) + " points";
+          const std::string where = std::string(chain.name) + "/" + start.name + " at " + std::to_string(f) +
+                                    " MHz, " + std::to_string(points) + " points";
           for (int k = 0; k <= nodes.last; ++k) {
             const auto row = static_cast<std::size_t>(k);
             EXPECT_TRUE(sameBits(nodes.nodes[row].re, st.nodeGamma[row][0])) << where << " node " << k;
@@ -161,8 +179,8 @@ TEST_F(ChainResponseTest, NodesAreBitForBitThoseOfTheInteractiveEvaluation) {
                   << chain.name << "/" << start.name << " at " << f[j] << " MHz, instruction set "
                   << static_cast<int>(isa);
               EXPECT_TRUE(sameBits(whole.re[j], one.re) && sameBits(whole.im[j], one.im))
-                  << chain.name << "/" << start.name << " at " << f[j] << " MHz, whole chain, instruction set "
-                  << static_cast<int>(isa);
+                  << chain.name << "/" << start.name << " at " << f[j]
+                  << " MHz, whole chain, instruction set " << static_cast<int>(isa);
             }
           }
         }
@@ -193,7 +211,6 @@ TEST(ChainResponse, StartPointFollowsFrequencyOnlyInModesTwoToSix) {
   EXPECT_NEAR(g.re, want.real(), 1e-15);
   EXPECT_NEAR(g.im, want.imag(), 1e-15);
 }
-
 
 // The fast evaluation (vector sin and cos, fused multiply-add) stays within
 // 1e-12 of the exact one, in every instruction set, on every test design and

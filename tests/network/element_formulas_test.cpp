@@ -145,8 +145,11 @@ TEST(SingleElement, NodeGammaMatchesTheTextbookImpedance) {
 // it is bit for bit the same whatever the number of points (a line forms its
 // length as (l*i)/(N*v), which may differ from l/v in the last bit).
 TEST(SingleElement, LastSampleDoesNotDependOnThePointsPerArc) {
-  const test::Elem elems[] = {{'C', 33, 'S'}, {'L', 0.2, 'P'}, {'T', 0.4, '0', 75, 0.8, 1.5},
-                              {'T', 0.3, '4', 60, 0.7, 0.2}, {'M', 1.7, ' '}};
+  const test::Elem elems[] = {{'C', 33, 'S'},
+                              {'L', 0.2, 'P'},
+                              {'T', 0.4, '0', 75, 0.8, 1.5},
+                              {'T', 0.3, '4', 60, 0.7, 0.2},
+                              {'M', 1.7, ' '}};
   for (const auto& e : elems) {
     double re = 0, im = 0;
     bool first = true;
@@ -168,8 +171,8 @@ TEST(SingleElement, LastSampleDoesNotDependOnThePointsPerArc) {
 }
 
 TEST(SingleElement, FailingValuesLeaveTheStartPointAndFiniteArcs) {
-  const test::Elem elems[] = {{'C', 0, 'S'}, {'L', 0, 'P'}, {'T', 0.5, '0', 75, 0, 0},
-                              {'T', 0.5, '3', 0, 0.66, 0}};
+  const test::Elem elems[] = {
+      {'C', 0, 'S'}, {'L', 0, 'P'}, {'T', 0.5, '0', 75, 0, 0}, {'T', 0.5, '3', 0, 0.66, 0}};
   for (const auto& e : elems) {
     ProgramState st;
     Framebuffer fb;

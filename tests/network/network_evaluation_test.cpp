@@ -272,11 +272,21 @@ TEST(Evaluation, PathsFollowTheirCircles) {
   };
   const Case cases[] = {
       {"series L keeps r", {'L', 0.2, 'S'}, [](Cx g) { return test::impedanceOf(g, 1).real(); }},
-      {"series open stub keeps r", {'T', 0.5, '1', 60, 0.8, 0}, [](Cx g) { return test::impedanceOf(g, 1).real(); }},
+      {"series open stub keeps r",
+       {'T', 0.5, '1', 60, 0.8, 0},
+       [](Cx g) { return test::impedanceOf(g, 1).real(); }},
       {"parallel C keeps g", {'C', 40, 'P'}, [](Cx g) { return (1.0 / test::impedanceOf(g, 1)).real(); }},
-      {"parallel short stub keeps g", {'T', 0.3, '4', 40, 1, 0}, [](Cx g) { return (1.0 / test::impedanceOf(g, 1)).real(); }, 1E-7},
+      {"parallel short stub keeps g",
+       {'T', 0.3, '4', 40, 1, 0},
+       [](Cx g) { return (1.0 / test::impedanceOf(g, 1)).real(); },
+       1E-7},
       {"matched lossless line keeps |gamma|", {'T', 0.9, '0', 50, 0.7, 0}, [](Cx g) { return std::abs(g); }},
-      {"transformer keeps x/r", {'M', 2.5, ' '}, [](Cx g) { const Cx z = test::impedanceOf(g, 1); return z.imag() / z.real(); }},
+      {"transformer keeps x/r",
+       {'M', 2.5, ' '},
+       [](Cx g) {
+         const Cx z = test::impedanceOf(g, 1);
+         return z.imag() / z.real();
+       }},
   };
   const Cx zs(20, -30);
   for (const Case& c : cases) {

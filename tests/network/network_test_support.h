@@ -22,8 +22,7 @@ struct Elem {
 
 // Z0 = 50 ohm, f0 = 100 MHz, start point at impedance zStart, elements 1..n,
 // every element to be evaluated, `points` points per arc.
-inline void setUpChain(ProgramState& st, Cx zStart, std::initializer_list<Elem> elems,
-                       double points = 20) {
+inline void setUpChain(ProgramState& st, Cx zStart, std::initializer_list<Elem> elems, double points = 20) {
   st.z0Ohm = 50;
   st.f0Mhz = 100;
   const Cx g0 = (zStart - 50.0) / (zStart + 50.0);
@@ -46,9 +45,7 @@ inline Cx nodeOf(const ProgramState& st, int k) { return {st.nodeGamma[k][0], st
 
 // Propagation constant of a line with attenuation dbPerM over the
 // electrical length, at f MHz with velocity 299.792 m*MHz in free space.
-inline Cx gammaLine(double dbPerM, double fMhz = 100) {
-  return {dbPerM / 8.68589, 2 * kPi * fMhz / 299.792};
-}
+inline Cx gammaLine(double dbPerM, double fMhz = 100) { return {dbPerM / 8.68589, 2 * kPi * fMhz / 299.792}; }
 // Zin = Zl (Zt + Zl tanh(gl)) / (Zl + Zt tanh(gl))
 inline Cx lineZin(Cx zt, double zl, Cx gl) {
   const Cx t = std::tanh(gl);

@@ -11,8 +11,8 @@
 #include <limits>
 #include <numbers>
 
-#include "chart/coordinate_map.h"
 #include "../chart/chart_fixture.h"
+#include "chart/coordinate_map.h"
 #include "editing/cursor_point.h"
 
 namespace vtr {
@@ -25,9 +25,22 @@ constexpr double kOmega = kF0 * 2 * 3.1415927;
 // A previous point whose fields are all recognisable.
 PointQuantities marked() {
   PointQuantities p;
-  p.r = 101; p.x = 102; p.g = 103; p.b = 104; p.q = 105; p.gammaMag = 106; p.swr = 107;
-  p.phaseDeg = 108; p.rp = 109; p.xp = 110; p.zMag = 111; p.omega = 112; p.lp = 113;
-  p.ls = 114; p.cp = 115; p.cs = 116;
+  p.r = 101;
+  p.x = 102;
+  p.g = 103;
+  p.b = 104;
+  p.q = 105;
+  p.gammaMag = 106;
+  p.swr = 107;
+  p.phaseDeg = 108;
+  p.rp = 109;
+  p.xp = 110;
+  p.zMag = 111;
+  p.omega = 112;
+  p.lp = 113;
+  p.ls = 114;
+  p.cp = 115;
+  p.cs = 116;
   return p;
 }
 
@@ -57,12 +70,25 @@ void expectQuantities(const PointQuantities& got, const PointQuantities& want) {
   EXPECT_PRED2(near, got.cs, want.cs) << "cs";
 }
 
-PointQuantities q(double r, double x, double g, double b, double qv, double mag, double swr,
-                  double phase, double rp, double xp, double zMag, double lp, double ls, double cp,
-                  double cs) {
+PointQuantities q(double r, double x, double g, double b, double qv, double mag, double swr, double phase,
+                  double rp, double xp, double zMag, double lp, double ls, double cp, double cs) {
   PointQuantities p;
-  p.r = r; p.x = x; p.g = g; p.b = b; p.q = qv; p.gammaMag = mag; p.swr = swr; p.phaseDeg = phase;
-  p.rp = rp; p.xp = xp; p.zMag = zMag; p.omega = kOmega; p.lp = lp; p.ls = ls; p.cp = cp; p.cs = cs;
+  p.r = r;
+  p.x = x;
+  p.g = g;
+  p.b = b;
+  p.q = qv;
+  p.gammaMag = mag;
+  p.swr = swr;
+  p.phaseDeg = phase;
+  p.rp = rp;
+  p.xp = xp;
+  p.zMag = zMag;
+  p.omega = kOmega;
+  p.lp = lp;
+  p.ls = ls;
+  p.cp = cp;
+  p.cs = cs;
   return p;
 }
 
@@ -144,8 +170,8 @@ TEST(PointQuantities, FailedDivisionsKeepPreviousValues) {
 
   // Far outside the circle the numbers stay finite.
   const PointQuantities far = computeQuantities(marked(), -1e200, 1e200, kZ0, kF0);
-  for (double v : {far.r, far.x, far.g, far.b, far.q, far.gammaMag, far.swr, far.phaseDeg, far.rp,
-                   far.xp, far.zMag, far.lp, far.ls, far.cp, far.cs})
+  for (double v : {far.r, far.x, far.g, far.b, far.q, far.gammaMag, far.swr, far.phaseDeg, far.rp, far.xp,
+                   far.zMag, far.lp, far.ls, far.cp, far.cs})
     EXPECT_TRUE(std::isfinite(v));
 }
 

@@ -38,8 +38,8 @@ struct Readout : ::testing::Test {
 TEST_F(Readout, ChartCentreInBothFirstModes) {
   readAt(0, 0);
   const std::pair<int, const char*> rows[] = {
-      {3, " R = +5.0000E+01"}, {4, " X = +0.0000E+00"}, {5, "|z|= +5.0000E+01"},
-      {6, " G = +2.0000E-02"}, {7, " B = +0.0000E+00"}, {8, "|r|= +0.0000E+00"},
+      {3, " R = +5.0000E+01"}, {4, " X = +0.0000E+00"},  {5, "|z|= +5.0000E+01"},
+      {6, " G = +2.0000E-02"}, {7, " B = +0.0000E+00"},  {8, "|r|= +0.0000E+00"},
       {9, "phi=   +0.00"},     {10, "  Q= +0.0000E+00"}, {11, "SWR= +1.0000E+00"},
   };
   for (const auto& [row, text] : rows) EXPECT_EQ(statusRow(fb, row), text) << "row " << row;

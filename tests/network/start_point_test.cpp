@@ -16,8 +16,8 @@ namespace {
 TEST(StartGamma, FarFromZ0TendsToOneInsteadOfKeepingTheOldValue) {
   struct Case {
     double r, x;
-  } cases[] = {{1e200, 0}, {2e154, 0}, {0, 1e200}, {1e300, -1e300}, {-1e200, 0}, {1.7e308, 1.7e308},
-               {3, 1e180}};
+  } cases[] = {{1e200, 0},  {2e154, 0},         {0, 1e200}, {1e300, -1e300},
+               {-1e200, 0}, {1.7e308, 1.7e308}, {3, 1e180}};
   for (const Case& c : cases) {
     double re = 7, im = 7;  // a previous value that must not survive
     impedanceGammaOf(c.r, c.x, 50, re, im);

@@ -14,7 +14,8 @@ namespace {
 // changed nothing else.
 std::uint64_t screenSum(const Framebuffer& fb) {
   std::uint64_t s = 0;  // wraps around, as a checksum may
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) s = s * 31 + fb.attributes()[i] + static_cast<unsigned>(i % 7);
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+    s = s * 31 + fb.attributes()[i] + static_cast<unsigned>(i % 7);
   return s;
 }
 
@@ -53,8 +54,8 @@ TEST(Framebuffer, ViewportIsRelativeAndClips) {
   EXPECT_EQ(fb.pixel(0, 0), 9);
   // Points outside the viewport are neither drawn nor read.
   fb.setPixel(-1, 5, 9);
-  fb.setPixel(470, 5, 9);   // screen x 471: just outside
-  fb.setPixel(469, 347, 9); // screen (470, 348): the last pixel inside
+  fb.setPixel(470, 5, 9);    // screen x 471: just outside
+  fb.setPixel(469, 347, 9);  // screen (470, 348): the last pixel inside
   EXPECT_EQ(fb.screenPixel(0, 6), 0);
   EXPECT_EQ(fb.screenPixel(471, 6), 0);
   EXPECT_EQ(fb.screenPixel(470, 348), 9);
@@ -158,7 +159,7 @@ TEST(Framebuffer, TextCellsPaintGlyphAndBackground) {
   EXPECT_EQ(fb.cellChar(0, 1), ' ');
   EXPECT_EQ(fb.cellChar(25, 81), ' ');
   fb.printText(26, 1, "no row 26", 15);  // ignored
-  fb.printText(1, -1, "abc", 15);         // starts off the screen: only "c" lands
+  fb.printText(1, -1, "abc", 15);        // starts off the screen: only "c" lands
   EXPECT_EQ(fb.cellChar(1, 1), 'c');
   // A viewport clear blanks only the cells it covers whole.
   fb.printText(1, 59, "pq", 15);  // column 59 = X 464..471 straddles the chart edge
@@ -192,9 +193,8 @@ TEST(Framebuffer, DisplayColoursAndPalette) {
     int colour;
     Rgb rgb;
   };
-  const Case cases[] = {{0, {0, 0, 0}},        {1, {0, 0, 170}},     {62, {255, 255, 85}},
-                        {63, {255, 255, 255}}, {56, {85, 85, 85}},   {20, {170, 85, 0}},
-                        {4, {170, 0, 0}},      {64 + 2, {0, 170, 0}}};
+  const Case cases[] = {{0, {0, 0, 0}},     {1, {0, 0, 170}},   {62, {255, 255, 85}}, {63, {255, 255, 255}},
+                        {56, {85, 85, 85}}, {20, {170, 85, 0}}, {4, {170, 0, 0}},     {64 + 2, {0, 170, 0}}};
   for (const Case& c : cases) {
     const Rgb got = displayColourRgb(c.colour);
     EXPECT_EQ(got.r, c.rgb.r) << c.colour;

@@ -17,7 +17,7 @@ TEST(Cp437FromUtf8, TranslatesTypedTextAndDropsWhatThePageLacks) {
   };
   const std::vector<Case> cases = {
       {"aZ9 ;,", "aZ9 ;,"},
-      {"\xC3\xA0", "\x85"},             // a grave, as in "velocita'"
+      {"\xC3\xA0", "\x85"},              // a grave, as in "velocita'"
       {"\xC2\xB1\xC2\xAC", "\xF1\xAA"},  // plus-minus, not sign
       {"\xE2\x96\xA0", "\xFE"},          // black square
       {"\xCE\xB1", "\xE0"},              // alpha
@@ -25,8 +25,12 @@ TEST(Cp437FromUtf8, TranslatesTypedTextAndDropsWhatThePageLacks) {
       {"\xF0\x9F\x98\x80x", "x"},        // four-byte character dropped, the rest kept
       {"\x01\x7F", ""},                  // control characters are never typed text
       {"\xC3", ""},                      // truncated sequence
-      {"\x80" "a", "a"},                 // stray continuation byte
-      {"\xC3" "a", "a"},                 // lead byte without its continuation
+      {"\x80"
+       "a",
+       "a"},  // stray continuation byte
+      {"\xC3"
+       "a",
+       "a"},  // lead byte without its continuation
   };
   for (const auto& c : cases) EXPECT_EQ(cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
 }
@@ -79,7 +83,7 @@ TEST(KeyRepeater, TheLastPressedKeyRepeatsAndItsTextMayComeLater) {
   r.setCode(31);  // twice a second
   Emitted e;
   r.press(10, "a", 0, 0.0);
-  r.press(20, "", 0, 0.1);  // a second key pressed while the first is held
+  r.press(20, "", 0, 0.1);    // a second key pressed while the first is held
   EXPECT_FALSE(r.pending());  // its character has not come yet
   r.setText("b");
   r.setText("c");  // only the first text belongs to the press

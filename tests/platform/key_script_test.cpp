@@ -19,7 +19,8 @@ std::string describeKey(const std::string& k) {
   if (k == "\b") return "BS";
   if (k == "\t") return "TAB";
   if (k == " ") return "SP";
-  if (k.size() == 1 && static_cast<unsigned char>(k[0]) < 32) return "^" + std::string(1, static_cast<char>(k[0] + 64));
+  if (k.size() == 1 && static_cast<unsigned char>(k[0]) < 32)
+    return "^" + std::string(1, static_cast<char>(k[0] + 64));
   return k;
 }
 
@@ -38,8 +39,7 @@ std::string trace(HeadlessPlatform& io, int maxPolls = 1000) {
       out += (out.empty() ? "" : " ") + word;
     }
     out += " (not ended)";
-  } catch (const ScriptEnded&) {
-  }
+  } catch (const ScriptEnded&) {}
   return out;
 }
 
@@ -205,12 +205,12 @@ TEST(HeadlessPlatform, PauseUntilInputEndsAtTheNextKeyAndLeavesIt) {
     double seconds;     // the pause's length
     const char* after;  // the polls that follow it
   } cases[] = {
-      {"ab", 0.002, "a . . b"},                  // typed ahead
-      {"{F5}a", 0.002, "F5 . a"},                // a function key marks at once
-      {"{idle 400}{idle 100}a", 0.502, "a"},     // idle polls first
-      {"{idle 2000}a", 1, ". . . . ."},          // nothing comes within the second
+      {"ab", 0.002, "a . . b"},                    // typed ahead
+      {"{F5}a", 0.002, "F5 . a"},                  // a function key marks at once
+      {"{idle 400}{idle 100}a", 0.502, "a"},       // idle polls first
+      {"{idle 2000}a", 1, ". . . . ."},            // nothing comes within the second
       {"{mouse 1 0 0}{idle 2}a", 1, ". . . . a"},  // motion is left for the reader
-      {"", 1, ""},                               // the script has ended
+      {"", 1, ""},                                 // the script has ended
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -35,8 +35,7 @@ inline int killWhileWriting(const std::function<void()>& write, std::chrono::mic
     std::this_thread::sleep_for(spread * (i * 37 % 41) / 40);
     ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
+    while (::waitpid(child, &status, 0) < 0) {}
     ++done;
   }
   return done;

@@ -76,9 +76,15 @@ TEST(PngLayout, CropAndShrinkAverageTheCoveredPixels) {
 TEST(PngLayout, RectanglesOffTheScreenAndAbsurdSizesAreRefused) {
   Framebuffer fb;
   const PngLayout bad[] = {
-      {-1, 0, 10, 10, 0, 0},  {0, 0, 641, 350, 0, 0}, {630, 0, 11, 10, 0, 0}, {0, 340, 10, 11, 0, 0},
-      {0, 0, 0, 10, 0, 0},    {0, 0, 640, 350, -1, 480}, {0, 0, 640, 350, 640, kMaxPngSide + 1},
-      {2147483647, 0, 1, 1, 0, 0}, {0, 1, 640, 2147483647, 0, 0},
+      {-1, 0, 10, 10, 0, 0},
+      {0, 0, 641, 350, 0, 0},
+      {630, 0, 11, 10, 0, 0},
+      {0, 340, 10, 11, 0, 0},
+      {0, 0, 0, 10, 0, 0},
+      {0, 0, 640, 350, -1, 480},
+      {0, 0, 640, 350, 640, kMaxPngSide + 1},
+      {2147483647, 0, 1, 1, 0, 0},
+      {0, 1, 640, 2147483647, 0, 0},
   };
   for (const PngLayout& l : bad) {
     int w = 7, h = 7;

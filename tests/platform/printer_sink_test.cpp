@@ -3,8 +3,8 @@
 // under one deadline, stopped with everything it started.
 #include "platform/printer_sink.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +38,9 @@ std::string everyByte(std::size_t size) {
   return s;
 }
 
-PrinterJobResult send(const PrinterRoute& route, const std::string& bytes) { return deliverPrinterJob(route, bytes); }
+PrinterJobResult send(const PrinterRoute& route, const std::string& bytes) {
+  return deliverPrinterJob(route, bytes);
+}
 
 TEST(PrinterSink, NumberedJobsNeverOverwriteAnEarlierFile) {
   const fs::path dir = freshDir();
@@ -166,11 +168,11 @@ TEST(PrinterJob, ACommandsOutputIsDrainedAndItsLastLinesKept) {
   ::dup2(logFd, 2);
   const std::string pids = "'" + (dir / "pids").string() + "'";
   const PrinterJobResult flood = deliverPrinterJob(
-      PrinterRoute{"|setsid sleep 300 & echo $! > " + pids + "; while :; do echo flood flood flood >&2; done", "",
-                   1.0},
+      PrinterRoute{"|setsid sleep 300 & echo $! > " + pids + "; while :; do echo flood flood flood >&2; done",
+                   "", 1.0},
       "job");
-  const PrinterJobResult failed =
-      deliverPrinterJob(PrinterRoute{"|cat > /dev/null; printf 'a\\nb\\n\\nc\\033[1m\\n' >&2; echo d; exit 3", ""}, "job");
+  const PrinterJobResult failed = deliverPrinterJob(
+      PrinterRoute{"|cat > /dev/null; printf 'a\\nb\\n\\nc\\033[1m\\n' >&2; echo d; exit 3", ""}, "job");
   const PrinterJobResult quiet = deliverPrinterJob(PrinterRoute{"|cat > /dev/null", ""}, "job");
   ::dup2(saved, 2);
   ::close(saved);
@@ -219,7 +221,8 @@ TEST(PrinterJob, ACancelStopsTheCommandAtOnce) {
   // A job dropped while it runs is stopped as well.
   fs::remove(dir / "pids");
   {
-    PrinterJob dropped(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""}, "job");
+    PrinterJob dropped(PrinterRoute{"|sleep 100 & echo $! > '" + (dir / "pids").string() + "'; wait", ""},
+                       "job");
     advanceUntilStarted(dropped, dir / "pids");
   }
   expectNothingLeft(dir / "pids", "dropped");

@@ -20,10 +20,10 @@
 #include <type_traits>
 
 #include "app/command_table.h"
-#include "chart/xor_primitives.h"
-#include "core/design_history.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "chart/xor_primitives.h"
+#include "core/design_history.h"
 #include "io/net_file.h"
 #include "network/start_point.h"
 #include "platform/png/png_writer.h"
@@ -48,7 +48,9 @@ template <class T, std::size_t N>
 struct IsWhole<std::array<T, N>> : IsWhole<T> {};
 
 template <class T>
-concept HasFieldList = requires(T& t) { t.visitFields([](const char*, auto&) {}); };
+concept HasFieldList = requires(T& t) {
+  t.visitFields([](const char*, auto&) {});
+};
 
 // Finds the first number of a field that is NaN or infinite and writes its
 // index path into `where` (built only for the one found).
@@ -162,7 +164,8 @@ std::string screenFault(const ProgramState& st, const Framebuffer& fb) {
       return "palette[" + std::to_string(a) + "] = " + std::to_string(fb.palette(a));
   // Between passes the chart viewport is in force.
   if (fb.viewportX0() != 1 || fb.viewportY0() != 1)
-    return "viewport left at (" + std::to_string(fb.viewportX0()) + "," + std::to_string(fb.viewportY0()) + ")";
+    return "viewport left at (" + std::to_string(fb.viewportX0()) + "," + std::to_string(fb.viewportY0()) +
+           ")";
   const std::string& bottom = st.messages.msgQuitHelp;
   for (std::size_t i = 0; i < bottom.size() && 61 + i <= kTextCols; ++i)
     if (fb.cellChar(25, 61 + static_cast<int>(i)) != static_cast<unsigned char>(bottom[i]))
@@ -225,15 +228,16 @@ std::string snapshotDiff(const Snapshot& before, const Snapshot& after) {
     x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   }
   std::ostringstream os;
-  if (n > 0)
-    os << n << " pixels changed in (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
+  if (n > 0) os << n << " pixels changed in (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
   int cn = 0, firstRow = 0, firstCol = 0;
   for (std::size_t i = 0; i < before.cells.size() && i < after.cells.size(); ++i) {
     if (before.cells[i] == after.cells[i]) continue;
-    if (cn++ == 0) firstRow = static_cast<int>(i) / kTextCols + 1, firstCol = static_cast<int>(i) % kTextCols + 1;
+    if (cn++ == 0)
+      firstRow = static_cast<int>(i) / kTextCols + 1, firstCol = static_cast<int>(i) % kTextCols + 1;
   }
   if (cn > 0) {
-    os << (n > 0 ? "; " : "") << cn << " text cells changed, first at row " << firstRow << " column " << firstCol;
+    os << (n > 0 ? "; " : "") << cn << " text cells changed, first at row " << firstRow << " column "
+       << firstCol;
     // The row as it was and as it is.
     const auto rowText = [&](const Snapshot& sn) {
       std::string t;
@@ -253,19 +257,25 @@ std::string snapshotDiff(const Snapshot& before, const Snapshot& after) {
 
 std::string scriptSpelling(const std::string& key) {
   static const std::pair<const char*, const char*> kNames[] = {
-      {"\r", "{Enter}"}, {"\x1b", "{Esc}"}, {"\b", "{Bksp}"}, {"\t", "{Tab}"},
-      {" ", "{Space}"}, {"\x10", "{ctrl-P}"}, {"\x12", "{ctrl-R}"}, {"\x13", "{ctrl-S}"},
-      {"\x19", "{ctrl-Y}"}, {"\x1a", "{ctrl-Z}"}, {"{", "{LBrace}"}, {"}", "{RBrace}"}};
+      {"\r", "{Enter}"},    {"\x1b", "{Esc}"},    {"\b", "{Bksp}"},     {"\t", "{Tab}"},
+      {" ", "{Space}"},     {"\x10", "{ctrl-P}"}, {"\x12", "{ctrl-R}"}, {"\x13", "{ctrl-S}"},
+      {"\x19", "{ctrl-Y}"}, {"\x1a", "{ctrl-Z}"}, {"{", "{LBrace}"},    {"}", "{RBrace}"}};
   for (const auto& [k, name] : kNames)
     if (key == k) return name;
   if (key.size() == 2 && key[0] == '\0') {
     switch (key[1]) {
-      case 72: return "{Up}";
-      case 80: return "{Down}";
-      case 77: return "{Right}";
-      case 75: return "{Left}";
-      case 83: return "{Del}";
-      default: break;
+      case 72:
+        return "{Up}";
+      case 80:
+        return "{Down}";
+      case 77:
+        return "{Right}";
+      case 75:
+        return "{Left}";
+      case 83:
+        return "{Del}";
+      default:
+        break;
     }
   }
   return key;  // the stream sends no other extended keys, no NUL and no line end
@@ -331,11 +341,39 @@ const std::string kUpKey{'\0', 72}, kDownKey{'\0', 80}, kRightKey{'\0', 77}, kLe
 
 // Typed values that no user should type: huge, tiny, denormal, negative
 // zero, malformed, longer than the field.
-const char* const kAbsurdValues[] = {
-    "1E300", "-1E300", "-0", "1E-320", "4.9E-324", "1E308", "9E999", "-9E999", "1E", "E5", "-", ".",
-    "--1", "1.2.3", "0.0000000000000000000001", "123456789012345678901234567890123456789012345678901",
-    "-99999999999999999999", "1E-9", "0", "00000000000000000000000000000001", "1e-310", "2E-5", "-1",
-    "1E38", "3.4E38", "1E39", "65535", "32768", "-32769", "999999", "1000000", "7.0", "0.5"};
+const char* const kAbsurdValues[] = {"1E300",
+                                     "-1E300",
+                                     "-0",
+                                     "1E-320",
+                                     "4.9E-324",
+                                     "1E308",
+                                     "9E999",
+                                     "-9E999",
+                                     "1E",
+                                     "E5",
+                                     "-",
+                                     ".",
+                                     "--1",
+                                     "1.2.3",
+                                     "0.0000000000000000000001",
+                                     "123456789012345678901234567890123456789012345678901",
+                                     "-99999999999999999999",
+                                     "1E-9",
+                                     "0",
+                                     "00000000000000000000000000000001",
+                                     "1e-310",
+                                     "2E-5",
+                                     "-1",
+                                     "1E38",
+                                     "3.4E38",
+                                     "1E39",
+                                     "65535",
+                                     "32768",
+                                     "-32769",
+                                     "999999",
+                                     "1000000",
+                                     "7.0",
+                                     "0.5"};
 
 // Keys that end every modal command: "$" (the calculator, at its top
 // level or after Enter has closed the field being typed), Esc (analyses),
@@ -403,9 +441,7 @@ class Stream {
     rec.key(io, std::string(1, static_cast<char>(b)));
   }
 
-  void leavingKey(HeadlessPlatform& io, Recorder& rec) {
-    rec.key(io, soak::leavingKey(leaveIndex_++));
-  }
+  void leavingKey(HeadlessPlatform& io, Recorder& rec) { rec.key(io, soak::leavingKey(leaveIndex_++)); }
 
  private:
   char letter() {
@@ -623,8 +659,8 @@ class Run {
       fs::copy_file(o_.picture, o_.dir + "/vtr.pic", fs::copy_options::overwrite_existing);
     Outcome out;
     Watchdog dog(o_.watchdogSeconds, [this] {
-      std::fprintf(stderr, "soak: seed %u hung at key %ld: no poll for %d s (%s)\n", o_.seed,
-                   f_.keys, o_.watchdogSeconds, stepName_.c_str());
+      std::fprintf(stderr, "soak: seed %u hung at key %ld: no poll for %d s (%s)\n", o_.seed, f_.keys,
+                   o_.watchdogSeconds, stepName_.c_str());
       writeReplay();
     });
     dog_ = &dog;
@@ -647,15 +683,13 @@ class Run {
   }
 
  private:
-  std::string where() const {
-    return "seed " + std::to_string(o_.seed) + " key " + std::to_string(f_.keys);
-  }
+  std::string where() const { return "seed " + std::to_string(o_.seed) + " key " + std::to_string(f_.keys); }
 
   std::string writeReplay() {
     const std::string file = o_.dir + "/replay-seed" + std::to_string(o_.seed) + ".keys";
     std::ofstream os(file);
-    os << "# soak seed " << o_.seed << ": the keys since the program last started (key "
-       << startKey_ << "), up to key " << f_.keys << "\n";
+    os << "# soak seed " << o_.seed << ": the keys since the program last started (key " << startKey_
+       << "), up to key " << f_.keys << "\n";
     // A line of its own that cannot begin with "#".
     os << "{idle 0}" << rec_.script() << "\n";
     return file;
@@ -749,7 +783,8 @@ class Run {
     std::vector<const CheckedCommand*> open;
     for (const CheckedCommand& c : kChecked)
       if (c.available(st)) open.push_back(&c);
-    const CheckedCommand& c = *open[static_cast<std::size_t>(stream_.uniform(0, static_cast<int>(open.size()) - 1))];
+    const CheckedCommand& c =
+        *open[static_cast<std::size_t>(stream_.uniform(0, static_cast<int>(open.size()) - 1))];
     Snapshot before = takeSnapshot(io.display());
     f_.keys += 1;
     c.queue(io, rec_, stream_);
@@ -826,7 +861,8 @@ class Run {
     rec_.key(io, "\x19");
     runScripted(st, io, "ctrl-Z ctrl-Y");
     ++f_.undoRedoChecks;
-    if (!(designFromState(st) == design)) throw SoakFailure("ctrl-Z then ctrl-Y did not give the design back");
+    if (!(designFromState(st) == design))
+      throw SoakFailure("ctrl-Z then ctrl-Y did not give the design back");
     const Snapshot after = takeSnapshot(io.display());
     for (int y = kChartTop; y <= kChartBottom; ++y)
       for (int x = kChartLeft; x <= kChartRight; ++x) {

@@ -25,36 +25,36 @@ namespace vtr::soak {
 
 struct Options {
   unsigned seed = 1;
-  long keys = 10000;           // keys (stream items) for this seed
-  std::string dir;             // folder of this seed's run: vtr.cfg, data files, replay script
-  std::string picture;         // grid picture copied beside vtr.cfg ("" = none: the layers stay empty)
-  int screenCheckEvery = 64;   // key passes between two whole-screen checks
-  int checkedPerMille = 30;    // quiet passes (per 1000) that run a checked command instead
-  int saveLoadPerMille = 4;    // quiet passes (per 1000) that save, load and compare instead
-  int undoRedoPerMille = 8;    // quiet passes (per 1000) with a step to undo that undo and redo it
-  long leavePolls = 30000;     // polls of one step after which the leaving keys are sent
-  long hungPolls = 60000;      // polls of one step after which it counts as hung
-  int watchdogSeconds = 120;   // wall time without a poll that counts as a hang
+  long keys = 10000;          // keys (stream items) for this seed
+  std::string dir;            // folder of this seed's run: vtr.cfg, data files, replay script
+  std::string picture;        // grid picture copied beside vtr.cfg ("" = none: the layers stay empty)
+  int screenCheckEvery = 64;  // key passes between two whole-screen checks
+  int checkedPerMille = 30;   // quiet passes (per 1000) that run a checked command instead
+  int saveLoadPerMille = 4;   // quiet passes (per 1000) that save, load and compare instead
+  int undoRedoPerMille = 8;   // quiet passes (per 1000) with a step to undo that undo and redo it
+  long leavePolls = 30000;    // polls of one step after which the leaving keys are sent
+  long hungPolls = 60000;     // polls of one step after which it counts as hung
+  int watchdogSeconds = 120;  // wall time without a poll that counts as a hang
 };
 
 struct Figures {
-  long keys = 0;               // stream items sent
-  long passes = 0;             // main-loop passes
-  long polls = 0;              // keyboard polls
-  long programStarts = 0;      // start-ups (a confirmed "q" starts the program again)
+  long keys = 0;           // stream items sent
+  long passes = 0;         // main-loop passes
+  long polls = 0;          // keyboard polls
+  long programStarts = 0;  // start-ups (a confirmed "q" starts the program again)
   long newNetworks = 0;
-  long checkedCommands = 0;    // screen-identity checks made
-  long saveLoadChecks = 0;     // ctrl-S, ctrl-R of that file: the file against the loaded state
-  long undoRedoChecks = 0;     // ctrl-Z, ctrl-Y: the design and the chart against those before
-  long leavingSent = 0;        // steps that needed the leaving keys
+  long checkedCommands = 0;  // screen-identity checks made
+  long saveLoadChecks = 0;   // ctrl-S, ctrl-R of that file: the file against the loaded state
+  long undoRedoChecks = 0;   // ctrl-Z, ctrl-Y: the design and the chart against those before
+  long leavingSent = 0;      // steps that needed the leaving keys
   long stateChecks = 0;
   long screenChecks = 0;
 };
 
 struct Outcome {
   Figures figures;
-  std::string failure;         // empty: every check held
-  std::string replayScript;    // on failure: key script of the run since the last start
+  std::string failure;       // empty: every check held
+  std::string replayScript;  // on failure: key script of the run since the last start
 };
 
 // Runs one seed. Creates opts.dir (and a data folder inside it).

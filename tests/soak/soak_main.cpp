@@ -21,7 +21,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: vtr-soak [--seeds FIRST-LAST] [--keys N] [--dir DIR] [--checked PER_MILLE] [--picture VTR_PIC] [--screen-every N]\n");
+  std::fprintf(
+      stderr,
+      "usage: vtr-soak [--seeds FIRST-LAST] [--keys N] [--dir DIR] [--checked PER_MILLE] [--picture VTR_PIC] [--screen-every N]\n");
   return 2;
 }
 
@@ -80,11 +82,12 @@ int main(int argc, char** argv) {
     const vtr::soak::Outcome out = vtr::soak::runSoak(o);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
     const auto& f = out.figures;
-    std::printf("seed %u: %ld keys, %ld passes, %ld polls, %ld starts, %ld new networks, %ld screen-identity checks, "
-                "%ld save-load checks, %ld undo-redo checks, %ld steps left by the leaving keys, %.1f s%s%s\n",
-                seed, f.keys, f.passes, f.polls, f.programStarts, f.newNetworks, f.checkedCommands,
-                f.saveLoadChecks, f.undoRedoChecks, f.leavingSent, secs, out.failure.empty() ? "" : "\n  FAILED: ",
-                out.failure.c_str());
+    std::printf(
+        "seed %u: %ld keys, %ld passes, %ld polls, %ld starts, %ld new networks, %ld screen-identity checks, "
+        "%ld save-load checks, %ld undo-redo checks, %ld steps left by the leaving keys, %.1f s%s%s\n",
+        seed, f.keys, f.passes, f.polls, f.programStarts, f.newNetworks, f.checkedCommands, f.saveLoadChecks,
+        f.undoRedoChecks, f.leavingSent, secs,
+        out.failure.empty() ? "" : "\n  FAILED: ", out.failure.c_str());
     std::fflush(stdout);
     if (!out.failure.empty()) ++failed;
     total.keys += f.keys, total.passes += f.passes, total.polls += f.polls;
@@ -95,10 +98,11 @@ int main(int argc, char** argv) {
     if (out.failure.empty()) std::filesystem::remove_all(o.dir);
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("total: %u seeds, %ld keys, %ld passes, %ld polls, %ld screen-identity checks, %ld save-load checks, "
-              "%ld undo-redo checks, %.1f s, %d failed\n",
-              last - first + 1, total.keys, total.passes, total.polls, total.checkedCommands,
-              total.saveLoadChecks, total.undoRedoChecks, secs, failed);
+  std::printf(
+      "total: %u seeds, %ld keys, %ld passes, %ld polls, %ld screen-identity checks, %ld save-load checks, "
+      "%ld undo-redo checks, %.1f s, %d failed\n",
+      last - first + 1, total.keys, total.passes, total.polls, total.checkedCommands, total.saveLoadChecks,
+      total.undoRedoChecks, secs, failed);
   if (failed == 0) std::filesystem::remove_all(dir);
   return failed == 0 ? 0 : 1;
 }

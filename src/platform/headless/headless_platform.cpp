@@ -35,8 +35,8 @@ void HeadlessPlatform::queueIdle(int polls) {
 }
 
 void HeadlessPlatform::queueMouse(int dx, int dy, int buttons) {
-  queue_.push_back(Event{Kind::Mouse, 0, {}, {}, std::clamp(dx, -32768, 32767),
-                         std::clamp(dy, -32768, 32767), buttons});
+  queue_.push_back(
+      Event{Kind::Mouse, 0, {}, {}, std::clamp(dx, -32768, 32767), std::clamp(dy, -32768, 32767), buttons});
 }
 
 void HeadlessPlatform::queueSnapshot(std::string kind, std::string file) {
@@ -146,8 +146,6 @@ PrinterJob HeadlessPlatform::startPrinterJob(std::string bytes, const PrinterRou
   return PrinterJob(route, std::move(bytes));
 }
 
-bool HeadlessPlatform::takeCloseRequest() {
-  return std::exchange(closeRequested_, false);
-}
+bool HeadlessPlatform::takeCloseRequest() { return std::exchange(closeRequested_, false); }
 
 }  // namespace vtr

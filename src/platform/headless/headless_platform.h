@@ -27,13 +27,13 @@ class HeadlessPlatform : public Platform {
   static constexpr double kSecondsPerPoll = 0.001;
 
   // --- filling the input queue ---
-  void queueKey(std::string key);              // "", one char, or NUL + scan code
-  void queueKeys(std::string_view chars);      // each character one typed key
-  void queueFunctionKey(int n);                // F1..F10
+  void queueKey(std::string key);                // "", one char, or NUL + scan code
+  void queueKeys(std::string_view chars);        // each character one typed key
+  void queueFunctionKey(int n);                  // F1..F10
   void queueRepeat(std::string key, int count);  // back to back, no empty poll between
   void queueFunctionKeyRepeat(int n, int count);
-  void queueIdle(int polls);                   // polls that find no key
-  void queueMouse(int dx, int dy, int buttons);  // dy positive downwards
+  void queueIdle(int polls);                               // polls that find no key
+  void queueMouse(int dx, int dy, int buttons);            // dy positive downwards
   void queueSnapshot(std::string kind, std::string file);  // handed to onSnapshot
   bool inputExhausted() const { return queue_.empty(); }
 
@@ -43,7 +43,10 @@ class HeadlessPlatform : public Platform {
   // --- Platform ---
   std::string pollKey() override;
   std::string waitKey() override;
-  void setKeyRepeat(int code) override { keyRepeatCalls_++; lastKeyRepeat_ = code; }
+  void setKeyRepeat(int code) override {
+    keyRepeatCalls_++;
+    lastKeyRepeat_ = code;
+  }
   MouseMotion readMouseMotion() override;
   int readMouseButtons() override { return buttons_; }
   // Keeps the job's bytes and counts the job; with deliverPrinterJobs(true)
@@ -75,10 +78,10 @@ class HeadlessPlatform : public Platform {
   struct Event {
     Kind kind;
     int emptyPollsBefore = 0;
-    std::string text;   // key, or snapshot kind
-    std::string file;   // snapshot file
+    std::string text;  // key, or snapshot kind
+    std::string file;  // snapshot file
     int a = 0, b = 0, c = 0;
-    long copies = 1;    // a repeated key is one event delivered this many times
+    long copies = 1;  // a repeated key is one event delivered this many times
   };
   // One of the empty polls owed before the head event (of a non-empty
   // queue) passes: the clock moves on by a poll. False when none is owed.

@@ -16,20 +16,29 @@ struct NamedKey {
 };
 
 bool lookupKey(std::string_view name, NamedKey& out) {
-  static const std::pair<const char*, std::string> kKeys[] = {
-      {"Enter", "\r"},     {"Esc", "\x1b"},     {"Bksp", "\b"},      {"Tab", "\t"},
-      {"Space", " "},      {"Up", std::string("\0H", 2)}, {"Down", std::string("\0P", 2)},
-      {"Right", std::string("\0M", 2)}, {"Left", std::string("\0K", 2)},
-      {"ctrl-P", "\x10"},  {"ctrl-R", "\x12"},  {"ctrl-S", "\x13"},  {"ctrl-Y", "\x19"},
-      {"ctrl-Z", "\x1a"},  {"Del", std::string("\0S", 2)}, {"LBrace", "{"},
-      {"RBrace", "}"}};
+  static const std::pair<const char*, std::string> kKeys[] = {{"Enter", "\r"},
+                                                              {"Esc", "\x1b"},
+                                                              {"Bksp", "\b"},
+                                                              {"Tab", "\t"},
+                                                              {"Space", " "},
+                                                              {"Up", std::string("\0H", 2)},
+                                                              {"Down", std::string("\0P", 2)},
+                                                              {"Right", std::string("\0M", 2)},
+                                                              {"Left", std::string("\0K", 2)},
+                                                              {"ctrl-P", "\x10"},
+                                                              {"ctrl-R", "\x12"},
+                                                              {"ctrl-S", "\x13"},
+                                                              {"ctrl-Y", "\x19"},
+                                                              {"ctrl-Z", "\x1a"},
+                                                              {"Del", std::string("\0S", 2)},
+                                                              {"LBrace", "{"},
+                                                              {"RBrace", "}"}};
   for (const auto& [n, k] : kKeys)
     if (name == n) {
       out = NamedKey{k, 0};
       return true;
     }
-  static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",
-                                              "F6", "F7", "F8", "F9", "F10"};
+  static const char* const kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
   for (int n = 0; n < 10; ++n)
     if (name == kFunctionKeys[n]) {
       out = NamedKey{"", n + 1};

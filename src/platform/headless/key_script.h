@@ -16,8 +16,8 @@
 namespace vtr {
 
 struct ScriptError {
-  int line = 0;          // 1-based line of the fault, 0 = none
-  std::string message;   // empty = no error; names the line ("line 3: ...")
+  int line = 0;         // 1-based line of the fault, 0 = none
+  std::string message;  // empty = no error; names the line ("line 3: ...")
 };
 
 // Queues the script's input on `io`; on a fault nothing after it is queued

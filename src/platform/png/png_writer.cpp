@@ -76,8 +76,8 @@ std::vector<std::uint8_t> screenRgb(const Framebuffer& fb) {
 }
 
 bool isValidLayout(const PngLayout& l) {
-  const bool rect = l.x >= 0 && l.y >= 0 && l.width >= 1 && l.height >= 1 &&
-                    l.width <= kScreenWidth - l.x && l.height <= kScreenHeight - l.y;
+  const bool rect = l.x >= 0 && l.y >= 0 && l.width >= 1 && l.height >= 1 && l.width <= kScreenWidth - l.x &&
+                    l.height <= kScreenHeight - l.y;
   auto side = [](int s) { return s >= 0 && s <= kMaxPngSide; };
   return rect && side(l.outWidth) && side(l.outHeight);
 }
@@ -116,7 +116,8 @@ std::vector<std::uint8_t> layoutRgb(const Framebuffer& fb, const PngLayout& l, i
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
           for (std::size_t c = 0; c < 3; ++c)
-            sum[c] += screen[(static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)) * 3 + c];
+            sum[c] +=
+                screen[(static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)) * 3 + c];
       const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
       for (unsigned c : sum) rgb.push_back(static_cast<std::uint8_t>((c + n / 2) / n));
     }
@@ -144,9 +145,11 @@ bool encodeImage(const Framebuffer& fb, const std::string& path, const PngLayout
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
-    rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    rows[static_cast<std::size_t>(y)] =
+        rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
   const char* failure = nullptr;
-  if (!writeRows(&bytes, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), &failure)) {
+  if (!writeRows(&bytes, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 &failure)) {
     if (error) *error = path + ": " + (failure ? failure : "cannot form the picture");
     return false;
   }
@@ -175,8 +178,7 @@ std::string screenshotPath(const std::string& dir, int n) {
 
 }  // namespace
 
-bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout,
-              std::string* error) {
+bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& layout, std::string* error) {
   std::string bytes, why;
   if (!encodeImage(fb, path, layout, bytes, error)) return false;
   if (writeFileAtomically(path, bytes, why)) return true;
@@ -195,7 +197,8 @@ std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, st
     return {};
   }
   std::string bytes;
-  if (!encodeImage(fb, screenshotPath(dir, highest < kMaxScreenshot ? highest + 1 : 1), PngLayout{}, bytes, error))
+  if (!encodeImage(fb, screenshotPath(dir, highest < kMaxScreenshot ? highest + 1 : 1), PngLayout{}, bytes,
+                   error))
     return {};
   // Above the highest first; once that is 9999, any gap from the start.
   int pass = 0, n = highest;
@@ -206,7 +209,9 @@ std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, st
   std::string why;
   const std::string path = writeFileUnderFreeName(nextName, bytes, why);
   if (!path.empty()) return path;
-  if (error) *error = why == kNameTaken ? dir + ": screenshots 0001 to 9999 all exist" : screenshotPath(dir, n) + ": " + why;
+  if (error)
+    *error = why == kNameTaken ? dir + ": screenshots 0001 to 9999 all exist"
+                               : screenshotPath(dir, n) + ": " + why;
   return {};
 }
 

@@ -52,7 +52,6 @@ bool writePng(const Framebuffer& fb, const std::string& path, const PngLayout& l
 // picture is never overwritten, even by another program writing at the
 // same moment, and no name shows a partial picture.
 // Returns the path written, or an empty string with `error` set (when given).
-std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir,
-                               std::string* error = nullptr);
+std::string writeNewScreenshot(const Framebuffer& fb, const std::string& dir, std::string* error = nullptr);
 
 }  // namespace vtr

@@ -24,36 +24,62 @@ std::string extendedKey(char scan) { return std::string{'\0', scan}; }
 std::string directKey(SDL_Keycode sym, Uint16 mod) {
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_UP: return extendedKey(72);
-    case SDLK_DOWN: return extendedKey(80);
-    case SDLK_RIGHT: return extendedKey(77);
-    case SDLK_LEFT: return extendedKey(75);
-    case SDLK_HOME: return extendedKey(71);
-    case SDLK_END: return extendedKey(79);
-    case SDLK_PAGEUP: return extendedKey(73);
-    case SDLK_PAGEDOWN: return extendedKey(81);
-    case SDLK_INSERT: return extendedKey(82);
-    case SDLK_DELETE: return extendedKey(83);
-    default: break;
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_BACKSPACE:
+      return "\b";
+    case SDLK_TAB:
+      return "\t";
+    case SDLK_ESCAPE:
+      return "\x1b";
+    case SDLK_UP:
+      return extendedKey(72);
+    case SDLK_DOWN:
+      return extendedKey(80);
+    case SDLK_RIGHT:
+      return extendedKey(77);
+    case SDLK_LEFT:
+      return extendedKey(75);
+    case SDLK_HOME:
+      return extendedKey(71);
+    case SDLK_END:
+      return extendedKey(79);
+    case SDLK_PAGEUP:
+      return extendedKey(73);
+    case SDLK_PAGEDOWN:
+      return extendedKey(81);
+    case SDLK_INSERT:
+      return extendedKey(82);
+    case SDLK_DELETE:
+      return extendedKey(83);
+    default:
+      break;
   }
   // The keypad without Num Lock: its cursor keys, as the keyboard sends them.
   if (!(mod & KMOD_NUM)) {
     switch (sym) {
-      case SDLK_KP_8: return extendedKey(72);
-      case SDLK_KP_2: return extendedKey(80);
-      case SDLK_KP_6: return extendedKey(77);
-      case SDLK_KP_4: return extendedKey(75);
-      case SDLK_KP_7: return extendedKey(71);
-      case SDLK_KP_1: return extendedKey(79);
-      case SDLK_KP_9: return extendedKey(73);
-      case SDLK_KP_3: return extendedKey(81);
-      case SDLK_KP_0: return extendedKey(82);
-      case SDLK_KP_PERIOD: return extendedKey(83);
-      default: break;
+      case SDLK_KP_8:
+        return extendedKey(72);
+      case SDLK_KP_2:
+        return extendedKey(80);
+      case SDLK_KP_6:
+        return extendedKey(77);
+      case SDLK_KP_4:
+        return extendedKey(75);
+      case SDLK_KP_7:
+        return extendedKey(71);
+      case SDLK_KP_1:
+        return extendedKey(79);
+      case SDLK_KP_9:
+        return extendedKey(73);
+      case SDLK_KP_3:
+        return extendedKey(81);
+      case SDLK_KP_0:
+        return extendedKey(82);
+      case SDLK_KP_PERIOD:
+        return extendedKey(83);
+      default:
+        break;
     }
   }
   // Ctrl + letter: the control character 1..26 (ctrl-P 16, ctrl-R 18, ctrl-S 19).
@@ -64,20 +90,30 @@ std::string directKey(SDL_Keycode sym, Uint16 mod) {
 
 int functionKeyNumber(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_F1: return 1;
-    case SDLK_F2: return 2;
-    case SDLK_F3: return 3;
-    case SDLK_F4: return 4;
-    case SDLK_F5: return 5;
-    case SDLK_F6: return 6;
-    case SDLK_F7: return 7;
-    case SDLK_F8: return 8;
-    case SDLK_F9: return 9;
-    case SDLK_F10: return 10;
-    default: return 0;
+    case SDLK_F1:
+      return 1;
+    case SDLK_F2:
+      return 2;
+    case SDLK_F3:
+      return 3;
+    case SDLK_F4:
+      return 4;
+    case SDLK_F5:
+      return 5;
+    case SDLK_F6:
+      return 6;
+    case SDLK_F7:
+      return 7;
+    case SDLK_F8:
+      return 8;
+    case SDLK_F9:
+      return 9;
+    case SDLK_F10:
+      return 10;
+    default:
+      return 0;
   }
 }
-
 
 bool isWindowKey(SDL_Keycode sym, Uint16 mod) {
   return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT));

@@ -92,8 +92,8 @@ bool SdlPlatform::init(std::string& error) {
     w = 640;
     h = 480;
   }
-  window_ = SDL_CreateWindow("VANTIRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow("VANTIRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -117,8 +117,8 @@ bool SdlPlatform::init(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                               kScreenHeight);
   if (!texture_) {
     error = SDL_GetError();
     return false;
@@ -168,7 +168,8 @@ void SdlPlatform::fetchEvents() {
 
 void SdlPlatform::noteFetch() {
   lastPump_ = now();
-  while (settleFetches_ < kSettleSeconds.size() && lastPump_ >= lastInputEvent_ + kSettleSeconds[settleFetches_])
+  while (settleFetches_ < kSettleSeconds.size() &&
+         lastPump_ >= lastInputEvent_ + kSettleSeconds[settleFetches_])
     ++settleFetches_;
 }
 
@@ -265,10 +266,8 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
 void SdlPlatform::timedWork() {
   repeater_.emitDue(now(), [this](const std::string& text, int fkey) {
     inputArrived_ = true;
-    if (fkey != 0)
-      markFunctionKey(fkey);
-    else
-      pushKey(text, true);
+    if (fkey != 0) markFunctionKey(fkey);
+    else pushKey(text, true);
   });
   closeAudioWhenDone();
 }
@@ -289,10 +288,14 @@ double SdlPlatform::nextTimedWork(double t) const {
 
 bool SdlPlatform::waitEnded(WaitEnd end) const {
   switch (end) {
-    case WaitEnd::Time: return false;
-    case WaitEnd::Key: return !keys_.empty();
-    case WaitEnd::KeyOrMark: return !keys_.empty() || functionKeyMarks() != 0;
-    case WaitEnd::Input: return inputArrived_ || !keys_.empty();
+    case WaitEnd::Time:
+      return false;
+    case WaitEnd::Key:
+      return !keys_.empty();
+    case WaitEnd::KeyOrMark:
+      return !keys_.empty() || functionKeyMarks() != 0;
+    case WaitEnd::Input:
+      return inputArrived_ || !keys_.empty();
   }
   return true;
 }

@@ -70,7 +70,9 @@ class SdlPlatform : public Platform {
   struct ScreenPixel {
     int x = 0, y = 0;
   };
-  void setCursorSource(std::function<std::optional<ScreenPixel>()> source) { cursorSource_ = std::move(source); }
+  void setCursorSource(std::function<std::optional<ScreenPixel>()> source) {
+    cursorSource_ = std::move(source);
+  }
 
  private:
   SdlPlatform() = default;
@@ -155,8 +157,8 @@ class SdlPlatform : public Platform {
   double nextRunService_ = 0;  // when a long run next takes in input and shows the picture
 
   // waiting
-  bool inputArrived_ = false;     // input came since the current wait began
-  double lastInputEvent_ = -1e9;  // when the last input event was taken in
+  bool inputArrived_ = false;      // input came since the current wait began
+  double lastInputEvent_ = -1e9;   // when the last input event was taken in
   std::size_t settleFetches_ = 0;  // fetches done of those that follow input (kSettleSeconds)
 
   // keyboard

@@ -49,7 +49,8 @@ void SdlPlatform::logPresent() {
   if (!shownOnce_) std::fprintf(timing_.file, "first-present %s\n", seconds.c_str());
   std::fprintf(timing_.file, "present %s\n", seconds.c_str());
   if (timing_.awaiting >= 0 && display().version() != timing_.idleVersion) {
-    std::fprintf(timing_.file, "key-to-present %s %s\n", fixedText(timing_.awaiting, 6).c_str(), seconds.c_str());
+    std::fprintf(timing_.file, "key-to-present %s %s\n", fixedText(timing_.awaiting, 6).c_str(),
+                 seconds.c_str());
     timing_.awaiting = -1;
   }
   std::fflush(timing_.file);

@@ -58,7 +58,8 @@ void SdlPlatform::render() {
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
     const std::uint8_t* src = fb.attributes();
     for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
       const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
       for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[s[x] & 15u];
     }

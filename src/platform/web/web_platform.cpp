@@ -129,10 +129,8 @@ double WebPlatform::waitForInput(double seconds) {
   if (std::isinf(seconds)) atChart_ = true;
   if (!keys_.empty() || !(seconds > 0)) return 0;
   // The browser has the processor until the next input event or the time.
-  if (std::isinf(seconds))
-    yieldToPage(SleepUntil::Event);
-  else
-    yieldToPage(SleepUntil::EventOrTime, 1000.0 * seconds);
+  if (std::isinf(seconds)) yieldToPage(SleepUntil::Event);
+  else yieldToPage(SleepUntil::EventOrTime, 1000.0 * seconds);
   takePageEvents();
   return (emscripten_get_now() - before) / 1000.0;
 }
@@ -246,7 +244,8 @@ void WebPlatform::draw() {
   const std::uint8_t* src = fb.attributes();
   const std::size_t count = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
   std::array<std::uint8_t, 16> palette{};
-  for (int a = 0; a < 16; ++a) palette[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(fb.palette(a));
+  for (int a = 0; a < 16; ++a)
+    palette[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(fb.palette(a));
   // Only the rectangle that changed goes to the page: a blinking caret
   // repaints its cell, not the screen. A new palette changes everything.
   int x0 = 0, y0 = 0, x1 = kScreenWidth - 1, y1 = kScreenHeight - 1;
@@ -259,8 +258,10 @@ void WebPlatform::draw() {
       const std::size_t row = static_cast<std::size_t>(y) * kScreenWidth;
       if (std::memcmp(src + row, shownAttributes_.data() + row, kScreenWidth) == 0) continue;
       int l = 0, r = kScreenWidth - 1;
-      while (src[row + static_cast<std::size_t>(l)] == shownAttributes_[row + static_cast<std::size_t>(l)]) ++l;
-      while (src[row + static_cast<std::size_t>(r)] == shownAttributes_[row + static_cast<std::size_t>(r)]) --r;
+      while (src[row + static_cast<std::size_t>(l)] == shownAttributes_[row + static_cast<std::size_t>(l)])
+        ++l;
+      while (src[row + static_cast<std::size_t>(r)] == shownAttributes_[row + static_cast<std::size_t>(r)])
+        --r;
       x0 = std::min(x0, l);
       x1 = std::max(x1, r);
       if (y0 > y) y0 = y;

@@ -100,7 +100,7 @@ class WebPlatform : public Platform {
   bool shownOnce_ = false;
   double lastPresent_ = -1;
   double clockStart_ = 0;
-  double nextRunYield_ = 0;   // when a long run next gives the browser a turn
+  double nextRunYield_ = 0;  // when a long run next gives the browser a turn
   bool atChart_ = false;
 };
 
