@@ -1,5 +1,5 @@
 // The program's 640 x 350 screen on the page (emcc --pre-js, before
-// web/vantiro_page.js). The picture comes from the web backend as the
+// the other page scripts). The picture comes from the web backend as the
 // rectangle that changed; it is kept at its own size on a canvas off the
 // page, and drawn onto the page's canvas (#screen) at 4:3 in device pixels:
 //   - by whole multiples in each direction (sx x sy device pixels per screen

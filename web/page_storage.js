@@ -1,5 +1,5 @@
 // The data directory's lasting copy in the browser (emcc --pre-js, before
-// web/vantiro_page.js): one IndexedDB record per file, in the database and
+// the other page scripts): one IndexedDB record per file, in the database and
 // record layout the page has always used (emscripten's IDBFS: database
 // "/data", store FILE_DATA, key "/data/NAME", value {timestamp, mode,
 // contents}), so files stored by earlier versions of the page stay.

@@ -1,7 +1,7 @@
 // The page picture of a print job in the browser, in place of
 // src/io/print_pdf.cpp (Cairo, which draws the PDF in the native programs,
 // is not built for the web): the job is decoded by the program's own
-// decoder, and the page (web/vantiro_page.js) draws the decoded page on a
+// decoder, and the page (web/page_exports.js) draws the decoded page on a
 // canvas and stores it as print-NNNN.png beside the job's print-NNNN.prn.
 #include <emscripten.h>
 

@@ -112,6 +112,13 @@ int main(int argc, char** argv) {
   // No exception leaves the program: one line says what ended it.
   try {
     auto st = std::make_unique<vtr::ProgramState>();
+    // A click on the chart places the cursor: its screen pixel (its chart
+    // coordinates start at the chart's corner, screen pixel 1, 1).
+    io->setCursorSource([state = st.get()]() -> std::optional<vtr::SdlPlatform::ScreenPixel> {
+      const double x = state->cursorX, y = state->cursorY;
+      if (!(x >= 0 && x < 32768 && y >= 0 && y < 32768)) return std::nullopt;
+      return vtr::SdlPlatform::ScreenPixel{static_cast<int>(x) + 1, static_cast<int>(y) + 1};
+    });
     st->printerCommandTrusted = vtr::isUserDataDirectory(run.dir, in.xdgDataHome, in.home) ? 1 : 0;
     return vtr::runProgram(*st, *io, ".");
   } catch (const std::exception& e) {

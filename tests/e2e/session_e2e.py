@@ -21,6 +21,7 @@ ImageMagick, pdfinfo and pdftoppm (poppler-utils). The run works in a new
 directory of its own inside WORK-DIR (runs side by side never share one),
 removed when the session passed.
 """
+import json
 import os
 import re
 import shutil
@@ -64,6 +65,7 @@ class Session:
         self.log = os.path.join(work, "timing.log")
         self.shot_path = os.path.join(work, "shot.png")
         self.script = ""  # the keys typed so far, as a key script
+        self.cursor_reads = 0
         self.glyphs = screen_check.load_glyphs()
         self.xvfb = self.proc = None
         self.wid = None
@@ -197,6 +199,31 @@ class Session:
         self.until("the window shows vtr-replay's picture at %s" % name, test)
         return d
 
+    def cursor_pixel(self):
+        """The screen pixel of the cursor after the script so far, headless."""
+        self.cursor_reads += 1
+        d = self.headless("cursor-%d" % self.cursor_reads, "{idle 2}")
+        state = os.path.join(d, "state.json")
+        keys = [f for f in os.listdir(d) if f.endswith(".keys")][0]
+        subprocess.run([self.replay, "--dir", d, "--state", state, os.path.join(d, keys)],
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60, check=True)
+        with open(state) as f:
+            st = json.load(f)
+        return int(st["cursorX"]) + 1, int(st["cursorY"]) + 1
+
+    def click_at(self, sx, sy):
+        """A left click without motion on the middle of screen pixel (sx, sy)."""
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.wid], env=self.env,
+                             stdout=subprocess.PIPE, text=True, timeout=WAIT, check=True).stdout
+        geo = dict(line.partition("=")[::2] for line in out.split())
+        ow, oh = int(geo["WIDTH"]), int(geo["HEIGHT"])
+        # The picture: the largest 4:3 rectangle in the window, centred.
+        pw, ph = (oh * 4 // 3, oh) if ow * 3 > oh * 4 else (ow, ow * 3 // 4)
+        px, py = (ow - pw) // 2, (oh - ph) // 2
+        wx, wy = px + int((sx + 0.5) * pw / 640), py + int((sy + 0.5) * ph / 350)
+        self.xdo("mousemove", "--window", self.wid, str(wx), str(wy))
+        self.xdo("click", "1")
+
     def wait_file(self, name):
         path = os.path.join(self.data, name)
         deadline = time.monotonic() + WAIT
@@ -247,6 +274,17 @@ def session(s):
         s.key(conn, conn)
         s.wait_text(row, 60, kind + " ")
     s.same_as_headless("elements")
+
+    # A left click on the chart without motion puts the cursor on the pixel
+    # under the pointer, as a drag from the cursor to there does; a second
+    # click takes it back.
+    home = s.cursor_pixel()
+    for name, (sx, sy) in (("clicked", (330, 90)), ("clicked-back", home)):
+        cur = s.cursor_pixel()
+        s.click_at(sx, sy)
+        s.script += "{mouse %d %d 1}{idle 5}{mouse 0 0 0}" % (sx - cur[0], sy - cur[1])
+        s.same_as_headless(name)
+        check(s.cursor_pixel() == (sx, sy), "a click at %d,%d puts the cursor there (from %d,%d)" % (sx, sy, cur[0], cur[1]))
 
     # "A" held down: the program's own repeat tunes element 1 again and again.
     s.xdo("keydown", "shift")

@@ -330,6 +330,14 @@ async function main() {
     execFileSync(o.replay, ['--dir', refDir, '--png', png, keysFile], { cwd: o.work, stdio: 'inherit' });
     return readPngRgba(png);
   };
+  // The program state at the end of a headless run of `keys` (its JSON dump).
+  const headlessState = (keys) => {
+    const n = ++runs;
+    const keysFile = path.join(o.work, `state_${n}.keys`), stateFile = path.join(o.work, `state_${n}.json`);
+    fs.writeFileSync(keysFile, keys + '\n');
+    execFileSync(o.replay, ['--dir', refDir, '--state', stateFile, keysFile], { cwd: o.work, stdio: 'inherit' });
+    return JSON.parse(fs.readFileSync(stateFile, 'utf8'));
+  };
   const reference = headless('E\n' + scriptText);
   check(reference.width === W && reference.height === H, 'the headless picture is 640 x 350');
   // The same design, then F5 with the same f0 (the readouts go back to the
@@ -419,6 +427,112 @@ async function main() {
     // The start-up beep comes before any key; the audio starts with the first one.
     const beeps = await page.evaluate(() => [vtrPage.beeps, vtrPage.beepsPlayed]);
     check(beeps[0] === 1 && beeps[1] === 1, `the start-up beep is played through Web Audio (asked ${beeps[0]}, played ${beeps[1]})`);
+
+    //    The chain table and the readouts beside the screen: the design as
+    //    the headless run holds it, each value to 6 significant digits with
+    //    its unit, the readouts those of the program's nodes; again after a
+    //    tuning key; the table's edit button types F6 and F8, and the
+    //    element typed into the editor replaces the first, as the same keys
+    //    do headless.
+    {
+      const cp = await browser.newPage();
+      await openPage(cp, url);
+      await cp.focus('#screen');
+      const shownChain = () => cp.evaluate(() => ({
+        rows: Array.from(document.querySelectorAll('#chain-body tr:not(.aux-row)')).map((tr) =>
+          Array.from(tr.children).slice(0, 4).map((td) => td.textContent)),
+        input: Array.from(document.querySelectorAll('#readouts tbody tr')).map((tr) => tr.children[2].textContent),
+        view: vtrPage.chainView() }));
+      const sig6 = (v) => String(Number(v.toPrecision(6))).replace('-', '\u2212');
+      const UNIT = { 76: '\u00b5H', 67: 'pF', 90: '\u03a9', 84: 'm', 77: '' };
+      // The rows the table should show for a state, and whether its nodes are the state's.
+      const sameChain = (c, st) => {
+        const want = [];
+        for (let k = 1; k <= st.elemCount; k++) {
+          const d = st.elemData[k];
+          want.push([String(k), String.fromCharCode(d[0]), sig6(d[1]) + (UNIT[d[0]] ? ' ' + UNIT[d[0]] : ''),
+                     d[2] === 32 ? '' : String.fromCharCode(d[2])]);
+        }
+        const nodes = c.view ? c.view.nodes : [];
+        const nodesSame = nodes.length === st.elemCount + 1 &&
+          nodes.every((q, k) => q && q.re === st.nodeGamma[k][0] && q.im === st.nodeGamma[k][1]);
+        return { rows: JSON.stringify(c.rows) === JSON.stringify(want), nodes: nodesSame, want };
+      };
+      // The input's SWR and return loss from its Gamma, as the readouts show them.
+      const inputSwr = (c) => {
+        const q = c.view.nodes[c.view.nodes.length - 1], m = Math.hypot(q.re, q.im);
+        return { swr: (1 + m) / (1 - m), rl: -20 * Math.log10(m), shownSwr: Number(c.input[3].replace('\u2212', '-')),
+                 shownRl: Number(c.input[4].replace(' dB', '').replace('\u2212', '-')) };
+      };
+      const near = (a, b) => Math.abs(a - b) <= 1e-5 * Math.max(1, Math.abs(b));
+      await typeActions(cp, scriptActions('E\n' + scriptText));
+      await settle(cp, 5);
+      await sleep(100);
+      const designed = await shownChain(), designedState = headlessState('E\n' + scriptText);
+      const d1 = sameChain(designed, designedState), s1 = inputSwr(designed);
+      check(d1.rows && d1.nodes && near(s1.shownSwr, s1.swr) && near(s1.shownRl, s1.rl),
+            `the chain table shows the design (${designed.rows.map((r) => r.join(' ')).join('; ')}; ` +
+            `expected ${d1.want.map((r) => r.join(' ')).join('; ')}), its nodes the program's, the input's SWR ` +
+            `${designed.input[3]} and return loss ${designed.input[4]}`);
+      //    The response plot over f0 +- 20 %: the values vtr-eval gives
+      //    for the design's net file over the same band.
+      const plotted = await cp.evaluate(() => vtrPage.plotResponse());
+      const evalCsv = path.join(o.work, 'plot.csv');
+      execFileSync(path.join(path.dirname(o.replay), 'vtr-eval'),
+                   [path.join(refDir, '7.vtr'), '--dir', refDir, '--from', String(plotted.f1), '--to', String(plotted.f2),
+                    '--points', String(plotted.rows.length), '--csv', evalCsv], { stdio: 'inherit' });
+      const evalRows = fs.readFileSync(evalCsv, 'utf8').trim().split('\n').slice(1).map((l) => l.split(',').map(Number));
+      // Columns: page f, re, im, |G|, SWR, RL; vtr-eval f, re, im, |G|, RL, SWR.
+      const closeTo = (a, b) => a === b || Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
+      const plotOff = plotted.rows.filter((r, i) => !evalRows[i] || !closeTo(r[0], evalRows[i][0]) || !closeTo(r[1], evalRows[i][1]) ||
+        !closeTo(r[2], evalRows[i][2]) || !closeTo(r[4], evalRows[i][5]) || !closeTo(r[5], evalRows[i][4]));
+      check(plotted.f1 === 80 && plotted.f2 === 120 && evalRows.length === plotted.rows.length && plotOff.length === 0,
+            `the response plot over ${plotted.f1}..${plotted.f2} MHz has the values of vtr-eval at all ` +
+            `${plotted.rows.length} frequencies (${plotOff.length} differ; SWR at the band's ends ` +
+            `${plotted.rows[0][4].toFixed(4)}, ${plotted.rows[plotted.rows.length - 1][4].toFixed(4)})`);
+      await typeActions(cp, scriptActions('A{idle 5}'));
+      await sleep(100);
+      const tuned = await shownChain(), tunedState = headlessState('E\n' + scriptText + '\nA{idle 5}');
+      const d2 = sameChain(tuned, tunedState), s2 = inputSwr(tuned);
+      const retuned = await cp.evaluate(() => vtrPage.plotResponse());
+      check(d2.rows && d2.nodes && near(s2.shownSwr, s2.swr) && tuned.input[3] !== designed.input[3] &&
+            retuned.rows[100][4] !== plotted.rows[100][4],
+            `after the tuning key "A" the table shows ${tuned.rows[0].join(' ')}, the input's SWR ${tuned.input[3]} ` +
+            `(was ${designed.input[3]}), the plot's at f0 ${retuned.rows[100][4].toFixed(5)}`);
+      await cp.click('#chain-body tr:first-child button[aria-label="Edit element 1"]');
+      await typeActions(cp, scriptActions('{idle 5}C{idle 5}40{Enter}{idle 3}P{idle 5}'));
+      await sleep(100);
+      // F6 moves the selection 9 (none) -> 1 -> ... -> the last element -> 9.
+      const n = tunedState.elemCount, at = tunedState.selElem <= n ? tunedState.selElem : 0;
+      const EDIT_KEYS = 'E\n' + scriptText + '\nA{idle 5}' + '{F6}{idle 2}'.repeat((1 - at + n + 1) % (n + 1)) +
+                        '{F8}{idle 5}C{idle 5}40{Enter}{idle 3}P{idle 5}';
+      const edited = await shownChain(), editedState = headlessState(EDIT_KEYS);
+      const editDiff = differences(await canvasRgba(cp), headless(EDIT_KEYS).rgba);
+      const d3 = sameChain(edited, editedState);
+      check(d3.rows && d3.nodes && edited.rows[0][1] === 'C' && editDiff.length === 0,
+            `the table's edit button opens the editor on element 1: ${edited.rows.map((r) => r.join(' ')).join('; ')} ` +
+            `(${editDiff.length} pixels differ from the same keys headless)`);
+      //    Delete from the table (F6 to element 2, Del), then Undo
+      //    (ctrl-Z) and Redo (ctrl-Y): each as the same keys headless.
+      const m = editedState.elemCount, from = editedState.selElem <= m ? editedState.selElem : 0;
+      let keys = EDIT_KEYS + '{F6}{idle 2}'.repeat((2 - from + m + 1) % (m + 1)) + '{Del}{idle 5}';
+      const steps = [['delete', '#chain-body button[aria-label="Delete element 2"]', keys],
+                     ['undo', '#undo', keys += '{ctrl-Z}{idle 5}'], ['redo', '#redo', keys += '{ctrl-Y}{idle 5}']];
+      const stepResults = [];
+      for (const [name, button, stepKeys] of steps) {
+        await cp.click(button);
+        await sleep(50);
+        await settle(cp, 5);
+        await sleep(100);
+        const c = await shownChain(), st = headlessState(stepKeys), d = sameChain(c, st);
+        const px = differences(await canvasRgba(cp), headless(stepKeys).rgba).length;
+        stepResults.push({ name, ok: d.rows && d.nodes && px === 0, rows: c.rows.length, px });
+      }
+      check(stepResults.every((r) => r.ok) && stepResults.map((r) => r.rows).join() === '1,2,1',
+            `delete, undo and redo from the table do what Del, ctrl-Z and ctrl-Y do headless (` +
+            stepResults.map((r) => `${r.name}: ${r.rows} elements, ${r.px} pixels differ`).join('; ') + ')');
+      await cp.close();
+    }
 
     // 3. F5 is the program's (the f0 prompt, answered with the same 100 MHz),
     //    not the browser's reload.
@@ -675,10 +789,14 @@ async function main() {
           `a damaged net file loads as in the headless backend (${damagedDiff.length} pixels differ)`);
     //    The renamed antenna.s1p opens at the load-file prompt by its number.
     const ANTENNA_KEYS = 'IF13{Enter}{idle 5}';
-    await typeActions(page, scriptActions(ANTENNA_KEYS));
+    //    The list's "use as the load" types them.
+    await page.click('#files button[aria-label="Use as the load: 13.s1p"]');
+    await sleep(50);
+    await settle(page, 5);
     fs.writeFileSync(path.join(refDir, '13.s1p'), ANTENNA);
     const antennaDiff = differences(await canvasRgba(page), headless(beforeAntenna + ANTENNA_KEYS).rgba);
-    check(antennaDiff.length === 0, `the uploaded antenna.s1p opens as 13 at the load-file prompt (${antennaDiff.length} pixels differ)`);
+    check(antennaDiff.length === 0, `the uploaded antenna.s1p, used as the load from the list, is the load of ${ANTENNA_KEYS} ` +
+          `(${antennaDiff.length} pixels differ)`);
     //    A click on a net file of the list opens it as ctrl-R does.
     await page.click('#files button[aria-label="Open 7.vtr in the program"]');
     await settle(page, 5);
@@ -838,6 +956,11 @@ async function main() {
     await typeActions(page, scriptActions('I{idle 5}'));
     const italian = differences(await canvasRgba(page), headless('I{idle 5}').rgba);
     check(italian.length === 0, `"I" at the language screen gives the Italian screen of the headless run (${italian.length} pixels differ)`);
+    await sleep(100);
+    const pageItalian = await page.evaluate(() => ({ lang: document.documentElement.lang,
+      upload: document.getElementById('upload').textContent, chain: document.querySelector('#chain-panel h2').textContent }));
+    check(pageItalian.lang === 'it' && pageItalian.upload === 'Carica file' && pageItalian.chain === 'Catena',
+          `the page follows the program into Italian (lang "${pageItalian.lang}", "${pageItalian.upload}", "${pageItalian.chain}")`);
 
     // 9. An abort of the module (the runtime's abort, as an assertion, a
     //    failed allocation or a C++ throw take it) is shown on the page.
@@ -1132,9 +1255,12 @@ async function main() {
     };
     await shiftTab();
     const left = await focused();
-    for (let i = 0; i < 80 && (await focused()) !== 'fullscreen'; i++) await shiftTab();
+    await kb.keyboard.press('Tab');
+    const secondTab = await focused();
+    await kb.focus('#screen');
+    for (let i = 0; i < 200 && (await focused()) !== 'fullscreen'; i++) await shiftTab();
     const walk = [await focused()];
-    for (let i = 0; i < 80 && walk[walk.length - 1] !== 'screen'; i++) {
+    for (let i = 0; i < 200 && walk[walk.length - 1] !== 'screen'; i++) {
       await kb.keyboard.press('Tab');
       walk.push(await focused());
     }
@@ -1143,16 +1269,84 @@ async function main() {
       .map((e) => ({ key: e.id || e.getAttribute('aria-label'), name: e.getAttribute('aria-label') || e.textContent.trim() })));
     const unreached = controls.filter((c) => !walk.includes(c.key)).map((c) => c.key);
     const title = await kb.title();
+    check(left === 'fullscreen' && secondTab === 'upload',
+          `Shift+Tab from the screen goes to the page's first control (${left}), the next Tab to the upload button (${secondTab})`);
+    //    Contrast: every text of the page at least 4.5:1 against what is
+    //    behind it, every control's border 3:1.
+    const contrast = await kb.evaluate(() => {
+      const rgb = (c) => (c.match(/[\d.]+/g) || []).map(Number);
+      const lum = (c) => {
+        const v = rgb(c).slice(0, 3).map((x) => { x /= 255; return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+        return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
+      };
+      const ratio = (a, b) => { const x = lum(a), y = lum(b); return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05); };
+      const behind = (e) => {
+        for (let p = e; p; p = p.parentElement) {
+          const c = getComputedStyle(p).backgroundColor, a = rgb(c);
+          if (a.length === 3 || (a.length === 4 && a[3] > 0)) return c;
+        }
+        return 'rgb(255, 255, 255)';
+      };
+      const low = [];
+      for (const e of document.querySelectorAll('body *')) {
+        if (!e.getClientRects().length || e.closest('#overlay, canvas, script, style')) continue;
+        const text = Array.from(e.childNodes).some((n) => n.nodeType === 3 && n.textContent.trim());
+        const st = getComputedStyle(e);
+        if (text && ratio(st.color, behind(e)) < 4.5) low.push(`${e.id || e.tagName} text ${ratio(st.color, behind(e)).toFixed(2)}`);
+        if (/^(BUTTON|SELECT)$/.test(e.tagName) && parseFloat(st.borderTopWidth) > 0) {
+          const r = ratio(st.borderTopColor, behind(e.parentElement));
+          if (r < 3) low.push(`${e.id || e.getAttribute('aria-label') || e.tagName} border ${r.toFixed(2)}`);
+        }
+      }
+      return low;
+    });
+    check(contrast.length === 0, `text contrast at least 4.5:1 and control borders 3:1 (under: ${contrast.join(', ') || 'none'})`);
     check(left !== 'screen' && left !== '' && walk[walk.length - 1] === 'screen' && unreached.length === 0 &&
           controls.every((c) => c.name) && ring !== 'none' && /Smith chart/.test(title),
           `Shift+Tab leaves the screen (for ${left}) and Tab reaches all ${controls.length} controls back to it ` +
-          `(unreached: ${unreached.join(' ') || 'none'}; focus ring ${ring}; title "${title}")`);
+          `in ${walk.length - 1} Tabs (unreached: ${unreached.map(String).join(' ') || 'none'}; without a name: ` +
+          `${controls.filter((c) => !c.name).map((c) => c.key).join(' ') || 'none'}; focus ring ${ring}; title "${title}")`);
     await kb.focus('#fullscreen');
     await kb.keyboard.press('Enter');
     await kb.waitForFunction(() => document.fullscreenElement, { timeout: 3000 }).catch(() => {});
     const enter = await kb.evaluate(() => ({ full: !!document.fullscreenElement, pending: vtrPage.pendingEvents() }));
     await kb.close();
     check(enter.full && enter.pending === 0, 'Enter on a focused button presses the button and is no key of the program');
+
+    //    Settings: the form's items kept as the page's vtr.cfg, which the
+    //    next start reads: Italian (no language question), 10 points per
+    //    arc, the Z grid in colour 9; the design then looks as headless
+    //    with that vtr.cfg. In a context of its own (its own storage).
+    {
+      const context = await browser.createBrowserContext();
+      const sp = await context.newPage();
+      answerDialogs(sp);
+      await openPage(sp, url);
+      await sp.click('#settings summary');
+      const setField = async (id, v) => { await sp.click(id, { clickCount: 3 }); await sp.type(id, v); };
+      await sp.select('#set-language', 'I');
+      await setField('#set-points', '10');
+      await setField('#set-grid-z', '9');
+      await sp.click('#settings-save');
+      const kept = await sp.evaluate(() => localStorage.getItem('vantiro-vtr.cfg'));
+      await sp.reload({ waitUntil: 'load' });
+      await sp.waitForFunction(() => window.vtrPage && vtrPage.firstPictureMs >= 0 && vtrPage.sleeping, { timeout: 20000 });
+      await sp.focus('#screen');
+      await typeActions(sp, scriptActions(scriptText));
+      await settle(sp, 5);
+      const setDir = path.join(o.work, 'settings');
+      fs.mkdirSync(setDir);
+      fs.copyFileSync(path.join(appFiles, 'vtr.pic'), path.join(setDir, 'vtr.pic'));
+      fs.writeFileSync(path.join(setDir, 'vtr.cfg'), '299.792, 10, "", "I", 32, 32, 9, 2, 4, 56\n');
+      const setPng = path.join(o.work, 'settings.png'), setKeys = path.join(o.work, 'settings.keys');
+      fs.writeFileSync(setKeys, scriptText + '\n');
+      execFileSync(o.replay, ['--dir', setDir, '--png', setPng, setKeys], { cwd: o.work, stdio: 'inherit' });
+      const setDiff = differences(await canvasRgba(sp), readPngRgba(setPng).rgba);
+      const lang = await sp.evaluate(() => document.documentElement.lang);
+      await context.close();
+      check(setDiff.length === 0 && lang === 'it', `the settings form's vtr.cfg (${JSON.stringify(kept)}) is the next start's: ` +
+            `${setDiff.length} pixels differ from headless with it, the page's lang "${lang}"`);
+    }
 
     //    Crisp pixels: at 800 x 600 and 1280 x 720 every column and row of
     //    the screen shows in the page's picture. A pattern of every eighth
@@ -1233,6 +1427,26 @@ async function main() {
     await savePng(phone, path.join(o.work, 'browser_phone.png'));
     check(phoneDiff.length === 0, `the design typed through the phone's keyboard and key bar equals the headless PNG ` +
           `(${phoneDiff.length} pixels differ)`);
+    //    Every control of a phone a target of 44 x 44 CSS pixels; the key
+    //    bar's command keys and its shift reach the program: "+" (f0 up)
+    //    and, shifted, "a" (element 1's auxiliary value up), as headless.
+    const small = await phone.evaluate(() => Array.from(document.querySelectorAll('#keybar button, header button, #chain-panel button'))
+      .filter((b) => b.getClientRects().length).map((b) => ({ k: b.id || b.getAttribute('aria-label') || b.textContent, r: b.getBoundingClientRect() }))
+      .filter((b) => b.r.width < 44 || b.r.height < 44).map((b) => `${b.k} ${b.r.width.toFixed(0)}x${b.r.height.toFixed(0)}`));
+    const barChars = await phone.evaluate(() => Array.from(document.querySelectorAll('#keybar [data-char]')).map((b) => b.getAttribute('data-char')).join(''));
+    check(small.length === 0 && ['#', '!', '$', '?', '+', '-', '/', 'U', '=', 'W', 'T', 't', 'Y', '^', 'P', 'O', 'I', 'q', 'r']
+      .every((c) => barChars.includes(c)),
+          `the phone's key bar holds every command key (${barChars}) and every control is 44 x 44 CSS pixels or more ` +
+          `(smaller: ${small.join(', ') || 'none'})`);
+    await phone.tap('#keybar [data-char="+"]');
+    await settle(phone, 5);
+    await phone.tap('#shift');
+    await phone.tap('#keybar [data-char="A"]');
+    await settle(phone, 5);
+    await phone.tap('#shift');
+    const shiftedDiff = differences(await canvasRgba(phone), headless('E\n' + scriptText + '\n+{idle 5}a{idle 5}').rgba);
+    check(shiftedDiff.length === 0, `"+" and the shifted "A" ("a") from the key bar do what the keys do headless ` +
+          `(${shiftedDiff.length} pixels differ)`);
     // Touch points come in whole CSS pixels (1.6 screen pixels here): the
     //    pixel under the point is the one expected.
     const at = (sx, sy) => phone.evaluate((x, y) => {
@@ -1258,6 +1472,23 @@ async function main() {
           Math.abs(afterDrag.x - dragTo.px) <= 1 && Math.abs(afterDrag.y - dragTo.py) <= 1,
           `a tap puts the cursor on the tapped pixel (${tapAt.px},${tapAt.py}: ${afterTap.x},${afterTap.y}), ` +
           `a drag moves it all the way (${dragTo.px},${dragTo.py}: ${afterDrag.x},${afterDrag.y})`);
+
+    //    A phone held sideways (844 x 390): the panels fold away, the key
+    //    bar is beside the screen, the screen at 4:3 at least 85 % of the
+    //    viewport's height.
+    const side = await browser.newPage();
+    await side.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+    await openPage(side, url);
+    const sideLayout = await side.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect(), k = document.getElementById('keybar').getBoundingClientRect();
+      return { w: c.width, h: c.height, right: c.right, barLeft: k.left, barWidth: k.width,
+               panels: Array.from(document.querySelectorAll('aside')).map((a) => getComputedStyle(a).display) };
+    });
+    await side.close();
+    check(sideLayout.h >= 0.85 * 390 && Math.abs(sideLayout.w / sideLayout.h / (4 / 3) - 1) < 0.04 &&
+          sideLayout.barLeft >= sideLayout.right - 1 && sideLayout.barWidth > 0 && sideLayout.panels.every((d) => d === 'none'),
+          `sideways the screen is ${sideLayout.w.toFixed(0)} x ${sideLayout.h.toFixed(0)} with the key bar beside it ` +
+          `(${sideLayout.barWidth.toFixed(0)} px wide) and the panels folded (${sideLayout.panels.join(' ')})`);
 
     //    At the Z0 prompt only the caret's cell is drawn again, at its blink rate.
     const prompt = await browser.newPage();

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::int64_t kMouseUnit = 65536;  // motion is kept in 1/65536 pixel
 constexpr std::int64_t kMouseLimit = 32767 * kMouseUnit;
+// The chart's viewport on the screen, where a click places the cursor.
+constexpr int kChartLeft = 1, kChartTop = 1, kChartRight = 470, kChartBottom = 348;
 // A loop that polls without waiting still has SDL fetch the window's
 // events this often.
 constexpr double kPumpSeconds = 0.016;
@@ -234,6 +236,7 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
         mouseFracX_ = std::clamp(mouseFracX_, -kMouseLimit, kMouseLimit);
         mouseFracY_ = std::clamp(mouseFracY_, -kMouseLimit, kMouseLimit);
       }
+      if ((buttons_ & 1) != 0 && (ev.motion.xrel != 0 || ev.motion.yrel != 0)) leftMoved_ = true;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -241,8 +244,18 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
       int bit = 0;
       if (ev.button.button == SDL_BUTTON_LEFT) bit = 1;
       if (ev.button.button == SDL_BUTTON_RIGHT) bit = 2;
-      if (ev.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-      else buttons_ &= ~bit;
+      if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ |= bit;
+        if (bit == 1) {
+          leftMoved_ = false;
+          releaseAfterRead_ = false;
+        }
+      } else if (bit == 1 && !leftMoved_ && cursorSource_) {
+        placeCursor(ev.button.x, ev.button.y);
+        if (!releaseAfterRead_) buttons_ &= ~bit;
+      } else {
+        buttons_ &= ~bit;
+      }
       break;
     }
     default:
@@ -393,6 +406,31 @@ void SdlPlatform::setKeyRepeat(int code) { repeater_.setCode(code); }
 bool SdlPlatform::takeCloseRequest() { return std::exchange(closeRequested_, false); }
 
 // --- mouse ---
+
+void SdlPlatform::placeCursor(int x, int y) {
+  int ow = 0, oh = 0, px = 0, py = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ow, &oh);
+  pictureRect(ow, oh, px, py, pw, ph);
+  const std::optional<ScreenPixel> cursor = cursorSource_();
+  if (pw <= 0 || ph <= 0 || !cursor || x < px || y < py) return;
+  const int sx = static_cast<int>(static_cast<std::int64_t>(x - px) * kScreenWidth / pw);
+  const int sy = static_cast<int>(static_cast<std::int64_t>(y - py) * kScreenHeight / ph);
+  // The chart's pixels (its frame excluded), where the cursor can be.
+  if (sx < kChartLeft || sx > kChartRight || sy < kChartTop || sy > kChartBottom) return;
+  // From the cursor, less the motion not read yet, to the pixel.
+  mouseFracX_ = static_cast<std::int64_t>(sx - cursor->x) * kMouseUnit + mouseFracX_ % kMouseUnit;
+  mouseFracY_ = static_cast<std::int64_t>(sy - cursor->y) * kMouseUnit + mouseFracY_ % kMouseUnit;
+  releaseAfterRead_ = mouseFracX_ / kMouseUnit != 0 || mouseFracY_ / kMouseUnit != 0;
+}
+
+int SdlPlatform::readMouseButtons() {
+  const int b = buttons_;
+  if (releaseAfterRead_) {
+    buttons_ &= ~1;
+    releaseAfterRead_ = false;
+  }
+  return b;
+}
 
 MouseMotion SdlPlatform::readMouseMotion() {
   // Whole pixels go out; the fraction stays for the next read.

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,7 +49,9 @@ class SdlPlatform : public Platform {
   std::string pollKeyWhileRunning() override;
   void setKeyRepeat(int code) override;
   MouseMotion readMouseMotion() override;
-  int readMouseButtons() override { return buttons_; }
+  // A click placed the cursor (see setCursorSource): the left button reads
+  // as held once more, with the click's motion, then as released.
+  int readMouseButtons() override;
   void beep() override;
   void pauseSeconds(int seconds) override;
   void pauseUntilInput(int seconds) override;
@@ -59,6 +63,16 @@ class SdlPlatform : public Platform {
   // the program's keys, so it changes nothing else. Without a directory F12
   // does nothing at all.
   void setScreenshotDirectory(std::string dir) { screenshotDir_ = std::move(dir); }
+  // Where the program's cursor is, in screen pixels (none before the
+  // chart): with it, a left click on the chart without motion while the
+  // button is down moves the cursor to the pixel under the pointer, as the
+  // drag from the cursor there would (the drag itself stays relative).
+  struct ScreenPixel {
+    int x = 0, y = 0;
+  };
+  void setCursorSource(std::function<std::optional<ScreenPixel>()> source) {
+    cursorSource_ = std::move(source);
+  }
 
  private:
   SdlPlatform() = default;
@@ -159,6 +173,12 @@ class SdlPlatform : public Platform {
   // mouse: motion in 1/65536 of a screen pixel, not yet read
   std::int64_t mouseFracX_ = 0, mouseFracY_ = 0;
   int buttons_ = 0;
+  std::function<std::optional<ScreenPixel>()> cursorSource_;
+  bool leftMoved_ = false;         // motion since the left button went down
+  bool releaseAfterRead_ = false;  // a placing click: the left button goes up after the next read
+  // The motion of a left click that did not move: the cursor to the pixel
+  // under the window point (x, y), when it is on the chart.
+  void placeCursor(int x, int y);
 
   // sound
   std::uint32_t audioDevice_ = 0;

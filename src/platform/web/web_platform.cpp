@@ -1,5 +1,5 @@
 // The browser backend (see web_platform.h). The functions declared with
-// EM_JS are the calls into the page (web/vantiro_page.js).
+// EM_JS are the calls into the page (web/page_program.js).
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
@@ -124,6 +124,9 @@ std::string WebPlatform::pollKey() {
 double WebPlatform::waitForInput(double seconds) {
   const double before = emscripten_get_now();
   takePageEvents();
+  // Only the main loop waits without a time limit, at its chart (a
+  // prompt's field waits in steps, for its caret).
+  if (std::isinf(seconds)) atChart_ = true;
   if (!keys_.empty() || !(seconds > 0)) return 0;
   // The browser has the processor until the next input event or the time.
   if (std::isinf(seconds)) yieldToPage(SleepUntil::Event);
@@ -133,6 +136,7 @@ double WebPlatform::waitForInput(double seconds) {
 }
 
 std::string WebPlatform::pollKeyWhileRunning() {
+  atChart_ = false;
   const double t = emscripten_get_now();
   if (t >= nextRunYield_) {
     // The browser's turn: input comes in, the picture is shown.
@@ -148,6 +152,7 @@ std::string WebPlatform::pollKeyWhileRunning() {
 }
 
 std::string WebPlatform::waitKey() {
+  atChart_ = false;
   for (;;) {
     takePageEvents();
     if (!keys_.empty()) return takeKey();
@@ -166,6 +171,7 @@ MouseMotion WebPlatform::readMouseMotion() {
 int WebPlatform::readMouseButtons() { return vtr_page_mouse_buttons() & 3; }
 
 std::string WebPlatform::takeOpenRequest() {
+  atChart_ = true;
   char* path = vtr_page_take_open_request();
   if (!path) return {};
   std::string p(path);

@@ -8,7 +8,7 @@
 // page costs next to nothing and the page stays responsive; a poll never
 // sleeps.
 //
-// The page side is web/vantiro_page.js (the object Module.vtrPage); this
+// The page side is web/page_program.js (the object Module.vtrPage); this
 // class only pulls from it and pushes to it.
 #pragma once
 
@@ -77,9 +77,13 @@ class WebPlatform : public Platform {
   // The key for one page event ("" for none, e.g. a character the code page
   // lacks); function keys set their mark and give "".
   std::string keyOfEvent(const WebEvent& ev);
+  // Whether the program waits at its chart, where keys are commands: the
+  // main loop has looked for a file to open or waited without a time limit
+  // since the last wait for a key of a prompt or the last step of a long run.
+  bool atChart() const { return atChart_; }
 
  private:
-  // How a sleep ends (the page's sleep modes, web/vantiro_page.js).
+  // How a sleep ends (the page's sleep modes, web/page_program.js).
   enum class SleepUntil { FrameOrEvent = 0, Event = 1, Time = 2, EventOrTime = 3, Turn = 4 };
   // Shows the picture, then sleeps.
   void yieldToPage(SleepUntil until, double ms = 0);
@@ -97,6 +101,7 @@ class WebPlatform : public Platform {
   double lastPresent_ = -1;
   double clockStart_ = 0;
   double nextRunYield_ = 0;  // when a long run next gives the browser a turn
+  bool atChart_ = false;
 };
 
 }  // namespace vtr
