@@ -30,11 +30,11 @@ std::string converted(double v, Form form, int precision) {
   // A C++ library without the floating-point to_chars (emscripten's): its C
   // library (musl) writes "." in every locale, and the browser program never
   // sets one.
-  const char* const spec = form == Form::general ? "%.*g" : form == Form::fixed ? "%.*f" : "%.*e";
-  const int n = std::snprintf(nullptr, 0, spec, precision, v);
+  const char* const conversion = form == Form::general ? "%.*g" : form == Form::fixed ? "%.*f" : "%.*e";
+  const int n = std::snprintf(nullptr, 0, conversion, precision, v);
   if (n <= 0) return {};
   std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(text.data(), text.size(), spec, precision, v);
+  std::snprintf(text.data(), text.size(), conversion, precision, v);
   text.resize(static_cast<std::size_t>(n));
   return text;
 #endif

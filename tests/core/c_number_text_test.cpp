@@ -14,9 +14,9 @@
 namespace vtr {
 namespace {
 
-std::string printed(const char* spec, int precision, double v) {
+std::string printed(const char* conversion, int precision, double v) {
   char buf[512];
-  std::snprintf(buf, sizeof buf, spec, precision, v);
+  std::snprintf(buf, sizeof buf, conversion, precision, v);
   return buf;
 }
 
