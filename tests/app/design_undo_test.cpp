@@ -15,15 +15,6 @@ namespace {
 
 const std::string kCtrlZ = "\x1a", kCtrlY = "\x19", kDel{'\0', 83};
 
-struct Program {
-  std::unique_ptr<ProgramState> owned = std::make_unique<ProgramState>();
-  ProgramState& st = *owned;
-  ExactPlatform io;
-  Framebuffer& fb = io.display();
-  Program() { startProgram(st, io); }
-  void run() { runLoop(st, io); }
-};
-
 // The chart area (1,1)-(470,348), where the path, the markers, the grids
 // and the cursor are drawn.
 std::vector<std::uint8_t> chartPixels(const Framebuffer& fb) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,17 @@ inline void startProgram(ProgramState& st, ExactPlatform& io) {
   startNewNetwork(st, io);
   ASSERT_TRUE(io.listEmpty());
 }
+
+// A started program on the exact platform: its state, the platform and
+// its screen; run() runs the main loop over the queued keys.
+struct Program {
+  std::unique_ptr<ProgramState> owned = std::make_unique<ProgramState>();
+  ProgramState& st = *owned;
+  ExactPlatform io;
+  Framebuffer& fb = io.display();
+  Program() { startProgram(st, io); }
+  std::optional<LoopExit> run() { return runLoop(st, io); }
+};
 
 // Keys that add one element through F8: kind, value, connection (if any).
 inline void addElement(ExactPlatform& io, char kind, const std::string& value, char conn) {

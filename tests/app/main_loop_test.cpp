@@ -17,15 +17,6 @@
 namespace vtr::test {
 namespace {
 
-struct Program {
-  std::unique_ptr<ProgramState> owned = std::make_unique<ProgramState>();
-  ProgramState& st = *owned;
-  ExactPlatform io;
-  Framebuffer& fb = io.display();
-  Program() { startProgram(st, io); }
-  std::optional<LoopExit> run() { return runLoop(st, io); }
-};
-
 // Start point at the chart centre (F9), then the elements.
 void centreStart(ExactPlatform& io) {
   io.idle(2);
