@@ -12,12 +12,12 @@
 #include "analysis/frequency_sweep.h"
 #include "analysis/monte_carlo.h"
 #include "chart/chart_frame.h"
-#include "core/message_table.h"
-#include "core/program_state.h"
 #include "editing/auto_tune.h"
 #include "mixed_chain.h"
 #include "network/network_evaluation.h"
 #include "platform/headless/headless_platform.h"
+#include "state/message_table.h"
+#include "state/program_state.h"
 
 namespace {
 

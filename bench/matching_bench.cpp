@@ -7,8 +7,8 @@
 
 #include "analysis/broadband_optimiser.h"
 #include "analysis/match_chain.h"
-#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
+#include "rf/match_sweep.h"
 
 namespace {
 

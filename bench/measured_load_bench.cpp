@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "../tests/eval/peer_chain.h"
-#include "analysis/response_sweep.h"
 #include "editing/load_file.h"
-#include "network/chain_response.h"
-#include "network/start_point.h"
+#include "rf/chain_response.h"
+#include "rf/response_sweep.h"
+#include "rf/start_point.h"
+#include "state/design_mapping.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../tests/network/network_test_support.h"
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace vtr::bench {
 

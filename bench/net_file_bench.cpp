@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/program_state.h"
 #include "io/net_file.h"
+#include "state/program_state.h"
 
 namespace {
 

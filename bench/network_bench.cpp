@@ -3,10 +3,10 @@
 // previous arcs and end marker by exclusive-or and draws the new ones.
 #include <benchmark/benchmark.h>
 
-#include "core/program_state.h"
 #include "mixed_chain.h"
 #include "network/network_evaluation.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "../tests/io/printer_screens.h"
-#include "core/program_state.h"
 #include "io/printer_output.h"
 #include "platform/framebuffer.h"
 #include "platform/printer_sink.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "../tests/eval/peer_chain.h"
-#include "analysis/response_sweep.h"
-#include "analysis/tolerance_yield.h"
-#include "analysis/uniform_random.h"
 #include "io/net_file.h"
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
+#include "rf/response_sweep.h"
+#include "rf/tolerance_yield.h"
+#include "rf/uniform_random.h"
+#include "state/design_mapping.h"
 
 namespace {
 

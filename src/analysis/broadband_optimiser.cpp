@@ -12,16 +12,16 @@
 #include <complex>
 #include <limits>
 
-#include "analysis/bode_fano_bound.h"
 #include "analysis/match_chain.h"
-#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
-#include "analysis/response_sweep.h"
-#include "analysis/tolerance_draw.h"
-#include "analysis/uniform_random.h"
 #include "core/error_policy.h"
-#include "network/element_samples.h"
 #include "network/network_evaluation.h"
+#include "rf/bode_fano_bound.h"
+#include "rf/element_samples.h"
+#include "rf/match_sweep.h"
+#include "rf/response_sweep.h"
+#include "rf/tolerance_draw.h"
+#include "rf/uniform_random.h"
 
 namespace vtr {
 

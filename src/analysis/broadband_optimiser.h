@@ -29,10 +29,11 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/e_series.h"
-#include "analysis/load_model.h"
 #include "core/stop_check.h"
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
+#include "rf/e_series.h"
+#include "rf/element_kinds.h"
+#include "rf/load_model.h"
 
 namespace vtr {
 

@@ -5,8 +5,8 @@
 // program's own net-file writer, which ctrl-R opens to the same path.
 #pragma once
 
-#include "core/program_state.h"
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

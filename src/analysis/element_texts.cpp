@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/c_number_text.h"
-#include "core/element_kinds.h"
-#include "network/transmission_line.h"
+#include "rf/element_kinds.h"
+#include "rf/transmission_line.h"
 
 namespace vtr {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "network/element_formulas.h"
+#include "rf/element_formulas.h"
 
 namespace vtr {
 

@@ -5,10 +5,10 @@
 
 #include "analysis/marked_points.h"
 #include "core/error_policy.h"
-#include "core/screen_layout.h"
 #include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -3,8 +3,8 @@
 // every N-th step; f0 comes back at the end.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -5,8 +5,8 @@
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "core/screen_layout.h"
 #include "editing/number_field.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/program_state.h"
 #include "editing/load_file.h"
-#include "network/chain_response.h"
-#include "network/element_formulas.h"
+#include "rf/chain_response.h"
+#include "rf/element_formulas.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

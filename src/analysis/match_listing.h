@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/e_series.h"
 #include "analysis/match_chain.h"
-#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
+#include "rf/e_series.h"
+#include "rf/match_sweep.h"
 
 namespace vtr {
 

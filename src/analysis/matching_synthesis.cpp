@@ -21,13 +21,13 @@
 #include <numbers>
 
 #include "analysis/design_state.h"
-#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "editing/start_impedance.h"
-#include "network/chain_response.h"
 #include "network/network_evaluation.h"
-#include "network/transmission_line.h"
+#include "rf/chain_response.h"
+#include "rf/element_kinds.h"
+#include "rf/transmission_line.h"
 
 namespace vtr {
 

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/e_series.h"
 #include "analysis/match_chain.h"
-#include "core/program_state.h"
 #include "editing/load_file.h"
-#include "network/chain_response.h"
-#include "network/element_formulas.h"
+#include "rf/chain_response.h"
+#include "rf/e_series.h"
+#include "rf/element_formulas.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "analysis/marked_points.h"
-#include "analysis/tolerance_draw.h"
 #include "core/error_policy.h"
-#include "core/screen_layout.h"
 #include "editing/number_field.h"
 #include "network/network_evaluation.h"
+#include "rf/tolerance_draw.h"
+#include "state/design_mapping.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

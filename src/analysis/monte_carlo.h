@@ -3,8 +3,8 @@
 // the chart and kept in the marked-point list.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -11,10 +11,10 @@
 
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
-#include "core/config_file.h"
 #include "core/regular_file.h"
 #include "editing/load_file.h"
 #include "io/net_file.h"
+#include "state/config_file.h"
 
 namespace vtr {
 

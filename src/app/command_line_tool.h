@@ -12,11 +12,11 @@
 
 #include "analysis/broadband_optimiser.h"
 #include "analysis/match_chain.h"
-#include "core/measured_load.h"
-#include "core/program_state.h"
 #include "core/stop_check.h"
-#include "editing/touchstone_file.h"
-#include "network/start_point.h"
+#include "rf/measured_load.h"
+#include "rf/start_point.h"
+#include "rf/touchstone_file.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/screen_layout.h"
 #include "editing/number_field.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

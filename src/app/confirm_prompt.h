@@ -2,8 +2,8 @@
 // a blinking mark under it, until a key comes or a fixed time runs out.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "analysis/element_texts.h"
-#include "analysis/response_sweep.h"
 #include "io/response_plot.h"
 #include "io/smith_plot.h"
-#include "network/chain_path.h"
+#include "rf/chain_path.h"
+#include "rf/response_sweep.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 

@@ -4,8 +4,8 @@
 // constant-Q grid toggle).
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

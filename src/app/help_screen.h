@@ -1,8 +1,8 @@
 // The main help screen (also the title screen at start-up) and the "?" command.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -5,8 +5,8 @@
 // nothing to do shows the picture and waits for input.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -18,7 +18,6 @@
 
 #include "analysis/broadband_optimiser.h"
 #include "analysis/design_state.h"
-#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
@@ -29,9 +28,10 @@
 #include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
-#include "core/element_kinds.h"
 #include "core/number_reader.h"
 #include "io/net_file.h"
+#include "rf/element_kinds.h"
+#include "rf/match_sweep.h"
 
 namespace vtr {
 

@@ -28,10 +28,10 @@
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "core/atomic_file.h"
-#include "core/program_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/png/png_writer.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "analysis/response_sweep.h"
 #include "core/atomic_file.h"
+#include "rf/response_sweep.h"
 
 namespace vtr {
 

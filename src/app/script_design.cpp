@@ -8,17 +8,18 @@
 #include <string_view>
 
 #include "analysis/design_state.h"
-#include "analysis/response_sweep.h"
-#include "analysis/uniform_random.h"
 #include "app/command_line_tool.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
-#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "editing/load_file.h"
 #include "editing/start_impedance.h"
 #include "io/net_file.h"
+#include "rf/element_kinds.h"
+#include "rf/response_sweep.h"
+#include "rf/uniform_random.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 

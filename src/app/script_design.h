@@ -20,13 +20,13 @@
 
 #include "analysis/broadband_optimiser.h"
 #include "analysis/match_listing.h"
-#include "analysis/tolerance_draw.h"
-#include "analysis/tolerance_yield.h"
-#include "core/program_state.h"
 #include "core/stop_check.h"
-#include "network/chain_response.h"
-#include "network/element_formulas.h"
-#include "network/start_point.h"
+#include "rf/chain_response.h"
+#include "rf/element_formulas.h"
+#include "rf/start_point.h"
+#include "rf/tolerance_draw.h"
+#include "rf/tolerance_yield.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -5,13 +5,13 @@
 #include "chart/chart_frame.h"
 #include "chart/cursor.h"
 #include "chart/grid_layers.h"
-#include "core/config_file.h"
-#include "core/message_table.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/start_impedance.h"
 #include "io/net_commands.h"
 #include "io/net_file.h"
+#include "state/config_file.h"
+#include "state/message_table.h"
 
 namespace vtr {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/program_state.h"
 #include "platform/headless/headless_platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

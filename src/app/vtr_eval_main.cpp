@@ -29,10 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/response_sweep.h"
-#include "analysis/tolerance_draw.h"
-#include "analysis/tolerance_yield.h"
-#include "analysis/uniform_random.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/program_version.h"
@@ -43,11 +39,16 @@
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
-#include "core/program_state.h"
 #include "io/net_file.h"
 #include "io/response_plot.h"
 #include "io/smith_plot.h"
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
+#include "rf/response_sweep.h"
+#include "rf/tolerance_draw.h"
+#include "rf/tolerance_yield.h"
+#include "rf/uniform_random.h"
+#include "state/design_mapping.h"
+#include "state/program_state.h"
 
 using vtr::ProgressBar;
 

@@ -27,11 +27,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/e_series.h"
 #include "analysis/element_texts.h"
 #include "analysis/match_chain.h"
 #include "analysis/match_listing.h"
-#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
@@ -44,9 +42,11 @@
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
-#include "core/program_state.h"
 #include "editing/load_file.h"
 #include "io/net_file.h"
+#include "rf/e_series.h"
+#include "rf/match_sweep.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -28,15 +28,16 @@
 #include <vector>
 
 #include "analysis/element_texts.h"
-#include "analysis/response_sweep.h"
 #include "app/startup.h"
 #include "core/c_number_text.h"
-#include "core/program_state.h"
 #include "io/net_commands.h"
 #include "io/net_file.h"
-#include "network/chain_response.h"
 #include "network/point_quantities.h"
 #include "platform/web/web_platform.h"
+#include "rf/chain_response.h"
+#include "rf/response_sweep.h"
+#include "state/design_mapping.h"
+#include "state/program_state.h"
 
 // clang-format off
 EM_JS(void, vtr_page_program_ended, (int code), { Module.vtrPage.programEnded(code); });

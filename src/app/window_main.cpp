@@ -13,8 +13,8 @@
 #include "app/command_line.h"
 #include "app/data_directory.h"
 #include "app/startup.h"
-#include "core/program_state.h"
 #include "platform/sdl2/sdl_platform.h"
+#include "state/program_state.h"
 
 #ifndef VTR_INSTALL_DATADIR
 #define VTR_INSTALL_DATADIR "/usr/local/share/vantiro"

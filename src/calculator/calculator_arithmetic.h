@@ -11,8 +11,8 @@
 // rows; nothing is thrown.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

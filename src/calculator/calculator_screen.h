@@ -8,8 +8,8 @@
 // the main loop serves them once the calculator has returned.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

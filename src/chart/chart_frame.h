@@ -3,8 +3,8 @@
 // chart draws by exclusive-or.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

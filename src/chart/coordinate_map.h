@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "core/screen_layout.h"
 #include "core/state_types.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -3,8 +3,8 @@
 // of the unit circle, 2 <= x <= 466, 1 <= y <= 345.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

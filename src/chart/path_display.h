@@ -4,8 +4,8 @@
 // exclusive-or and kept so that it can be drawn again to remove it.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

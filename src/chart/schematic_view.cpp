@@ -8,10 +8,10 @@
 #include <string>
 
 #include "chart/chart_frame.h"
-#include "core/element_kinds.h"
 #include "core/error_policy.h"
-#include "core/fields_network.h"
 #include "core/number_format.h"
+#include "rf/element_kinds.h"
+#include "state/fields_network.h"
 
 namespace vtr {
 

@@ -4,9 +4,9 @@
 // they save the screen area they cover and put it back exactly.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

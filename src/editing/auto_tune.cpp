@@ -13,11 +13,11 @@
 
 #include "chart/chart_frame.h"
 #include "core/error_policy.h"
-#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/key_tuning.h"
 #include "editing/number_field.h"
 #include "network/network_evaluation.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

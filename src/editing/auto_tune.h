@@ -3,8 +3,8 @@
 // with a penalty on high node Q in the first half of every pass.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -2,8 +2,8 @@
 // star moves to the cursor line.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -10,14 +10,14 @@
 #include "chart/path_display.h"
 #include "chart/schematic_view.h"
 #include "chart/xor_primitives.h"
-#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_reader.h"
-#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/number_field.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
+#include "rf/element_kinds.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

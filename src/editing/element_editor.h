@@ -3,8 +3,8 @@
 // removal of the selected element (Del).
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -11,11 +11,11 @@
 #include "chart/path_display.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "core/screen_layout.h"
 #include "editing/element_editor.h"
 #include "editing/load_file.h"
 #include "editing/number_field.h"
 #include "editing/path_redraw.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -5,8 +5,8 @@
 // evaluation; f0 strokes redraw the whole path at once.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

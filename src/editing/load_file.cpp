@@ -18,8 +18,8 @@
 #include "core/number_format.h"
 #include "core/number_reader.h"
 #include "core/regular_file.h"
-#include "core/screen_layout.h"
 #include "editing/number_field.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
 #include "core/stop_check.h"
-#include "editing/touchstone_file.h"
-#include "network/start_point.h"
 #include "platform/platform.h"
+#include "rf/start_point.h"
+#include "rf/touchstone_file.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

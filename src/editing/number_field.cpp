@@ -10,7 +10,7 @@
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "core/number_reader.h"
-#include "core/screen_layout.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

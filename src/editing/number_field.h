@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

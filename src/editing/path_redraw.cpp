@@ -5,13 +5,13 @@
 
 #include "chart/chart_frame.h"
 #include "core/error_policy.h"
-#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/number_field.h"
 #include "editing/start_impedance.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -2,9 +2,9 @@
 // the start point) and the points-per-arc prompt (ctrl-P).
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -14,7 +14,6 @@
 #include "chart/xor_primitives.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/load_file.h"
@@ -22,7 +21,9 @@
 #include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
-#include "network/start_point.h"
+#include "rf/start_point.h"
+#include "state/design_mapping.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -3,8 +3,8 @@
 // reflection coefficient, an impedance, an admittance or a load file.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "chart/chart_frame.h"
-#include "core/screen_layout.h"
 #include "editing/number_field.h"
 #include "io/io_messages.h"
 #include "io/print_pdf.h"
 #include "io/printer_output.h"
 #include "io/text_box.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

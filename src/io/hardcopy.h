@@ -5,8 +5,8 @@
 // a failed job shows its reason and the command's last lines in a box.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -1,6 +1,6 @@
 #include "io/io_messages.h"
-#include "core/screen_layout.h"
 #include "io/text_box.h"
+#include "state/screen_layout.h"
 
 #include <string>
 

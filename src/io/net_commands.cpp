@@ -11,7 +11,6 @@
 #include "core/atomic_file.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "core/screen_layout.h"
 #include "editing/cursor_point.h"
 #include "editing/element_editor.h"
 #include "editing/load_file.h"
@@ -19,6 +18,7 @@
 #include "editing/path_redraw.h"
 #include "io/io_messages.h"
 #include "io/net_file.h"
+#include "state/screen_layout.h"
 
 namespace vtr {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_state.h"
 #include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

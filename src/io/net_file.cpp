@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/config_file.h"
-#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "core/regular_file.h"
+#include "rf/element_kinds.h"
+#include "state/config_file.h"
 
 namespace vtr {
 

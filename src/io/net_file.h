@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program_state.h"
 #include "core/stop_check.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -1,9 +1,9 @@
 // The element listing and the two screen-picture streams of a hardcopy.
 #include "io/printer_output.h"
 
-#include "core/element_kinds.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
+#include "rf/element_kinds.h"
 
 namespace vtr {
 

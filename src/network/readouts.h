@@ -4,8 +4,8 @@
 // the point quantities of the reading point, and the keys that cycle them.
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 namespace vtr {
 

@@ -13,9 +13,9 @@
 
 #include "../app/main_loop_fixture.h"
 #include "analysis/frequency_sweep.h"
-#include "analysis/uniform_random.h"
 #include "chart/chart_frame.h"
-#include "core/message_table.h"
+#include "rf/uniform_random.h"
+#include "state/message_table.h"
 
 namespace vtr {
 namespace {

@@ -11,12 +11,13 @@
 #include <memory>
 #include <set>
 
-#include "analysis/bode_fano_bound.h"
 #include "analysis/design_state.h"
-#include "analysis/match_sweep.h"
 #include "analysis/matching_synthesis.h"
-#include "analysis/tolerance_draw.h"
-#include "analysis/uniform_random.h"
+#include "rf/bode_fano_bound.h"
+#include "rf/match_sweep.h"
+#include "rf/tolerance_draw.h"
+#include "rf/uniform_random.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 namespace {

@@ -4,7 +4,7 @@
 #include "analysis/matching_synthesis.h"
 #include "analysis/element_texts.h"
 #include "analysis/match_chain.h"
-#include "analysis/match_sweep.h"
+#include "rf/match_sweep.h"
 
 #include <cmath>
 #include <complex>
@@ -14,9 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "network/chain_response.h"
 #include "network/network_evaluation.h"
-#include "network/transmission_line.h"
+#include "rf/chain_response.h"
+#include "rf/transmission_line.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "analysis/broadband_optimiser.h"
-#include "analysis/response_sweep.h"
-#include "analysis/tolerance_yield.h"
-#include "analysis/uniform_random.h"
 #include "core/stop_check.h"
+#include "rf/response_sweep.h"
+#include "rf/tolerance_yield.h"
+#include "rf/uniform_random.h"
 
 namespace vtr {
 namespace {

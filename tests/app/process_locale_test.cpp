@@ -18,7 +18,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/load_model.h"
 #include "app/script_design.h"
 #include "core/c_number_text.h"
 #include "core/number_format.h"
@@ -26,6 +25,7 @@
 #include "core/regular_file.h"
 #include "io/response_plot.h"
 #include "io/smith_plot.h"
+#include "rf/load_model.h"
 
 namespace vtr {
 namespace {

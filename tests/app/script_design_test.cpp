@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "../core/scratch_dir.h"
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 namespace {

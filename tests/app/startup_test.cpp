@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../core/scratch_dir.h"
-#include "core/message_table.h"
 #include "platform/headless/headless_platform.h"
+#include "state/message_table.h"
 
 namespace vtr {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../app/main_loop_fixture.h"
-#include "core/message_table.h"
+#include "state/message_table.h"
 
 namespace vtr::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "app/startup.h"
 #include "chart/chart_frame.h"
-#include "core/program_state.h"
 #include "platform/framebuffer.h"
 #include "platform/headless/headless_platform.h"
+#include "state/program_state.h"
 
 namespace vtr::test {
 

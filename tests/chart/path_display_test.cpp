@@ -11,8 +11,8 @@
 #include "chart/coordinate_map.h"
 #include "chart/xor_primitives.h"
 #include "chart_fixture.h"
-#include "core/message_table.h"
 #include "editing/path_redraw.h"
+#include "state/message_table.h"
 
 namespace vtr {
 namespace {

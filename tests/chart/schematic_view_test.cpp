@@ -8,8 +8,8 @@
 #include <string>
 
 #include "chart_fixture.h"
-#include "core/message_table.h"
 #include "platform/headless/headless_platform.h"
+#include "state/message_table.h"
 
 namespace vtr::test {
 namespace {

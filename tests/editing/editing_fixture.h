@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/message_table.h"
-#include "core/program_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "state/message_table.h"
+#include "state/program_state.h"
 
 namespace vtr::test {
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/message_table.h"
-#include "core/program_state.h"
 #include "editing/element_editor.h"
 #include "editing/start_impedance.h"
 #include "editing_fixture.h"
 #include "network/network_evaluation.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "state/message_table.h"
+#include "state/program_state.h"
 
 namespace vtr {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/message_table.h"
 #include "platform/headless/headless_platform.h"
+#include "state/message_table.h"
 
 namespace vtr {
 namespace {

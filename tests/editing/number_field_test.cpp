@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
 #include "editing/number_field.h"
 #include "platform/headless/headless_platform.h"
+#include "state/program_state.h"
 
 namespace vtr {
 namespace {

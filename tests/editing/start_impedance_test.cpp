@@ -13,8 +13,6 @@
 
 #include "../core/scratch_dir.h"
 #include "chart/coordinate_map.h"
-#include "core/message_table.h"
-#include "core/program_state.h"
 #include "editing/element_editor.h"
 #include "editing/load_file.h"
 #include "editing/number_field.h"
@@ -22,6 +20,8 @@
 #include "editing_fixture.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "state/message_table.h"
+#include "state/program_state.h"
 
 namespace vtr {
 namespace {

@@ -1,6 +1,6 @@
 // Touchstone reader (1- and 2-port), the measured load's interpolation and
 // the .s1p / .s2p fallback at the load-file prompt.
-#include "editing/touchstone_file.h"
+#include "rf/touchstone_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "editing/load_file.h"
 #include "editing/start_impedance.h"
 #include "editing_fixture.h"
-#include "network/start_point.h"
+#include "rf/start_point.h"
 
 namespace vtr {
 namespace {

@@ -8,7 +8,7 @@
 //   8 T 1.1 m, 93 ohm, v 0.84, 0 dB/m, open stub in parallel
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace vtr::test {
 

@@ -25,18 +25,19 @@
 #include <vector>
 
 #include "../core/scratch_dir.h"
-#include "analysis/response_sweep.h"
 #include "app/program_version.h"
 #include "app/startup.h"
-#include "core/message_table.h"
-#include "core/program_state.h"
 #include "editing/path_redraw.h"
-#include "editing/touchstone_file.h"
 #include "io/net_file.h"
 #include "io/smith_plot.h"
-#include "network/chain_response.h"
 #include "network/point_quantities.h"
 #include "peer_chain.h"
+#include "rf/chain_response.h"
+#include "rf/response_sweep.h"
+#include "rf/touchstone_file.h"
+#include "state/design_mapping.h"
+#include "state/message_table.h"
+#include "state/program_state.h"
 
 namespace vtr {
 namespace {

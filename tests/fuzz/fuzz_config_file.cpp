@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/config_file.h"
+#include "state/config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vtr::ProgramState st;

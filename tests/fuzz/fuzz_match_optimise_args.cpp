@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "analysis/broadband_optimiser.h"
-#include "analysis/load_model.h"
+#include "rf/load_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editing/touchstone_file.h"
 #include "fuzz/fuzz_program.h"
+#include "rf/touchstone_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vtr::fuzz;

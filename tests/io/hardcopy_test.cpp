@@ -11,10 +11,10 @@
 #include "../editing/editing_fixture.h"
 #include "../platform/process_gone.h"
 #include "chart/chart_frame.h"
-#include "core/config_file.h"
 #include "io/printer_output.h"
 #include "io/text_box.h"
 #include "io_test_files.h"
+#include "state/config_file.h"
 
 namespace vtr::test {
 namespace {

@@ -18,11 +18,11 @@
 
 #include "../platform/kill_loop.h"
 #include "core/atomic_file.h"
-#include "core/program_state.h"
 #include "io/printer_output.h"
 #include "io_test_files.h"
 #include "platform/printer_sink.h"
 #include "printer_screens.h"
+#include "state/program_state.h"
 
 namespace vtr::test {
 namespace {

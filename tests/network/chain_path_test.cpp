@@ -1,6 +1,6 @@
 // The chain's path as a picture draws it: each arc ends on the node the
 // evaluation gives, bit for bit, with the model's points per arc.
-#include "network/chain_path.h"
+#include "rf/chain_path.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "network_test_support.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 namespace {

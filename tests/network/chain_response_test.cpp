@@ -1,7 +1,7 @@
 // The chain response without drawing against the interactive evaluation:
 // the same nodes to the last bit at every frequency, for every kind of
 // start point, also where a formula fails and keeps an earlier value.
-#include "network/chain_response.h"
+#include "rf/chain_response.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
 #include "network_test_support.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 namespace {

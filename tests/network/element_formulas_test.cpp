@@ -1,6 +1,6 @@
 // Lumped elements and the transformer: the per-sample formulas against the
 // textbook results, and single elements evaluated through the chain.
-#include "network/element_formulas.h"
+#include "rf/element_formulas.h"
 
 #include <gtest/gtest.h>
 

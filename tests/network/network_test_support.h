@@ -5,7 +5,7 @@
 
 #include <complex>
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace vtr::test {
 

@@ -1,6 +1,6 @@
 // The start point's reflection coefficient for loads far from Z0 and at
 // -Z0, and where a start point cannot be formed.
-#include "network/start_point.h"
+#include "rf/start_point.h"
 
 #include <gtest/gtest.h>
 

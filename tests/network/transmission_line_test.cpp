@@ -1,7 +1,7 @@
 // Transmission-line sections: line constants, the line transformation
 // against std::complex, and the five connections against the textbook
 // results for lines and stubs.
-#include "network/transmission_line.h"
+#include "rf/transmission_line.h"
 
 #include <gtest/gtest.h>
 

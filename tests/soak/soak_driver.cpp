@@ -23,10 +23,10 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "chart/xor_primitives.h"
-#include "core/design_history.h"
 #include "io/net_file.h"
-#include "network/start_point.h"
 #include "platform/png/png_writer.h"
+#include "rf/start_point.h"
+#include "state/design_history.h"
 
 namespace vtr::soak {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
 #include "platform/headless/headless_platform.h"
+#include "state/program_state.h"
 
 namespace vtr::soak {
 

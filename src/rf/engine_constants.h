@@ -1,0 +1,10 @@
+// Constants every formula of the engine shares.
+#pragma once
+
+namespace vtr {
+
+// Pi as the program stores it: every formula uses this rounded value, so
+// that results keep the program's arithmetic to the last bit.
+inline constexpr double piConst = 3.1415927;
+
+}  // namespace vtr
