@@ -54,6 +54,13 @@ LOAD_FILES = {
     "6.s1p": "# MHz S RI R 50\n50 0.5 -0.3\n80 0.35 -0.2\n100 0.3 0.1\n120 0.4 0.25\n150 0.55 0.3\n",
 }
 
+# Key scripts drawn again with the picture options of the build's documentation and icon.
+SCALED_PICTURES = [
+    ("keys_scaled/overview_640x480", "docs/overview.keys", ["--png-scale", "640x480"]),
+    ("keys_scaled/matching_design_640x480", "tests/scripts/matching_design.keys", ["--png-scale", "640x480"]),
+    ("keys_scaled/icon_48", "packaging/icon.keys", ["--png-scale", "48x48", "--png-crop", "467x347+2+1"]),
+]
+
 # vtr-eval: the name of a run and its options; BAND is replaced by the band
 # around the net file's f0.
 EVAL_RUNS = [
@@ -293,20 +300,19 @@ class Recorder:
     # ------------------------------------------------------------ key scripts
 
     def key_scripts(self):
-        scripts = sorted(os.path.join(self.src, "tests", "scripts", n)
-                         for n in os.listdir(os.path.join(self.src, "tests", "scripts")) if n.endswith(".keys"))
+        folder = os.path.join(self.src, "tests", "scripts")
+        scripts = sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".keys"))
         scripts += [os.path.join(self.src, "docs", "overview.keys"), os.path.join(self.src, "packaging", "icon.keys")]
         replay = os.path.join(self.build, "vtr-replay")
+        # A script that is gone is missing from the recording, which the comparison reports.
+        scripts = [s for s in scripts if os.path.isfile(s)]
         for script in scripts:
             name = os.path.splitext(os.path.basename(script))[0]
             self.replay(f"keys/{name}", replay, script, [])
         # The pictures of the documentation and the icon, at the scales the build draws them.
-        self.replay("keys_scaled/overview_640x480", replay, os.path.join(self.src, "docs", "overview.keys"),
-                    ["--png-scale", "640x480"])
-        self.replay("keys_scaled/matching_design_640x480", replay,
-                    os.path.join(self.src, "tests", "scripts", "matching_design.keys"), ["--png-scale", "640x480"])
-        self.replay("keys_scaled/icon_48", replay, os.path.join(self.src, "packaging", "icon.keys"),
-                    ["--png-scale", "48x48", "--png-crop", "467x347+2+1"])
+        for rel, script, options in SCALED_PICTURES:
+            if os.path.isfile(os.path.join(self.src, script)):
+                self.replay(rel, replay, os.path.join(self.src, script), options)
 
     def replay(self, rel, replay, script, options):
         work = self.scratch(rel)
