@@ -118,10 +118,8 @@ template <class Trig, bool kCareful>
 inline void applyElementBody(const ElementValues& e, Complex stored, const BlockConditions& c, GammaBlock& g,
                              double* check) {
   using K = Kernel<Trig, kCareful>;
-  const bool series = e.connection == kConnSeries, parallel = e.connection == kConnParallel;
-  const bool ownPath = hasOwnPath(e.kind);
-  const int tests = int{series} + int{parallel} + int{ownPath};
-  if (tests == 0) {
+  const ElementTests tests = elementTests(e);
+  if (tests.matching() == 0) {
     // No computation runs: the node keeps what the model's row holds.
     for (std::size_t j = 0; j < kN; ++j) {
       g.re[j] = stored.re;
@@ -129,11 +127,11 @@ inline void applyElementBody(const ElementValues& e, Complex stored, const Block
     }
     return;
   }
-  if (tests > 1) return scalarBlock(e, stored, c, g);
-  if (series) {
+  if (tests.matching() > 1) return scalarBlock(e, stored, c, g);
+  if (tests.series) {
     return visitLumpedKind(e.kind, [&](auto kind) { seriesBlock<decltype(kind), K>(e, c, g, check); });
   }
-  if (parallel) {
+  if (tests.parallel) {
     return visitLumpedKind(e.kind, [&](auto kind) { parallelBlock<decltype(kind), K>(e, c, g, check); });
   }
   visitElementKind(e.kind, [&](auto kind) {

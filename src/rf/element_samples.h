@@ -17,16 +17,28 @@ namespace vtr {
 // the parallel form where it is P, and the kind's own path where it has one
 // (a line, a transformer), in this order, and every test that matches runs
 // its computation (the editor makes exactly one of them match; an element
-// that matches none leaves its node as it was). The block kernels count the
-// same tests (chain_block_kernels.h).
+// that matches none leaves its node as it was). Net files can hold rows
+// that match twice or not at all; the block kernels count these same tests
+// and hand such rows to elementSamples.
+struct ElementTests {
+  bool series, parallel, ownPath;
+  int matching() const { return int{series} + int{parallel} + int{ownPath}; }
+};
+inline ElementTests elementTests(const ElementValues& e) {
+  return ElementTests{e.connection == kConnSeries, e.connection == kConnParallel, hasOwnPath(e.kind)};
+}
+
 template <class StoreFn>
 void elementSamples(const ElementValues& e, Complex inGamma, const EvalConditions& c, double points,
                     StoreFn&& store) {
-  if (e.connection == kConnSeries) seriesSamples(e, inGamma, c, points, store);
-  if (e.connection == kConnParallel) parallelSamples(e, inGamma, c, points, store);
-  visitElementKind(e.kind, [&](auto kind) {
-    if constexpr (decltype(kind)::kOwnPath) decltype(kind)::samples(e, inGamma, c, points, store);
-  });
+  const ElementTests tests = elementTests(e);
+  if (tests.series) seriesSamples(e, inGamma, c, points, store);
+  if (tests.parallel) parallelSamples(e, inGamma, c, points, store);
+  if (tests.ownPath) {
+    visitElementKind(e.kind, [&](auto kind) {
+      if constexpr (decltype(kind)::kOwnPath) decltype(kind)::samples(e, inGamma, c, points, store);
+    });
+  }
 }
 
 // Highest element row the tables hold (elemData and arcPixels have rows or
