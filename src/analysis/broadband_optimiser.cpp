@@ -53,7 +53,7 @@ std::string topologyText(const Topology& t) {
   std::string s;
   for (const LadderPart& p : t) {
     if (!s.empty()) s += ",";
-    s += p.kind == kKindL ? "L" : "C";
+    s += isKind<Inductor>(p.kind) ? "L" : "C";
     s += p.connection == kConnSeries ? "S" : "P";
   }
   return s;
@@ -65,7 +65,7 @@ Topology canonicalTopology(const Topology& t) {
     std::size_t j = i;
     bool l = false, c = false;
     for (; j < t.size() && t[j].connection == t[i].connection; ++j) {
-      (t[j].kind == kKindL ? l : c) = true;
+      (isKind<Inductor>(t[j].kind) ? l : c) = true;
     }
     if (l) out.push_back({kKindL, t[i].connection});
     if (c) out.push_back({kKindC, t[i].connection});
@@ -135,7 +135,7 @@ void lossyShuntBlock(const Stage& s, const BlockConditions& c, GammaBlock& g) {
     const Complex in = nudgedInputGamma(Complex{g.re[j], g.im[j]});
     const Complex y = zToY(gammaToZ(in));
     const double w = omega(c.fMhz[j]);
-    const double x = s.e.kind == kKindL ? w * s.e.value : -1 / (w * s.e.value * 1E-6);
+    const double x = isKind<Inductor>(s.e.kind) ? w * s.e.value : -1 / (w * s.e.value * 1E-6);
     const double r = s.shuntLossOhm, d = r * r + x * x;
     const Complex yn = keepUsable(Complex{y.re + c.z0Ohm * r / d, y.im - c.z0Ohm * x / d}, y);
     const Complex out = yToGamma(yn, in);
@@ -239,10 +239,10 @@ struct Problem {
 
 // Series loss resistance of a part at f0: R = X(f0)/Q.
 double lossOf(const Problem& p, const LadderPart& part, double value) {
-  const std::optional<double>& q = part.kind == kKindL ? p.qL : p.qC;
+  const std::optional<double>& q = isKind<Inductor>(part.kind) ? p.qL : p.qC;
   if (!q) return 0;
   const double w = omega(p.f0);
-  const double x = part.kind == kKindL ? w * value : 1 / (w * value * 1E-6);
+  const double x = isKind<Inductor>(part.kind) ? w * value : 1 / (w * value * 1E-6);
   return x / *q;
 }
 
@@ -288,18 +288,18 @@ double valueOfRho(const Problem& p, const LadderPart& part, double logRho) {
   const double rho = std::exp(std::clamp(logRho, -kLogRhoLimit, kLogRhoLimit));
   const double w = omega(p.f0);
   if (part.connection == kConnSeries) {
-    return part.kind == kKindL ? rho * p.z0 / w : 1 / (w * rho * p.z0 * 1E-6);
+    return isKind<Inductor>(part.kind) ? rho * p.z0 / w : 1 / (w * rho * p.z0 * 1E-6);
   }
-  return part.kind == kKindC ? rho / (p.z0 * w * 1E-6) : p.z0 / (w * rho);
+  return isKind<Capacitor>(part.kind) ? rho / (p.z0 * w * 1E-6) : p.z0 / (w * rho);
 }
 
 double logRhoOfValue(const Problem& p, const LadderPart& part, double value) {
   const double w = omega(p.f0);
   double rho = 0;
   if (part.connection == kConnSeries) {
-    rho = part.kind == kKindL ? w * value / p.z0 : 1 / (w * value * 1E-6 * p.z0);
+    rho = isKind<Inductor>(part.kind) ? w * value / p.z0 : 1 / (w * value * 1E-6 * p.z0);
   } else {
-    rho = part.kind == kKindC ? w * value * 1E-6 * p.z0 : p.z0 / (w * value);
+    rho = isKind<Capacitor>(part.kind) ? w * value * 1E-6 * p.z0 : p.z0 / (w * value);
   }
   return std::log(rho);
 }
@@ -587,7 +587,7 @@ double yieldOf(const Band& band, const std::vector<ElementValues>& chain, const 
       // The parts' drawn values in order, the loss of the listing nominal.
       std::vector<double> values;
       for (const ElementValues& e : copy)
-        if (e.kind == kKindL || e.kind == kKindC) values.push_back(e.value);
+        if (isKind<Inductor>(e.kind) || isKind<Capacitor>(e.kind)) values.push_back(e.value);
       stages = stagesOf(t, values, loss);
     }
     if (swrOf(band.worst(stages)) <= swrLimit) ++passing;

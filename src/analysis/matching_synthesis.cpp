@@ -27,7 +27,7 @@
 #include "network/network_evaluation.h"
 #include "rf/chain_response.h"
 #include "rf/element_kinds.h"
-#include "rf/transmission_line.h"
+#include "rf/elements/transmission_line.h"
 
 namespace vtr {
 
@@ -196,11 +196,11 @@ double idealInputGamma(const MatchProblem& p, const std::vector<ElementValues>& 
   auto addShunt = [&](Cx ys) { z = 1.0 / (1.0 / z + ys); };
   for (const ElementValues& e : chain) {
     const bool series = e.connection == kConnSeries;
-    if (e.kind == kKindL) {
+    if (isKind<Inductor>(e.kind)) {
       series ? addSeries(j * (w * e.value)) : addShunt(-j / (w * e.value));
-    } else if (e.kind == kKindC) {
+    } else if (isKind<Capacitor>(e.kind)) {
       series ? addSeries(-j / (w * e.value * 1E-6)) : addShunt(j * (w * e.value * 1E-6));
-    } else if (e.kind == kKindT) {
+    } else if (isKind<TransmissionLine>(e.kind)) {
       const double zl = e.aux0;
       const double theta = e.value * lineConstants(e, p.f0Mhz, p.lightSpeed, p.z0Ohm).beta / e.aux1;
       const int conn = lineConnection(e.connection);

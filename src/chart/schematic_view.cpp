@@ -141,27 +141,38 @@ void printValue(Framebuffer& fb, int col, double v) {
 void drawEmptySlot(Framebuffer& fb, int x0, int y0) { draw(fb, x0, y0, {{0, 10, 54, 10}, {0, 80, 54, 80}}); }
 
 void drawSymbol(Framebuffer& fb, double kind, double connection, int x0, int y0) {
+  const ElementKind* known = elementKindOf(kind);
+  if (!known) return;
   const bool series = connection == kConnSeries;
   const bool parallel = connection == kConnParallel;
-  if (kind == kKindZ || kind == kKindL) {
-    if (series) seriesImpedance(fb, x0, y0);
-    if (parallel) parallelImpedance(fb, x0, y0);
-    if (kind == kKindL && series) draw(fb, x0, y0, {{26, 9, 26, 11}, {26, 11, 28, 11}});
-    if (kind == kKindL && parallel) draw(fb, x0, y0, {{25, 43, 25, 47}, {25, 47, 29, 47}});
-  } else if (kind == kKindC) {
-    if (series) seriesCapacitor(fb, x0, y0);
-    if (parallel) parallelCapacitor(fb, x0, y0);
-  } else if (kind == kKindM) {
-    transformer(fb, x0, y0);
-  } else if (kind == kKindT) {
-    // Connections "1".."4" (codes 49..52); anything else is drawn as "0".
-    if (connection == 49 || connection == 50) {
-      seriesStub(fb, x0, y0, connection == 50);
-    } else if (connection == 51 || connection == 52) {
-      parallelStub(fb, x0, y0, connection == 52);
-    } else {
-      lineInPath(fb, x0, y0);
-    }
+  switch (known->symbol) {
+    case SchematicSymbol::Impedance:
+    case SchematicSymbol::Inductor:
+      if (series) seriesImpedance(fb, x0, y0);
+      if (parallel) parallelImpedance(fb, x0, y0);
+      if (known->symbol == SchematicSymbol::Inductor && series)
+        draw(fb, x0, y0, {{26, 9, 26, 11}, {26, 11, 28, 11}});
+      if (known->symbol == SchematicSymbol::Inductor && parallel) {
+        draw(fb, x0, y0, {{25, 43, 25, 47}, {25, 47, 29, 47}});
+      }
+      break;
+    case SchematicSymbol::Capacitor:
+      if (series) seriesCapacitor(fb, x0, y0);
+      if (parallel) parallelCapacitor(fb, x0, y0);
+      break;
+    case SchematicSymbol::Transformer:
+      transformer(fb, x0, y0);
+      break;
+    case SchematicSymbol::Line:
+      // Connections "1".."4" (codes 49..52); anything else is drawn as "0".
+      if (connection == 49 || connection == 50) {
+        seriesStub(fb, x0, y0, connection == 50);
+      } else if (connection == 51 || connection == 52) {
+        parallelStub(fb, x0, y0, connection == 52);
+      } else {
+        lineInPath(fb, x0, y0);
+      }
+      break;
   }
 }
 

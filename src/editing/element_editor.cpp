@@ -108,15 +108,15 @@ void editElement(ProgramState& st, Platform& io) {
   std::string connection;
   for (;;) {
     clearPrompt(st, fb);
-    if (kind == "T") {
+    if (row->entry == ValueEntry::LineParameters) {
       connection = askLineParameters(st, io);
       break;
     }
-    if (kind == "M") {
-      connection = " ";
+    if (row->connections.size() == 1) {
+      connection = std::string(row->connections);
       break;
     }
-    if (kind == "Z") {
+    if (row->entry == ValueEntry::WithReactance) {
       askValue(st, io, st.messages.msgReactance);
       st.auxText0 = st.entryText;  // empty counts as 0
       clearPrompt(st, fb);
@@ -188,7 +188,7 @@ std::string askLineParameters(ProgramState& st, Platform& io) {
   for (;;) {
     print(fb, kPromptRow2, 62, "Conn.(0 1 2 3 4)  ");
     digit = askKey(io, kPromptRow2, 78);
-    if (isOneOf(digit, elementKindOf(kKindT)->connections)) break;
+    if (isOneOf(digit, TransmissionLine::kRow.connections)) break;
     io.beep();
   }
   hideConnectionPictures(st, fb);
@@ -203,7 +203,7 @@ void showConnectionPictures(ProgramState& st, Framebuffer& fb) {
   fb.resetViewport();
   fb.rectOutline(8, 118, 462, 231, 14);
   for (int c = 0; c <= 4; ++c) {
-    drawSymbol(fb, kKindT, charCode(static_cast<char>('0' + c)), 20 + 92 * c, 129);
+    drawSymbol(fb, TransmissionLine::kRow.code(), charCode(static_cast<char>('0' + c)), 20 + 92 * c, 129);
   }
   print(fb, 16, 7, "0          1           2           3          4");
 }

@@ -134,7 +134,8 @@ std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s) {
 std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain, ESeries s) {
   std::vector<ElementValues> out = chain;
   for (ElementValues& e : out) {
-    if (e.kind != kKindL && e.kind != kKindC) continue;
+    const ElementKind* kind = elementKindOf(e.kind);
+    if (!kind || !kind->eSeriesValue) continue;
     if (const auto v = roundToESeries(e.value, s)) e.value = *v;
   }
   return out;

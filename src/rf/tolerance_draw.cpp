@@ -25,19 +25,9 @@ void drawElementCopy(ElementValues& e, const ElementValues& nominal, const Toler
                      std::uint64_t& rngState) {
   double v = nominal.value;
   double w = nominal.aux0;
-  const double kind = nominal.kind;
-  if (kind == kKindZ) {
-    vary(v, tol.z, rngState);
-    vary(w, tol.z, rngState);
-  } else if (kind == kKindC) {
-    vary(v, tol.c, rngState);
-  } else if (kind == kKindL) {
-    vary(v, tol.l, rngState);
-  } else if (kind == kKindM) {
-    vary(v, tol.n, rngState);
-  } else if (kind == kKindT) {
-    vary(v, tol.tlen, rngState);
-    vary(w, tol.tz, rngState);
+  if (const ElementKind* kind = elementKindOf(nominal.kind)) {
+    if (kind->valueTolerance) vary(v, tol.*kind->valueTolerance, rngState);
+    if (kind->aux0Tolerance) vary(w, tol.*kind->aux0Tolerance, rngState);
   }
   e.value = v;
   e.aux0 = w;

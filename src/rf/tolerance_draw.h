@@ -10,17 +10,14 @@
 
 namespace vtr {
 
-// Tolerances in percent, in the order the F10 prompts ask for them.
-struct Tolerances {
-  double z = 0, c = 0, l = 0, tlen = 0, tz = 0, n = 0;
-};
-
 // One element's draws, each u a fresh draw in this order, from v = the
-// nominal value, w = the nominal aux0:
+// nominal value, w = the nominal aux0, with the tolerances of the kind's
+// class (ElementKind::valueTolerance, aux0Tolerance):
 //   Z: v = (2(u-0.5)·tolZ + 1)·v, then w likewise with tolZ
 //   C, L, M: v with tolC, tolL, tolN
 //   T: v with tolTLen, then w with tolTZ
-// (tol = percent/100), stored in e.value and e.aux0. A draw whose product
+// (tol = percent/100), stored in e.value and e.aux0; a code of no kind
+// draws nothing. A draw whose product
 // is not finite leaves that value nominal. Nothing else of e changes.
 void drawElementCopy(ElementValues& e, const ElementValues& nominal, const Tolerances& tol,
                      std::uint64_t& rngState);

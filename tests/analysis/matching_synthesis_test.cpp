@@ -16,7 +16,7 @@
 
 #include "network/network_evaluation.h"
 #include "rf/chain_response.h"
-#include "rf/transmission_line.h"
+#include "rf/elements/transmission_line.h"
 #include "state/design_mapping.h"
 
 namespace vtr {

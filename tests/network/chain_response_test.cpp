@@ -85,6 +85,8 @@ const ChainCase kChains[] = {
       {'C', 1e-300, 'S'},
       {'L', 1e300, 'P'},
       {'Z', 1e200, 'P', -1e200}}},
+    // Codes of no kind in series and in parallel: a step of 0 in either form.
+    {"no_kind_connected", {{'Q', 5, 'S', 7}, {'L', 0.3, 'S'}, {0, 2, 'P'}, {'C', 47, 'P'}}},
     {"empty", {}},
 };
 

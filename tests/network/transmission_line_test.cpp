@@ -1,7 +1,7 @@
 // Transmission-line sections: line constants, the line transformation
 // against std::complex, and the five connections against the textbook
 // results for lines and stubs.
-#include "rf/transmission_line.h"
+#include "rf/elements/transmission_line.h"
 
 #include <gtest/gtest.h>
 
