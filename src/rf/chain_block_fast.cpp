@@ -3,7 +3,7 @@
 // (a few units in the last place, against the scalar functions' half) and
 // with products and sums fused where the compiler finds them (this file is
 // compiled with -ffp-contract=fast and reciprocal division, see
-// cmake/network_optimisation.cmake). The results are not the scalar
+// cmake/engine_optimisation.cmake). The results are not the scalar
 // evaluation's bits; the tests hold them within 1e-12 of it.
 #include <cmath>
 
@@ -77,19 +77,119 @@ struct TrigSse {
   }
 };
 
+// [SECTION] The impedance chain
+//
+// The exact evaluation goes from Gamma to z and back at every element (two
+// divisions each, the bits it must keep). The fast one carries each lane's
+// node as a normalised impedance from the start point to the input and
+// forms Gamma once, at the end: the kinds' impedance forms, on the kinds'
+// own steps. It leaves out the elements' input nudge (Re Gamma = +-1
+// exactly, a point a finite z reaches only beyond about 2E16 or below
+// 6E-17) and the careful guard; a chain with an element that is not one
+// computation of a kind with an impedance form, and a block where a lane
+// stops being finite or comes near the rim (|z| beyond 1E15 or below
+// 1E-15), goes through the kernels above instead.
+
+// The fast file's kernel for the impedance forms (rf/elements/lumped.h).
+template <class Trig>
+struct ImpedanceKernel {
+  using Once = BlockLane<true>;
+  static constexpr double kI = kOnePoint, kPoints = kOnePoint;
+  static constexpr double kT = kI / kPoints;
+  template <class Step>
+  static void eachLane(double* check, Step&& step) {
+    for (std::size_t j = 0; j < kN; ++j) {
+      ReciprocalLane<ThisFile> l;
+      step(l, j);
+      check[j] += l.denominators;
+    }
+  }
+  static void cosSin(const double* b, double coshA, double* cosB, double* sinB) {
+    Trig::cosSin(b, coshA, cosB, sinB);
+  }
+};
+
+// Whether every element is one computation that has an impedance form.
+inline bool impedanceChainCovers(const ElementValues* e, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (elementTests(e[k]).matching() != 1) return false;
+  }
+  return true;
+}
+
+template <class Trig>
+inline bool impedanceChain(const ElementValues* e, std::size_t n, const BlockConditions& c, GammaBlock& g) {
+  using K = ImpedanceKernel<Trig>;
+  alignas(64) double zr[kN], zi[kN], check[kN] = {}, largest[kN], smallest[kN];
+  for (std::size_t j = 0; j < kN; ++j) {
+    ReciprocalLane<ThisFile> l;
+    gammaToZLane(l, nudged(g.re[j]), g.im[j], zr[j], zi[j]);
+    check[j] = l.denominators;
+    largest[j] = smallest[j] = 1;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k > 0) {
+      for (std::size_t j = 0; j < kN; ++j) {
+        const double m = zr[j] * zr[j] + zi[j] * zi[j];
+        largest[j] = m > largest[j] ? m : largest[j];
+        smallest[j] = m < smallest[j] ? m : smallest[j];
+      }
+    }
+    const ElementTests tests = elementTests(e[k]);
+    if (tests.series) {
+      visitLumpedKind(e[k].kind,
+                      [&](auto kind) { seriesImpedanceBlock<decltype(kind), K>(e[k], c, zr, zi, check); });
+    } else if (tests.parallel) {
+      visitLumpedKind(e[k].kind,
+                      [&](auto kind) { parallelImpedanceBlock<decltype(kind), K>(e[k], c, zr, zi, check); });
+    } else {
+      visitElementKind(e[k].kind, [&](auto kind) {
+        if constexpr (decltype(kind)::kOwnPath)
+          decltype(kind)::template impedanceBlock<K>(e[k], c, zr, zi, check);
+      });
+    }
+  }
+  // Gamma = (z - 1)/(z + 1), and whether every lane stayed finite and off the rim.
+  alignas(64) double gr[kN], gi[kN];
+  double most = 1, least = 1;
+  for (std::size_t j = 0; j < kN; ++j) {
+    ReciprocalLane<ThisFile> l;
+    gr[j] = 0;
+    gi[j] = 0;
+    zToGammaLane(l, zr[j], zi[j], gr[j], gi[j]);
+    check[j] += l.denominators + zr[j] + zi[j] + gr[j] + gi[j];
+    most = largest[j] > most ? largest[j] : most;
+    least = smallest[j] < least ? smallest[j] : least;
+  }
+  if (!(most <= 1E30 && least >= 1E-30) || !allUsable(check)) return false;
+  for (std::size_t j = 0; j < kN; ++j) {
+    g.re[j] = gr[j];
+    g.im[j] = gi[j];
+  }
+  return true;
+}
+
+// The impedance chain where it applies, else the kernels.
+template <class Trig>
+inline void fastBody(const ElementValues* e, const Complex* stored, std::size_t n, const BlockConditions& c,
+                     GammaBlock& g) {
+  if (n > 0 && impedanceChainCovers(e, n) && impedanceChain<Trig>(e, n, c, g)) return;
+  chainBody<Trig>(e, stored, n, c, g);
+}
+
 [[gnu::target("avx512f,fma"), gnu::flatten]] void fastAvx512(const ElementValues* e, const Complex* stored,
                                                              std::size_t n, const BlockConditions& c,
                                                              GammaBlock& g) {
-  chainBody<TrigAvx512>(e, stored, n, c, g);
+  fastBody<TrigAvx512>(e, stored, n, c, g);
 }
 [[gnu::target("avx2,fma"), gnu::flatten]] void fastAvx2(const ElementValues* e, const Complex* stored,
                                                         std::size_t n, const BlockConditions& c,
                                                         GammaBlock& g) {
-  chainBody<TrigAvx2>(e, stored, n, c, g);
+  fastBody<TrigAvx2>(e, stored, n, c, g);
 }
 [[gnu::flatten]] void fastBaseline(const ElementValues* e, const Complex* stored, std::size_t n,
                                    const BlockConditions& c, GammaBlock& g) {
-  chainBody<TrigSse>(e, stored, n, c, g);
+  fastBody<TrigSse>(e, stored, n, c, g);
 }
 #else
 // Elsewhere the C library's scalar functions, still without the exact

@@ -279,6 +279,17 @@ TEST_F(ChainResponseTest, FastEvaluationIsWithinOneInATrillionOfTheExactOne) {
     st.elemCount = st.evalTo = n;
     compare(chainModel(st, 1), "random chain " + std::to_string(trial));
   }
+  // Nodes pushed onto the rim (a series capacitance of 1E-17 pF, a shunt
+  // inductance of 1E-20 uH), each followed by another part: there the exact
+  // evaluation's nudge of the next input decides the result, which the fast
+  // one must then give too.
+  for (const char conn : {'S', 'P'}) {
+    *state = ProgramState{};
+    const char kind = conn == 'S' ? 'C' : 'L';
+    test::setUpChain(st, {30, 10},
+                     {{kind, conn == 'S' ? 1E-17 : 1E-20, conn}, {'C', 10, 'P'}, {'L', 0.1, 'S'}}, 1);
+    compare(chainModel(st, 1), std::string("a node on the rim, ") + conn);
+  }
   // The two do differ (else the fast one would be the exact one under
   // another name), by rounding only; an unoptimised build has no vector
   // functions and gives the exact bits.

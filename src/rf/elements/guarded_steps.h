@@ -24,8 +24,21 @@ inline double usableOr(double v, double old) {
   return std::fabs(v) <= std::numeric_limits<double>::max() ? v : old;
 }
 
+// The quotients of one denominator d, as a guard forms them: n/d for each
+// (every quotient rounded on its own, the scalar code's bits), or, for the
+// fast evaluation's reciprocal guard, n times 1/d formed once.
+struct Quotients {
+  double d;
+  double operator()(double n) const { return n / d; }
+};
+struct ReciprocalQuotients {
+  double r;
+  double operator()(double n) const { return n * r; }
+};
+
 template <bool kCareful, class Tag = void>
 struct Lane {
+  Quotients by(double d) const { return Quotients{d}; }
   double denominators = 0;
   double keep(double v, double old) const {
     if constexpr (kCareful) {
@@ -46,36 +59,47 @@ struct Lane {
 // The scalar code's guard (only the scalar files instantiate formulas with it).
 using Careful = Lane<true>;
 
+// The fast evaluation's guard (chain_block_fast.cpp): trusting, and
+// dividing by a reciprocal.
+template <class Tag>
+struct ReciprocalLane : Lane<false, Tag> {
+  ReciprocalQuotients by(double d) const { return ReciprocalQuotients{1 / d}; }
+};
+
 // gammaToZ(gamma) from a previous value of 0.
 template <class G>
 inline void gammaToZLane(G& l, double gr, double gi, double& r, double& x) {
   const double d = l.divisor(gi * gi + (1 - gr) * (1 - gr), 0);
-  r = l.keep(((1 - gr * gr) - gi * gi) / d, 0);
-  x = l.keep(2 * gi / d, 0);
+  const auto q = l.by(d);
+  r = l.keep(q((1 - gr * gr) - gi * gi), 0);
+  x = l.keep(q(2 * gi), 0);
 }
 
 // zToY(z, previous) (also y to z).
 template <class G>
 inline void zToYLane(G& l, double r, double x, double prevRe, double prevIm, double& g, double& b) {
   const double m = l.divisor(r * r + x * x, 0);
-  g = l.keep(r / m, prevRe);
-  b = l.keep(-x / m, prevIm);
+  const auto q = l.by(m);
+  g = l.keep(q(r), prevRe);
+  b = l.keep(q(-x), prevIm);
 }
 
 // zToGamma(z, previous): the previous Gamma is the element's input.
 template <class G>
 inline void zToGammaLane(G& l, double r, double x, double& gr, double& gi) {
   const double e = l.divisor((1 + r) * (1 + r) + x * x, 0);
-  gr = l.keep(((x * x + r * r) - 1) / e, gr);
-  gi = l.keep(2 * x / e, gi);
+  const auto q = l.by(e);
+  gr = l.keep(q((x * x + r * r) - 1), gr);
+  gi = l.keep(q(2 * x), gi);
 }
 
 // yToGamma(y, previous).
 template <class G>
 inline void yToGammaLane(G& l, double g, double b, double& gr, double& gi) {
   const double e = l.divisor((1 + g) * (1 + g) + b * b, 0);
-  gr = l.keep(-((b * b + g * g) - 1) / e, gr);
-  gi = l.keep(-2 * b / e, gi);
+  const auto q = l.by(e);
+  gr = l.keep(q(-((b * b + g * g) - 1)), gr);
+  gi = l.keep(q(-2 * b), gi);
 }
 
 }  // namespace vtr

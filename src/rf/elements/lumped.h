@@ -118,4 +118,48 @@ void parallelBlock(const ElementValues& element, const BlockConditions& c, Gamma
   });
 }
 
+// The impedance forms of the fast evaluation (chain_block_fast.cpp): the
+// node of each lane carried as a normalised impedance zr + j zi from
+// element to element, with no Gamma between them. `Kernel` is that file's:
+// its Once guard, its eachLane(check, step(l, j)) with a trusting lane
+// guard l, and kT.
+
+// In series: z' = z + dz.
+template <class Kind, class Kernel>
+void seriesImpedanceBlock(const ElementValues& element, const BlockConditions& c, double* zr, double* zi,
+                          double* check) {
+  const ElementValues e = element;
+  const double z0 = c.z0Ohm, t = Kernel::kT;
+  Complex fixed{0, 0};
+  if constexpr (Kind::kFrequencyFree) {
+    typename Kernel::Once once;
+    fixed = Kind::seriesStep(once, e, t, 0, z0);
+  }
+  const double* __restrict f = c.fMhz;
+  Kernel::eachLane(check, [&](auto& l, std::size_t j) {
+    Complex d = fixed;
+    if constexpr (!Kind::kFrequencyFree) d = Kind::seriesStep(l, e, t, f[j], z0);
+    zr[j] += d.re;
+    zi[j] += d.im;
+  });
+}
+
+// In parallel: y = 1/z, y' = y + dy, z' = 1/y'.
+template <class Kind, class Kernel>
+void parallelImpedanceBlock(const ElementValues& element, const BlockConditions& c, double* zr, double* zi,
+                            double* check) {
+  const ElementValues e = element;
+  const double z0 = c.z0Ohm, t = Kernel::kT;
+  Complex fixed{0, 0};
+  if constexpr (Kind::kFrequencyFree) fixed = Kind::parallelOnce(e, t, z0);
+  const double* __restrict f = c.fMhz;
+  Kernel::eachLane(check, [&](auto& l, std::size_t j) {
+    double yr, yi;
+    zToYLane(l, zr[j], zi[j], 0, 0, yr, yi);
+    Complex d = fixed;
+    if constexpr (!Kind::kFrequencyFree) d = Kind::parallelStep(l, e, t, f[j], z0);
+    zToYLane(l, yr + d.re, yi + d.im, 0, 0, zr[j], zi[j]);
+  });
+}
+
 }  // namespace vtr

@@ -70,6 +70,18 @@ struct Transformer {
       zToGammaLane(l, n.re, n.im, gr, gi);
     });
   }
+  // The impedance form of the fast evaluation (impedance forms in lumped.h).
+  template <class Kernel>
+  static void impedanceBlock(const ElementValues& e, const BlockConditions&, double* zr, double* zi,
+                             double* check) {
+    typename Kernel::Once once;
+    const double s = scale(once, e.value, Kernel::kT);
+    Kernel::eachLane(check, [&](auto& l, std::size_t j) {
+      const Complex n = scaled(l, s, Complex{zr[j], zi[j]}, Complex{0, 0});
+      zr[j] = n.re;
+      zi[j] = n.im;
+    });
+  }
 };
 
 }  // namespace vtr

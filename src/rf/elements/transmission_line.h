@@ -150,7 +150,8 @@ struct TransmissionLine {
   // u = zt/zl, the termination's part of lineInput.
   template <class G>
   static Complex load(G& g, Complex zt, double zl, Complex previous) {
-    return Complex{g.keep(zt.re / zl, previous.re), g.keep(zt.im / zl, previous.im)};
+    const auto q = g.by(zl);
+    return Complex{g.keep(q(zt.re), previous.re), g.keep(q(zt.im), previous.im)};
   }
   // The rest of lineInput from tanh and u: Zin/Z0 = zl*n/d.
   template <class G>
@@ -163,7 +164,8 @@ struct TransmissionLine {
     // q = n/d
     const double dr = w.den.re, di = w.den.im, nr = w.num.re, ni = w.num.im;
     const double dd = g.watch(dr * dr + di * di);
-    w.q = Complex{g.keep((dr * nr + di * ni) / dd, w.q.re), g.keep((dr * ni - nr * di) / dd, w.q.im)};
+    const auto q = g.by(dd);
+    w.q = Complex{g.keep(q(dr * nr + di * ni), w.q.re), g.keep(q(dr * ni - nr * di), w.q.im)};
     // Zin/Z0 = zl*q
     w.zin = Complex{g.keep(zl * w.q.re, w.zin.re), g.keep(zl * w.q.im, w.zin.im)};
     return w.zin;
@@ -246,6 +248,53 @@ struct TransmissionLine {
       const Complex out = connect(l, Conn, z, inputSteps(l, w, zl), z);
       zToGammaLane(l, out.re, out.im, gr, gi);
     });
+  }
+  // The impedance form of connection Conn for the fast evaluation
+  // (impedance forms in lumped.h): the same steps on the lanes' z.
+  template <class Kernel, int Conn>
+  static void impedanceBlockOf(const ElementValues& e, const BlockConditions& c, double* zr, double* zi,
+                               double* check) {
+    typename Kernel::Once once;
+    LineConstants ec;
+    elementPart(once, e, c.z0Ohm, ec);
+    const double zl = ec.zl;
+    const double le = sampleLength(once, e.value, Kernel::kI, Kernel::kPoints, e.aux1, 0);
+    const Decay decay = decayOver(once, ec.alpha, le);
+    constexpr bool kOpen = Conn == 1 || Conn == 3;
+    const Complex end = gammaToZ(kOpen ? kOpenEnd : kShortEnd);
+    alignas(64) double b[kChainBlock], cosB[kChainBlock], sinB[kChainBlock];
+    const double* __restrict f = c.fMhz;
+    for (std::size_t j = 0; j < kChainBlock; ++j) {
+      b[j] = phase(once, frequencyPart(once, f[j], c.lightSpeed).beta, le);
+    }
+    Kernel::cosSin(b, decay.coshA, cosB, sinB);
+    const Complex stubU = load(once, end, zl, Complex{0, 0});
+    Kernel::eachLane(check, [&](auto& l, std::size_t j) {
+      const Complex z{zr[j], zi[j]};
+      LineWork w;
+      w.d = 2;
+      tanhSteps(l, decay, cosB[j], sinB[j], w);
+      w.u = Conn == 0 ? load(l, z, zl, Complex{0, 0}) : stubU;
+      const Complex out = connect(l, Conn, z, inputSteps(l, w, zl), Complex{0, 0});
+      zr[j] = out.re;
+      zi[j] = out.im;
+    });
+  }
+  template <class Kernel>
+  static void impedanceBlock(const ElementValues& e, const BlockConditions& c, double* zr, double* zi,
+                             double* check) {
+    switch (lineConnection(e.connection)) {
+      case 1:
+        return impedanceBlockOf<Kernel, 1>(e, c, zr, zi, check);
+      case 2:
+        return impedanceBlockOf<Kernel, 2>(e, c, zr, zi, check);
+      case 3:
+        return impedanceBlockOf<Kernel, 3>(e, c, zr, zi, check);
+      case 4:
+        return impedanceBlockOf<Kernel, 4>(e, c, zr, zi, check);
+      default:
+        return impedanceBlockOf<Kernel, 0>(e, c, zr, zi, check);
+    }
   }
   template <class Kernel>
   static void block(const ElementValues& e, const BlockConditions& c, GammaBlock& g, double* check) {
