@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "../bench/mixed_chain.h"
-#include "core/program_state.h"
+#include "state/program_state.h"
 #include "network/network_evaluation.h"
 #include "platform/framebuffer.h"
 
