@@ -194,14 +194,14 @@
     dataFiles().forEach(function (f) {
       var li = document.createElement('li');
       var isNet = /\.vtr$/.test(f.name);
-      var open = button(f.name, isNet ? 'Open ' + f.name + ' in the program' : 'Download ' + f.name, function () {
+      var open = button(f.name, isNet ? vp.text('openFile', f.name) : vp.text('downloadFile', f.name), function () {
         if (isNet) openInProgram(f.name);
         else download(f.name);
       });
       open.className = 'name';
       var size = document.createElement('span');
       size.className = 'size';
-      size.textContent = kB(f.size) + (f.kept ? '' : ' \u00b7 not kept');
+      size.textContent = kB(f.size) + (f.kept ? '' : ' \u00b7 ' + vp.text('notKeptMark'));
       li.appendChild(open);
       li.appendChild(size);
       // A load file of the program's numbers: "use as load" types I F N Enter.
@@ -209,8 +209,8 @@
       if (load) li.appendChild(button('\u21e5', vp.text('useAsLoad') + ' ' + f.name, function () {
         if (vp.programCommand(['I', 'F'].concat(load[1].split('')).concat(['Enter']), true)) say(vp.text('usingLoad') + ' ' + f.name + '.');
       }));
-      li.appendChild(button('\u2193', 'Download ' + f.name, function () { download(f.name); }));
-      li.appendChild(button('\u00d7', 'Delete ' + f.name, function () { deleteFile(f.name); }));
+      li.appendChild(button('\u2193', vp.text('downloadFile', f.name), function () { download(f.name); }));
+      li.appendChild(button('\u00d7', vp.text('deleteFile', f.name), function () { deleteFile(f.name); }));
       list.appendChild(li);
     });
     if (focused) {
@@ -221,7 +221,7 @@
 
   function download(name) {
     var bytes = localBytes(name);
-    if (!bytes) { say('Cannot read ' + name); return; }
+    if (!bytes) { say(vp.text('cannotRead', name)); return; }
     offerDownload(name, bytes);
   }
 
@@ -238,12 +238,12 @@
   }
 
   function deleteFile(name) {
-    if (!window.confirm('Delete ' + name + '? It cannot be brought back.')) return;
+    if (!window.confirm(vp.text('askDelete', name))) return;
     try {
       FS.unlink(DATA + '/' + name);
-      say('Deleted ' + name + '.');
+      say(vp.text('deleted', name));
     } catch (err) {
-      say(name + ' could not be deleted.');
+      say(vp.text('notDeleted', name));
     }
     showFiles();
   }
@@ -263,11 +263,11 @@
     if (page.ended || page.fault) return;
     openRequest = DATA + '/' + name;
     wakeProgram();
-    say('Opening ' + name + '.');
+    say(vp.text('opening', name));
     if (vp.canvas) vp.canvas.focus();
     setTimeout(function () {
       if (openRequest === DATA + '/' + name)
-        say(name + ' opens when the program is back at the chart (end the prompt or run first).');
+        say(vp.text('opensLater', name));
     }, 500);
   }
 
@@ -405,7 +405,7 @@
   function upload(files) {
     var list = Array.prototype.slice.call(files);
     if (!list.length) return;
-    if (!dataRead) say('The files are stored once the data directory has been read.');
+    if (!dataRead) say(vp.text('storeFirst'));
     Promise.all(list.map(function (file) {
       return file.arrayBuffer().then(function (buf) { return { file: file, bytes: new Uint8Array(buf) }; },
                                      function () { return { file: file, bytes: null }; });

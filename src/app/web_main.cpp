@@ -37,6 +37,7 @@
 #include "io/net_file.h"
 #include "network/point_quantities.h"
 #include "platform/web/web_platform.h"
+#include "rf/chain_path.h"
 #include "rf/chain_response.h"
 #include "rf/response_sweep.h"
 #include "rf/tolerance_draw.h"
@@ -140,8 +141,8 @@ class WatchedWebPlatform : public vtr::WebPlatform {
   int tolerancePrompt() const {
     if (!runState) return -1;
     const vtr::Messages& m = runState->messages;
-    const std::string* titles[] = {&m.msgTolZ, &m.msgTolC, &m.msgTolL, &m.msgTolTLength, &m.msgTolTImpedance,
-                                   &m.msgTolN};
+    const std::string* titles[] = {&m.msgTolZ,       &m.msgTolC,          &m.msgTolL,
+                                   &m.msgTolTLength, &m.msgTolTImpedance, &m.msgTolN};
     std::string shown;
     for (int c = 0; c < vtr::kPromptWidth; ++c)
       shown += static_cast<char>(display().cellChar(vtr::kPromptTitleRow, vtr::kStatusCol + c));
@@ -164,7 +165,8 @@ class WatchedWebPlatform : public vtr::WebPlatform {
       return;
     }
     if (w.stage < 0) return;
-    double* answers[] = {&w.run.tol.z, &w.run.tol.c, &w.run.tol.l, &w.run.tol.tlen, &w.run.tol.tz, &w.run.tol.n};
+    double* answers[] = {&w.run.tol.z,    &w.run.tol.c,  &w.run.tol.l,
+                         &w.run.tol.tlen, &w.run.tol.tz, &w.run.tol.n};
     if (w.stage <= 5 && prompt != w.stage && (prompt == w.stage + 1 || (w.stage == 5 && prompt < 0))) {
       *answers[w.stage] = st.entryValue;
       ++w.stage;
@@ -185,6 +187,7 @@ class WatchedWebPlatform : public vtr::WebPlatform {
 };
 
 std::vector<double> yieldValues;  // the last answer of vtr_monte_carlo_yield
+std::vector<double> pathValues;   // the last answer of vtr_chain_path
 struct YieldQuestion {
   int id = 0, n = 0;
   double f1 = 0, f2 = 0, limit = 0;
@@ -203,8 +206,8 @@ long copiesDrawn(const MonteCarloRun& r) {
   long k = 0;
   for (; rng != r.endState && k < static_cast<long>(asked); ++k)
     for (int e = 1; e <= count; ++e)
-      vtr::drawElementCopy(copy[static_cast<std::size_t>(e)], r.nominal.elements[static_cast<std::size_t>(e)], r.tol,
-                           rng);
+      vtr::drawElementCopy(copy[static_cast<std::size_t>(e)], r.nominal.elements[static_cast<std::size_t>(e)],
+                           r.tol, rng);
   return rng == r.endState ? k : -1;
 }
 
@@ -323,10 +326,35 @@ EMSCRIPTEN_KEEPALIVE const double* vtr_monte_carlo_yield(double f1, double f2, i
   std::uint64_t rng = r.seed;
   const vtr::YieldResult y =
       vtr::toleranceYield(r.nominal, r.tol, static_cast<std::size_t>(copies), f, limit, 1, rng);
-  yieldValues = {static_cast<double>(r.id), static_cast<double>(y.copies), static_cast<double>(y.passing),
-                 r.asked, r.tol.z, r.tol.c, r.tol.l, r.tol.tlen, r.tol.tz, r.tol.n};
-  for (std::size_t i = 0; i < f.size(); ++i) yieldValues.insert(yieldValues.end(), {f[i], y.worstSwr[i], y.bestSwr[i]});
+  yieldValues = {static_cast<double>(r.id),
+                 static_cast<double>(y.copies),
+                 static_cast<double>(y.passing),
+                 r.asked,
+                 r.tol.z,
+                 r.tol.c,
+                 r.tol.l,
+                 r.tol.tlen,
+                 r.tol.tz,
+                 r.tol.n};
+  for (std::size_t i = 0; i < f.size(); ++i)
+    yieldValues.insert(yieldValues.end(), {f[i], y.worstSwr[i], y.bestSwr[i]});
   return yieldValues.data();
+}
+
+// The path of the design on the Smith chart at f0, as the chart draws it
+// with `points` samples per arc (1..100): the number of arcs, the start
+// point's Gamma (re, im), then for each arc its number of samples and
+// their Gamma. Null without a design.
+EMSCRIPTEN_KEEPALIVE const double* vtr_chain_path(int points) {
+  pathValues.clear();
+  if (!runState || runState->nodeGamma[0][2] != 1 || points < 1 || points > 100) return nullptr;
+  const vtr::ChainPath path = vtr::chainPath(vtr::chainModel(*runState, points), runState->f0Mhz);
+  pathValues = {static_cast<double>(path.arcs.size()), path.start.re, path.start.im};
+  for (const std::vector<vtr::Complex>& arc : path.arcs) {
+    pathValues.push_back(static_cast<double>(arc.size()));
+    for (const vtr::Complex& g : arc) pathValues.insert(pathValues.end(), {g.re, g.im});
+  }
+  return pathValues.data();
 }
 
 }  // extern "C"
