@@ -1,17 +1,18 @@
 // The Smith chart with the design's path as SVG and PNG (emcc --pre-js,
-// after web/page_plot.js): the page's own vector drawing of the path the
-// chart draws (web_main.cpp's vtr_chain_path at f0), over the circles of
-// constant resistance and reactance; the PNG is that SVG drawn on a canvas.
+// after web/page_plot.js): the page's own vector drawing of the path as
+// the chart shows it (web_main.cpp's vtr_chain_path: the points of each
+// arc the program drew), over the circles of constant resistance and
+// reactance; the PNG is that SVG drawn on a canvas.
 'use strict';
 
 (function (vp) {
   var $ = vp.$, say = vp.say, page = vp.page;
-  var SIZE = 400, C = SIZE / 2, RAD = SIZE / 2 - 10, POINTS = 50;
+  var SIZE = 400, C = SIZE / 2, RAD = SIZE / 2 - 10;
 
   // The path: {start: [re, im], arcs: [[[re, im], ...], ...]}, or null.
   function path() {
     if (!Module._vtr_chain_path || page.ended || page.fault) return null;
-    var p = Module._vtr_chain_path(POINTS);
+    var p = Module._vtr_chain_path();
     if (!p) return null;
     var v = HEAPF64, i = p / 8, arcs = [], count = v[i];
     var start = [v[i + 1], v[i + 2]];

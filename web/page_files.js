@@ -66,13 +66,10 @@
     VtrStore.write(changes).then(function (kept) {
       names.forEach(function (n) { if (kept) unkept.delete(n); else unkept.add(n); });
       var saved = changes.filter(function (c) { return c.bytes; }).map(function (c) { return c.name; });
-      if (!kept && saved.length)
-        say(saved.join(', ') + ' not kept: this browser keeps no files for this page. Download ' +
-            (saved.length > 1 ? 'them' : 'it') + ' to keep ' + (saved.length > 1 ? 'them' : 'it') + '.');
+      if (!kept && saved.length) say(vp.text(saved.length > 1 ? 'notKeptThem' : 'notKeptIt', saved.join(', ')));
     }, function (err) {
       names.forEach(function (n) { unkept.add(n); });
-      say(names.join(', ') + ' could not be kept in this browser (' + (err && err.message || err) +
-          '); ' + (names.length > 1 ? 'they last' : 'it lasts') + ' only until this tab closes.');
+      say(vp.text(names.length > 1 ? 'notStoredThem' : 'notStoredIt', names.join(', '), err && err.message || err));
     }).then(function () {
       flushing = false;
       page.lastSync = performance.now();
@@ -327,9 +324,9 @@
   function unkeptNote(r) {
     if (r.kept || !r.files.length) return '';
     var names = r.files.map(function (f) { return f.name; }).join(', ');
-    var some = r.files.length > 1 ? 'they last' : 'it lasts';
-    return r.error ? ' ' + names + ' could not be kept in this browser (' + r.error + '); ' + some + ' only until this tab closes.'
-                   : ' ' + names + ' not kept: this browser keeps no files for this page; ' + some + ' only until this tab closes.';
+    var many = r.files.length > 1;
+    return ' ' + (r.error ? vp.text(many ? 'notStoredThem' : 'notStoredIt', names, r.error)
+                          : vp.text(many ? 'unkeptThem' : 'unkeptIt', names));
   }
 
   // The data directory is read from the store once, before the program
@@ -451,14 +448,13 @@
           var of = function (what) { return uploads.filter(function (up) { return up.result === what; }); };
           var names = function (ups, key) { return ups.map(function (up) { return up[key]; }).join(', '); };
           var done = uploads.filter(function (up) { return up.result === 'uploaded' || up.result === 'replaced'; });
-          var text = done.length ? 'Uploaded ' + done.map(function (up) {
-            return (up.n === up.name ? up.name : up.n + ' \u2192 ' + up.name) + (up.result === 'replaced' ? ' (replaced)' : '');
-          }).join(', ') + '.' : '';
-          if (of('kept').length) text += ' Kept the stored ' + names(of('kept'), 'name') + '.';
-          if (of('taken').length) text += ' Kept the ' + names(of('taken'), 'name') + ' another tab of this page has just stored; ' +
-                                          'upload again to replace it.';
-          if (of('refused').length) text += ' Not taken (only .vtr, .inp, .s1p and .s2p files up to 8 MiB): ' + names(of('refused'), 'n') + '.';
-          if (of('failed').length) text += ' Could not be stored: ' + names(of('failed'), 'n') + '.';
+          var text = done.length ? vp.text('uploaded', done.map(function (up) {
+            return (up.n === up.name ? up.name : up.n + ' \u2192 ' + up.name) + (up.result === 'replaced' ? ' ' + vp.text('replaced') : '');
+          }).join(', ')) : '';
+          if (of('kept').length) text += ' ' + vp.text('keptStored', names(of('kept'), 'name'));
+          if (of('taken').length) text += ' ' + vp.text('keptTaken', names(of('taken'), 'name'));
+          if (of('refused').length) text += ' ' + vp.text('notTaken', names(of('refused'), 'n'));
+          if (of('failed').length) text += ' ' + vp.text('notStored', names(of('failed'), 'n'));
           if (r) text += unkeptNote(r);
           say(text.trim());
           showFiles();

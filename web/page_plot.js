@@ -133,7 +133,7 @@
     t[3] = vp.text('tolLength') + ' ' + spread.tol[3] + ' %';
     t[4] = vp.text('tolImpedance') + ' ' + spread.tol[4] + ' %';
     return vp.text('yieldOf') + ' ' + (100 * spread.passing / spread.copies).toFixed(1) + ' % (' + spread.passing + ' ' +
-           vp.text('of') + ' ' + spread.copies + ' ' + vp.text('copiesWithin') + ' ' + limit() + ' ' +
+           vp.text('of') + ' ' + spread.copies + ' ' + vp.text('copiesWithin') + ' ' + Number(limit().toPrecision(6)) + ' ' +
            vp.text('overBand') + '; ' + t.join(', ') + ')';
   }
 
@@ -267,9 +267,11 @@
     for (var i = 0; i < last.rows.length / 6; i++) rows.push(Array.from(last.rows.subarray(6 * i, 6 * i + 6)));
     return { f1: last.f1, f2: last.f2, rows: rows };
   };
-  // The plot's F10 yield, for the browser test: {copies, passing, tol, text} or null.
+  // The plot's F10 yield, for the browser test: {copies, passing, tol, text,
+  // swr: [highest, lowest] at the band's start} or null.
   page.plotYield = function () {
-    return spread ? { copies: spread.copies, passing: spread.passing, tol: spread.tol, text: $('plot-yield').textContent } : null;
+    return spread ? { copies: spread.copies, passing: spread.passing, tol: spread.tol, text: $('plot-yield').textContent,
+                      swr: [spread.rows[1], spread.rows[2]] } : null;
   };
   // The plot's SVG text and PNG bytes (base64), as the buttons download them.
   page.plotSvg = function () { return last ? plotSvg() : ''; };

@@ -8,7 +8,9 @@
 // program runs, for the text of the design on the screen (to share it, and
 // to ask before the tab closes on changes), for the cursor's place (a tap
 // on the chart moves the cursor there) and for the language (the page's
-// own text follows it). Those questions come from outside
+// own text follows it), for the chain, its path and its response, and
+// for the yield of the last MonteCarlo run (the platform is watched for
+// that run's answers). Those questions come from outside
 // the program's loop, so this file keeps the one state of the run where its
 // exported functions find it.
 //
@@ -31,13 +33,13 @@
 
 #include "analysis/element_texts.h"
 #include "app/startup.h"
+#include "chart/coordinate_map.h"
 #include "core/c_number_text.h"
 #include "core/error_policy.h"
 #include "io/net_commands.h"
 #include "io/net_file.h"
 #include "network/point_quantities.h"
 #include "platform/web/web_platform.h"
-#include "rf/chain_path.h"
 #include "rf/chain_response.h"
 #include "rf/response_sweep.h"
 #include "rf/tolerance_draw.h"
@@ -128,7 +130,8 @@ class WatchedWebPlatform : public vtr::WebPlatform {
     return WebPlatform::waitKey();
   }
   double waitForInput(double seconds) override {
-    watch(false);
+    // Only the main loop waits without a time limit (a prompt's field waits in steps).
+    watch(false, std::isinf(seconds));
     return WebPlatform::waitForInput(seconds);
   }
   std::string pollKeyWhileRunning() override {
@@ -151,7 +154,7 @@ class WatchedWebPlatform : public vtr::WebPlatform {
     return -1;
   }
 
-  void watch(bool running) {
+  void watch(bool running, bool mainLoop = false) {
     if (!runState) return;
     const vtr::ProgramState& st = *runState;
     MonteCarloWatch& w = monteCarlo;
@@ -178,7 +181,7 @@ class WatchedWebPlatform : public vtr::WebPlatform {
       w.run.id = w.ended.id + 1;
       w.ended = w.run;
       w.stage = -1;
-    } else if (w.stage == 6 && atChart()) {
+    } else if (w.stage == 6 && mainLoop) {
       w.stage = -1;  // no trial ran
     } else if (w.stage <= 5 && prompt < 0) {
       w.stage = -1;  // the prompts left some other way
@@ -341,18 +344,29 @@ EMSCRIPTEN_KEEPALIVE const double* vtr_monte_carlo_yield(double f1, double f2, i
   return yieldValues.data();
 }
 
-// The path of the design on the Smith chart at f0, as the chart draws it
-// with `points` samples per arc (1..100): the number of arcs, the start
-// point's Gamma (re, im), then for each arc its number of samples and
-// their Gamma. Null without a design.
-EMSCRIPTEN_KEEPALIVE const double* vtr_chain_path(int points) {
+// The path of the design as the chart shows it: the number of arcs, the
+// start point's Gamma (re, im), then for each element's arc on the chart
+// (element 1 first) its number of points and their Gamma, from the chart
+// positions the program keeps to erase them. Null without a design.
+EMSCRIPTEN_KEEPALIVE const double* vtr_chain_path() {
   pathValues.clear();
-  if (!runState || runState->nodeGamma[0][2] != 1 || points < 1 || points > 100) return nullptr;
-  const vtr::ChainPath path = vtr::chainPath(vtr::chainModel(*runState, points), runState->f0Mhz);
-  pathValues = {static_cast<double>(path.arcs.size()), path.start.re, path.start.im};
-  for (const std::vector<vtr::Complex>& arc : path.arcs) {
-    pathValues.push_back(static_cast<double>(arc.size()));
-    for (const vtr::Complex& g : arc) pathValues.insert(pathValues.end(), {g.re, g.im});
+  if (!runState || runState->nodeGamma[0][2] != 1) return nullptr;
+  const vtr::ProgramState& st = *runState;
+  const int count = st.elemCount >= 0 && st.elemCount <= 8 ? static_cast<int>(st.elemCount) : 0;
+  const int points = static_cast<int>(std::clamp(st.ptsPerArcDrawn, 0.0, 104.0));
+  const auto at = [&](int p, int k) {
+    return vtr::chartToGamma(st.arcPixels[static_cast<std::size_t>(2 * p)][static_cast<std::size_t>(k)],
+                             st.arcPixels[static_cast<std::size_t>(2 * p + 1)][static_cast<std::size_t>(k)]);
+  };
+  const vtr::Complex start = at(0, 0);
+  pathValues = {0, start.re, start.im};
+  for (int k = 1; k <= count && st.nodeGamma[k][2] == 1; ++k) {
+    pathValues[0] += 1;
+    pathValues.push_back(static_cast<double>(points));
+    for (int p = 1; p <= points; ++p) {
+      const vtr::Complex g = at(p, k);
+      pathValues.insert(pathValues.end(), {g.re, g.im});
+    }
   }
   return pathValues.data();
 }

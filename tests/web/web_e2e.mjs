@@ -714,8 +714,21 @@ async function main() {
     //    The MonteCarlo run above (the page's first, 5 % tolerances) on
     //    the plot: its copies over the plot's band within the SWR limit,
     //    as vtr-eval --monte-carlo counts them for the design's net file
-    //    with as many copies as the run drew.
+    //    with as many copies as the run drew. A narrow band at f0 and a
+    //    limit between the copies' lowest and highest SWR there, so that
+    //    some copies pass and some do not.
     {
+      const narrowed = await page.evaluate(() => {
+        const v = vtrPage.chainView(), set = (id, x) => { document.getElementById(id).value = String(x); };
+        set('plot-from', v.f0);
+        set('plot-to', v.f0 * 1.001);
+        document.getElementById('plot-set').click();
+        const first = vtrPage.plotYield();
+        if (!first) return false;
+        set('plot-limit', Math.sqrt(first.swr[0] * first.swr[1]));
+        document.getElementById('plot-limit').dispatchEvent(new Event('change'));
+        return true;
+      });
       const y = await page.evaluate(() => ({ yield: vtrPage.plotYield(), plot: vtrPage.plotResponse(),
         net: UTF8ToString(Module._vtr_design_text()), limit: document.getElementById('plot-limit').value }));
       let m = null;
@@ -727,7 +740,8 @@ async function main() {
            '--swr-limit', y.limit, '--monte-carlo', String(y.yield.copies), '--tol', '5,5,5,5,5,5'], { encoding: 'utf8' });
         m = /yield ([0-9.]+) % \((\d+) of (\d+) copies/.exec(out);
       }
-      check(y.yield && m && y.yield.copies > 0 && y.yield.copies <= 20000 && y.yield.passing === Number(m[2]) &&
+      check(narrowed && y.yield && m && y.yield.copies > 0 && y.yield.copies <= 20000 && y.yield.passing === Number(m[2]) &&
+            y.yield.passing > 0 && y.yield.passing < y.yield.copies &&
             y.yield.tol.join() === '5,5,5,5,5,5' && y.yield.text.indexOf(' % (' + m[2] + ' of ' + m[3] + ' copies') > 0,
             `after F10 the plot shows the run's yield "${y.yield && y.yield.text}", vtr-eval: ${m ? m[0] : 'none'}`);
     }
