@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "analysis/element_texts.h"
+#include "analysis/monte_carlo.h"
 #include "app/startup.h"
 #include "chart/coordinate_map.h"
 #include "core/c_number_text.h"
@@ -202,7 +203,9 @@ YieldQuestion yieldAsked;
 // generator is where the run left it (at most the count answered); -1
 // when it never gets there (the record is not of this run's copies).
 long copiesDrawn(const MonteCarloRun& r) {
-  const double asked = std::clamp(std::floor(r.asked), 0.0, 99999.0);
+  // As the run takes its count: at most kMaxTrials, none for a negative one
+  // (or one that is no number).
+  const double asked = std::isfinite(r.asked) ? std::clamp(std::floor(r.asked), 0.0, vtr::kMaxTrials) : 0;
   const int count = std::clamp(vtr::toWhole(r.nominal.evalTo, 0, 8).value_or(0), 0, 8);
   std::uint64_t rng = r.seed;
   auto copy = r.nominal.elements;
