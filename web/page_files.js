@@ -422,7 +422,7 @@
             up.name = stem + ext;
             up.replacing = localBytes(up.name) !== null || named.has(up.name);
             named.add(up.name);
-            if (up.replacing && !window.confirm(up.name + ' is stored already. Replace it with the uploaded ' + n + '?'))
+            if (up.replacing && !window.confirm(vp.text('askReplace', up.name, n)))
               up.result = 'kept';
           }
           return up;

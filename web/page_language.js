@@ -141,6 +141,8 @@
                '{0} non conservato: questo browser non conserva file per questa pagina; resta solo finch\u00e9 la scheda \u00e8 aperta.'],
     unkeptThem: ['{0} not kept: this browser keeps no files for this page; they last only until this tab closes.',
                  '{0} non conservati: questo browser non conserva file per questa pagina; restano solo finch\u00e9 la scheda \u00e8 aperta.'],
+    askReplace: ['{0} is stored already. Replace it with the uploaded {1}?',
+                 '{0} \u00e8 gi\u00e0 conservato. Sostituirlo con il {1} caricato?'],
     uploaded: ['Uploaded {0}.', 'Caricati: {0}.'],
     replaced: ['(replaced)', '(sostituito)'],
     keptStored: ['Kept the stored {0}.', 'Tenuto il {0} gi\u00e0 conservato.'],
