@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "../bench/mixed_chain.h"
-#include "core/program_state.h"
 #include "network/network_evaluation.h"
 #include "platform/framebuffer.h"
+#include "state/program_state.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE double vtr_bench_evaluate(int pointsPerArc, int iterations) {
   if (iterations < 1 || pointsPerArc < 1 || pointsPerArc > 100) return -1;

@@ -35,16 +35,16 @@
   function saveScreenPictures() {
     if (!vp.canvas || !vp.canvas.toBlob) return;
     Promise.all([pngOf(VtrScreen.source()), pngOf(VtrScreen.pictureAt(640, 480))]).then(function (pngs) {
-      if (!pngs[0]) { say('The screen picture could not be stored.'); return; }
+      if (!pngs[0]) { say(vp.text('screenNotStored')); return; }
       var shot = { bytes: pngs[0] }, wide = { bytes: pngs[1] };
       vp.storeNumbered(function (taken) {
         shot.name = vp.numberedName('screen', '.png', taken);
         wide.name = shot.name.replace(/\.png$/, '-640x480.png');
         return wide.bytes ? [shot, wide] : [shot];
       }).then(function (r) {
-        if (!shot.written) say('The screen picture could not be stored.');
-        else say((wide.written ? 'Screen saved as ' + shot.name + ' and, at 4:3, ' + wide.name : 'Screen saved as ' + shot.name) +
-                 '.' + vp.unkeptNote(r));
+        if (!shot.written) say(vp.text('screenNotStored'));
+        else say((wide.written ? vp.text('screenSavedBoth', shot.name, wide.name) : vp.text('screenSaved', shot.name)) +
+                 vp.unkeptNote(r));
       });
     });
   }
@@ -77,7 +77,7 @@
   // The program has written a print job as a numbered file of the data directory.
   page.printJob = function (file) {
     var name = String(file).split('/').pop();
-    say('Print job saved as ' + name + '.' + (jobNotes[name] || ''));
+    say(vp.text('printSaved', name) + (jobNotes[name] || ''));
     delete jobNotes[name];
   };
 
@@ -128,7 +128,7 @@
     }
     var name = String(file).split('/').pop();
     storeCanvas(c, name, function (ok) {
-      if (!ok) say('The page picture ' + name + ' could not be stored.');
+      if (!ok) say(vp.text('pageNotStored', name));
     });
   };
 

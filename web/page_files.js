@@ -66,13 +66,10 @@
     VtrStore.write(changes).then(function (kept) {
       names.forEach(function (n) { if (kept) unkept.delete(n); else unkept.add(n); });
       var saved = changes.filter(function (c) { return c.bytes; }).map(function (c) { return c.name; });
-      if (!kept && saved.length)
-        say(saved.join(', ') + ' not kept: this browser keeps no files for this page. Download ' +
-            (saved.length > 1 ? 'them' : 'it') + ' to keep ' + (saved.length > 1 ? 'them' : 'it') + '.');
+      if (!kept && saved.length) say(vp.text(saved.length > 1 ? 'notKeptThem' : 'notKeptIt', saved.join(', ')));
     }, function (err) {
       names.forEach(function (n) { unkept.add(n); });
-      say(names.join(', ') + ' could not be kept in this browser (' + (err && err.message || err) +
-          '); ' + (names.length > 1 ? 'they last' : 'it lasts') + ' only until this tab closes.');
+      say(vp.text(names.length > 1 ? 'notStoredThem' : 'notStoredIt', names.join(', '), err && err.message || err));
     }).then(function () {
       flushing = false;
       page.lastSync = performance.now();
@@ -194,14 +191,14 @@
     dataFiles().forEach(function (f) {
       var li = document.createElement('li');
       var isNet = /\.vtr$/.test(f.name);
-      var open = button(f.name, isNet ? 'Open ' + f.name + ' in the program' : 'Download ' + f.name, function () {
+      var open = button(f.name, isNet ? vp.text('openFile', f.name) : vp.text('downloadFile', f.name), function () {
         if (isNet) openInProgram(f.name);
         else download(f.name);
       });
       open.className = 'name';
       var size = document.createElement('span');
       size.className = 'size';
-      size.textContent = kB(f.size) + (f.kept ? '' : ' \u00b7 not kept');
+      size.textContent = kB(f.size) + (f.kept ? '' : ' \u00b7 ' + vp.text('notKeptMark'));
       li.appendChild(open);
       li.appendChild(size);
       // A load file of the program's numbers: "use as load" types I F N Enter.
@@ -209,8 +206,8 @@
       if (load) li.appendChild(button('\u21e5', vp.text('useAsLoad') + ' ' + f.name, function () {
         if (vp.programCommand(['I', 'F'].concat(load[1].split('')).concat(['Enter']), true)) say(vp.text('usingLoad') + ' ' + f.name + '.');
       }));
-      li.appendChild(button('\u2193', 'Download ' + f.name, function () { download(f.name); }));
-      li.appendChild(button('\u00d7', 'Delete ' + f.name, function () { deleteFile(f.name); }));
+      li.appendChild(button('\u2193', vp.text('downloadFile', f.name), function () { download(f.name); }));
+      li.appendChild(button('\u00d7', vp.text('deleteFile', f.name), function () { deleteFile(f.name); }));
       list.appendChild(li);
     });
     if (focused) {
@@ -221,7 +218,7 @@
 
   function download(name) {
     var bytes = localBytes(name);
-    if (!bytes) { say('Cannot read ' + name); return; }
+    if (!bytes) { say(vp.text('cannotRead', name)); return; }
     offerDownload(name, bytes);
   }
 
@@ -238,12 +235,12 @@
   }
 
   function deleteFile(name) {
-    if (!window.confirm('Delete ' + name + '? It cannot be brought back.')) return;
+    if (!window.confirm(vp.text('askDelete', name))) return;
     try {
       FS.unlink(DATA + '/' + name);
-      say('Deleted ' + name + '.');
+      say(vp.text('deleted', name));
     } catch (err) {
-      say(name + ' could not be deleted.');
+      say(vp.text('notDeleted', name));
     }
     showFiles();
   }
@@ -263,11 +260,11 @@
     if (page.ended || page.fault) return;
     openRequest = DATA + '/' + name;
     wakeProgram();
-    say('Opening ' + name + '.');
+    say(vp.text('opening', name));
     if (vp.canvas) vp.canvas.focus();
     setTimeout(function () {
       if (openRequest === DATA + '/' + name)
-        say(name + ' opens when the program is back at the chart (end the prompt or run first).');
+        say(vp.text('opensLater', name));
     }, 500);
   }
 
@@ -327,9 +324,9 @@
   function unkeptNote(r) {
     if (r.kept || !r.files.length) return '';
     var names = r.files.map(function (f) { return f.name; }).join(', ');
-    var some = r.files.length > 1 ? 'they last' : 'it lasts';
-    return r.error ? ' ' + names + ' could not be kept in this browser (' + r.error + '); ' + some + ' only until this tab closes.'
-                   : ' ' + names + ' not kept: this browser keeps no files for this page; ' + some + ' only until this tab closes.';
+    var many = r.files.length > 1;
+    return ' ' + (r.error ? vp.text(many ? 'notStoredThem' : 'notStoredIt', names, r.error)
+                          : vp.text(many ? 'unkeptThem' : 'unkeptIt', names));
   }
 
   // The data directory is read from the store once, before the program
@@ -405,7 +402,7 @@
   function upload(files) {
     var list = Array.prototype.slice.call(files);
     if (!list.length) return;
-    if (!dataRead) say('The files are stored once the data directory has been read.');
+    if (!dataRead) say(vp.text('storeFirst'));
     Promise.all(list.map(function (file) {
       return file.arrayBuffer().then(function (buf) { return { file: file, bytes: new Uint8Array(buf) }; },
                                      function () { return { file: file, bytes: null }; });
@@ -425,7 +422,7 @@
             up.name = stem + ext;
             up.replacing = localBytes(up.name) !== null || named.has(up.name);
             named.add(up.name);
-            if (up.replacing && !window.confirm(up.name + ' is stored already. Replace it with the uploaded ' + n + '?'))
+            if (up.replacing && !window.confirm(vp.text('askReplace', up.name, n)))
               up.result = 'kept';
           }
           return up;
@@ -451,14 +448,13 @@
           var of = function (what) { return uploads.filter(function (up) { return up.result === what; }); };
           var names = function (ups, key) { return ups.map(function (up) { return up[key]; }).join(', '); };
           var done = uploads.filter(function (up) { return up.result === 'uploaded' || up.result === 'replaced'; });
-          var text = done.length ? 'Uploaded ' + done.map(function (up) {
-            return (up.n === up.name ? up.name : up.n + ' \u2192 ' + up.name) + (up.result === 'replaced' ? ' (replaced)' : '');
-          }).join(', ') + '.' : '';
-          if (of('kept').length) text += ' Kept the stored ' + names(of('kept'), 'name') + '.';
-          if (of('taken').length) text += ' Kept the ' + names(of('taken'), 'name') + ' another tab of this page has just stored; ' +
-                                          'upload again to replace it.';
-          if (of('refused').length) text += ' Not taken (only .vtr, .inp, .s1p and .s2p files up to 8 MiB): ' + names(of('refused'), 'n') + '.';
-          if (of('failed').length) text += ' Could not be stored: ' + names(of('failed'), 'n') + '.';
+          var text = done.length ? vp.text('uploaded', done.map(function (up) {
+            return (up.n === up.name ? up.name : up.n + ' \u2192 ' + up.name) + (up.result === 'replaced' ? ' ' + vp.text('replaced') : '');
+          }).join(', ')) : '';
+          if (of('kept').length) text += ' ' + vp.text('keptStored', names(of('kept'), 'name'));
+          if (of('taken').length) text += ' ' + vp.text('keptTaken', names(of('taken'), 'name'));
+          if (of('refused').length) text += ' ' + vp.text('notTaken', names(of('refused'), 'n'));
+          if (of('failed').length) text += ' ' + vp.text('notStored', names(of('failed'), 'n'));
           if (r) text += unkeptNote(r);
           say(text.trim());
           showFiles();

@@ -79,7 +79,7 @@
   function toggleFullScreen() {
     var box = $('screen-box');
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
-    else if (box.requestFullscreen) box.requestFullscreen().catch(function () { say('Full screen is not available.'); });
+    else if (box.requestFullscreen) box.requestFullscreen().catch(function () { say(vp.text('noFullScreen')); });
     if (vp.canvas) vp.canvas.focus();
   }
 

@@ -3,8 +3,11 @@
 // until then), from the engine in the page (web_main.cpp's vtr_response,
 // the evaluation vtr-eval runs), drawn again with the chain table (at most
 // once a frame, only after a change); the SWR limit as a line and the
-// share of the band within it. The input over the band can be downloaded
-// as a Touchstone .s1p, the design as its net file.
+// share of the band within it; after a MonteCarlo run (F10) the yield of
+// its copies over the band and their SWR from lowest to highest as a
+// shaded band. The input over the band can be downloaded as a Touchstone
+// .s1p, the design as its net file, the plot as SVG (the page's own
+// drawing of the same data) and PNG (the canvas).
 'use strict';
 
 (function (vp) {
@@ -14,6 +17,8 @@
 
   var band = null;     // [f1, f2] set by the user, or null for f0 +- 20 %
   var last = null;     // the last response: {f1, f2, z0, rows: Float64Array(6 n)}
+  var spread = null;   // the last F10 run over the band: {copies, passing, asked, tol[6], rows: Float64Array(3 n)}
+  var shownRun = 0;    // the run number the plot last asked for
 
   function currentBand(v) {
     if (band) return band;
@@ -28,10 +33,22 @@
     return HEAPF64.slice(p / 8, p / 8 + 6 * POINTS);
   }
 
+  // The yield of the last F10 run over [f1, f2], or null.
+  function runYield(f1, f2) {
+    if (!Module._vtr_monte_carlo_yield || page.ended || page.fault) return null;
+    var p = Module._vtr_monte_carlo_yield(f1, f2, POINTS, limit());
+    if (!p) return null;
+    var head = HEAPF64.subarray(p / 8, p / 8 + 10);
+    return { copies: head[1], passing: head[2], asked: head[3], tol: Array.from(head.subarray(4, 10)),
+             rows: HEAPF64.slice(p / 8 + 10, p / 8 + 10 + 3 * POINTS) };
+  }
+
   function limit() {
     var l = Number($('plot-limit').value);
     return l >= 1 ? l : 2;
   }
+
+  function clamp(v, lo, hi) { return isFinite(v) ? Math.max(lo, Math.min(hi, v)) : hi; }
 
   function draw() {
     var c = $('plot'), g = c.getContext('2d');
@@ -44,6 +61,7 @@
     g.fillStyle = '#181818';
     g.fillRect(0, 0, w, h);
     var L = 26, R = w - 26, T = 6, B = h - 18;
+    var swrY = function (v) { return B - (clamp(v, 1, SWR_TOP) - 1) / (SWR_TOP - 1) * (B - T); };
     g.strokeStyle = '#777';
     g.lineWidth = 1;
     g.strokeRect(L, T, R - L, B - T);
@@ -84,8 +102,16 @@
       }
       g.stroke();
     };
-    var clamp = function (v, lo, hi) { return isFinite(v) ? Math.max(lo, Math.min(hi, v)) : hi; };
-    curve(4, function (s) { return B - (clamp(s, 1, SWR_TOP) - 1) / (SWR_TOP - 1) * (B - T); }, '#fc6');
+    if (spread) {
+      // The copies' SWR, lowest to highest, as a shaded band.
+      g.fillStyle = 'rgba(255, 204, 102, 0.25)';
+      g.beginPath();
+      for (var i = 0; i < n; i++) g.lineTo(x(spread.rows[3 * i]), swrY(spread.rows[3 * i + 2]));
+      for (var j = n - 1; j >= 0; j--) g.lineTo(x(spread.rows[3 * j]), swrY(spread.rows[3 * j + 1]));
+      g.closePath();
+      g.fill();
+    }
+    curve(4, swrY, '#fc6');
     curve(5, function (d) { return T + clamp(d, 0, RL_TOP) / RL_TOP * (B - T); }, '#6cf');
   }
 
@@ -100,19 +126,37 @@
     return vp.text('within') + ' ' + l + ': ' + Math.round(100 * ok / n) + ' %';
   }
 
+  // The F10 run's yield in words (its tolerances in F10's order).
+  function yieldText() {
+    if (!spread) return '';
+    var t = spread.tol.map(function (p, i) { return 'ZCLTtN'.charAt(i) + ' ' + p + ' %'; });
+    t[3] = vp.text('tolLength') + ' ' + spread.tol[3] + ' %';
+    t[4] = vp.text('tolImpedance') + ' ' + spread.tol[4] + ' %';
+    return vp.text('yieldOf') + ' ' + (100 * spread.passing / spread.copies).toFixed(1) + ' % (' + spread.passing + ' ' +
+           vp.text('of') + ' ' + spread.copies + ' ' + vp.text('copiesWithin') + ' ' + Number(limit().toPrecision(6)) + ' ' +
+           vp.text('overBand') + '; ' + t.join(', ') + ')';
+  }
+
+  function showTexts() {
+    $('plot-within').textContent = withinText();
+    $('plot-yield').textContent = yieldText();
+  }
+
   function update(v) {
     var b = currentBand(v);
     last = null;
+    spread = null;
     if (b) {
       var rows = response(b[0], b[1]);
       if (rows) last = { f1: b[0], f2: b[1], z0: v.z0, rows: rows };
+      if (rows) spread = runYield(b[0], b[1]);
     }
     if (!band && b) {
       $('plot-from').value = String(Number(b[0].toPrecision(6)));
       $('plot-to').value = String(Number(b[1].toPrecision(6)));
     }
     draw();
-    $('plot-within').textContent = withinText();
+    showTexts();
   }
 
   function setBand() {
@@ -137,7 +181,7 @@
 
   vp.setUpPlot = function () {
     $('plot-form').addEventListener('submit', function (e) { e.preventDefault(); setBand(); });
-    $('plot-limit').addEventListener('change', function () { draw(); $('plot-within').textContent = withinText(); });
+    $('plot-limit').addEventListener('change', function () { update(vp.chainView()); });
     $('plot-auto').addEventListener('click', function () { band = null; update(vp.chainView()); });
     $('save-s1p').addEventListener('click', function () {
       var t = s1pText();
@@ -149,9 +193,73 @@
       if (d) vp.offerDownload('design.vtr', d);
       else say(vp.text('noDesign'));
     });
+    $('save-plot-svg').addEventListener('click', function () {
+      if (last) vp.offerDownload('response.svg', plotSvg());
+      else say(vp.text('noDesign'));
+    });
+    $('save-plot-png').addEventListener('click', function () {
+      if (!last) { say(vp.text('noDesign')); return; }
+      $('plot').toBlob(function (blob) {
+        if (blob) vp.offerDownload('response.png', blob);
+        else say(vp.text('noPicture'));
+      }, 'image/png');
+    });
     vp.chainChanged.push(update);
+    // A MonteCarlo run that ended: its yield on the plot.
+    vp.watchPictures(function () {
+      var run = Module._vtr_monte_carlo_run ? Module._vtr_monte_carlo_run() : 0;
+      if (run === shownRun) return;
+      shownRun = run;
+      update(vp.chainView());
+    });
+    vp.languageChanged.push(showTexts);
     window.addEventListener('resize', draw);
   };
+
+  // The plot as a standalone SVG: the same axes, limit line, copies' band
+  // and curves as the canvas, drawn 480 x 180.
+  function plotSvg() {
+    var w = 480, h = 180, L = 30, R = w - 30, T = 8, B = h - 20, n = last.rows.length / 6;
+    var X = function (f) { return L + (f - last.f1) / (last.f2 - last.f1) * (R - L); };
+    var swrY = function (v) { return B - (clamp(v, 1, SWR_TOP) - 1) / (SWR_TOP - 1) * (B - T); };
+    var rlY = function (v) { return T + clamp(v, 0, RL_TOP) / RL_TOP * (B - T); };
+    var num = function (v) { return String(Math.round(v * 100) / 100); };
+    var esc = function (t) { return String(t).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;'); };
+    var points = function (col, y) {
+      var p = [];
+      for (var i = 0; i < n; i++) p.push(num(X(last.rows[6 * i])) + ',' + num(y(last.rows[6 * i + col])));
+      return p.join(' ');
+    };
+    var out = ['<?xml version="1.0" encoding="UTF-8"?>',
+      '<svg xmlns="http://www.w3.org/2000/svg" width="' + w + '" height="' + h + '" viewBox="0 0 ' + w + ' ' + h +
+      '" font-family="sans-serif" font-size="10">',
+      '<title>' + esc(vp.text('plotLabel')) + '</title>',
+      '<rect width="' + w + '" height="' + h + '" fill="#181818"/>',
+      '<rect x="' + L + '" y="' + T + '" width="' + (R - L) + '" height="' + (B - T) + '" fill="none" stroke="#777"/>'];
+    [1, 2, 3, 5, 10].forEach(function (s) {
+      out.push('<text x="' + (L - 3) + '" y="' + num(swrY(s) + 3) + '" fill="#ccc" text-anchor="end">' + s + '</text>');
+    });
+    [0, 10, 20, 30, 40].forEach(function (d) {
+      out.push('<text x="' + (R + 3) + '" y="' + num(rlY(d) + 3) + '" fill="#ccc">' + d + '</text>');
+    });
+    out.push('<text x="' + L + '" y="' + (h - 5) + '" fill="#ccc" text-anchor="middle">' +
+             Number(last.f1.toPrecision(4)) + '</text>');
+    out.push('<text x="' + (R - 16) + '" y="' + (h - 5) + '" fill="#ccc" text-anchor="middle">' +
+             Number(last.f2.toPrecision(4)) + ' MHz</text>');
+    var ly = num(swrY(limit()));
+    out.push('<line x1="' + L + '" y1="' + ly + '" x2="' + R + '" y2="' + ly + '" stroke="#c66" stroke-dasharray="4 3"/>');
+    if (spread) {
+      var band = [];
+      for (var i = 0; i < n; i++) band.push(num(X(spread.rows[3 * i])) + ',' + num(swrY(spread.rows[3 * i + 2])));
+      for (var j = n - 1; j >= 0; j--) band.push(num(X(spread.rows[3 * j])) + ',' + num(swrY(spread.rows[3 * j + 1])));
+      out.push('<polygon class="spread" points="' + band.join(' ') + '" fill="#fc6" fill-opacity="0.25"/>');
+      out.push('<text x="' + (L + 4) + '" y="' + (T + 12) + '" fill="#fc6">' + esc(yieldText()) + '</text>');
+    }
+    out.push('<polyline class="swr" points="' + points(4, swrY) + '" fill="none" stroke="#fc6" stroke-width="1.5"/>');
+    out.push('<polyline class="rl" points="' + points(5, rlY) + '" fill="none" stroke="#6cf" stroke-width="1.5"/>');
+    out.push('</svg>', '');
+    return out.join('\n');
+  }
   // The plot's response, for the browser test: {f1, f2, rows: [f, re, im, |G|, SWR, RL] ...}.
   page.plotResponse = function () {
     if (!last) return null;
@@ -159,4 +267,12 @@
     for (var i = 0; i < last.rows.length / 6; i++) rows.push(Array.from(last.rows.subarray(6 * i, 6 * i + 6)));
     return { f1: last.f1, f2: last.f2, rows: rows };
   };
+  // The plot's F10 yield, for the browser test: {copies, passing, tol, text,
+  // swr: [highest, lowest] at the band's start} or null.
+  page.plotYield = function () {
+    return spread ? { copies: spread.copies, passing: spread.passing, tol: spread.tol, text: $('plot-yield').textContent,
+                      swr: [spread.rows[1], spread.rows[2]] } : null;
+  };
+  // The plot's SVG text and PNG bytes (base64), as the buttons download them.
+  page.plotSvg = function () { return last ? plotSvg() : ''; };
 })(VtrPageParts);

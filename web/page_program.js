@@ -56,14 +56,14 @@ var VtrPageParts = {};
     if (page.fault || page.ended) return;
     page.fault = String(what);
     showLoading('');
-    showOverlay('The program stopped with a fault:\n' + page.fault, true);
+    showOverlay(vp.text('faulted') + '\n' + page.fault, true);
   }
 
   page.programEnded = function (code) {
     page.ended = true;
     vp.stopRepeat();
     vp.flushFiles(function () {
-      showOverlay('The program has ended' + (code ? ' (code ' + code + ').' : '.'), false);
+      showOverlay(code ? vp.text('endedCode', code) : vp.text('ended'), false);
     });
   };
 

@@ -58,21 +58,21 @@
   function copyLink() {
     var d = designBytes();
     if (!d) {
-      say('There is no design to share yet: set a start impedance first.');
+      say(vp.text('noShare'));
       return;
     }
     if (typeof CompressionStream !== 'function') {
-      say('This browser cannot make design links (no CompressionStream).');
+      say(vp.text('noLinks'));
       return;
     }
     through(new CompressionStream('gzip'), d).then(function (z) {
       var url = location.href.split('#')[0] + '#design=' + base64url(z);
       history.replaceState(null, '', url);
       vp.linkDesign = d;
-      var done = function () { say('Link to this design copied (also in the address bar).'); };
+      var done = function () { say(vp.text('linkCopied')); };
       if (navigator.clipboard && navigator.clipboard.writeText)
-        navigator.clipboard.writeText(url).then(done, function () { say('The link to this design is in the address bar.'); });
-      else say('The link to this design is in the address bar.');
+        navigator.clipboard.writeText(url).then(done, function () { say(vp.text('linkInBar')); });
+      else say(vp.text('linkInBar'));
     });
   }
 

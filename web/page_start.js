@@ -61,8 +61,10 @@
     vp.canvas.addEventListener('pointercancel', vp.releaseEverything);
     vp.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     vp.setUpLanguage();
+    vp.languageChanged.push(vp.showFiles);
     vp.setUpChain();
     vp.setUpPlot();
+    vp.setUpChartExport();
     vp.setUpKeySheet();
     vp.setUpSettings();
     $('keybar').addEventListener('click', vp.onKeyBar);

@@ -711,6 +711,71 @@ async function main() {
     const inPage = await page.evaluate(() => Array.from(FS.readFile('/data/7.vtr')));
     check(fs.existsSync(got) && Buffer.compare(fs.readFileSync(got), Buffer.from(inPage)) === 0,
           'the list\'s 7.vtr downloads with the bytes of the data directory');
+    //    The MonteCarlo run above (the page's first, 5 % tolerances) on
+    //    the plot: its copies over the plot's band within the SWR limit,
+    //    as vtr-eval --monte-carlo counts them for the design's net file
+    //    with as many copies as the run drew. A narrow band at f0 and a
+    //    limit between the copies' lowest and highest SWR there, so that
+    //    some copies pass and some do not.
+    {
+      const narrowed = await page.evaluate(() => {
+        const v = vtrPage.chainView(), set = (id, x) => { document.getElementById(id).value = String(x); };
+        set('plot-from', v.f0);
+        set('plot-to', v.f0 * 1.001);
+        document.getElementById('plot-set').click();
+        const first = vtrPage.plotYield();
+        if (!first) return false;
+        set('plot-limit', Math.sqrt(first.swr[0] * first.swr[1]));
+        document.getElementById('plot-limit').dispatchEvent(new Event('change'));
+        return true;
+      });
+      const y = await page.evaluate(() => ({ yield: vtrPage.plotYield(), plot: vtrPage.plotResponse(),
+        net: UTF8ToString(Module._vtr_design_text()), limit: document.getElementById('plot-limit').value }));
+      let m = null;
+      if (y.yield && y.plot) {
+        const mcNet = path.join(o.work, 'montecarlo.vtr');
+        fs.writeFileSync(mcNet, y.net);
+        const out = execFileSync(path.join(path.dirname(o.replay), 'vtr-eval'),
+          [mcNet, '--dir', refDir, '--from', String(y.plot.f1), '--to', String(y.plot.f2), '--points', String(y.plot.rows.length),
+           '--swr-limit', y.limit, '--monte-carlo', String(y.yield.copies), '--tol', '5,5,5,5,5,5'], { encoding: 'utf8' });
+        m = /yield ([0-9.]+) % \((\d+) of (\d+) copies/.exec(out);
+      }
+      check(narrowed && y.yield && m && y.yield.copies > 0 && y.yield.copies <= 20000 && y.yield.passing === Number(m[2]) &&
+            y.yield.passing > 0 && y.yield.passing < y.yield.copies &&
+            y.yield.tol.join() === '5,5,5,5,5,5' && y.yield.text.indexOf(' % (' + m[2] + ' of ' + m[3] + ' copies') > 0,
+            `after F10 the plot shows the run's yield "${y.yield && y.yield.text}", vtr-eval: ${m ? m[0] : 'none'}`);
+    }
+    //    The plot and the chart with the path as SVG (XML with the plot's
+    //    curves, the copies' band, the path's arcs) and PNG.
+    {
+      const exported = {};
+      for (const [button, name] of [['#save-plot-svg', 'response.svg'], ['#save-plot-png', 'response.png'],
+                                    ['#save-chart-svg', 'chart.svg'], ['#save-chart-png', 'chart.png']]) {
+        await page.click(button);
+        const file = path.join(downloads, name);
+        for (let t = 0; t < 100 && !fs.existsSync(file); t++) await sleep(50);
+        await sleep(100);
+        exported[name] = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+      }
+      await page.focus('#screen');
+      const svgs = await page.evaluate((plot, chart) => {
+        const look = (t) => {
+          const d = new DOMParser().parseFromString(t, 'image/svg+xml');
+          if (d.getElementsByTagName('parsererror').length || d.documentElement.nodeName !== 'svg') return null;
+          const pts = (sel) => Array.from(d.querySelectorAll(sel)).map((e) => e.getAttribute('points').split(' ').length);
+          return { swr: pts('polyline.swr'), rl: pts('polyline.rl'), spread: pts('polygon.spread'), path: pts('polyline.path'),
+                   nodes: d.querySelectorAll('circle.node').length };
+        };
+        return { plot: look(plot), chart: look(chart), elements: vtrPage.chainView().elements.length };
+      }, exported['response.svg'].toString('utf8'), exported['chart.svg'].toString('utf8'));
+      const PNG_SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+      const isPng = (b) => b.length > 8 && b.subarray(0, 8).equals(PNG_SIGNATURE);
+      check(svgs.plot && svgs.plot.swr[0] === 201 && svgs.plot.rl[0] === 201 && svgs.plot.spread[0] === 402 &&
+            svgs.chart && svgs.chart.path.length === svgs.elements && svgs.elements > 0 &&
+            svgs.chart.nodes === svgs.elements + 1 && isPng(exported['response.png']) && isPng(exported['chart.png']),
+            `the plot's and the chart's SVG are XML with the curves (${JSON.stringify(svgs)}) and their PNGs PNG files ` +
+            `(${exported['response.png'].length}, ${exported['chart.png'].length} bytes)`);
+    }
     const input = await page.$('#upload-input');
     const message = () => page.evaluate(() => document.getElementById('message').textContent);
     const clearMessage = () => page.evaluate(() => { document.getElementById('message').textContent = ''; });
@@ -961,6 +1026,19 @@ async function main() {
       upload: document.getElementById('upload').textContent, chain: document.querySelector('#chain-panel h2').textContent }));
     check(pageItalian.lang === 'it' && pageItalian.upload === 'Carica file' && pageItalian.chain === 'Catena',
           `the page follows the program into Italian (lang "${pageItalian.lang}", "${pageItalian.upload}", "${pageItalian.chain}")`);
+    //    The page's own messages and labels follow too: the link button
+    //    without a design, the file list's buttons.
+    await page.evaluate(() => { document.getElementById('message').textContent = ''; });
+    await page.click('#copy-link');
+    await sleep(100);
+    const saidItalian = await page.evaluate(() => ({ message: document.getElementById('message').textContent,
+      files: Array.from(document.querySelectorAll('#files button[aria-label]')).map((b) => b.getAttribute('aria-label')) }));
+    await page.focus('#screen');
+    check(saidItalian.message === "Non c'\u00e8 ancora un progetto da condividere: imposta prima un'impedenza iniziale." &&
+          saidItalian.files.length > 0 &&
+          saidItalian.files.every((l) => /^(Apri|Scarica|Elimina|Usa come carico:) /.test(l)),
+          `the page's own messages and file buttons are Italian too ("${saidItalian.message}"; ` +
+          `${saidItalian.files.slice(0, 3).join(', ')})`);
 
     // 9. An abort of the module (the runtime's abort, as an assertion, a
     //    failed allocation or a C++ throw take it) is shown on the page.
@@ -1327,6 +1405,7 @@ async function main() {
       await sp.select('#set-language', 'I');
       await setField('#set-points', '10');
       await setField('#set-grid-z', '9');
+      await setField('#set-light-speed', '200');
       await sp.click('#settings-save');
       const kept = await sp.evaluate(() => localStorage.getItem('vantiro-vtr.cfg'));
       await sp.reload({ waitUntil: 'load' });
@@ -1337,14 +1416,14 @@ async function main() {
       const setDir = path.join(o.work, 'settings');
       fs.mkdirSync(setDir);
       fs.copyFileSync(path.join(appFiles, 'vtr.pic'), path.join(setDir, 'vtr.pic'));
-      fs.writeFileSync(path.join(setDir, 'vtr.cfg'), '299.792, 10, "", "I", 32, 32, 9, 2, 4, 56\n');
+      fs.writeFileSync(path.join(setDir, 'vtr.cfg'), '200, 10, "", "I", 32, 32, 9, 2, 4, 56\n');
       const setPng = path.join(o.work, 'settings.png'), setKeys = path.join(o.work, 'settings.keys');
       fs.writeFileSync(setKeys, scriptText + '\n');
       execFileSync(o.replay, ['--dir', setDir, '--png', setPng, setKeys], { cwd: o.work, stdio: 'inherit' });
       const setDiff = differences(await canvasRgba(sp), readPngRgba(setPng).rgba);
       const lang = await sp.evaluate(() => document.documentElement.lang);
       await context.close();
-      check(setDiff.length === 0 && lang === 'it', `the settings form's vtr.cfg (${JSON.stringify(kept)}) is the next start's: ` +
+      check(setDiff.length === 0 && lang === 'it' && kept === '200, 10, "", "I", 32, 32, 9, 2, 4, 56\r\n', `the settings form's vtr.cfg (${JSON.stringify(kept)}) is the next start's: ` +
             `${setDiff.length} pixels differ from headless with it, the page's lang "${lang}"`);
     }
 
