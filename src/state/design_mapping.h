@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rf/chain_response.h"
+#include "rf/design.h"
 #include "rf/element_formulas.h"
 #include "rf/element_samples.h"
 #include "rf/start_point.h"
@@ -25,6 +26,12 @@ inline EvalConditions evalConditions(const NetworkFields& net) {
 StartPoint startPointOf(const ProgramState& st);
 // Writes the values a recomputation changed back into the state.
 void storeStartPoint(const StartPoint& s, ProgramState& st);
+
+// The engine's value of the design in `st` (the load table copied), and
+// that value written back into the record's fields (the shown values, the
+// start marker and the element columns 3..5 left as they are).
+Design designFromState(const ProgramState& st);
+void applyDesign(const Design& d, ProgramState& st);
 
 // The model of the design in `st`, evaluated with `points` points per arc
 // (1, as the sweep does, or the user's ptsPerArcNew). The load table is
