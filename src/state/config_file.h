@@ -10,14 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/number_reader.h"  // numberOfItem, the reader of its items
 #include "state/program_state.h"
 
 namespace vtr {
-
-// The value of one number item: an optional sign, digits with at most one
-// point, an optional exponent ("E" or "D"). Nothing when the item is not a
-// number or its value is too large for a double.
-std::optional<double> numberOfItem(std::string_view item);
 
 // Reads the items from the text of a configuration file into the settings.
 void readConfigText(ProgramState& st, std::string_view text);
