@@ -54,4 +54,11 @@ void storeChainDesign(ProgramState& st, const ChainModel& m, double f0Mhz) {
   st.outGamma = nodes.outGamma;
 }
 
+void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
+                      const std::vector<ElementValues>& chain) {
+  storeChainDesign(st, matchChainModel(p, load, chain), p.f0Mhz);
+  // A Touchstone load: every point kept, shared with the design.
+  if (load.measured) st.measuredLoad = load.measured;
+}
+
 }  // namespace vtr

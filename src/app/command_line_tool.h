@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/broadband_optimiser.h"
-#include "analysis/match_chain.h"
 #include "core/stop_check.h"
+#include "rf/broadband_optimiser.h"
+#include "rf/match_chain.h"
 #include "rf/measured_load.h"
 #include "rf/start_point.h"
 #include "rf/touchstone_file.h"

@@ -16,9 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/broadband_optimiser.h"
 #include "analysis/design_state.h"
-#include "analysis/matching_synthesis.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/net_file_numbers.h"
@@ -30,8 +28,10 @@
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "io/net_file.h"
+#include "rf/broadband_optimiser.h"
 #include "rf/element_kinds.h"
 #include "rf/match_sweep.h"
+#include "rf/matching_synthesis.h"
 
 namespace vtr {
 

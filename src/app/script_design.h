@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/broadband_optimiser.h"
-#include "analysis/match_listing.h"
 #include "core/stop_check.h"
+#include "rf/broadband_optimiser.h"
 #include "rf/chain_response.h"
 #include "rf/element_formulas.h"
+#include "rf/match_listing.h"
 #include "rf/start_point.h"
 #include "rf/tolerance_draw.h"
 #include "rf/tolerance_yield.h"

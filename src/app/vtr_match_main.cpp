@@ -27,10 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/design_state.h"
 #include "analysis/element_texts.h"
-#include "analysis/match_chain.h"
-#include "analysis/match_listing.h"
-#include "analysis/matching_synthesis.h"
 #include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/match_optimise.h"
@@ -45,7 +43,10 @@
 #include "editing/load_file.h"
 #include "io/net_file.h"
 #include "rf/e_series.h"
+#include "rf/match_chain.h"
+#include "rf/match_listing.h"
 #include "rf/match_sweep.h"
+#include "rf/matching_synthesis.h"
 #include "state/program_state.h"
 
 namespace {

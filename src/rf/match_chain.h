@@ -1,16 +1,15 @@
-// A matching network in the program's evaluation: the load as the program
+// A matching network in the engine's evaluation: the load as the program
 // holds it (a fixed impedance, a load table or a Touchstone load), as the
-// chain's start point, the network as the evaluation's chain model, and the
-// fields a net file of it holds.
+// chain's start point, and the network as the evaluation's chain model.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "editing/load_file.h"
 #include "rf/chain_response.h"
 #include "rf/element_formulas.h"
-#include "state/program_state.h"
+#include "rf/measured_load.h"
+#include "rf/start_point.h"
 
 namespace vtr {
 
@@ -47,11 +46,5 @@ StartPoint matchStartPoint(const MatchProblem& p, const MatchLoad& load);
 // load, elements 1..n of the chain (at most 8), one point per arc.
 ChainModel matchChainModel(const MatchProblem& p, const MatchLoad& load,
                            const std::vector<ElementValues>& chain);
-
-// Fills the fields a net file holds as the program would have them after
-// the start impedance, Z0, f0 and the chain had been entered and evaluated
-// at f0: the load's start fields, the start marker, the elements.
-void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
-                      const std::vector<ElementValues>& chain);
 
 }  // namespace vtr

@@ -1,12 +1,10 @@
-// The load and a matching network as the program holds them.
-#include "analysis/match_chain.h"
+// The load and a matching network as the engine evaluates them.
+#include "rf/match_chain.h"
 
 #include <algorithm>
 #include <complex>
 
-#include "analysis/design_state.h"
 #include "core/error_policy.h"
-#include "network/network_evaluation.h"
 
 namespace vtr {
 
@@ -71,13 +69,6 @@ ChainModel matchChainModel(const MatchProblem& p, const MatchLoad& load,
   }
   m.evalTo = static_cast<double>(n);
   return m;
-}
-
-void storeMatchDesign(ProgramState& st, const MatchProblem& p, const MatchLoad& load,
-                      const std::vector<ElementValues>& chain) {
-  storeChainDesign(st, matchChainModel(p, load, chain), p.f0Mhz);
-  // A Touchstone load: every point kept, shared with the design.
-  if (load.measured) st.measuredLoad = load.measured;
 }
 
 }  // namespace vtr

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/match_chain.h"
-#include "analysis/matching_synthesis.h"
 #include "rf/chain_response.h"
 #include "rf/e_series.h"
+#include "rf/match_chain.h"
 #include "rf/match_sweep.h"
+#include "rf/matching_synthesis.h"
 
 namespace vtr {
 

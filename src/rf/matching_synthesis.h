@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/match_chain.h"
-#include "editing/load_file.h"
 #include "rf/chain_response.h"
 #include "rf/e_series.h"
 #include "rf/element_formulas.h"
-#include "state/program_state.h"
+#include "rf/match_chain.h"
 
 namespace vtr {
 

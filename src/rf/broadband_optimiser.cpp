@@ -4,7 +4,7 @@
 //   [SECTION] Minimax        seeds, least-p-th BFGS, pattern search
 //   [SECTION] Buildable      series values, band edges, yield
 //   [SECTION] Driver         jobs over worker threads, ranking
-#include "analysis/broadband_optimiser.h"
+#include "rf/broadband_optimiser.h"
 
 #include <algorithm>
 #include <array>
@@ -12,13 +12,13 @@
 #include <complex>
 #include <limits>
 
-#include "analysis/match_chain.h"
-#include "analysis/matching_synthesis.h"
 #include "core/error_policy.h"
-#include "network/network_evaluation.h"
 #include "rf/bode_fano_bound.h"
 #include "rf/element_samples.h"
+#include "rf/engine_constants.h"
+#include "rf/match_chain.h"
 #include "rf/match_sweep.h"
+#include "rf/matching_synthesis.h"
 #include "rf/response_sweep.h"
 #include "rf/tolerance_draw.h"
 #include "rf/uniform_random.h"

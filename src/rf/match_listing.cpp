@@ -1,5 +1,5 @@
 // The ranked closed-form networks of a load.
-#include "analysis/match_listing.h"
+#include "rf/match_listing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 // element value is then converted to the unit the element table holds with
 // the program's own constants, so the program's formulas give back the
 // reactance, susceptance or electrical angle that the closed form asked for.
-#include "analysis/matching_synthesis.h"
-#include "analysis/match_chain.h"
+#include "rf/matching_synthesis.h"
+#include "rf/match_chain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +20,11 @@
 #include <limits>
 #include <numbers>
 
-#include "analysis/design_state.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "editing/start_impedance.h"
-#include "network/network_evaluation.h"
 #include "rf/chain_response.h"
 #include "rf/element_kinds.h"
+#include "rf/engine_constants.h"
 #include "rf/transmission_line.h"
 
 namespace vtr {

@@ -2,7 +2,7 @@
 // 200 ohm in parallel with 10 pF (Q 5 at 400 MHz), Z0 = 50, 300..500 MHz:
 // optimality, the physical bound, the program's evaluation behind every
 // figure, lossy parts, series values and the yield of F10's draws.
-#include "analysis/broadband_optimiser.h"
+#include "rf/broadband_optimiser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <set>
 
 #include "analysis/design_state.h"
-#include "analysis/matching_synthesis.h"
 #include "rf/bode_fano_bound.h"
 #include "rf/match_sweep.h"
+#include "rf/matching_synthesis.h"
 #include "rf/tolerance_draw.h"
 #include "rf/uniform_random.h"
 #include "state/design_mapping.h"

@@ -1,9 +1,10 @@
 // Matching synthesis: every solution, put into the program's element table
 // and evaluated by the program's own network model, ends at the chart
 // centre; element values, band edges and Q against independent formulas.
-#include "analysis/matching_synthesis.h"
+#include "rf/matching_synthesis.h"
+#include "analysis/design_state.h"
 #include "analysis/element_texts.h"
-#include "analysis/match_chain.h"
+#include "rf/match_chain.h"
 #include "rf/match_sweep.h"
 
 #include <cmath>
