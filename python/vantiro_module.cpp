@@ -17,9 +17,9 @@
 
 #include "app/command_line_tool.h"
 #include "app/design_pictures.h"
-#include "app/program_version.h"
 #include "app/script_design.h"
 #include "core/atomic_file.h"
+#include "core/program_version.h"
 #include "core/stop_check.h"
 
 namespace py = pybind11;

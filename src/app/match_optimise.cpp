@@ -17,13 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/design_state.h"
-#include "app/command_line.h"
 #include "app/command_line_tool.h"
-#include "app/net_file_numbers.h"
-#include "app/progress_bar.h"
-#include "app/standard_output.h"
-#include "app/tool_interrupt.h"
-#include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
@@ -32,6 +26,12 @@
 #include "rf/element_kinds.h"
 #include "rf/match_sweep.h"
 #include "rf/matching_synthesis.h"
+#include "tools/command_line.h"
+#include "tools/net_file_numbers.h"
+#include "tools/progress_bar.h"
+#include "tools/standard_output.h"
+#include "tools/tool_interrupt.h"
+#include "tools/tool_values.h"
 
 namespace vtr {
 

@@ -29,16 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/command_line_tool.h"
-#include "app/program_version.h"
-#include "app/progress_bar.h"
-#include "app/response_text.h"
-#include "app/standard_output.h"
-#include "app/tool_interrupt.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
+#include "core/program_version.h"
 #include "io/net_file.h"
 #include "io/response_plot.h"
 #include "io/smith_plot.h"
@@ -49,6 +44,11 @@
 #include "rf/uniform_random.h"
 #include "state/design_mapping.h"
 #include "state/program_state.h"
+#include "tools/command_line.h"
+#include "tools/progress_bar.h"
+#include "tools/response_text.h"
+#include "tools/standard_output.h"
+#include "tools/tool_interrupt.h"
 
 using vtr::ProgressBar;
 

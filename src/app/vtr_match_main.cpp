@@ -29,17 +29,12 @@
 
 #include "analysis/design_state.h"
 #include "analysis/element_texts.h"
-#include "app/command_line.h"
 #include "app/command_line_tool.h"
 #include "app/match_optimise.h"
-#include "app/net_file_numbers.h"
-#include "app/program_version.h"
-#include "app/standard_output.h"
-#include "app/tool_interrupt.h"
-#include "app/tool_values.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
+#include "core/program_version.h"
 #include "editing/load_file.h"
 #include "io/net_file.h"
 #include "rf/e_series.h"
@@ -48,6 +43,11 @@
 #include "rf/match_sweep.h"
 #include "rf/matching_synthesis.h"
 #include "state/program_state.h"
+#include "tools/command_line.h"
+#include "tools/net_file_numbers.h"
+#include "tools/standard_output.h"
+#include "tools/tool_interrupt.h"
+#include "tools/tool_values.h"
 
 namespace {
 

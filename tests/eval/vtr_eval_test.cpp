@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "../core/scratch_dir.h"
-#include "app/program_version.h"
 #include "app/startup.h"
+#include "core/program_version.h"
 #include "editing/path_redraw.h"
 #include "io/net_file.h"
 #include "io/smith_plot.h"

@@ -1,11 +1,11 @@
-#include "app/command_line.h"
+#include "tools/command_line.h"
 
 #include <cstdio>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 
-#include "app/program_version.h"
+#include "core/program_version.h"
 
 namespace vtr {
 

@@ -1,6 +1,6 @@
 // The programs' command lines: the usual conventions, and each program's own
 // words for a bad one.
-#include "app/command_line.h"
+#include "tools/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_version.h"
+#include "core/program_version.h"
 
 namespace vtr {
 namespace {

@@ -1,5 +1,5 @@
 // Response text in parallel pieces, written in order.
-#include "app/response_text.h"
+#include "tools/response_text.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // Pairs of command-line numbers, read by the one number reader.
-#include "app/tool_values.h"
+#include "tools/tool_values.h"
 
 #include "core/number_reader.h"
 

@@ -1,10 +1,10 @@
-#include "app/tool_interrupt.h"
+#include "tools/tool_interrupt.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 
-#include "app/standard_output.h"
+#include "tools/standard_output.h"
 
 namespace vtr {
 

@@ -1,5 +1,5 @@
 // Free net-file numbers in a directory.
-#include "app/net_file_numbers.h"
+#include "tools/net_file_numbers.h"
 
 #include <filesystem>
 
