@@ -347,8 +347,7 @@ void ScriptDesign::setF0(double mhz) {
   update([&](ProgramState& st) {
     st.f0Mhz = mhz;
     StartPoint s = startPointOf(st);
-    s.gamma = Complex{kUnformed, kUnformed};
-    if (!startPointAtF0(s, st.f0Mhz, st.z0Ohm)) return;
+    if (!startPointAtNewF0(s, st.f0Mhz, st.z0Ohm, Complex{st.nodeGamma[0][0], st.nodeGamma[0][1]})) return;
     storeStartPoint(s, st);
     placeStart(st, s.gamma);
   });
@@ -401,20 +400,18 @@ void ScriptDesign::setStart(const StartImpedance& s) {
       g = Complex{s.value1 * std::cos(s.value2 / st.radToDeg), s.value1 * std::sin(s.value2 / st.radToDeg)};
       st.zsMode = 0;
     } else {
-      // Impedance: X 1, C 2, L 3; admittance: B 1, C 4, L 5.
+      // As the entry of the impedance or admittance form (rf/start_point.h).
+      const bool admittance = s.form == 'A';
       st.zsUnit = std::string(1, s.unit);
-      st.zsMode = unit == 0 ? 1 : (s.form == 'I' ? 2 : 4) + static_cast<double>(unit) - 1;
+      st.zsMode = enteredStartMode(admittance, unit);
       st.zsValue1 = s.value1;
       st.zsValue2 = s.value2;
-      if (s.form == 'A') {
-        parallelSusceptanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startSusceptance);
-        nudgeStartImpedance(st);
-        admittanceGammaOf(st.zsValue1, st.startSusceptance, st.z0Ohm, g.re, g.im);
-      } else {
-        seriesReactanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startReactance);
-        nudgeStartImpedance(st);
-        impedanceGammaOf(st.zsValue1, st.startReactance, st.z0Ohm, g.re, g.im);
-      }
+      StartPoint entered = startPointOf(st);
+      enteredStartPoint(entered, admittance, st.f0Mhz, st.z0Ohm);
+      st.startReactance = entered.reactance;
+      st.startSusceptance = entered.susceptance;
+      nudgeStartImpedance(st);
+      g = entered.gamma;
     }
     // The program keeps its previous start point here; a script is told.
     if (!std::isfinite(g.re) || !std::isfinite(g.im))
