@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_line_tool.h"
 #include "app/design_pictures.h"
 #include "app/script_design.h"
 #include "core/atomic_file.h"
 #include "core/program_version.h"
 #include "core/stop_check.h"
+#include "tools/command_line_tool.h"
 
 namespace py = pybind11;
 

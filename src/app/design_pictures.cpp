@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "analysis/element_texts.h"
-#include "io/response_plot.h"
-#include "io/smith_plot.h"
 #include "rf/chain_path.h"
 #include "rf/response_sweep.h"
 #include "state/design_mapping.h"
+#include "tools/response_plot.h"
+#include "tools/smith_plot.h"
 
 namespace vtr {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/script_design.h"
-#include "io/cairo_picture.h"
+#include "tools/cairo_picture.h"
 
 namespace vtr {
 

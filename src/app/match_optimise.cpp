@@ -17,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/design_state.h"
-#include "app/command_line_tool.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
@@ -27,6 +26,7 @@
 #include "rf/match_sweep.h"
 #include "rf/matching_synthesis.h"
 #include "tools/command_line.h"
+#include "tools/command_line_tool.h"
 #include "tools/net_file_numbers.h"
 #include "tools/progress_bar.h"
 #include "tools/standard_output.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "analysis/design_state.h"
-#include "app/command_line_tool.h"
+#include "app/tool_state.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/error_policy.h"
@@ -20,6 +20,7 @@
 #include "rf/response_sweep.h"
 #include "rf/uniform_random.h"
 #include "state/design_mapping.h"
+#include "tools/command_line_tool.h"
 
 namespace vtr {
 

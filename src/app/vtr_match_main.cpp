@@ -29,7 +29,6 @@
 
 #include "analysis/design_state.h"
 #include "analysis/element_texts.h"
-#include "app/command_line_tool.h"
 #include "app/match_optimise.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
@@ -44,6 +43,7 @@
 #include "rf/matching_synthesis.h"
 #include "state/program_state.h"
 #include "tools/command_line.h"
+#include "tools/command_line_tool.h"
 #include "tools/net_file_numbers.h"
 #include "tools/standard_output.h"
 #include "tools/tool_interrupt.h"

@@ -3,8 +3,6 @@
 // ctrl-R commands that use it are io/net_commands.cpp.)
 #include "io/net_file.h"
 
-#include "core/regular_file.h"
-
 namespace vtr {
 
 namespace {
@@ -104,16 +102,6 @@ std::string formatNetFile(const ProgramState& st) {
   return netFileText(st.netSignature, r);
 }
 
-bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status) {
-  const RegularFileRead::Status read = readRegularFileInPieces(
-      path, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); });
-  lines.finish();
-  status = read == RegularFileRead::Status::Read        ? NetFileRead::Read
-           : read == RegularFileRead::Status::ReadError ? NetFileRead::ReadError
-                                                        : NetFileRead::NotOpened;
-  return status == NetFileRead::Read;
-}
-
 bool hasNetSignature(const NetFileLines& lines, const ProgramState& st) {
   return hasNetSignature(lines, std::string_view(st.netSignature));
 }
@@ -153,10 +141,7 @@ NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProble
 
 NetFileRead readNetFileFromStream(int fd, ProgramState& st, NetFileProblem* strict, const StopCheck& stop) {
   NetFileLines lines;
-  const RegularFileRead::Status read = readStreamInPieces(
-      fd, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); }, stop);
-  lines.finish();
-  if (read != RegularFileRead::Status::Read) return NetFileRead::ReadError;
+  if (readNetFileLinesFromStream(fd, lines, stop) != NetFileRead::Read) return NetFileRead::ReadError;
   return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
 }
 

@@ -12,23 +12,11 @@
 
 namespace vtr {
 
-// What became of reading a net file by name.
-enum class NetFileRead {
-  Read,        // the fields are in the state
-  NotOpened,   // missing, no permission, or no regular file
-  ReadError,   // opened, but reading failed
-  NotNetFile,  // line 1 is not the signature; the state is unchanged
-};
-
 // The program record's fields a net file holds, as the format's record,
 // and that record's values written into the program's fields: the one
 // mapping between the program and the format.
 NetFileRecord netRecordOf(const ProgramState& st);
 void applyNetRecord(const NetFileRecord& r, ProgramState& st);
-
-// The lines of the regular file at path (nothing when it cannot be read;
-// `status` says why).
-bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status);
 
 // Whether line 1 is the signature of `st` (netSignature).
 bool hasNetSignature(const NetFileLines& lines, const ProgramState& st);

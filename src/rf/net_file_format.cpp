@@ -14,6 +14,7 @@
 #include "core/error_policy.h"
 #include "core/number_format.h"
 #include "core/number_reader.h"
+#include "core/regular_file.h"
 #include "rf/element_kinds.h"
 
 namespace vtr {
@@ -320,6 +321,23 @@ bool NetFileLines::feed(std::string_view bytes) {
 void NetFileLines::finish() {
   // A last line without a line end; a CR at its end is dropped too.
   if (lines_.size() < kLines && (started_ || pendingCr_)) endLine();
+}
+
+bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status) {
+  const RegularFileRead::Status read = readRegularFileInPieces(
+      path, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); });
+  lines.finish();
+  status = read == RegularFileRead::Status::Read        ? NetFileRead::Read
+           : read == RegularFileRead::Status::ReadError ? NetFileRead::ReadError
+                                                        : NetFileRead::NotOpened;
+  return status == NetFileRead::Read;
+}
+
+NetFileRead readNetFileLinesFromStream(int fd, NetFileLines& lines, const StopCheck& stop) {
+  const RegularFileRead::Status read = readStreamInPieces(
+      fd, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); }, stop);
+  lines.finish();
+  return read == RegularFileRead::Status::Read ? NetFileRead::Read : NetFileRead::ReadError;
 }
 
 bool hasNetSignature(const NetFileLines& lines, std::string_view signature) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/state_types.h"
+#include "core/stop_check.h"
 #include "rf/design.h"
 
 namespace vtr {
@@ -64,10 +65,27 @@ struct NetFileProblem {
   std::string why;  // "the element count must be a whole number 0..8, not \"9\""
 };
 
+// What became of reading a net file by name.
+enum class NetFileRead {
+  Read,        // the fields are read
+  NotOpened,   // missing, no permission, or no regular file
+  ReadError,   // opened, but reading failed
+  NotNetFile,  // line 1 is not the signature; nothing is read
+};
+
+// The lines of the regular file at path (nothing when it cannot be read;
+// `status` says why).
+bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status);
+
+// The lines of a stream already open (a tool's standard input), up to the
+// same limit: Read or ReadError. `stop` as for readStreamInPieces.
+NetFileRead readNetFileLinesFromStream(int fd, NetFileLines& lines, const StopCheck& stop = kNeverStop);
+
 // The value of every line 2..127, in the order of the file. A text line
-// holds one character (or none).
+// holds one character (or none). The start values are the program's for a
+// new network: a line a file does not hold keeps them.
 struct NetFileRecord {
-  double f0Mhz = 0, z0Ohm = 0, elemCount = 0, zsMode = 0;
+  double f0Mhz = 1, z0Ohm = 50, elemCount = 0, zsMode = 0;
   double evalFrom = 0, evalTo = 0, selPointMode = 0;
   std::string zsUnit;
   double zsValue2 = 0, zsValue1 = 0, zsGammaMag = 0, zsGammaDeg = 0;
@@ -76,9 +94,11 @@ struct NetFileRecord {
   std::array<double, 3> startNode{};   // Re G, Im G and the drawn flag of node 0
   std::array<double, 2> startPixel{};  // the start marker on the chart, x and y
   double calcA1 = 0, calcA2 = 0, calcB1 = 0, calcB2 = 0, calcModeB = 0, calcModeA = 0;
-  std::string calcOp;
+  std::string calcOp = "+";
   Table<double, 11, 3> elemAux{};
   Table<double, 11, 6> elemData{};
+
+  friend bool operator==(const NetFileRecord&, const NetFileRecord&) = default;
 };
 
 // The whole text: `signature`, then the record's lines, CR LF line ends.

@@ -23,9 +23,9 @@
 #include "core/number_format.h"
 #include "core/number_reader.h"
 #include "core/regular_file.h"
-#include "io/response_plot.h"
-#include "io/smith_plot.h"
 #include "rf/load_model.h"
+#include "tools/response_plot.h"
+#include "tools/smith_plot.h"
 
 namespace vtr {
 namespace {

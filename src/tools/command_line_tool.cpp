@@ -1,4 +1,4 @@
-#include "app/command_line_tool.h"
+#include "tools/command_line_tool.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,10 +11,9 @@
 
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
+#include "core/config_values.h"
 #include "core/regular_file.h"
-#include "editing/load_file.h"
-#include "io/net_file.h"
-#include "state/config_file.h"
+#include "rf/load_table_file.h"
 
 namespace vtr {
 
@@ -60,18 +59,10 @@ std::string fileProblemText(bool* fileProblem, std::string problem) {
   return problem;
 }
 
-// The record's other constants are its start values.
-void startConstants(ProgramState& st) { st.netSignature = kNetSignature; }
-
 }  // namespace
 
-namespace {
-
-// The problem of a net file read (empty: none), in the words of the tools,
-// the file named `name`; as after ctrl-R, the reading point is then the
-// start point.
 std::string netFileReadProblem(NetFileRead read, const NetFileProblem& strict, const std::string& name,
-                               bool noRegularFile, ProgramState& st, bool* fileProblem) {
+                               bool noRegularFile, bool* fileProblem) {
   switch (read) {
     case NetFileRead::Read:
       break;
@@ -85,31 +76,45 @@ std::string netFileReadProblem(NetFileRead read, const NetFileProblem& strict, c
   }
   // The strict read refuses an element count outside 0..8 with its line.
   if (strict.line > 0) return name + ":" + std::to_string(strict.line) + ": " + strict.why;
-  st.gammaRe = st.nodeGamma[0][0];
-  st.gammaIm = st.nodeGamma[0][1];
   return "";
 }
 
-}  // namespace
-
-std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
-                               bool* fileProblem, const StopCheck& stop) {
-  startConstants(st);
-  readConfigFile(st, (std::filesystem::path(dir) / "vtr.cfg").string());
-  if (path != kStandardStream) return readNetFileForTool(path, st, fileProblem);
+std::string netFileLinesForTool(const std::string& path, NetFileLines& lines, NetFileRead& read,
+                                bool* fileProblem, const StopCheck& stop) {
   if (fileProblem) *fileProblem = false;
-  NetFileProblem strict;
-  const NetFileRead read = readNetFileFromStream(STDIN_FILENO, st, &strict, stop);
-  return netFileReadProblem(read, strict, kStandardInputName, false, st, fileProblem);
+  if (path == kStandardStream) {
+    read = readNetFileLinesFromStream(STDIN_FILENO, lines, stop);
+  } else {
+    readNetFileLines(path, lines, read);
+  }
+  if (read == NetFileRead::Read && !hasNetSignature(lines, kNetSignature)) read = NetFileRead::NotNetFile;
+  if (read == NetFileRead::Read) return "";
+  const bool named = path != kStandardStream;
+  return netFileReadProblem(read, NetFileProblem{}, named ? path : kStandardInputName,
+                            named && read == NetFileRead::NotOpened && namesNoRegularFile(path), fileProblem);
 }
 
-std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem) {
-  if (fileProblem) *fileProblem = false;
-  startConstants(st);
+std::string readDesignForTool(const std::string& path, const std::string& dir, ToolDesign& out,
+                              bool* fileProblem, const StopCheck& stop) {
+  out = ToolDesign{};
+  readConfigValuesFile(out.config, (std::filesystem::path(dir) / "vtr.cfg").string());
+  NetFileLines lines;
+  NetFileRead read = NetFileRead::NotOpened;
+  if (std::string problem = netFileLinesForTool(path, lines, read, fileProblem, stop); !problem.empty())
+    return problem;
+  // The lines over the record of a new network (rf/net_file_format.h: the
+  // program's start values), strictly.
+  NetFileRecord record;
   NetFileProblem strict;
-  const NetFileRead read = readNetFile(path, st, &strict);
-  return netFileReadProblem(read, strict, path, read == NetFileRead::NotOpened && namesNoRegularFile(path),
-                            st, fileProblem);
+  readNetFileRecord(lines, record, &strict);
+  if (std::string problem = netFileReadProblem(
+          read, strict, path == kStandardStream ? kStandardInputName : path, false, fileProblem);
+      !problem.empty())
+    return problem;
+  Design base;
+  base.lightSpeed = out.config.lightSpeed;
+  out.design = designOfLines(record, base);
+  return "";
 }
 
 namespace {

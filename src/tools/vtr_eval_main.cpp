@@ -29,24 +29,22 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line_tool.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "core/program_version.h"
-#include "io/net_file.h"
-#include "io/response_plot.h"
-#include "io/smith_plot.h"
 #include "rf/chain_response.h"
+#include "rf/design.h"
 #include "rf/response_sweep.h"
 #include "rf/tolerance_draw.h"
 #include "rf/tolerance_yield.h"
 #include "rf/uniform_random.h"
-#include "state/design_mapping.h"
-#include "state/program_state.h"
 #include "tools/command_line.h"
+#include "tools/command_line_tool.h"
 #include "tools/progress_bar.h"
+#include "tools/response_plot.h"
 #include "tools/response_text.h"
+#include "tools/smith_plot.h"
 #include "tools/standard_output.h"
 #include "tools/tool_interrupt.h"
 
@@ -223,8 +221,8 @@ std::string outputName(const std::string& path) {
 // The load file of --load N: N.inp in the data path, else N.s1p, else N.s2p,
 // the first with something under its name (as the load-file prompt looks
 // for them); N.s1p when there is none (a message names it).
-std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
-  const std::string base = (fs::path(o.dir) / (st.dataPath + o.load)).string();
+std::string loadFileName(const Options& o, const vtr::ToolDesign& d) {
+  const std::string base = (fs::path(o.dir) / (d.config.dataPath + o.load)).string();
   for (const char* ext : {".inp", ".s1p", ".s2p"}) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(base + ext, ec))) return base + ext;
@@ -235,9 +233,10 @@ std::string loadFileName(const Options& o, const vtr::ProgramState& st) {
 // The design as the workbench holds it after start-up and ctrl-R, with the
 // load file of --load; 0 or the exit code after a message. loadName
 // receives the load file's name (for the notes about it).
-int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, const vtr::StopCheck& stop) {
-  if (const std::string problem = vtr::loadNetFileForTool(o.net, o.dir, st, nullptr, stop); !problem.empty())
+int loadDesign(const Options& o, vtr::ToolDesign& st, std::string& loadName, const vtr::StopCheck& stop) {
+  if (const std::string problem = vtr::readDesignForTool(o.net, o.dir, st, nullptr, stop); !problem.empty())
     return fail(problem);
+  vtr::Design& d = st.design;
   if (!o.load.empty()) {
     const std::string path = loadFileName(o, st);
     vtr::ToolLoad load;
@@ -248,13 +247,12 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, c
     loadName = fs::path(path).filename().string();
     for (const std::string& note : load.notes)
       if (!o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
-    st.loadTable = load.table;
-    st.loadRows = load.rows;
-    st.measuredLoad = load.measured;
-    st.zsMode = 6;
-    st.zsForm = "F";
+    d.table = load.table;
+    d.tableRows = load.rows;
+    d.measured = load.measured;
+    d.start.mode = 6;
   }
-  if (const std::string problem = vtr::unformedStartProblem(vtr::startPointOf(st), st.f0Mhz, st.z0Ohm);
+  if (const std::string problem = vtr::unformedStartProblem(vtr::startPointOf(d), d.f0Mhz, d.z0Ohm);
       !problem.empty())
     return fail((o.load.empty() ? netName(o) : loadFileName(o, st)) + ": " + problem);
   return 0;
@@ -262,7 +260,7 @@ int loadDesign(const Options& o, vtr::ProgramState& st, std::string& loadName, c
 
 // Every output named, checked against the inputs and each other before
 // anything is written; 0 or the exit code after a message.
-int checkOutputNames(const Options& o, const vtr::ProgramState& st) {
+int checkOutputNames(const Options& o, const vtr::ToolDesign& st) {
   std::vector<std::string> inputs = {o.net, (fs::path(o.dir) / "vtr.cfg").string()};
   if (!o.load.empty()) inputs.push_back(loadFileName(o, st));
   std::vector<std::string> outputs = o.plots;
@@ -345,10 +343,11 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   }
   if (o.copies && static_cast<std::size_t>(*o.copies) * grid.size() > kMaxYieldValues)
     return fail("--monte-carlo K times the frequencies must not exceed " + std::to_string(kMaxYieldValues));
-  auto st = std::make_unique<vtr::ProgramState>();  // large tables: on the heap
+  auto tool = std::make_unique<vtr::ToolDesign>();  // a load table: on the heap
   std::string loadName;
-  if (const int bad = loadDesign(o, *st, loadName, stop)) return bad;
-  if (const int bad = checkOutputNames(o, *st)) return bad;
+  if (const int bad = loadDesign(o, *tool, loadName, stop)) return bad;
+  if (const int bad = checkOutputNames(o, *tool)) return bad;
+  const vtr::Design* st = &tool->design;
   if (!o.s1p.empty() && !(st->z0Ohm > 0))
     return fail(netName(o) + ": Z0 must be positive for a Touchstone file");
 
@@ -360,14 +359,14 @@ int run(const Options& o, std::vector<std::string>& written, const vtr::StopChec
   // The plots, the Smith chart, the yield and a measured load's range need
   // every frequency and Gamma at once; the text outputs alone are made and
   // written block by block, in bounded memory.
-  const bool keepAll = !o.plots.empty() || !o.smith.empty() || o.copies || st->measuredLoad;
+  const bool keepAll = !o.plots.empty() || !o.smith.empty() || o.copies || st->measured;
   std::vector<double> f;
   std::vector<vtr::Complex> gamma;
   if (keepAll) {
     f = grid.all();
-    if (st->measuredLoad) {
-      const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measuredLoad, f.data(), f.size());
-      const std::string note = vtr::outsideDataText(*st->measuredLoad, loadName, asked);
+    if (st->measured) {
+      const vtr::AskedFrequencies asked = vtr::askedFrequencies(*st->measured, f.data(), f.size());
+      const std::string note = vtr::outsideDataText(*st->measured, loadName, asked);
       if (asked.reach == vtr::DataReach::Outside) return fail(note);
       if (!note.empty() && !o.quiet) std::fprintf(stderr, "vtr-eval: %s\n", note.c_str());
     }

@@ -1,5 +1,5 @@
 // Cairo pictures in memory, written whole.
-#include "io/cairo_picture.h"
+#include "tools/cairo_picture.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>

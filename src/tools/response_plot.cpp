@@ -1,5 +1,5 @@
 // Response plot with Cairo: one drawing routine for every surface type.
-#include "io/response_plot.h"
+#include "tools/response_plot.h"
 
 #include <cairo.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/c_number_text.h"
-#include "io/cairo_picture.h"
+#include "tools/cairo_picture.h"
 
 namespace vtr {
 

@@ -1,6 +1,6 @@
 // Smith chart with Cairo. Page coordinates of Gamma = u + jv:
 //   X = cx + R u,  Y = cy - R v   (one scale: the chart stays a circle).
-#include "io/smith_plot.h"
+#include "tools/smith_plot.h"
 
 #include <cairo.h>
 
@@ -9,8 +9,8 @@
 #include <numbers>
 
 #include "core/c_number_text.h"
-#include "io/cairo_picture.h"
-#include "io/response_plot.h"
+#include "tools/cairo_picture.h"
+#include "tools/response_plot.h"
 
 namespace vtr {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/state_types.h"
-#include "io/cairo_picture.h"
+#include "tools/cairo_picture.h"
 
 namespace vtr {
 

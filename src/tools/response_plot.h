@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "io/cairo_picture.h"
+#include "tools/cairo_picture.h"
 
 namespace vtr {
 

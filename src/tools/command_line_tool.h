@@ -10,13 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/config_values.h"
 #include "core/stop_check.h"
 #include "rf/broadband_optimiser.h"
+#include "rf/design.h"
 #include "rf/match_chain.h"
 #include "rf/measured_load.h"
+#include "rf/net_file_format.h"
 #include "rf/start_point.h"
 #include "rf/touchstone_file.h"
-#include "state/program_state.h"
 
 namespace vtr {
 
@@ -43,18 +45,32 @@ int badInput(const char* program, const std::string& problem);
 std::string outputNamesProblem(const std::vector<std::string>& inputs,
                                const std::vector<std::string>& outputs);
 
+// The problem of a net file read in the words of the tools (empty: none),
+// the file named `name`; `fileProblem`, when given, tells a file that
+// cannot be opened or read from one that is no net file (the Python module
+// raises OSError for one, ValueError for the other); a strict read's first
+// problem is named with its line.
+std::string netFileReadProblem(NetFileRead read, const NetFileProblem& strict, const std::string& name,
+                               bool noRegularFile, bool* fileProblem);
+
+// The lines of the net file at `path` ("-": standard input, up to the net
+// file reader's limit, messages naming it "standard input"; `stop` is
+// checked while it sends nothing) with the signature of the workbench.
+// Empty, or the problem; `read` says what became of it.
+std::string netFileLinesForTool(const std::string& path, NetFileLines& lines, NetFileRead& read,
+                                bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
+
 // The design as the workbench holds it after start-up and ctrl-R: the
-// constants of start-up, vtr.cfg of `dir` (its data path), then the net file
-// at `path` read by the workbench's own reader. Empty, or the problem;
-// `fileProblem`, when given, tells a file that cannot be opened or read
-// from one that is no net file (the Python module raises OSError for one,
-// ValueError for the other). `path` "-" reads standard input, up to the
-// net file reader's limit, and messages name it "standard input"; `stop`
-// is checked while it sends nothing (Stopped).
-std::string loadNetFileForTool(const std::string& path, const std::string& dir, ProgramState& st,
-                               bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
-// The same without a configuration file, by name only ("-" is a file).
-std::string readNetFileForTool(const std::string& path, ProgramState& st, bool* fileProblem = nullptr);
+// start values, vtr.cfg of `dir` (the speed of light, its data path), then
+// the net file at `path` read strictly over a new network; as after
+// ctrl-R the start point's carried reflection coefficient is node 0.
+// Empty, or the problem (`fileProblem` and "-" as above).
+struct ToolDesign {
+  Design design;
+  ConfigValues config;
+};
+std::string readDesignForTool(const std::string& path, const std::string& dir, ToolDesign& out,
+                              bool* fileProblem = nullptr, const StopCheck& stop = kNeverStop);
 
 // A tool's load file by name: a row table (.inp, every item a finite
 // number, else "PATH:LINE: ..."), or a Touchstone file
