@@ -16,15 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/design_state.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
-#include "io/net_file.h"
 #include "rf/broadband_optimiser.h"
 #include "rf/element_kinds.h"
 #include "rf/match_sweep.h"
 #include "rf/matching_synthesis.h"
+#include "rf/net_file_format.h"
 #include "tools/command_line.h"
 #include "tools/command_line_tool.h"
 #include "tools/net_file_numbers.h"
@@ -382,15 +381,12 @@ bool writeNetFiles(const Cli& c, const BroadbandResult& r, const std::vector<std
                    std::vector<int>& numbers, std::vector<std::string>& written, const StopCheck& stop) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     stop.throwIfRequested();
-    auto st = std::make_unique<ProgramState>();  // the fields the net file holds
-    st->netSignature = kNetSignature;
-    storeChainDesign(*st, broadbandChainModel(r, r.networks[i], c.o.z0Ohm, c.o.lightSpeed), r.f0Mhz);
-    if (c.o.load.measured) st->measuredLoad = c.o.load.measured;  // every point, as ctrl-R reads it
+    const std::string text =
+        chainDesignNetFile(broadbandChainModel(r, r.networks[i], c.o.z0Ohm, c.o.lightSpeed), r.f0Mhz);
     std::string error;
     // With fresh numbers a number taken since they were chosen is passed over.
     if (i > 0 && !c.first) numbers[i] = numbers[i - 1] + 1;
-    const std::string path =
-        writeNumberedNetFile(*c.dir, numbers[i], !c.first, c.force, formatNetFile(*st), error);
+    const std::string path = writeNumberedNetFile(*c.dir, numbers[i], !c.first, c.force, text, error);
     if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[i].c_str(), error.c_str());
       return false;

@@ -27,21 +27,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/design_state.h"
 #include "analysis/element_texts.h"
 #include "app/match_optimise.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "core/program_version.h"
-#include "editing/load_file.h"
-#include "io/net_file.h"
 #include "rf/e_series.h"
+#include "rf/load_table_file.h"
 #include "rf/match_chain.h"
 #include "rf/match_listing.h"
 #include "rf/match_sweep.h"
 #include "rf/matching_synthesis.h"
-#include "state/program_state.h"
+#include "rf/net_file_format.h"
 #include "tools/command_line.h"
 #include "tools/command_line_tool.h"
 #include "tools/net_file_numbers.h"
@@ -417,12 +415,9 @@ int run(const Options& o, std::vector<std::string>& written, const StopCheck& st
     // Without --force no file is replaced, not even one that appeared
     // since the names were checked; with fresh numbers such a number is
     // passed over.
-    auto state = std::make_unique<ProgramState>();  // the fields the net file holds
-    state->netSignature = kNetSignature;
-    storeMatchDesign(*state, p, load, l.solution.chain);
+    const std::string text = chainDesignNetFile(matchChainModel(p, load, l.solution.chain), p.f0Mhz);
     if (i > 0 && !o.first) l.fileNumber = list[static_cast<std::size_t>(i) - 1].fileNumber + 1;
-    const std::string path =
-        writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, formatNetFile(*state), error);
+    const std::string path = writeNumberedNetFile(o.dir, l.fileNumber, !o.first, o.force, text, error);
     if (path.empty()) {
       std::fprintf(stderr, "vtr-match: cannot write %s: %s\n", paths[static_cast<std::size_t>(i)].c_str(),
                    error.c_str());

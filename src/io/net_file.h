@@ -12,12 +12,6 @@
 
 namespace vtr {
 
-// The program record's fields a net file holds, as the format's record,
-// and that record's values written into the program's fields: the one
-// mapping between the program and the format.
-NetFileRecord netRecordOf(const ProgramState& st);
-void applyNetRecord(const NetFileRecord& r, ProgramState& st);
-
 // Whether line 1 is the signature of `st` (netSignature).
 bool hasNetSignature(const NetFileLines& lines, const ProgramState& st);
 

@@ -412,4 +412,54 @@ Design designOfLines(const NetFileRecord& r, Design d) {
   return d;
 }
 
+std::array<double, 2> startMarkerPixel(Complex g) { return {232 * g.re + 234, -172 * g.im + 173}; }
+
+void writeLoadStartAsFixed(NetFileRecord& r, double tableX) {
+  if (r.zsMode != 6) return;
+  r.zsMode = 1;
+  r.zsShow1 = r.zsValue1;
+  r.zsShow2 = tableX;
+  r.zsUnit = "X";
+  r.zsForm = "I";
+}
+
+void storeChainDesignLines(const ChainModel& m, double f0Mhz, NetFileRecord& r) {
+  r.z0Ohm = m.z0Ohm;
+  r.f0Mhz = f0Mhz;
+  const StartPoint& s = m.start;
+  if (s.mode == 6) {
+    r.zsForm.assign(1, 'F');
+  } else {
+    const bool admittance = s.mode == 4 || s.mode == 5 || (s.mode == 1 && s.unit == 'B');
+    r.zsForm.assign(1, admittance ? 'A' : 'I');
+    r.zsUnit = std::string(1, s.unit);
+    r.zsValue2 = s.value2;
+  }
+  r.zsMode = s.mode;
+  r.zsValue1 = s.value1;
+  // The shown values, nudged as the readouts are.
+  r.zsShow1 = readoutNudge(r.zsValue1, kReadoutFactor);
+  r.zsShow2 = readoutNudge(r.zsValue2, kReadoutFactor);
+  const int n = toWhole(m.evalTo, 0, 8).value_or(0);
+  for (int k = 1; k <= n; ++k) {
+    const auto row = static_cast<std::size_t>(k);
+    const ElementValues& e = m.elements[row];
+    r.elemData[row] = {e.kind, e.value, e.connection, 0, 0, 0};
+    r.elemAux[row] = {e.aux0, e.aux1, e.aux2};
+  }
+  r.elemCount = n;
+  // The start marker as the evaluation at f0 leaves it.
+  r.startNode = {s.gamma.re, s.gamma.im, 1};
+  r.startPixel = startMarkerPixel(s.gamma);
+  r.evalFrom = 1;
+  r.evalTo = r.elemCount;
+}
+
+std::string chainDesignNetFile(const ChainModel& m, double f0Mhz) {
+  NetFileRecord r;
+  storeChainDesignLines(m, f0Mhz, r);
+  writeLoadStartAsFixed(r, m.start.tableX);
+  return netFileText(kNetSignature, r);
+}
+
 }  // namespace vtr

@@ -122,4 +122,26 @@ void storeDesignLines(const Design& d, NetFileRecord& r);
 // is node 0.
 Design designOfLines(const NetFileRecord& r, Design base);
 
+// The start marker's chart pixel a net file holds for the start point g
+// (chart coordinates, unrounded): x = 232 Re + 234, y = -172 Im + 173, as
+// the chart maps a reflection coefficient (chart/coordinate_map.h).
+std::array<double, 2> startMarkerPixel(Complex g);
+
+// What the writer puts on the start lines of a load-table start (zsMode 6),
+// whose table the file cannot hold: the fixed impedance R + jX at f0, R in
+// zsValue1 and X = `tableX`, as the "I" command's impedance form with X.
+void writeLoadStartAsFixed(NetFileRecord& r, double tableX);
+
+// The lines of a chain model's design evaluated at f0Mhz, as the program
+// holds them after the start impedance, Z0, f0 and the chain were entered:
+// the start load's mode, unit and values with their shown (nudged) values,
+// the form letter of its mode (1 with unit X, 2 and 3 "I"; 1 with unit B, 4
+// and 5 "A"; 6 "F"), the start marker, elements 1..n and the evaluation
+// range. The other lines are left as they are.
+void storeChainDesignLines(const ChainModel& m, double f0Mhz, NetFileRecord& r);
+
+// The net file of a chain model's design over a new network, as ctrl-S
+// writes it (a load-table start as its fixed impedance at f0).
+std::string chainDesignNetFile(const ChainModel& m, double f0Mhz);
+
 }  // namespace vtr

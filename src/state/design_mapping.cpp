@@ -99,6 +99,67 @@ ChainModel chainModel(const ProgramState& st, double points) {
   return m;
 }
 
+NetFileRecord netRecordOf(const ProgramState& st) {
+  NetFileRecord r;
+  r.f0Mhz = st.f0Mhz;
+  r.z0Ohm = st.z0Ohm;
+  r.elemCount = st.elemCount;
+  r.zsMode = st.zsMode;
+  r.evalFrom = st.evalFrom;
+  r.evalTo = st.evalTo;
+  r.selPointMode = st.selPointMode;
+  r.zsUnit = st.zsUnit;
+  r.zsValue2 = st.zsValue2;
+  r.zsValue1 = st.zsValue1;
+  r.zsGammaMag = st.zsGammaMag;
+  r.zsGammaDeg = st.zsGammaDeg;
+  r.zsForm = st.zsForm;
+  r.zsShow2 = st.zsShow2;
+  r.zsShow1 = st.zsShow1;
+  r.startNode = st.nodeGamma[0];
+  r.startPixel = {st.arcPixels[0][0], st.arcPixels[1][0]};
+  r.calcA1 = st.calcA1;
+  r.calcA2 = st.calcA2;
+  r.calcB1 = st.calcB1;
+  r.calcB2 = st.calcB2;
+  r.calcModeB = st.calcModeB;
+  r.calcModeA = st.calcModeA;
+  r.calcOp = st.calcOp;
+  r.elemAux = st.elemAux;
+  r.elemData = st.elemData;
+  return r;
+}
+
+void applyNetRecord(const NetFileRecord& r, ProgramState& st) {
+  st.f0Mhz = r.f0Mhz;
+  st.z0Ohm = r.z0Ohm;
+  st.elemCount = r.elemCount;
+  st.zsMode = r.zsMode;
+  st.evalFrom = r.evalFrom;
+  st.evalTo = r.evalTo;
+  st.selPointMode = r.selPointMode;
+  st.zsUnit = r.zsUnit;
+  st.zsValue2 = r.zsValue2;
+  st.zsValue1 = r.zsValue1;
+  st.zsGammaMag = r.zsGammaMag;
+  st.zsGammaDeg = r.zsGammaDeg;
+  st.zsForm = r.zsForm;
+  st.zsShow2 = r.zsShow2;
+  st.zsShow1 = r.zsShow1;
+  st.nodeGamma[0] = r.startNode;
+  st.arcPixels[0][0] = r.startPixel[0];
+  st.arcPixels[1][0] = r.startPixel[1];
+  st.calcA1 = r.calcA1;
+  st.calcA2 = r.calcA2;
+  st.calcB1 = r.calcB1;
+  st.calcB2 = r.calcB2;
+  st.calcModeB = r.calcModeB;
+  st.calcModeA = r.calcModeA;
+  st.calcOp = r.calcOp;
+  st.elemAux = r.elemAux;
+  st.elemData = r.elemData;
+}
+
 void drawToleranceCopy(NetworkFields& net, const NetworkFields& nominal, const Tolerances& tol,
                        std::uint64_t& rngState) {
   const int count = std::clamp(toWhole(net.elemCount, 0, 8).value_or(0), 0, 8);

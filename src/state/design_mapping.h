@@ -8,6 +8,7 @@
 #include "rf/design.h"
 #include "rf/element_formulas.h"
 #include "rf/element_samples.h"
+#include "rf/net_file_format.h"
 #include "rf/start_point.h"
 #include "rf/tolerance_draw.h"
 #include "state/program_state.h"
@@ -37,6 +38,12 @@ void applyDesign(const Design& d, ProgramState& st);
 // (1, as the sweep does, or the user's ptsPerArcNew). The load table is
 // referred to, not copied: `st` must outlive the model.
 ChainModel chainModel(const ProgramState& st, double points = 1);
+
+// The program record's fields a net file holds, as the format's record,
+// and that record's values written into the program's fields: the one
+// mapping between the program and the format.
+NetFileRecord netRecordOf(const ProgramState& st);
+void applyNetRecord(const NetFileRecord& r, ProgramState& st);
 
 // A tolerance copy of the program's network: for k = 1..net.elemCount,
 // drawElementCopy of the nominal element k, its value and aux0 stored in

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "io/net_file.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 namespace {
