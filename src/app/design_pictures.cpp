@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/element_texts.h"
 #include "rf/chain_path.h"
+#include "rf/element_texts.h"
 #include "rf/response_sweep.h"
 #include "state/design_mapping.h"
 #include "tools/response_plot.h"

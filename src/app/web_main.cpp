@@ -27,7 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/element_texts.h"
 #include "app/startup.h"
 #include "core/c_number_text.h"
 #include "io/net_commands.h"
@@ -35,6 +34,7 @@
 #include "network/point_quantities.h"
 #include "platform/web/web_platform.h"
 #include "rf/chain_response.h"
+#include "rf/element_texts.h"
 #include "rf/response_sweep.h"
 #include "state/design_mapping.h"
 #include "state/program_state.h"

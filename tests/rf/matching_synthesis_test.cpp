@@ -3,7 +3,7 @@
 // centre; element values, band edges and Q against independent formulas.
 #include "rf/matching_synthesis.h"
 #include "analysis/design_state.h"
-#include "analysis/element_texts.h"
+#include "rf/element_texts.h"
 #include "rf/match_chain.h"
 #include "rf/match_sweep.h"
 

@@ -27,13 +27,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/element_texts.h"
-#include "app/match_optimise.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/number_reader.h"
 #include "core/program_version.h"
 #include "rf/e_series.h"
+#include "rf/element_texts.h"
 #include "rf/load_table_file.h"
 #include "rf/match_chain.h"
 #include "rf/match_listing.h"
@@ -42,6 +41,7 @@
 #include "rf/net_file_format.h"
 #include "tools/command_line.h"
 #include "tools/command_line_tool.h"
+#include "tools/match_optimise.h"
 #include "tools/net_file_numbers.h"
 #include "tools/standard_output.h"
 #include "tools/tool_interrupt.h"

@@ -1,6 +1,6 @@
 // vtr-match --optimise: options, listing and net files of the broadband
 // optimiser.
-#include "app/match_optimise.h"
+#include "tools/match_optimise.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Kind, connection, unit and role of an element as the listings print them.
-#include "analysis/element_texts.h"
+#include "rf/element_texts.h"
 
 #include <cmath>
 
