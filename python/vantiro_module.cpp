@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/design_pictures.h"
-#include "app/script_design.h"
 #include "core/atomic_file.h"
 #include "core/program_version.h"
 #include "core/stop_check.h"
 #include "tools/command_line_tool.h"
+#include "tools/design_pictures.h"
+#include "tools/script_design.h"
 
 namespace py = pybind11;
 
@@ -56,9 +56,7 @@ void checkMeasuredReach(const std::shared_ptr<const vtr::MeasuredLoad>& load, co
 }
 
 // The measured load a design's start impedance follows, if any.
-std::shared_ptr<const vtr::MeasuredLoad> measuredOf(const vtr::ScriptDesign& d) {
-  return d.hasLoadTable() ? d.state().measuredLoad : nullptr;
-}
+std::shared_ptr<const vtr::MeasuredLoad> measuredOf(const vtr::ScriptDesign& d) { return d.measuredLoad(); }
 
 // A band the library will accept; another is refused there with its message.
 bool usableBand(double low, double high) { return low > 0 && high >= low && std::isfinite(high); }

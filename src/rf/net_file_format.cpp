@@ -423,6 +423,16 @@ void writeLoadStartAsFixed(NetFileRecord& r, double tableX) {
   r.zsForm = "I";
 }
 
+void nudgeShownStart(NetFileRecord& r) {
+  r.zsShow1 = readoutNudge(r.zsValue1, kReadoutFactor);
+  r.zsShow2 = readoutNudge(r.zsValue2, kReadoutFactor);
+}
+
+void nudgeShownGamma(NetFileRecord& r, double mag, double deg) {
+  r.zsGammaMag = readoutNudge(mag, kReadoutFactor);
+  r.zsGammaDeg = readoutNudge(deg, kReadoutFactor);
+}
+
 void storeChainDesignLines(const ChainModel& m, double f0Mhz, NetFileRecord& r) {
   r.z0Ohm = m.z0Ohm;
   r.f0Mhz = f0Mhz;
@@ -437,9 +447,7 @@ void storeChainDesignLines(const ChainModel& m, double f0Mhz, NetFileRecord& r) 
   }
   r.zsMode = s.mode;
   r.zsValue1 = s.value1;
-  // The shown values, nudged as the readouts are.
-  r.zsShow1 = readoutNudge(r.zsValue1, kReadoutFactor);
-  r.zsShow2 = readoutNudge(r.zsValue2, kReadoutFactor);
+  nudgeShownStart(r);
   const int n = toWhole(m.evalTo, 0, 8).value_or(0);
   for (int k = 1; k <= n; ++k) {
     const auto row = static_cast<std::size_t>(k);

@@ -132,6 +132,12 @@ std::array<double, 2> startMarkerPixel(Complex g);
 // zsValue1 and X = `tableX`, as the "I" command's impedance form with X.
 void writeLoadStartAsFixed(NetFileRecord& r, double tableX);
 
+// The start's shown values, nudged as the readouts are: zsShow1 and
+// zsShow2 of zsValue1 and zsValue2; zsGammaMag and zsGammaDeg of a typed
+// magnitude and phase.
+void nudgeShownStart(NetFileRecord& r);
+void nudgeShownGamma(NetFileRecord& r, double mag, double deg);
+
 // The lines of a chain model's design evaluated at f0Mhz, as the program
 // holds them after the start impedance, Z0, f0 and the chain were entered:
 // the start load's mode, unit and values with their shown (nudged) values,

@@ -18,13 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/script_design.h"
 #include "core/c_number_text.h"
 #include "core/number_format.h"
 #include "core/number_reader.h"
 #include "core/regular_file.h"
 #include "rf/load_model.h"
 #include "tools/response_plot.h"
+#include "tools/script_design.h"
 #include "tools/smith_plot.h"
 
 namespace vtr {

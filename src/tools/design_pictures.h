@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/script_design.h"
 #include "tools/cairo_picture.h"
+#include "tools/script_design.h"
 
 namespace vtr {
 

@@ -4,9 +4,11 @@
 // evaluated over a band and drawn in tolerance copies as vtr-eval does, by
 // the same library calls, so the results are bit for bit the same.
 //
-// Every change makes a new state (copy on write): an evaluation holds the
-// state it started from, so it can run on worker threads while the caller
-// goes on and changes the design.
+// A design is the engine's value of it (rf/design.h) with the lines of its
+// net file (the shown values and the start marker the file holds beside
+// the design). Every change makes a new one (copy on write): an evaluation
+// holds the design it started from, so it can run on worker threads while
+// the caller goes on and changes the design.
 #pragma once
 
 #include <array>
@@ -21,12 +23,13 @@
 #include "core/stop_check.h"
 #include "rf/broadband_optimiser.h"
 #include "rf/chain_response.h"
+#include "rf/design.h"
 #include "rf/element_formulas.h"
 #include "rf/match_listing.h"
+#include "rf/net_file_format.h"
 #include "rf/start_point.h"
 #include "rf/tolerance_draw.h"
 #include "rf/tolerance_yield.h"
-#include "state/program_state.h"
 
 namespace vtr {
 
@@ -94,10 +97,10 @@ void checkFrequencies(const double* fMhz, std::size_t n);
 // Worker threads 0 (all cores) .. 1024, as vtr-eval's --threads.
 void checkThreads(int threads);
 
-// The design's chain model with the state it refers to.
+// The design's chain model with the design it refers to.
 class BandEvaluation {
  public:
-  BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints);
+  BandEvaluation(std::shared_ptr<const Design> d, double arcPoints);
   // The input reflection coefficient at each of n frequencies on `threads`
   // workers, bit for bit vtr-eval's sweep (with `math` Fast, vtr-eval
   // --fast's). Both evaluations throw Stopped when `stop` asks for it.
@@ -108,7 +111,7 @@ class BandEvaluation {
                              double swrLimit, int threads, const StopCheck& stop = kNeverStop) const;
 
  private:
-  std::shared_ptr<const ProgramState> st_;
+  std::shared_ptr<const Design> d_;
   ChainModel model_;
 };
 
@@ -118,9 +121,11 @@ class ScriptDesign {
   // centre (the reflection form, |G| = 0).
   ScriptDesign();
 
-  // The design whose fields are those of `st` a net file holds, as its net
-  // file reads back (a load table kept).
-  static ScriptDesign fromState(const ProgramState& st);
+  // The design of a chain model at f0 as the workbench holds it after its
+  // entry, as its net file reads back (a load table kept; `measured`, a
+  // Touchstone load, kept whole).
+  static ScriptDesign fromChain(const ChainModel& m, double f0Mhz,
+                                std::shared_ptr<const MeasuredLoad> measured = nullptr);
 
   // Reads a net file as vtr-eval does (no configuration file is read).
   static ScriptDesign readNetFile(const std::string& path);
@@ -131,8 +136,8 @@ class ScriptDesign {
   void writeNetFile(const std::string& path) const;
   std::string netFileText() const;
 
-  double z0() const { return st_->z0Ohm; }
-  double f0() const { return st_->f0Mhz; }
+  double z0() const { return held_->design.z0Ohm; }
+  double f0() const { return held_->design.f0Mhz; }
   // As the Z0 entry: the start point keeps its reflection coefficient.
   void setZ0(double ohm);
   // As the f0 entry: a start point that follows f0 is formed again.
@@ -143,7 +148,7 @@ class ScriptDesign {
   void setStart(const StartImpedance& s);
   // As "I", "F" with a load file: the load follows f0.
   void setLoadTable(const LoadTableRows& rows);
-  bool hasLoadTable() const { return st_->zsMode == 6; }
+  bool hasLoadTable() const { return held_->lines.zsMode == 6; }
   LoadTableRows loadTable() const;
   // The start point's reflection coefficient at f0.
   Complex startGamma() const;
@@ -158,16 +163,28 @@ class ScriptDesign {
   // With `arcPoints` points per arc (1..100, vtr-eval's --arc-points; 1 as
   // the workbench's sweep).
   BandEvaluation evaluation(int arcPoints = 1) const;
-  const ProgramState& state() const { return *st_; }
+  // The engine's value of the design, and its Touchstone load (none
+  // without one).
+  const Design& design() const { return held_->design; }
+  std::shared_ptr<const MeasuredLoad> measuredLoad() const {
+    return hasLoadTable() ? held_->design.measured : nullptr;
+  }
+
+  // What a design holds: the lines of its net file and the design they
+  // give with the load a table start follows.
+  struct Held {
+    NetFileRecord lines;
+    Design design;
+  };
 
  private:
-  explicit ScriptDesign(std::shared_ptr<ProgramState> st) : st_(std::move(st)) {}
-  // A copy of the state, changed by `change`, then made what its net file
-  // gives back (with the load table kept), becomes the design's state.
+  explicit ScriptDesign(std::shared_ptr<const Held> held) : held_(std::move(held)) {}
+  // A copy of the design, changed by `change`, then made what its net file
+  // gives back (with the load table kept), becomes the design.
   template <class Change>
   void update(Change&& change);
 
-  std::shared_ptr<const ProgramState> st_;
+  std::shared_ptr<const Held> held_;
 };
 
 // vtr-match's listing for scripts: the networks with their designs (and

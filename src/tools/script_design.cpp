@@ -1,25 +1,22 @@
 // A design for scripts: net-file reading and writing, the start impedance
 // and the chain as values, the band evaluation and the tolerance yield.
-#include "app/script_design.h"
+#include "tools/script_design.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
-#include "analysis/design_state.h"
-#include "app/tool_state.h"
 #include "core/atomic_file.h"
 #include "core/c_number_text.h"
 #include "core/error_policy.h"
 #include "core/number_format.h"
-#include "editing/load_file.h"
-#include "editing/start_impedance.h"
-#include "io/net_file.h"
+#include "core/regular_file.h"
 #include "rf/element_kinds.h"
+#include "rf/engine_constants.h"
+#include "rf/load_table_file.h"
 #include "rf/response_sweep.h"
 #include "rf/uniform_random.h"
-#include "state/design_mapping.h"
 #include "tools/command_line_tool.h"
 
 namespace vtr {
@@ -32,40 +29,44 @@ namespace {
 }
 [[noreturn]] void badFile(const std::string& message) { throw ScriptError(ScriptError::Kind::File, message); }
 
-// The state as vtr-eval holds it after start-up, before a net file is read.
-std::shared_ptr<ProgramState> startState() {
-  auto st = std::make_shared<ProgramState>();
-  st->netSignature = kNetSignature;
-  return st;
+using Held = ScriptDesign::Held;
+
+// The lines of a net file's text.
+NetFileLines linesOf(std::string_view bytes) {
+  NetFileLines lines;
+  lines.feed(bytes.substr(0, kNetFileReadLimit));
+  lines.finish();
+  return lines;
 }
 
-// As after ctrl-R: the reading point is the start point.
-void readingPointAtStart(ProgramState& st) {
-  st.gammaRe = st.nodeGamma[0][0];
-  st.gammaIm = st.nodeGamma[0][1];
+// A design whose lines are `lines` (as after ctrl-R, the start point's
+// carried reflection coefficient is node 0) with the load of `load`.
+void designOfHeld(Held& h, const Design& load) {
+  Design base;
+  base.start.tableX = load.start.tableX;
+  base.table = load.table;
+  base.tableRows = load.tableRows;
+  base.measured = load.measured;
+  h.design = designOfLines(h.lines, base);
 }
 
-// A state that is what its own net file gives back; a load table (which the
-// file does not hold) is attached again as vtr-eval --load attaches one.
-void asItsNetFileReads(ProgramState& st) {
-  const bool table = st.zsMode == 6;
-  const LoadTable rows = st.loadTable;
-  const double count = st.loadRows;
-  const std::shared_ptr<const MeasuredLoad> measured = st.measuredLoad;
-  const double tableX = st.zsTableX;  // X at f0, which ctrl-S writes
-  const std::string text = formatNetFile(st);
-  auto fresh = startState();
-  parseNetFile(text, *fresh);
-  readingPointAtStart(*fresh);
+// A design that is what its own net file gives back over a new network; a
+// load table (which the file does not hold) is attached again as vtr-eval
+// --load attaches one.
+void asItsNetFileReads(Held& h) {
+  const bool table = h.lines.zsMode == 6;
+  NetFileRecord written = h.lines;
+  writeLoadStartAsFixed(written, h.design.start.tableX);
+  Held fresh;
+  readNetFileRecord(linesOf(netFileText(kNetSignature, written)), fresh.lines);
+  Design load;
   if (table) {
-    fresh->loadTable = rows;
-    fresh->loadRows = count;
-    fresh->measuredLoad = measured;
-    fresh->zsMode = 6;
-    fresh->zsForm = "F";
-    fresh->zsTableX = tableX;
+    fresh.lines.zsMode = 6;
+    fresh.lines.zsForm = "F";
+    load = h.design;
   }
-  st = std::move(*fresh);
+  designOfHeld(fresh, load);
+  h = std::move(fresh);
 }
 
 void checkFinite(double v, const char* what) {
@@ -74,13 +75,21 @@ void checkFinite(double v, const char* what) {
 
 // The start point given as a reflection coefficient becomes node 0; one that
 // cannot be formed keeps the previous one.
-void placeStart(ProgramState& st, Complex g) {
-  if (!isUsable(g.re) || !isUsable(g.im)) g = Complex{st.nodeGamma[0][0], st.nodeGamma[0][1]};
-  st.nodeGamma[0][0] = g.re;
-  st.nodeGamma[0][1] = g.im;
-  st.nodeGamma[0][2] = 1;
-  st.gammaRe = g.re;
-  st.gammaIm = g.im;
+void placeStart(Held& h, Complex g) {
+  if (!isUsable(g.re) || !isUsable(g.im)) g = Complex{h.lines.startNode[0], h.lines.startNode[1]};
+  h.lines.startNode = {g.re, g.im, 1};
+  h.design.start.gamma = g;
+}
+
+// The design of the lines as they are now (the load and the start's carried
+// values kept), for a change that reads the start point.
+void designNow(Held& h) {
+  Design load = h.design;
+  const DesignStart carried = h.design.start;
+  designOfHeld(h, load);
+  h.design.start.reactance = carried.reactance;
+  h.design.start.susceptance = carried.susceptance;
+  h.design.start.gamma = carried.gamma;
 }
 
 constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
@@ -132,25 +141,24 @@ std::string shown(double v) { return shortestText(v); }
 // setters, a net file, a pickle, the matchers): each value one the setters
 // accept, and a start point with a finite reflection coefficient at f0 and
 // at every row of its load table. `where` begins the message ("" or "NAME: ").
-void checkDesign(const ProgramState& st, const std::string& where) {
-  if (!(std::isfinite(st.z0Ohm) && st.z0Ohm > 0))
-    badValue(where + "Z0 must be above 0 ohm, not " + shown(st.z0Ohm));
-  if (!(std::isfinite(st.f0Mhz) && st.f0Mhz > 0))
-    badValue(where + "f0 must be above 0 MHz, not " + shown(st.f0Mhz));
-  const std::optional<int> n = toWhole(st.elemCount, 0, 8);
-  if (!n || *n != st.elemCount)
-    badValue(where + "the element count must be 0..8, not " + shown(st.elemCount));
+void checkDesign(const Design& d, const std::string& where) {
+  if (!(std::isfinite(d.z0Ohm) && d.z0Ohm > 0))
+    badValue(where + "Z0 must be above 0 ohm, not " + shown(d.z0Ohm));
+  if (!(std::isfinite(d.f0Mhz) && d.f0Mhz > 0))
+    badValue(where + "f0 must be above 0 MHz, not " + shown(d.f0Mhz));
+  const std::optional<int> n = toWhole(d.elementCount, 0, 8);
+  if (!n || *n != d.elementCount)
+    badValue(where + "the element count must be 0..8, not " + shown(d.elementCount));
   for (int k = 1; k <= *n; ++k) {
     try {
-      checkElement(elementValues(st, k), static_cast<std::size_t>(k));
+      checkElement(d.elements[static_cast<std::size_t>(k)], static_cast<std::size_t>(k));
     } catch (const ScriptError& e) {
       badValue(where + e.what());
     }
   }
-  if (!std::isfinite(st.nodeGamma[0][0]) || !std::isfinite(st.nodeGamma[0][1]))
+  if (!std::isfinite(d.storedNodes[0].re) || !std::isfinite(d.storedNodes[0].im))
     badValue(where + "the start point has no finite reflection coefficient");
-  if (const std::string problem = unformedStartProblem(startPointOf(st), st.f0Mhz, st.z0Ohm);
-      !problem.empty())
+  if (const std::string problem = unformedStartProblem(startPointOf(d), d.f0Mhz, d.z0Ohm); !problem.empty())
     badValue(where + problem);
 }
 
@@ -236,8 +244,8 @@ double LoadTableRows::at(std::size_t k, std::size_t c) const {
 
 // [SECTION] Evaluation
 
-BandEvaluation::BandEvaluation(std::shared_ptr<const ProgramState> st, double arcPoints)
-    : st_(std::move(st)), model_(chainModel(*st_, arcPoints)) {}
+BandEvaluation::BandEvaluation(std::shared_ptr<const Design> d, double arcPoints)
+    : d_(std::move(d)), model_(chainModel(*d_, arcPoints)) {}
 
 void BandEvaluation::inputGammas(const double* fMhz, Complex* gamma, std::size_t n, int threads,
                                  const StopCheck& stop, BlockMath math) const {
@@ -276,60 +284,95 @@ YieldResult BandEvaluation::toleranceYield(const std::vector<double>& fMhz, cons
 // [SECTION] The design
 
 ScriptDesign::ScriptDesign() {
-  auto st = startState();
-  st->z0Ohm = 50;
-  st->f0Mhz = 100;
+  auto h = std::make_shared<Held>();
+  h->lines.z0Ohm = 50;
+  h->lines.f0Mhz = 100;
   // The reflection form with |G| = 0.
-  st->zsForm = "C";
-  st->zsMode = 0;
-  nudgeStartGamma(*st, 0, 0);
-  placeStart(*st, Complex{0, 0});
-  asItsNetFileReads(*st);
-  st_ = std::move(st);
+  h->lines.zsForm = "C";
+  h->lines.zsMode = 0;
+  nudgeShownGamma(h->lines, 0, 0);
+  placeStart(*h, Complex{0, 0});
+  asItsNetFileReads(*h);
+  held_ = std::move(h);
 }
 
 template <class Change>
 void ScriptDesign::update(Change&& change) {
-  auto next = std::make_shared<ProgramState>(*st_);
+  auto next = std::make_shared<Held>(*held_);
   change(*next);
   asItsNetFileReads(*next);
-  checkDesign(*next, "");
-  st_ = std::move(next);
+  checkDesign(next->design, "");
+  held_ = std::move(next);
 }
 
 BandEvaluation ScriptDesign::evaluation(int arcPoints) const {
   if (arcPoints < 1 || arcPoints > 100) badValue("arc_points must be a whole number 1..100");
-  return BandEvaluation(st_, arcPoints);
+  return BandEvaluation(std::shared_ptr<const Design>(held_, &held_->design), arcPoints);
 }
 
-ScriptDesign ScriptDesign::fromState(const ProgramState& from) {
-  auto st = std::make_shared<ProgramState>(from);
-  asItsNetFileReads(*st);
-  checkDesign(*st, "");
-  return ScriptDesign(std::move(st));
+ScriptDesign ScriptDesign::fromChain(const ChainModel& m, double f0Mhz,
+                                     std::shared_ptr<const MeasuredLoad> measured) {
+  auto h = std::make_shared<Held>();
+  storeChainDesignLines(m, f0Mhz, h->lines);
+  // The load a table start follows, as the workbench keeps it.
+  if (m.start.mode == 6) {
+    if (m.start.table != nullptr) h->design.table = *m.start.table;
+    h->design.tableRows = m.start.rows;
+    h->design.start.tableX = m.start.tableX;
+  }
+  if (measured) h->design.measured = std::move(measured);
+  asItsNetFileReads(*h);
+  checkDesign(h->design, "");
+  return ScriptDesign(std::move(h));
 }
 
-ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
-  auto st = startState();
+namespace {
+
+// The design of a net file's lines, read strictly; `name` names the file
+// in messages.
+std::shared_ptr<Held> heldOfLines(const NetFileLines& lines, NetFileRead read, const std::string& name,
+                                  bool noRegularFile) {
+  if (read == NetFileRead::Read && !hasNetSignature(lines, kNetSignature)) read = NetFileRead::NotNetFile;
+  auto h = std::make_shared<Held>();
+  NetFileProblem strict;
+  if (read == NetFileRead::Read) readNetFileRecord(lines, h->lines, &strict);
   bool fileProblem = false;
-  const std::string problem = readNetFileForTool(path, *st, &fileProblem);
+  const std::string problem = netFileReadProblem(read, strict, name, noRegularFile, &fileProblem);
   if (fileProblem) badFile(problem);
   if (!problem.empty()) badValue(problem);
-  checkDesign(*st, path + ": ");
-  return ScriptDesign(std::move(st));
+  designOfHeld(*h, Design{});
+  checkDesign(h->design, name + ": ");
+  return h;
+}
+
+}  // namespace
+
+ScriptDesign ScriptDesign::readNetFile(const std::string& path) {
+  // By name only: "-" is a file.
+  NetFileLines lines;
+  NetFileRead read = NetFileRead::NotOpened;
+  readNetFileLines(path, lines, read);
+  return ScriptDesign(
+      heldOfLines(lines, read, path, read == NetFileRead::NotOpened && namesNoRegularFile(path)));
 }
 
 ScriptDesign ScriptDesign::fromNetFileText(std::string_view bytes, const std::string& name) {
-  auto st = startState();
+  const NetFileLines lines = linesOf(bytes);
+  if (!hasNetSignature(lines, kNetSignature)) badValue(name + ": not a net file of the workbench");
+  auto h = std::make_shared<Held>();
   NetFileProblem strict;
-  if (!parseNetFile(bytes, *st, &strict)) badValue(name + ": not a net file of the workbench");
+  readNetFileRecord(lines, h->lines, &strict);
   if (strict.line > 0) badValue(name + ":" + std::to_string(strict.line) + ": " + strict.why);
-  readingPointAtStart(*st);
-  checkDesign(*st, name + ": ");
-  return ScriptDesign(std::move(st));
+  designOfHeld(*h, Design{});
+  checkDesign(h->design, name + ": ");
+  return ScriptDesign(std::move(h));
 }
 
-std::string ScriptDesign::netFileText() const { return formatNetFile(*st_); }
+std::string ScriptDesign::netFileText() const {
+  NetFileRecord written = held_->lines;
+  writeLoadStartAsFixed(written, held_->design.start.tableX);
+  return vtr::netFileText(kNetSignature, written);
+}
 
 void ScriptDesign::writeNetFile(const std::string& path) const {
   std::string error;
@@ -339,23 +382,25 @@ void ScriptDesign::writeNetFile(const std::string& path) const {
 void ScriptDesign::setZ0(double ohm) {
   checkFinite(ohm, "Z0");
   if (!(ohm > 0)) badValue("Z0 must be above 0 ohm");
-  update([&](ProgramState& st) { st.z0Ohm = ohm; });
+  update([&](Held& h) { h.lines.z0Ohm = ohm; });
 }
 
 void ScriptDesign::setF0(double mhz) {
   checkFinite(mhz, "f0");
   if (!(mhz > 0)) badValue("f0 must be above 0 MHz");
-  update([&](ProgramState& st) {
-    st.f0Mhz = mhz;
-    StartPoint s = startPointOf(st);
-    if (!startPointAtNewF0(s, st.f0Mhz, st.z0Ohm, Complex{st.nodeGamma[0][0], st.nodeGamma[0][1]})) return;
-    storeStartPoint(s, st);
-    placeStart(st, s.gamma);
+  update([&](Held& h) {
+    h.lines.f0Mhz = mhz;
+    designNow(h);
+    StartPoint s = startPointOf(h.design);
+    if (!startPointAtNewF0(s, mhz, h.design.z0Ohm, h.design.storedNodes[0])) return;
+    storeStartPoint(s, h.design);
+    h.lines.zsValue1 = s.value1;
+    placeStart(h, s.gamma);
   });
 }
 
 StartImpedance ScriptDesign::start() const {
-  const ProgramState& st = *st_;
+  const NetFileRecord& st = held_->lines;
   StartImpedance s;
   s.value1 = st.zsValue1;
   s.value2 = st.zsValue2;
@@ -373,7 +418,7 @@ StartImpedance ScriptDesign::start() const {
     s.unit = ' ';
     const Complex g = startGamma();
     s.value1 = std::hypot(g.re, g.im);
-    s.value2 = std::atan2(g.im, g.re) * st.radToDeg;
+    s.value2 = std::atan2(g.im, g.re) * kRadToDeg;
   } else {
     s.form = st.zsForm == "A" ? 'A' : 'I';
   }
@@ -392,13 +437,14 @@ void ScriptDesign::setStart(const StartImpedance& s) {
     badValue(std::string("the unit of the ") +
              (s.form == 'I' ? "impedance form must be X, C or L" : "admittance form must be B, C or L"));
   if (s.form == 'C' && !(s.value1 >= 0 && s.value1 < 10)) badValue("|G| must be 0 up to 10");
-  update([&](ProgramState& st) {
+  update([&](Held& h) {
+    NetFileRecord& st = h.lines;
     st.zsForm = std::string(1, s.form);
     Complex g{kUnformed, kUnformed};
     if (s.form == 'C') {
       // The reflection form: from the values given, not the nudged copies.
-      nudgeStartGamma(st, s.value1, s.value2);
-      g = Complex{s.value1 * std::cos(s.value2 / st.radToDeg), s.value1 * std::sin(s.value2 / st.radToDeg)};
+      nudgeShownGamma(st, s.value1, s.value2);
+      g = Complex{s.value1 * std::cos(s.value2 / kRadToDeg), s.value1 * std::sin(s.value2 / kRadToDeg)};
       st.zsMode = 0;
     } else {
       // As the entry of the impedance or admittance form (rf/start_point.h).
@@ -407,78 +453,82 @@ void ScriptDesign::setStart(const StartImpedance& s) {
       st.zsMode = enteredStartMode(admittance, unit);
       st.zsValue1 = s.value1;
       st.zsValue2 = s.value2;
-      StartPoint entered = startPointOf(st);
-      enteredStartPoint(entered, admittance, st.f0Mhz, st.z0Ohm);
-      st.startReactance = entered.reactance;
-      st.startSusceptance = entered.susceptance;
-      nudgeStartImpedance(st);
+      designNow(h);
+      StartPoint entered = startPointOf(h.design);
+      enteredStartPoint(entered, admittance, h.design.f0Mhz, h.design.z0Ohm);
+      h.design.start.reactance = entered.reactance;
+      h.design.start.susceptance = entered.susceptance;
+      nudgeShownStart(st);
       g = entered.gamma;
     }
     // The program keeps its previous start point here; a script is told.
     if (!std::isfinite(g.re) || !std::isfinite(g.im))
       badValue("the start impedance has no finite reflection coefficient (it is -Z0)");
-    placeStart(st, g);
+    placeStart(h, g);
   });
 }
 
 void ScriptDesign::setLoadTable(const LoadTableRows& rows) {
   if (rows.measured) {
-    update([&](ProgramState& st) {
-      st.zsForm = "F";
-      st.measuredLoad = rows.measured;
-      st.zsMode = 6;
-      StartPoint s = startPointOf(st);
+    update([&](Held& h) {
+      h.lines.zsForm = "F";
+      h.design.measured = rows.measured;
+      h.lines.zsMode = 6;
+      designNow(h);
+      StartPoint s = startPointOf(h.design);
       s.gamma = Complex{kUnformed, kUnformed};
-      startPointAtF0(s, st.f0Mhz, st.z0Ohm);
-      storeStartPoint(s, st);
-      placeStart(st, s.gamma);
+      startPointAtF0(s, h.design.f0Mhz, h.design.z0Ohm);
+      storeStartPoint(s, h.design);
+      h.lines.zsValue1 = s.value1;
+      placeStart(h, s.gamma);
     });
     return;
   }
   if (!(rows.rows >= 1 && rows.rows <= kLoadRowsMax)) badValue("the load table holds no rows");
-  update([&](ProgramState& st) {
-    st.measuredLoad.reset();
-    st.zsForm = "F";
-    st.loadTable = rows.table;
-    st.loadRows = rows.rows;
-    st.zsMode = 6;
-    interpolateLoad(st);
+  update([&](Held& h) {
+    h.design.measured.reset();
+    h.lines.zsForm = "F";
+    h.design.table = rows.table;
+    h.design.tableRows = rows.rows;
+    h.lines.zsMode = 6;
+    interpolateLoadTable(h.design.table, h.design.tableRows, h.lines.f0Mhz, h.lines.zsValue1,
+                         h.design.start.tableX);
     Complex g{kUnformed, kUnformed};
-    impedanceGammaOf(st.zsValue1, st.zsTableX, st.z0Ohm, g.re, g.im);
-    placeStart(st, g);
+    impedanceGammaOf(h.lines.zsValue1, h.design.start.tableX, h.lines.z0Ohm, g.re, g.im);
+    placeStart(h, g);
   });
 }
 
 LoadTableRows ScriptDesign::loadTable() const {
   LoadTableRows out;
   if (hasLoadTable()) {
-    out.table = st_->loadTable;
-    out.rows = st_->loadRows;
-    out.measured = st_->measuredLoad;
+    out.table = held_->design.table;
+    out.rows = held_->design.tableRows;
+    out.measured = held_->design.measured;
   }
   return out;
 }
 
-Complex ScriptDesign::startGamma() const { return Complex{st_->nodeGamma[0][0], st_->nodeGamma[0][1]}; }
+Complex ScriptDesign::startGamma() const { return held_->design.storedNodes[0]; }
 
 std::vector<ElementValues> ScriptDesign::elements() const {
   std::vector<ElementValues> out;
-  const auto n = toWhole(st_->elemCount, 0, 8);
-  for (int k = 1; k <= n.value_or(0); ++k) out.push_back(elementValues(*st_, k));
+  const auto n = toWhole(held_->design.elementCount, 0, 8);
+  for (int k = 1; k <= n.value_or(0); ++k) out.push_back(held_->design.elements[static_cast<std::size_t>(k)]);
   return out;
 }
 
 void ScriptDesign::setElements(const std::vector<ElementValues>& chain) {
   if (chain.size() > 8) badValue("a chain holds at most 8 elements, not " + std::to_string(chain.size()));
   for (std::size_t i = 0; i < chain.size(); ++i) checkElement(chain[i], i + 1);
-  update([&](ProgramState& st) {
-    for (std::size_t k = 1; k < st.elemData.size(); ++k) {
+  update([&](Held& h) {
+    for (std::size_t k = 1; k < h.lines.elemData.size(); ++k) {
       const bool used = k <= chain.size();
       const ElementValues e = used ? chain[k - 1] : ElementValues{};
-      st.elemData[k] = {e.kind, e.value, e.connection, 0, 0, 0};
-      st.elemAux[k] = {e.aux0, e.aux1, e.aux2};
+      h.lines.elemData[k] = {e.kind, e.value, e.connection, 0, 0, 0};
+      h.lines.elemAux[k] = {e.aux0, e.aux1, e.aux2};
     }
-    st.elemCount = static_cast<double>(chain.size());
+    h.lines.elemCount = static_cast<double>(chain.size());
   });
 }
 
@@ -526,9 +576,7 @@ MatchDesigns matchDesigns(const MatchOptions& o) {
     badValue(problem);
   p.loadOhm = out.listing.loadAtF0;
   const auto designOf = [&](const std::vector<ElementValues>& chain) {
-    auto st = startState();
-    storeMatchDesign(*st, p, load, chain);
-    return ScriptDesign::fromState(*st);
+    return ScriptDesign::fromChain(matchChainModel(p, load, chain), p.f0Mhz, load.measured);
   };
   for (const ListedMatch& l : out.listing.networks) {
     out.designs.push_back(designOf(l.solution.chain));
@@ -569,10 +617,9 @@ OptimiseDesigns optimiseDesigns(OptimiseOptions options) {
   out.result = optimiseBroadband(o);
   if (!out.result.error.empty()) badValue(out.result.error);
   for (const BroadbandNetwork& n : out.result.networks) {
-    auto st = startState();
-    storeChainDesign(*st, broadbandChainModel(out.result, n, o.z0Ohm, o.lightSpeed), out.result.f0Mhz);
-    if (o.load.measured) st->measuredLoad = o.load.measured;  // every point, as ctrl-R reads it
-    out.designs.push_back(ScriptDesign::fromState(*st));
+    // A Touchstone load: every point, as ctrl-R reads it.
+    out.designs.push_back(ScriptDesign::fromChain(broadbandChainModel(out.result, n, o.z0Ohm, o.lightSpeed),
+                                                  out.result.f0Mhz, o.load.measured));
   }
   return out;
 }

@@ -2,7 +2,7 @@
 // runs it: a changed design is what its net file reads back and evaluates
 // as the chain model of that state does; refused values and files throw
 // the kind of error the module maps to ValueError or OSError.
-#include "app/script_design.h"
+#include "tools/script_design.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(ScriptDesign, ReadsBackAsWrittenAndEvaluatesAsItsChainModel) {
   const std::vector<double> f = {60, 95, 100, 105, 170};
   std::vector<Complex> gamma(f.size());
   back.evaluation().inputGammas(f.data(), gamma.data(), f.size(), 2);
-  const ChainModel model = chainModel(back.state(), 1);
+  const ChainModel model = chainModel(back.design(), 1);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const Complex expected = chainInputGamma(model, f[i]);
     EXPECT_EQ(gamma[i].re, expected.re) << f[i];

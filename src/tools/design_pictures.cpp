@@ -1,11 +1,10 @@
-#include "app/design_pictures.h"
+#include "tools/design_pictures.h"
 
 #include <cmath>
 
 #include "rf/chain_path.h"
 #include "rf/element_texts.h"
 #include "rf/response_sweep.h"
-#include "state/design_mapping.h"
 #include "tools/response_plot.h"
 #include "tools/smith_plot.h"
 
@@ -36,7 +35,7 @@ std::vector<Complex> inputGammas(const ScriptDesign& d, const std::vector<double
 std::string designSmithPicture(const ScriptDesign& d, PlotFormat format, const std::vector<double>& fMhz,
                                double swrLimit, const std::string& title, int arcPoints) {
   checkBand(fMhz, swrLimit);
-  const ProgramState& st = d.state();
+  const Design& st = d.design();
   SmithPlot plot;
   plot.title = title;
   plot.swrLimit = swrLimit;
