@@ -21,21 +21,16 @@
 #include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
+#include "rf/net_file_format.h"
 #include "rf/start_point.h"
 #include "state/design_mapping.h"
 #include "state/screen_layout.h"
 
 namespace vtr {
 
-void nudgeStartImpedance(NetworkFields& st) {
-  st.zsShow1 = readoutNudge(st.zsValue1, kReadoutFactor);
-  st.zsShow2 = readoutNudge(st.zsValue2, kReadoutFactor);
-}
+void nudgeStartImpedance(NetworkFields& st) { nudgeShownStart(st); }
 
-void nudgeStartGamma(NetworkFields& st, double mag, double deg) {
-  st.zsGammaMag = readoutNudge(mag, kReadoutFactor);
-  st.zsGammaDeg = readoutNudge(deg, kReadoutFactor);
-}
+void nudgeStartGamma(NetworkFields& st, double mag, double deg) { nudgeShownGamma(st, mag, deg); }
 
 namespace {
 

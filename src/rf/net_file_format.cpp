@@ -423,16 +423,6 @@ void writeLoadStartAsFixed(NetFileRecord& r, double tableX) {
   r.zsForm = "I";
 }
 
-void nudgeShownStart(NetFileRecord& r) {
-  r.zsShow1 = readoutNudge(r.zsValue1, kReadoutFactor);
-  r.zsShow2 = readoutNudge(r.zsValue2, kReadoutFactor);
-}
-
-void nudgeShownGamma(NetFileRecord& r, double mag, double deg) {
-  r.zsGammaMag = readoutNudge(mag, kReadoutFactor);
-  r.zsGammaDeg = readoutNudge(deg, kReadoutFactor);
-}
-
 void storeChainDesignLines(const ChainModel& m, double f0Mhz, NetFileRecord& r) {
   r.z0Ohm = m.z0Ohm;
   r.f0Mhz = f0Mhz;

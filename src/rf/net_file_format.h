@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/number_format.h"
 #include "core/state_types.h"
 #include "core/stop_check.h"
 #include "rf/design.h"
@@ -134,9 +135,18 @@ void writeLoadStartAsFixed(NetFileRecord& r, double tableX);
 
 // The start's shown values, nudged as the readouts are: zsShow1 and
 // zsShow2 of zsValue1 and zsValue2; zsGammaMag and zsGammaDeg of a typed
-// magnitude and phase.
-void nudgeShownStart(NetFileRecord& r);
-void nudgeShownGamma(NetFileRecord& r, double mag, double deg);
+// magnitude and phase. For the record and for the program's fields of the
+// same names alike.
+template <class Lines>
+void nudgeShownStart(Lines& r) {
+  r.zsShow1 = readoutNudge(r.zsValue1, kReadoutFactor);
+  r.zsShow2 = readoutNudge(r.zsValue2, kReadoutFactor);
+}
+template <class Lines>
+void nudgeShownGamma(Lines& r, double mag, double deg) {
+  r.zsGammaMag = readoutNudge(mag, kReadoutFactor);
+  r.zsGammaDeg = readoutNudge(deg, kReadoutFactor);
+}
 
 // The lines of a chain model's design evaluated at f0Mhz, as the program
 // holds them after the start impedance, Z0, f0 and the chain were entered:
