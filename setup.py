@@ -20,7 +20,7 @@ ROOT = Path(__file__).resolve().parent
 
 
 def program_version():
-    text = (ROOT / "src" / "app" / "program_version.h").read_text(encoding="utf-8")
+    text = (ROOT / "src" / "core" / "program_version.h").read_text(encoding="utf-8")
     return re.search(r'kProgramVersion = "([0-9.]+)"', text).group(1)
 
 

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "analysis/broadband_optimiser.h"
-#include "analysis/match_chain.h"
-#include "analysis/matching_synthesis.h"
+#include "rf/broadband_optimiser.h"
+#include "rf/match_chain.h"
 #include "rf/match_sweep.h"
+#include "rf/matching_synthesis.h"
 
 namespace {
 

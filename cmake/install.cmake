@@ -6,7 +6,7 @@
 include(GNUInstallDirs)
 
 # One version for the programs, the manual pages and the package.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/app/program_version.h vtr_version_line REGEX "kProgramVersion")
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/program_version.h vtr_version_line REGEX "kProgramVersion")
 string(REGEX MATCH "\"([0-9][0-9.]*)\"" vtr_version_match "${vtr_version_line}")
 set(VTR_VERSION ${CMAKE_MATCH_1})
 

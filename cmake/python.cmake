@@ -8,7 +8,7 @@ if(VTR_PYTHON)
   find_package(pybind11 2.6 REQUIRED CONFIG)
   set(VTR_PY_PACKAGE ${CMAKE_BINARY_DIR}/python/vantiro)
   pybind11_add_module(vtr_python MODULE ${CMAKE_SOURCE_DIR}/python/vantiro_module.cpp)
-  target_link_libraries(vtr_python PRIVATE vtr_app)
+  target_link_libraries(vtr_python PRIVATE vtr_tools)  # the engine alone: rf, core, the tools' code
   set_target_properties(vtr_python PROPERTIES OUTPUT_NAME _vantiro LIBRARY_OUTPUT_DIRECTORY ${VTR_PY_PACKAGE})
   # The package's Python files, its type stubs and the py.typed marker.
   file(GLOB vtr_py_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/python/vantiro/*.py

@@ -1,8 +1,9 @@
 # vtr-eval: the response of a saved design over a band, tolerance yield and
-# plots, from the program's own evaluation, start-point and net-file code
-# without the user interface.
-add_executable(vtr-eval src/app/vtr_eval_main.cpp)
-target_link_libraries(vtr-eval PRIVATE vtr_app)
+# plots, on the engine alone (rf, core and the tools' own code): the same
+# evaluation, start-point and net-file code as the program, without the
+# program record or the user interface.
+add_executable(vtr-eval src/tools/vtr_eval_main.cpp)
+target_link_libraries(vtr-eval PRIVATE vtr_tools)
 
 # Its tests run the program as a user does; they live beside the per-folder
 # test binaries but need the program built first.

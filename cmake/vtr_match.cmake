@@ -1,6 +1,7 @@
-# vtr-match: matching synthesis on the command line, writing net files.
-add_executable(vtr-match src/app/vtr_match_main.cpp)
-target_link_libraries(vtr-match PRIVATE vtr_app)
+# vtr-match: matching synthesis on the command line, writing net files, on
+# the engine alone (rf, core and the tools' own code).
+add_executable(vtr-match src/tools/vtr_match_main.cpp)
+target_link_libraries(vtr-match PRIVATE vtr_tools)
 
 # The command line end to end: bad input, the table and JSON, the files, and
 # one file opened with ctrl-R by the headless driver.

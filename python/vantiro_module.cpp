@@ -1,5 +1,5 @@
 // The compiled core of the Python module vantiro: the script design of the
-// C++ library (app/script_design.h) with numpy arrays in and out. Nothing
+// C++ library (tools/script_design.h) with numpy arrays in and out. Nothing
 // is computed here; the Python package (vantiro/__init__.py) holds the
 // documented interface.
 #include <pybind11/numpy.h>
@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_line_tool.h"
-#include "app/design_pictures.h"
-#include "app/program_version.h"
-#include "app/script_design.h"
 #include "core/atomic_file.h"
+#include "core/program_version.h"
 #include "core/stop_check.h"
+#include "tools/command_line_tool.h"
+#include "tools/design_pictures.h"
+#include "tools/script_design.h"
 
 namespace py = pybind11;
 
@@ -45,7 +45,7 @@ std::string letterOf(double code) {
 
 // Frequencies asked of a measured load (a Touchstone file's): none inside
 // its data is a ValueError, some outside a UserWarning at the caller's line,
-// with the tools' texts (app/command_line_tool.h).
+// with the tools' texts (tools/command_line_tool.h).
 template <class... Asked>
 void checkMeasuredReach(const std::shared_ptr<const vtr::MeasuredLoad>& load, const Asked&... asked) {
   if (!load) return;
@@ -56,9 +56,7 @@ void checkMeasuredReach(const std::shared_ptr<const vtr::MeasuredLoad>& load, co
 }
 
 // The measured load a design's start impedance follows, if any.
-std::shared_ptr<const vtr::MeasuredLoad> measuredOf(const vtr::ScriptDesign& d) {
-  return d.hasLoadTable() ? d.state().measuredLoad : nullptr;
-}
+std::shared_ptr<const vtr::MeasuredLoad> measuredOf(const vtr::ScriptDesign& d) { return d.measuredLoad(); }
 
 // A band the library will accept; another is refused there with its message.
 bool usableBand(double low, double high) { return low > 0 && high >= low && std::isfinite(high); }

@@ -20,11 +20,11 @@ namespace {
 // taken off by exclusive-or, the design's values, then what a loaded net
 // file shows (Z0 and f0, the list, no selection, the start impedance in
 // the status rectangle, the start point at f0 and the whole path).
-void showDesign(ProgramState& st, Platform& io, const DesignValue& d) {
+void showDesign(ProgramState& st, Platform& io, const DesignSnapshot& d) {
   Framebuffer& fb = io.display();
   erasePath(st, fb);
   if (st.nodeGamma[0][2] == 1) xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
-  applyDesign(d, st);
+  restoreSnapshot(d, st);
   if (st.nodeGamma[0][2] == 1) xorBoxMarker(fb, st.arcPixels[0][0], st.arcPixels[1][0]);
   // Nothing of a tuning stroke stays pending: the whole path is drawn here,
   // and later evaluations end with the chain (no range without elements).
@@ -52,8 +52,8 @@ void showDesign(ProgramState& st, Platform& io, const DesignValue& d) {
 
 void step(ProgramState& st, Platform& io, bool forwards) {
   DesignHistory& h = st.designHistory;
-  const DesignValue now = designFromState(st);
-  const std::optional<DesignValue> d = forwards ? h.redo(now) : h.undo(now);
+  const DesignSnapshot now = snapshotOf(st);
+  const std::optional<DesignSnapshot> d = forwards ? h.redo(now) : h.undo(now);
   if (!d) {
     io.beep();
     return;
@@ -61,16 +61,16 @@ void step(ProgramState& st, Platform& io, bool forwards) {
   showDesign(st, io, *d);
   // The redraw recomputes a start point that follows f0: the design as
   // drawn is the present.
-  h.settle(designFromState(st));
+  h.settle(snapshotOf(st));
 }
 
 }  // namespace
 
 void recordDesignStep(ProgramState& st, const std::string& runKey) {
-  st.designHistory.record(designFromState(st), runKey);
+  st.designHistory.record(snapshotOf(st), runKey);
 }
 
-void catchUpDesign(ProgramState& st) { st.designHistory.catchUp(designFromState(st)); }
+void catchUpDesign(ProgramState& st) { st.designHistory.catchUp(snapshotOf(st)); }
 
 void undoDesign(ProgramState& st, Platform& io) { step(st, io, false); }
 void redoDesign(ProgramState& st, Platform& io) { step(st, io, true); }

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "core/atomic_file.h"
@@ -32,6 +31,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/png/png_writer.h"
 #include "state/program_state.h"
+#include "tools/command_line.h"
 
 namespace {
 

@@ -31,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/element_texts.h"
 #include "analysis/monte_carlo.h"
 #include "app/startup.h"
 #include "chart/coordinate_map.h"
@@ -42,6 +41,7 @@
 #include "network/point_quantities.h"
 #include "platform/web/web_platform.h"
 #include "rf/chain_response.h"
+#include "rf/element_texts.h"
 #include "rf/response_sweep.h"
 #include "rf/tolerance_draw.h"
 #include "rf/tolerance_yield.h"

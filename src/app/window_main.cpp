@@ -10,11 +10,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/command_line.h"
 #include "app/data_directory.h"
 #include "app/startup.h"
 #include "platform/sdl2/sdl_platform.h"
 #include "state/program_state.h"
+#include "tools/command_line.h"
 
 #ifndef VTR_INSTALL_DATADIR
 #define VTR_INSTALL_DATADIR "/usr/local/share/vantiro"

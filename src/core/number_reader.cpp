@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/error_policy.h"
+
 namespace vtr {
 
 namespace {
@@ -158,6 +160,56 @@ std::optional<double> wholeNumber(std::string_view text) {
   const ScannedNumber n = scanNumber(text, kWholeNumber);
   if (!n.found) return std::nullopt;
   return n.value;
+}
+
+namespace {
+
+// A numeric item: optional sign, digits with at most one point, optional
+// exponent with optional sign and digits. Anything else was not a number
+// and counts as not read.
+bool looksNumeric(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') digits = true;
+    else if (s[i] == '.' && !point) point = true;
+    else break;
+  }
+  if (!digits) return false;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    bool expDigits = false;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) expDigits = true;
+    if (!expDigits) return false;
+  }
+  return i == s.size();
+}
+
+// The reader gives 0 for a number too large for a double; such an item
+// (non-zero digits with a positive exponent that read as 0) was not read.
+bool overflowedToZero(std::string_view s, double v) {
+  if (v != 0) return false;
+  const std::size_t e = s.find_first_of("EeDd");
+  const std::string_view mantissa = s.substr(0, e);
+  if (mantissa.find_first_of("123456789") == std::string_view::npos) return false;
+  return e != std::string_view::npos && e + 1 < s.size() && s[e + 1] != '-';
+}
+
+}  // namespace
+
+std::optional<double> numberOfItem(std::string_view s) {
+  if (!looksNumeric(s)) return std::nullopt;
+  bool negative = false;
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);  // the reader takes no "+"
+  if (!s.empty() && s[0] == '-') {
+    negative = true;
+    s.remove_prefix(1);
+  }
+  const double v = valueOfFileItem(s);
+  if (!isUsable(v) || overflowedToZero(s, v)) return std::nullopt;
+  return negative ? -v : v;
 }
 
 }  // namespace vtr

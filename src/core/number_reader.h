@@ -53,5 +53,10 @@ bool typedBeyondDoubleRange(std::string_view text);
 double valueOfFileItem(std::string_view text);
 // A finite number filling the whole text (kWholeNumber), else nothing.
 std::optional<double> wholeNumber(std::string_view text);
+// The value of one number item of the configuration and net files: an
+// optional sign, digits with at most one point, an optional exponent ("E"
+// or "D"). Nothing when the item is not a number or its value is too large
+// for a double.
+std::optional<double> numberOfItem(std::string_view item);
 
 }  // namespace vtr

@@ -21,21 +21,16 @@
 #include "editing/path_redraw.h"
 #include "network/network_evaluation.h"
 #include "network/point_quantities.h"
+#include "rf/net_file_format.h"
 #include "rf/start_point.h"
 #include "state/design_mapping.h"
 #include "state/screen_layout.h"
 
 namespace vtr {
 
-void nudgeStartImpedance(NetworkFields& st) {
-  st.zsShow1 = readoutNudge(st.zsValue1, kReadoutFactor);
-  st.zsShow2 = readoutNudge(st.zsValue2, kReadoutFactor);
-}
+void nudgeStartImpedance(NetworkFields& st) { nudgeShownStart(st); }
 
-void nudgeStartGamma(NetworkFields& st, double mag, double deg) {
-  st.zsGammaMag = readoutNudge(mag, kReadoutFactor);
-  st.zsGammaDeg = readoutNudge(deg, kReadoutFactor);
-}
+void nudgeStartGamma(NetworkFields& st, double mag, double deg) { nudgeShownGamma(st, mag, deg); }
 
 namespace {
 
@@ -74,17 +69,6 @@ void askUntilNonZero(ProgramState& st, Platform& io, const NonZeroPrompt& p, dou
   } while (target == 0);
 }
 
-// The reactance or susceptance of the typed second value at f0, and the
-// Gamma of the typed impedance, admittance or load-table value into the
-// reading point (network/start_point.h holds the arithmetic).
-void seriesReactance(ProgramState& st) {
-  seriesReactanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startReactance);
-}
-
-void parallelSusceptance(ProgramState& st) {
-  parallelSusceptanceOf(st.zsUnit, st.zsValue2, st.f0Mhz, st.startSusceptance);
-}
-
 // A start impedance that cannot be turned into a gamma (R = -Z0 with X = 0,
 // values that overflow) keeps the previous start point, not whatever the
 // reading point holds at that moment (the cursor, a node).
@@ -97,30 +81,22 @@ Complex gammaOrPrevious(const ProgramState& st, Complex g) {
 // The conversions are started from NaN, so a part they cannot form shows.
 constexpr double kUnformed = std::numeric_limits<double>::quiet_NaN();
 
-template <void (*Convert)(double, double, double, double&, double&)>
-void startGamma(ProgramState& st, double v1, double v2) {
+// The Gamma of the load table's R + jX at f0 into the reading point
+// (rf/start_point.h holds the arithmetic).
+void tableGamma(ProgramState& st) {
   Complex g{kUnformed, kUnformed};
-  Convert(v1, v2, st.z0Ohm, g.re, g.im);
+  impedanceGammaOf(st.zsValue1, st.zsTableX, st.z0Ohm, g.re, g.im);
   g = gammaOrPrevious(st, g);
   st.gammaRe = g.re;
   st.gammaIm = g.im;
 }
 
-void impedanceGamma(ProgramState& st) { startGamma<impedanceGammaOf>(st, st.zsValue1, st.startReactance); }
-
-void admittanceGamma(ProgramState& st) {
-  startGamma<admittanceGammaOf>(st, st.zsValue1, st.startSusceptance);
-}
-
-void tableGamma(ProgramState& st) { startGamma<impedanceGammaOf>(st, st.zsValue1, st.zsTableX); }
-
 // The two-value forms (impedance and admittance) differ only in their texts,
-// unit letters, modes and the conversion to gamma.
+// unit letters and the conversion to gamma.
 struct TwoValueForm {
   std::string_view firstLabel;  // "  R=" or "  G="
   std::string_view unitMenu;    // the unit keys offered
   std::string_view units;       // accepted unit letters, in mode order
-  int firstMode;                // zsMode of the first unit letter
   std::string_view shownFirst;  // "  R= " or "  G= "
   bool admittance;
 };
@@ -143,24 +119,23 @@ void enterTwoValueForm(ProgramState& st, Platform& io, const TwoValueForm& form)
   }
   // 4. The mode of the unit and the second value. Impedance: X 1, C 2, L 3;
   // admittance: B 1, C 4, L 5.
-  st.zsMode = unit == 0 ? 1 : form.firstMode + static_cast<int>(unit) - 1;
+  st.zsMode = enteredStartMode(form.admittance, unit);
   print(fb, kPromptEntryRow, kStatusCol, "  " + st.zsUnit + "=");
   readSecondValue(st, io);
-  // 5..6. The reactance or susceptance, then the status texts.
-  if (form.admittance) {
-    parallelSusceptance(st);
-  } else {
-    seriesReactance(st);
-  }
+  // 5..6. The reactance or susceptance and the reflection coefficient of
+  // the values (rf/start_point.h, as a script's start forms them), then the
+  // status texts.
+  StartPoint entered = startPointOf(st);
+  enteredStartPoint(entered, form.admittance, st.f0Mhz, st.z0Ohm);
+  st.startReactance = entered.reactance;
+  st.startSusceptance = entered.susceptance;
   nudgeStartImpedance(st);
   printStatus(fb, kPromptTitleRow, std::string(form.shownFirst) + formatPicture("+#.####^^^^", st.zsShow1));
   printStatus(fb, kPromptEntryRow, "  " + st.zsUnit + "= " + formatPicture("+#.####^^^^", st.zsShow2));
-  // 7. The normalised value to gamma.
-  if (form.admittance) {
-    admittanceGamma(st);
-  } else {
-    impedanceGamma(st);
-  }
+  // 7. The start point: a value that cannot be formed keeps the previous one.
+  const Complex g = gammaOrPrevious(st, entered.gamma);
+  st.gammaRe = g.re;
+  st.gammaIm = g.im;
 }
 
 }  // namespace
@@ -284,11 +259,11 @@ void enterReflectionForm(ProgramState& st, Platform& io) {
 }
 
 void enterImpedanceForm(ProgramState& st, Platform& io) {
-  enterTwoValueForm(st, io, TwoValueForm{"  R=", "X)ohm  C)pF  L)uH", "XCL", 2, "  R= ", false});
+  enterTwoValueForm(st, io, TwoValueForm{"  R=", "X)ohm  C)pF  L)uH", "XCL", "  R= ", false});
 }
 
 void enterAdmittanceForm(ProgramState& st, Platform& io) {
-  enterTwoValueForm(st, io, TwoValueForm{"  G=", "B)Sie. C)pF  L)uH", "BCL", 4, "  G= ", true});
+  enterTwoValueForm(st, io, TwoValueForm{"  G=", "B)Sie. C)pF  L)uH", "BCL", "  G= ", true});
 }
 
 void loadStartTable(ProgramState& st, Platform& io) {
@@ -362,9 +337,7 @@ void placeStartPoint(ProgramState& st, Framebuffer& fb) {
 void recomputeStartAtF0(ProgramState& st, Framebuffer& fb) {
   // A fixed start point does not follow f0.
   StartPoint start = startPointOf(st);
-  start.gamma = Complex{kUnformed, kUnformed};
-  if (!startPointAtF0(start, st.f0Mhz, st.z0Ohm)) return;
-  start.gamma = gammaOrPrevious(st, start.gamma);
+  if (!startPointAtNewF0(start, st.f0Mhz, st.z0Ohm, previousStart(st))) return;
   storeStartPoint(start, st);
   placeStartPoint(st, fb);
 }

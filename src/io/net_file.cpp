@@ -1,423 +1,43 @@
-// Net files: writing and reading the 127-line layout. (The ctrl-S / ctrl-R
-// commands that use it are io/net_commands.cpp.)
-//
-// [SECTION] Number text and line reading
-// [SECTION] Layout (one table of the lines 2..127)
-// [SECTION] formatNetFile
-// [SECTION] Reading lines, parseNetFile, readNetFile
+// Net files of the program: its record mapped onto the format's record
+// (rf/net_file_format.h), read by name or from a stream. (The ctrl-S /
+// ctrl-R commands that use it are io/net_commands.cpp.)
 #include "io/net_file.h"
 
-#include <cmath>
-#include <optional>
-#include <vector>
-
-#include "core/error_policy.h"
-#include "core/number_format.h"
-#include "core/regular_file.h"
-#include "rf/element_kinds.h"
-#include "state/config_file.h"
+#include "state/design_mapping.h"
 
 namespace vtr {
 
-namespace {
-
-// [SECTION] Number text and line reading
-
-// The number text of a net file line: the plain decimal text, or, where that
-// would take more than 17 characters (16 digits with a point between them),
-// the same digits in exponent form with a three-digit exponent; then one
-// blank.
-std::string numberText(double v) {
-  std::string s = plainDecimal(v);
-  if (s.size() > 17 && s.find('E') == std::string::npos) {
-    // A long positional text ("-1234.567890123456", " .1234567890123456");
-    // whole numbers below 2^52 have at most 16 digits.
-    const char sign = s[0];
-    const std::string body = s.substr(1);
-    const std::size_t point = body.find('.');
-    std::string digits = body;
-    int exponent = static_cast<int>(body.size()) - 1;
-    if (point != std::string::npos) {
-      digits.erase(point, 1);
-      exponent = static_cast<int>(point) - 1;
-    }
-    const std::size_t firstDigit = digits.find_first_not_of('0');
-    if (firstDigit != std::string::npos && firstDigit > 0) {
-      digits.erase(0, firstDigit);
-      exponent -= static_cast<int>(firstDigit);
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    s.assign(1, sign);
-    s += digits[0];
-    if (digits.size() > 1) s += "." + digits.substr(1);
-    const int mag = exponent < 0 ? -exponent : exponent;
-    s += exponent < 0 ? "E-" : "E+";
-    s += static_cast<char>('0' + mag / 100);
-    s += static_cast<char>('0' + mag / 10 % 10);
-    s += static_cast<char>('0' + mag % 10);
-  }
-  // 16 digits of a number next to the largest double round up past it
-  // (1.797693134862316E+308), which would read back as no number; the
-  // largest 16-digit text below it reads back finite.
-  if (std::isfinite(v) && !numberOfItem(s[0] == ' ' ? s.substr(1) : s))
-    s = v < 0 ? "-1.797693134862315E+308" : " 1.797693134862315E+308";
-  return s + " ";
-}
-
-// A text line holds its string up to a comma or the line end; each text
-// field holds one character (a unit letter, a form letter, an operator),
-// so no more is kept, whatever length the file gives it.
-std::string textOfLine(const NetFileLines::Line& line) {
-  if (line.first == 0 || line.first == ',') return "";
-  return std::string(1, line.first);
-}
-
-// What the writer puts on a text line: the one character the reader takes
-// back (nothing for a line end or a comma, which would not read back).
-std::string fileText(const std::string& text) {
-  if (text.empty() || text[0] == '\n' || text[0] == '\r' || text[0] == ',') return "";
-  return text.substr(0, 1);
-}
-
-// A number line: blanks around the number are skipped; "E" or "D" is the
-// exponent letter. Nothing when the line is not a number (or its value is
-// not finite).
-std::optional<double> numberOfLine(const NetFileLines::Line& full) {
-  if (full.moreText) return std::nullopt;
-  std::string_view line = full.kept;
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  return numberOfItem(line);
-}
-
-bool isWhole(double v, double lo, double hi) { return v >= lo && v <= hi && v == roundHalfEven(v); }
-
-// Values the tables can hold. A value that fails its check is read like a
-// line that is not a number: the field keeps its value.
-bool anyNumber(double) { return true; }
-bool elementCount(double v) { return isWhole(v, 0, 8); }
-// The range of an evaluation: element numbers 0..8.
-bool elementNumber(double v) { return isWhole(v, 0, 8); }
-// The start impedance's modes 0..6.
-bool startMode(double v) { return isWhole(v, 0, 6); }
-bool drawnFlag(double v) { return v == 0 || v == 1; }
-bool nonZero(double v) { return v != 0; }
-// Kind column: an element kind, or 0 in a row that never held an element.
-bool kindCode(double v) { return v == 0 || elementKindOf(v) != nullptr; }
-// Connection column: series, parallel, the line types "0".."4", the blank of
-// a transformer, or 0 in an empty row.
-bool connectionCode(double v) { return v == 0 || isConnectionCode(v); }
-
-// [SECTION] Layout
-
-// One line of the layout: a number field with the check of its values, or
-// a text field. The field is named by member pointers or a table cell, so
-// the same line reads a const state (writing) and fills a mutable one.
-struct Line {
-  enum class Table { None, NodeGamma, ArcPixels, ElemAux, ElemData };
-  double NetworkFields::*number = nullptr;
-  double SettingsFields::*setting = nullptr;
-  std::string NetworkFields::*text = nullptr;
-  std::string SettingsFields::*settingText = nullptr;
-  Table table = Table::None;
-  std::size_t row = 0, col = 0;
-  bool (*valid)(double) = anyNumber;
-
-  bool isText() const { return text != nullptr || settingText != nullptr; }
-};
-
-// The number field of `line` in `st` (double* or const double*).
-template <class State>
-auto* numberIn(State& st, const Line& line) {
-  switch (line.table) {
-    case Line::Table::NodeGamma:
-      return &st.nodeGamma[line.row][line.col];
-    case Line::Table::ArcPixels:
-      return &st.arcPixels[line.row][line.col];
-    case Line::Table::ElemAux:
-      return &st.elemAux[line.row][line.col];
-    case Line::Table::ElemData:
-      return &st.elemData[line.row][line.col];
-    case Line::Table::None:
-      break;
-  }
-  return line.number ? &(st.*line.number) : &(st.*line.setting);
-}
-
-// The text field of `line` in `st` (std::string* or const std::string*).
-template <class State>
-auto* textIn(State& st, const Line& line) {
-  return line.text ? &(st.*line.text) : &(st.*line.settingText);
-}
-
-Line numberLine(double NetworkFields::*f, bool (*valid)(double) = anyNumber) {
-  Line l;
-  l.number = f;
-  l.valid = valid;
-  return l;
-}
-
-Line settingsNumber(double SettingsFields::*f) {
-  Line l;
-  l.setting = f;
-  return l;
-}
-
-Line textLine(std::string NetworkFields::*f) {
-  Line l;
-  l.text = f;
-  return l;
-}
-
-Line cellLine(Line::Table table, std::size_t row, std::size_t col, bool (*valid)(double) = anyNumber) {
-  Line l;
-  l.table = table;
-  l.row = row;
-  l.col = col;
-  l.valid = valid;
-  return l;
-}
-
-// Lines 2..127 in order (line 1 is the signature).
-const std::vector<Line>& layout() {
-  static const std::vector<Line> lines = [] {
-    std::vector<Line> l;
-    // z0Ohm is never 0 and f0 0 cannot be drawn: a file holding either
-    // keeps the value the field had.
-    l.push_back(numberLine(&NetworkFields::f0Mhz, nonZero));
-    l.push_back(numberLine(&NetworkFields::z0Ohm, nonZero));
-    l.push_back(numberLine(&NetworkFields::elemCount, elementCount));
-    l.push_back(numberLine(&NetworkFields::zsMode, startMode));
-    l.push_back(numberLine(&NetworkFields::evalFrom, elementNumber));
-    l.push_back(numberLine(&NetworkFields::evalTo, elementNumber));
-    l.push_back(numberLine(&NetworkFields::selPointMode, drawnFlag));  // a flag, like the drawn flag
-    l.push_back(textLine(&NetworkFields::zsUnit));
-    l.push_back(numberLine(&NetworkFields::zsValue2));
-    l.push_back(numberLine(&NetworkFields::zsValue1));
-    l.push_back(numberLine(&NetworkFields::zsGammaMag));
-    l.push_back(numberLine(&NetworkFields::zsGammaDeg));
-    l.push_back(textLine(&NetworkFields::zsForm));
-    l.push_back(numberLine(&NetworkFields::zsShow2));
-    l.push_back(numberLine(&NetworkFields::zsShow1));
-    for (std::size_t c = 0; c < 3; ++c)
-      l.push_back(cellLine(Line::Table::NodeGamma, 0, c, c == 2 ? drawnFlag : anyNumber));
-    for (std::size_t r = 0; r < 2; ++r) l.push_back(cellLine(Line::Table::ArcPixels, r, 0));
-    l.push_back(settingsNumber(&SettingsFields::calcA1));
-    l.push_back(settingsNumber(&SettingsFields::calcA2));
-    l.push_back(settingsNumber(&SettingsFields::calcB1));
-    l.push_back(settingsNumber(&SettingsFields::calcB2));
-    l.push_back(settingsNumber(&SettingsFields::calcModeB));
-    l.push_back(settingsNumber(&SettingsFields::calcModeA));
-    Line op;
-    op.settingText = &SettingsFields::calcOp;
-    l.push_back(op);
-    for (std::size_t r = 0; r < 11; ++r) {
-      for (std::size_t c = 0; c < 3; ++c) l.push_back(cellLine(Line::Table::ElemAux, r, c));
-    }
-    for (std::size_t r = 0; r < 11; ++r) {
-      for (std::size_t c = 0; c < 6; ++c) {
-        l.push_back(cellLine(Line::Table::ElemData, r, c,
-                             c == 0   ? kindCode
-                             : c == 2 ? connectionCode
-                                      : anyNumber));
-      }
-    }
-    return l;
-  }();
-  return lines;
-}
-
-// What a line of the layout must hold, for the message of a strict read.
-const char* requirementOf(bool (*valid)(double)) {
-  if (valid == nonZero) return "a number other than 0";
-  if (valid == elementCount || valid == elementNumber) return "a whole number 0..8";
-  if (valid == startMode) return "a whole number 0..6";
-  if (valid == drawnFlag) return "0 or 1";
-  if (valid == kindCode) return "0 or the code of an element kind";
-  if (valid == connectionCode) return "0 or the code of a connection";
-  return "a finite number";
-}
-
-// The field of line `number` (2..127) as a strict read names it.
-std::string lineName(std::size_t number) {
-  static const char* const kFields[] = {"f0",
-                                        "Z0",
-                                        "the element count",
-                                        "zsMode",
-                                        "evalFrom",
-                                        "evalTo",
-                                        "selPointMode",
-                                        "zsUnit",
-                                        "zsValue2",
-                                        "zsValue1",
-                                        "zsGammaMag",
-                                        "zsGammaDeg",
-                                        "zsForm",
-                                        "zsShow2",
-                                        "zsShow1",
-                                        "the start point's Re G",
-                                        "the start point's Im G",
-                                        "the start point's flag",
-                                        "the start point's pixel x",
-                                        "the start point's pixel y",
-                                        "calcA1",
-                                        "calcA2",
-                                        "calcB1",
-                                        "calcB2",
-                                        "calcModeB",
-                                        "calcModeA",
-                                        "calcOp"};
-  constexpr std::size_t kAux = 29, kData = 62;
-  if (number < kAux) return kFields[number - 2];
-  if (number < kData) {
-    const std::size_t k = number - kAux;
-    return "element " + std::to_string(k / 3) + "'s aux value " + std::to_string(k % 3);
-  }
-  const std::size_t k = number - kData, row = k / 6, col = k % 6;
-  const std::string element = "element " + std::to_string(row) + "'s ";
-  if (col == 0) return element + "kind";
-  if (col == 1) return element + "value";
-  if (col == 2) return element + "connection";
-  return element + "column " + std::to_string(col);
-}
-
-// The start fields a net file holds: a load-file start impedance (zsMode 6)
-// is written, and after a save kept, as the fixed impedance at the current f0.
-struct WrittenStart {
-  double mode, show1, show2;
-  std::string unit, form;
-};
-
-WrittenStart writtenStart(const NetworkFields& st) {
-  if (st.zsMode != 6) return {st.zsMode, st.zsShow1, st.zsShow2, st.zsUnit, st.zsForm};
-  return {1, st.zsValue1, st.zsTableX, "X", "I"};
-}
-
-}  // namespace
-
 void keepWrittenStart(NetworkFields& st) {
-  WrittenStart w = writtenStart(st);
-  st.zsMode = w.mode;
-  st.zsShow1 = w.show1;
-  st.zsShow2 = w.show2;
-  st.zsUnit = std::move(w.unit);
-  st.zsForm = std::move(w.form);
+  // The start lines as the writer puts them (rf/net_file_format.h).
+  NetFileRecord r;
+  r.zsMode = st.zsMode;
+  r.zsValue1 = st.zsValue1;
+  r.zsShow1 = st.zsShow1;
+  r.zsShow2 = st.zsShow2;
+  r.zsUnit = st.zsUnit;
+  r.zsForm = st.zsForm;
+  writeLoadStartAsFixed(r, st.zsTableX);
+  st.zsMode = r.zsMode;
+  st.zsShow1 = r.zsShow1;
+  st.zsShow2 = r.zsShow2;
+  st.zsUnit = std::move(r.zsUnit);
+  st.zsForm = std::move(r.zsForm);
 }
-
-// [SECTION] formatNetFile
 
 std::string formatNetFile(const ProgramState& st) {
-  const WrittenStart start = writtenStart(st);
-  std::string out = st.netSignature + "\r\n";
-  for (const Line& line : layout()) {
-    if (line.text == &NetworkFields::zsUnit) {
-      out += fileText(start.unit);
-    } else if (line.text == &NetworkFields::zsForm) {
-      out += fileText(start.form);
-    } else if (line.isText()) {
-      out += fileText(*textIn(st, line));
-    } else if (line.number == &NetworkFields::zsMode) {
-      out += numberText(start.mode);
-    } else if (line.number == &NetworkFields::zsShow1) {
-      out += numberText(start.show1);
-    } else if (line.number == &NetworkFields::zsShow2) {
-      out += numberText(start.show2);
-    } else {
-      out += numberText(*numberIn(st, line));
-    }
-    out += "\r\n";
-  }
-  return out;
-}
-
-// [SECTION] Reading lines, parseNetFile, readNetFile
-
-void NetFileLines::endLine() {
-  lines_.push_back(std::move(current_));
-  current_ = Line{};
-  started_ = inText_ = pendingCr_ = false;
-}
-
-void NetFileLines::take(char c) {
-  if (!started_) {
-    started_ = true;
-    current_.first = c;
-  }
-  const bool blank = c == ' ' || c == '\t';
-  if (!inText_ && blank) return;  // leading blanks: known by `first` only
-  inText_ = true;
-  if (current_.kept.size() < kKept) {
-    current_.kept += c;
-  } else if (!blank) {
-    current_.moreText = true;
-  }
-}
-
-bool NetFileLines::feed(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (lines_.size() >= kLines) return false;
-    if (c == '\n') {
-      endLine();  // a CR before it is dropped
-      continue;
-    }
-    if (pendingCr_) {
-      pendingCr_ = false;
-      take('\r');
-    }
-    if (c == '\r') {
-      pendingCr_ = true;
-      continue;
-    }
-    take(c);
-  }
-  return lines_.size() < kLines;
-}
-
-void NetFileLines::finish() {
-  // A last line without a line end; a CR at its end is dropped too.
-  if (lines_.size() < kLines && (started_ || pendingCr_)) endLine();
-}
-
-bool readNetFileLines(const std::string& path, NetFileLines& lines, NetFileRead& status) {
-  const RegularFileRead::Status read = readRegularFileInPieces(
-      path, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); });
-  lines.finish();
-  status = read == RegularFileRead::Status::Read        ? NetFileRead::Read
-           : read == RegularFileRead::Status::ReadError ? NetFileRead::ReadError
-                                                        : NetFileRead::NotOpened;
-  return status == NetFileRead::Read;
+  NetFileRecord r = netRecordOf(st);
+  writeLoadStartAsFixed(r, st.zsTableX);
+  return netFileText(st.netSignature, r);
 }
 
 bool hasNetSignature(const NetFileLines& lines, const ProgramState& st) {
-  if (st.netSignature.empty() || lines.lines().empty()) return false;
-  const NetFileLines::Line& first = lines.lines()[0];
-  // Leading blanks are not kept: a line that has them starts with a blank.
-  return !first.moreText && first.first == st.netSignature[0] && first.kept == st.netSignature;
+  return hasNetSignature(lines, std::string_view(st.netSignature));
 }
 
-void applyNetFields(const NetFileLines& file, ProgramState& st, NetFileProblem* strict) {
-  const std::vector<NetFileLines::Line>& lines = file.lines();
-  const std::vector<Line>& fields = layout();
-  const auto refuse = [&](std::size_t number, std::string why) {
-    if (strict && strict->line == 0) *strict = NetFileProblem{number, std::move(why)};
-  };
-  for (std::size_t i = 0; i < fields.size() && i + 1 < lines.size(); ++i) {
-    const Line& f = fields[i];
-    const NetFileLines::Line& line = lines[i + 1];
-    if (f.isText()) {
-      *textIn(st, f) = textOfLine(line);
-    } else if (auto v = numberOfLine(line); v && f.valid(*v)) {
-      *numberIn(st, f) = *v;
-    } else {
-      std::string text = line.kept.substr(0, 24);
-      while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-      if (line.kept.size() > 24 || line.moreText) text += "...";
-      refuse(i + 2, lineName(i + 2) + " must be " + requirementOf(f.valid) + ", not " +
-                        (text.empty() ? "an empty line" : "\"" + text + "\""));
-    }
-  }
-  if (lines.size() < NetFileLines::kLines)
-    refuse(lines.size(), "the net file ends after line " + std::to_string(lines.size()) + " of " +
-                             std::to_string(NetFileLines::kLines));
+void applyNetFields(const NetFileLines& lines, ProgramState& st, NetFileProblem* strict) {
+  NetFileRecord r = netRecordOf(st);
+  readNetFileRecord(lines, r, strict);
+  applyNetRecord(r, st);
   // No arc is drawn after the reset: new arcs are drawn with the current
   // points per arc.
   st.ptsPerArcDrawn = st.ptsPerArcNew;
@@ -449,10 +69,7 @@ NetFileRead readNetFile(const std::string& path, ProgramState& st, NetFileProble
 
 NetFileRead readNetFileFromStream(int fd, ProgramState& st, NetFileProblem* strict, const StopCheck& stop) {
   NetFileLines lines;
-  const RegularFileRead::Status read = readStreamInPieces(
-      fd, kNetFileReadLimit, [&lines](std::string_view piece) { return lines.feed(piece); }, stop);
-  lines.finish();
-  if (read != RegularFileRead::Status::Read) return NetFileRead::ReadError;
+  if (readNetFileLinesFromStream(fd, lines, stop) != NetFileRead::Read) return NetFileRead::ReadError;
   return applyNetFile(lines, st, strict) ? NetFileRead::Read : NetFileRead::NotNetFile;
 }
 

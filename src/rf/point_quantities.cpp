@@ -15,7 +15,6 @@ constexpr double kInfinite = 9.99999e24;
 constexpr double kInfiniteC = 9.9999999e22;
 // Stands for zero where a later division needs a non-zero value.
 constexpr double kNearZero = 9.99999e-24;
-constexpr double kRadToDeg = 57.29578;
 }  // namespace
 
 PointQuantities computeQuantities(const PointQuantities& previous, double gammaRe, double gammaIm,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/error_policy.h"
 #include "rf/engine_constants.h"
@@ -193,6 +194,34 @@ bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm) {
     return false;  // a fixed start point does not follow f0
   }
   return true;
+}
+
+bool startPointAtNewF0(StartPoint& s, double f0Mhz, double z0Ohm, Complex previous) {
+  // Formed from NaN, so a part that cannot be formed shows.
+  const Complex before = s.gamma;
+  s.gamma = Complex{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  if (!startPointAtF0(s, f0Mhz, z0Ohm)) {
+    s.gamma = before;
+    return false;
+  }
+  if (!isUsable(s.gamma.re) || !isUsable(s.gamma.im)) s.gamma = previous;
+  return true;
+}
+
+double enteredStartMode(bool admittance, std::size_t unitIndex) {
+  return unitIndex == 0 ? 1 : (admittance ? 4 : 2) + static_cast<double>(unitIndex) - 1;
+}
+
+void enteredStartPoint(StartPoint& s, bool admittance, double f0Mhz, double z0Ohm) {
+  const std::string_view unit(&s.unit, s.unit != 0 ? 1 : 0);
+  s.gamma = Complex{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  if (admittance) {
+    parallelSusceptanceOf(unit, s.value2, f0Mhz, s.susceptance);
+    admittanceGammaOf(s.value1, s.susceptance, z0Ohm, s.gamma.re, s.gamma.im);
+  } else {
+    seriesReactanceOf(unit, s.value2, f0Mhz, s.reactance);
+    impedanceGammaOf(s.value1, s.reactance, z0Ohm, s.gamma.re, s.gamma.im);
+  }
 }
 
 std::optional<double> unformedStartFrequency(const StartPoint& s, double f0Mhz, double z0Ohm) {

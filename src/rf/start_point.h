@@ -5,6 +5,7 @@
 // interactive program and a sweep without a screen form it the same way.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -81,6 +82,21 @@ bool followsFrequency(double zsMode);
 // values updated as the program updates them; false, nothing changed, for a
 // start point that does not depend on f0.
 bool startPointAtF0(StartPoint& s, double f0Mhz, double z0Ohm);
+
+// The start point at a new f0, as the f0 entry and a script's f0 form it:
+// for zsMode 2..6 formed afresh at f0Mhz, a reflection coefficient that
+// cannot be formed giving way to `previous` (the start point before), and
+// true; false, nothing changed, for a start point that does not follow f0.
+bool startPointAtNewF0(StartPoint& s, double f0Mhz, double z0Ohm, Complex previous);
+
+// The mode of the two-value entry's unit (its index in "XCL" or "BCL"):
+// impedance X 1, C 2, L 3; admittance B 1, C 4, L 5.
+double enteredStartMode(bool admittance, std::size_t unitIndex);
+// The two-value entry (the impedance and admittance forms of "I"), with
+// s.unit, s.value1 and s.value2 as typed: the reactance (impedance) or the
+// susceptance (admittance) at f0Mhz, and s.gamma formed from R + jX or
+// G + jB, its parts NaN where they cannot be formed.
+void enteredStartPoint(StartPoint& s, bool admittance, double f0Mhz, double z0Ohm);
 
 // The frequency at which the start point cannot be formed (its Gamma is not
 // finite: the load is -Z0, or its values are not usable): f0, else for a

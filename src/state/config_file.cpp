@@ -1,145 +1,46 @@
 #include "state/config_file.h"
 
-#include <iterator>
-#include <optional>
-#include <vector>
-
-#include "core/error_policy.h"
-#include "core/number_reader.h"
-#include "core/regular_file.h"
-
 namespace vtr {
 
-namespace {
-
-bool isSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// A numeric item: optional sign, digits with at most one point, optional
-// exponent with optional sign and digits. Anything else was not a number
-// and counts as not read.
-bool looksNumeric(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  bool digits = false, point = false;
-  for (; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') digits = true;
-    else if (s[i] == '.' && !point) point = true;
-    else break;
-  }
-  if (!digits) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    ++i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    bool expDigits = false;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) expDigits = true;
-    if (!expDigits) return false;
-  }
-  return i == s.size();
+ConfigValues configValuesOf(const ProgramState& st) {
+  ConfigValues v;
+  v.lightSpeed = st.lightSpeed;
+  v.ptsPerArcSet = st.ptsPerArcSet;
+  v.dataPath = st.dataPath;
+  v.langCode = st.langCode;
+  v.typematicStart = st.typematicStart;
+  v.typematicExit = st.typematicExit;
+  v.palGridZ = st.palGridZ;
+  v.palGridY = st.palGridY;
+  v.palGridR = st.palGridR;
+  v.palGridQ = st.palGridQ;
+  v.printerDestination = st.printerDestination;
+  return v;
 }
 
-// The reader gives 0 for a number too large for a double; such an item
-// (non-zero digits with a positive exponent that read as 0) was not read.
-bool overflowedToZero(std::string_view s, double v) {
-  if (v != 0) return false;
-  const std::size_t e = s.find_first_of("EeDd");
-  const std::string_view mantissa = s.substr(0, e);
-  if (mantissa.find_first_of("123456789") == std::string_view::npos) return false;
-  return e != std::string_view::npos && e + 1 < s.size() && s[e + 1] != '-';
-}
-
-}  // namespace
-
-std::optional<double> numberOfItem(std::string_view s) {
-  if (!looksNumeric(s)) return std::nullopt;
-  bool negative = false;
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);  // the reader takes no "+"
-  if (!s.empty() && s[0] == '-') {
-    negative = true;
-    s.remove_prefix(1);
-  }
-  const double v = valueOfFileItem(s);
-  if (!isUsable(v) || overflowedToZero(s, v)) return std::nullopt;
-  return negative ? -v : v;
-}
-
-namespace {
-
-std::optional<double> numberItem(const std::vector<std::string>& items, std::size_t n) {
-  if (n >= items.size()) return std::nullopt;
-  return numberOfItem(items[n]);
-}
-
-void readNumber(const std::vector<std::string>& items, std::size_t n, double& target) {
-  if (auto v = numberItem(items, n)) assignIfFinite(target, *v);
-}
-
-void readInt16(const std::vector<std::string>& items, std::size_t n, int16& target) {
-  if (auto v = numberItem(items, n)) assignInt16(target, *v);
-}
-
-}  // namespace
-
-std::vector<std::string> splitConfigItems(std::string_view text) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && isSeparator(text[i]) && text[i] != ',') ++i;
-    if (i >= text.size()) break;
-    std::string item;
-    if (text[i] == ',') {  // an empty item between two commas
-      items.push_back(item);
-      ++i;
-      continue;
-    }
-    if (text[i] == '"') {
-      ++i;
-      while (i < text.size() && text[i] != '"' && text[i] != '\n' && text[i] != '\r') item += text[i++];
-      if (i < text.size() && text[i] == '"') ++i;
-    } else {
-      while (i < text.size() && !isSeparator(text[i])) item += text[i++];
-    }
-    items.push_back(item);
-    // Skip the blanks after the item and at most one comma that ends it.
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i < text.size() && text[i] == ',') ++i;
-  }
-  return items;
+void storeConfigValues(const ConfigValues& v, ProgramState& st) {
+  st.lightSpeed = v.lightSpeed;
+  st.ptsPerArcSet = v.ptsPerArcSet;
+  st.dataPath = v.dataPath;
+  st.langCode = v.langCode;
+  st.typematicStart = v.typematicStart;
+  st.typematicExit = v.typematicExit;
+  st.palGridZ = v.palGridZ;
+  st.palGridY = v.palGridY;
+  st.palGridR = v.palGridR;
+  st.palGridQ = v.palGridQ;
+  st.printerDestination = v.printerDestination;
 }
 
 void readConfigText(ProgramState& st, std::string_view text) {
-  const std::vector<std::string> items = splitConfigItems(text);
-  readNumber(items, 0, st.lightSpeed);
-  readNumber(items, 1, st.ptsPerArcSet);
-  if (items.size() > 2) st.dataPath = items[2];
-  if (items.size() > 3) st.langCode = items[3];
-  readInt16(items, 4, st.typematicStart);
-  readInt16(items, 5, st.typematicExit);
-  readInt16(items, 6, st.palGridZ);
-  readInt16(items, 7, st.palGridY);
-  readInt16(items, 8, st.palGridR);
-  readInt16(items, 9, st.palGridQ);
-  if (items.size() > 10) st.printerDestination = items[10];
-
-  // Checks after reading.
-  if (st.lightSpeed == 0) st.lightSpeed = 299.792;
-  // Points per arc are whole points (ties to even, as ctrl-P takes them):
-  // with a fraction the last sample of an arc would fall short of t = 1 and
-  // no node would show its element's full value.
-  st.ptsPerArcSet = roundHalfEven(st.ptsPerArcSet);
-  if (st.ptsPerArcSet < 1) st.ptsPerArcSet = 1;
-  if (st.ptsPerArcSet > 100) st.ptsPerArcSet = 100;
-  auto clampRepeat = [](int16& code) {
-    if (code < 0) code = 0;
-    if (code > 32) code = 32;
-  };
-  clampRepeat(st.typematicStart);
-  clampRepeat(st.typematicExit);
+  ConfigValues v = configValuesOf(st);
+  readConfigValues(v, text);
+  storeConfigValues(v, st);
 }
 
 void readConfigFile(ProgramState& st, const std::string& path) {
-  // A configuration file is a few lines; anything past 64 KiB is not one.
-  const RegularFileRead file = readRegularFile(path, 65536);
-  if (file.read()) readConfigText(st, file.bytes);
+  ConfigValues v = configValuesOf(st);
+  if (readConfigValuesFile(v, path)) storeConfigValues(v, st);
 }
 
 }  // namespace vtr

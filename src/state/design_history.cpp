@@ -4,8 +4,8 @@
 
 namespace vtr {
 
-DesignValue designFromState(const ProgramState& st) {
-  DesignValue d;
+DesignSnapshot snapshotOf(const ProgramState& st) {
+  DesignSnapshot d;
   d.f0Mhz = st.f0Mhz;
   d.z0Ohm = st.z0Ohm;
   d.elemCount = st.elemCount;
@@ -35,7 +35,7 @@ DesignValue designFromState(const ProgramState& st) {
   return d;
 }
 
-void applyDesign(const DesignValue& d, ProgramState& st) {
+void restoreSnapshot(const DesignSnapshot& d, ProgramState& st) {
   st.f0Mhz = d.f0Mhz;
   st.z0Ohm = d.z0Ohm;
   st.elemCount = d.elemCount;
@@ -69,14 +69,14 @@ void applyDesign(const DesignValue& d, ProgramState& st) {
 
 namespace {
 
-void pushBounded(std::deque<DesignValue>& stack, DesignValue v) {
+void pushBounded(std::deque<DesignSnapshot>& stack, DesignSnapshot v) {
   stack.push_back(std::move(v));
   while (stack.size() > kUndoSteps) stack.pop_front();
 }
 
 }  // namespace
 
-bool DesignHistory::record(const DesignValue& now, const std::string& runKey) {
+bool DesignHistory::record(const DesignSnapshot& now, const std::string& runKey) {
   if (runKey.empty() || runKey != runKey_) {
     runKey_ = runKey;
     runStepped_ = false;
@@ -99,8 +99,8 @@ bool DesignHistory::record(const DesignValue& now, const std::string& runKey) {
   return true;
 }
 
-std::optional<DesignValue> DesignHistory::step(std::deque<DesignValue>& from, std::deque<DesignValue>& to,
-                                               const DesignValue& now) {
+std::optional<DesignSnapshot> DesignHistory::step(std::deque<DesignSnapshot>& from,
+                                                  std::deque<DesignSnapshot>& to, const DesignSnapshot& now) {
   // A change not yet recorded is a step of its own first (and clears the
   // redo stack, as every change does).
   record(now, "");
@@ -111,7 +111,11 @@ std::optional<DesignValue> DesignHistory::step(std::deque<DesignValue>& from, st
   return present_;
 }
 
-std::optional<DesignValue> DesignHistory::undo(const DesignValue& now) { return step(undo_, redo_, now); }
-std::optional<DesignValue> DesignHistory::redo(const DesignValue& now) { return step(redo_, undo_, now); }
+std::optional<DesignSnapshot> DesignHistory::undo(const DesignSnapshot& now) {
+  return step(undo_, redo_, now);
+}
+std::optional<DesignSnapshot> DesignHistory::redo(const DesignSnapshot& now) {
+  return step(redo_, undo_, now);
+}
 
 }  // namespace vtr

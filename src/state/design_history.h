@@ -18,8 +18,10 @@ namespace vtr {
 
 struct ProgramState;
 
-// What a design is, copied out of the program state.
-struct DesignValue {
+// What undo restores of the design, copied out of the program state (the
+// engine's value of a design is rf/design.h; this snapshot holds the shown
+// values and the start marker's pixel as well).
+struct DesignSnapshot {
   double f0Mhz = 1, z0Ohm = 50;
   // The chain, and which of its elements the automatic tuning leaves alone.
   double elemCount = 0;
@@ -40,13 +42,13 @@ struct DesignValue {
   double loadRows = 0;
   std::shared_ptr<const MeasuredLoad> measuredLoad;
 
-  friend bool operator==(const DesignValue&, const DesignValue&) = default;
+  friend bool operator==(const DesignSnapshot&, const DesignSnapshot&) = default;
 };
 
 // The design fields of `st` as a value, and back (noAutoCount recounted).
 // Nothing is drawn.
-DesignValue designFromState(const ProgramState& st);
-void applyDesign(const DesignValue& d, ProgramState& st);
+DesignSnapshot snapshotOf(const ProgramState& st);
+void restoreSnapshot(const DesignSnapshot& d, ProgramState& st);
 
 // Steps the undo history keeps; older ones are forgotten.
 inline constexpr std::size_t kUndoSteps = 100;
@@ -61,11 +63,11 @@ class DesignHistory {
   // the key whose repeats make one step ("" for a command that never
   // joins). The first call only takes `now` as the present. Returns true
   // when a new step was recorded.
-  bool record(const DesignValue& now, const std::string& runKey);
+  bool record(const DesignSnapshot& now, const std::string& runKey);
   // Between commands: a change made since the last record (a new network
   // started outside the commands) is a step of its own; with no change a
   // run goes on.
-  void catchUp(const DesignValue& now) {
+  void catchUp(const DesignSnapshot& now) {
     if (!present_ || !(*present_ == now)) record(now, "");
   }
   // Ends the run (another key came between, or, with `key`, the run of
@@ -80,23 +82,23 @@ class DesignHistory {
 
   // The value to go back to (the present goes onto the redo stack), or
   // nothing when there is no step to undo. `now` is recorded first.
-  std::optional<DesignValue> undo(const DesignValue& now);
+  std::optional<DesignSnapshot> undo(const DesignSnapshot& now);
   // Likewise forwards again.
-  std::optional<DesignValue> redo(const DesignValue& now);
+  std::optional<DesignSnapshot> redo(const DesignSnapshot& now);
   // What the design has become after an undo or redo was applied (the
   // redraw may have recomputed the start point): the new present.
-  void settle(const DesignValue& now) { present_ = now; }
+  void settle(const DesignSnapshot& now) { present_ = now; }
 
   std::size_t undoSteps() const { return undo_.size(); }
   std::size_t redoSteps() const { return redo_.size(); }
 
  private:
   // Moves the present onto `to` and the back of `from` into the present.
-  std::optional<DesignValue> step(std::deque<DesignValue>& from, std::deque<DesignValue>& to,
-                                  const DesignValue& now);
+  std::optional<DesignSnapshot> step(std::deque<DesignSnapshot>& from, std::deque<DesignSnapshot>& to,
+                                     const DesignSnapshot& now);
 
-  std::optional<DesignValue> present_;
-  std::deque<DesignValue> undo_, redo_;  // back = most recent
+  std::optional<DesignSnapshot> present_;
+  std::deque<DesignSnapshot> undo_, redo_;  // back = most recent
   std::string runKey_;
   bool runStepped_ = false;  // the run of runKey_ has made its step
 };

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/broadband_optimiser.h"
 #include "core/stop_check.h"
+#include "rf/broadband_optimiser.h"
 #include "rf/response_sweep.h"
 #include "rf/tolerance_yield.h"
 #include "rf/uniform_random.h"

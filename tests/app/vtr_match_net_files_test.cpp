@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/broadband_optimiser.h"
 #include "analysis/design_state.h"
-#include "analysis/match_chain.h"
-#include "analysis/matching_synthesis.h"
 #include "core/atomic_file.h"
 #include "io/net_file.h"
 #include "main_loop_fixture.h"
+#include "rf/broadband_optimiser.h"
+#include "rf/match_chain.h"
+#include "rf/matching_synthesis.h"
 
 namespace vtr {
 namespace {

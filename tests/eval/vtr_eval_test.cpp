@@ -25,11 +25,10 @@
 #include <vector>
 
 #include "../core/scratch_dir.h"
-#include "app/program_version.h"
 #include "app/startup.h"
+#include "core/program_version.h"
 #include "editing/path_redraw.h"
 #include "io/net_file.h"
-#include "io/smith_plot.h"
 #include "network/point_quantities.h"
 #include "peer_chain.h"
 #include "rf/chain_response.h"
@@ -38,6 +37,7 @@
 #include "state/design_mapping.h"
 #include "state/message_table.h"
 #include "state/program_state.h"
+#include "tools/smith_plot.h"
 
 namespace vtr {
 namespace {

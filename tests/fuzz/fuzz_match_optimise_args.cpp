@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/broadband_optimiser.h"
+#include "rf/broadband_optimiser.h"
 #include "rf/load_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,15 +3,20 @@
 // loads back to the same fields, so a second save gives the same bytes
 // (load, save, load, save). Inputs whose first line is not the signature
 // get it put first, so every input reaches the fields. The strict read of
-// the tools fills the same fields and takes every saved file.
+// the tools fills the same fields and takes every saved file; the tools'
+// reading of the format's record alone (rf/net_file_format.h) gives the
+// same file and a design that evaluates as the program's, bit for bit.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_program.h"
 #include "io/net_file.h"
+#include "rf/net_file_format.h"
+#include "state/design_mapping.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vtr;
@@ -42,5 +47,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parseNetFile(text, *strict, &problem);
   if (formatNetFile(*strict) != saved) fuzz::fail("the strict read fills other fields");
   if (formatNetFile(*second) != saved) fuzz::fail("a saved file does not read back to the same fields");
+
+  // The record over a new network's start values, as vtr-eval and the
+  // Python module read a file.
+  NetFileLines lines;
+  lines.feed(text);
+  lines.finish();
+  NetFileRecord record;
+  NetFileProblem recordProblem;
+  readNetFileRecord(lines, record, &recordProblem);
+  if (recordProblem.line != problem.line || recordProblem.why != problem.why)
+    fuzz::fail("the record's strict read names another problem");
+  NetFileRecord written = record;
+  writeLoadStartAsFixed(written, 0);
+  if (netFileText(kNetSignature, written) != saved) fuzz::fail("the record writes another file");
+  const Design design = designOfLines(record, Design{});
+  first->gammaRe = first->nodeGamma[0][0];  // as after ctrl-R
+  first->gammaIm = first->nodeGamma[0][1];
+  const double f0 = design.f0Mhz;
+  if (f0 > 0 && f0 < 1e12) {
+    const Complex a = chainInputGamma(chainModel(design), f0), b = chainInputGamma(chainModel(*first), f0);
+    if (std::memcmp(&a, &b, sizeof a) != 0) fuzz::fail("the record's design evaluates otherwise");
+  }
   return 0;
 }

@@ -46,7 +46,7 @@ for p in "${PROGRAMS[@]}"; do [ -x "$BIN/$p" ] || fail "$p is not executable"; d
 ok "make install laid out the $(wc -l <"$WORK/expected.txt") files"
 
 # --- --help, --version, a wrong option ---
-version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/app/program_version.h")
+version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/core/program_version.h")
 for p in "${PROGRAMS[@]}"; do
   out=$("$BIN/$p" --help 2>"$WORK/err"); rc=$?
   # One screen of a terminal: 24 lines of 80 columns.

@@ -40,7 +40,7 @@ trap cleanup EXIT
 # --- make deb ---
 env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$SRC" deb BUILD="$BUILD" >"$WORK/deb.log" 2>&1 ||
   { cat "$WORK/deb.log"; echo "FAIL: make deb"; exit 1; }
-version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/app/program_version.h")
+version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/core/program_version.h")
 deb=$BUILD/vantiro_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "FAIL: make deb did not write $deb"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)

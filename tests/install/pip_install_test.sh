@@ -22,7 +22,7 @@ rm -f "$WORK"/src/python/vantiro/_vantiro*
 
 (cd "$WORK/src" && $PY -m pip install -q --no-build-isolation --no-deps --no-index --target "$WORK/site" .) \
   >"$WORK/pip.log" 2>&1 || { tail -40 "$WORK/pip.log"; echo "FAIL: pip install"; exit 1; }
-version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/app/program_version.h")
+version=$(sed -n 's/.*kProgramVersion = "\(.*\)".*/\1/p' "$SRC/src/core/program_version.h")
 mkdir "$WORK/elsewhere"
 out=$(cd "$WORK/elsewhere" && PYTHONPATH="$WORK/site" PYTHONDONTWRITEBYTECODE=1 $PY -c '
 import pathlib, vantiro

@@ -854,15 +854,14 @@ class Run {
   // ctrl-Z then ctrl-Y: the design the last step made comes back, and the
   // chart (path, markers, grids, cursor) is drawn as it was.
   PassResult undoRedoCheck(ProgramState& st, SoakPlatform& io) {
-    const DesignValue design = designFromState(st);
+    const DesignSnapshot design = snapshotOf(st);
     const Snapshot before = takeSnapshot(io.display());
     f_.keys += 1;
     rec_.key(io, "\x1a");
     rec_.key(io, "\x19");
     runScripted(st, io, "ctrl-Z ctrl-Y");
     ++f_.undoRedoChecks;
-    if (!(designFromState(st) == design))
-      throw SoakFailure("ctrl-Z then ctrl-Y did not give the design back");
+    if (!(snapshotOf(st) == design)) throw SoakFailure("ctrl-Z then ctrl-Y did not give the design back");
     const Snapshot after = takeSnapshot(io.display());
     for (int y = kChartTop; y <= kChartBottom; ++y)
       for (int x = kChartLeft; x <= kChartRight; ++x) {

@@ -14,8 +14,8 @@
 namespace vtr {
 namespace {
 
-DesignValue withF0(double f0) {
-  DesignValue d;
+DesignSnapshot withF0(double f0) {
+  DesignSnapshot d;
   d.f0Mhz = f0;
   return d;
 }
@@ -46,7 +46,7 @@ TEST(DesignHistory, RecordsChangesAndWalksBackAndForth) {
 }
 
 // f0 of every design ctrl-Z goes back to from `now`, until none is left.
-std::vector<double> undoAll(DesignHistory& h, DesignValue now) {
+std::vector<double> undoAll(DesignHistory& h, DesignSnapshot now) {
   std::vector<double> f0s;
   while (const auto d = h.undo(now)) {
     f0s.push_back(d->f0Mhz);
@@ -105,15 +105,15 @@ TEST(DesignHistory, TheDesignValueHoldsTheDesignAndNotTheView) {
   a->nodeGamma[0] = {0.25, -0.5, 1};
   a->arcPixels[0][0] = 292;
   a->arcPixels[1][0] = 259;
-  const DesignValue d = designFromState(*a);
+  const DesignSnapshot d = snapshotOf(*a);
 
   auto b = std::make_unique<ProgramState>();
   b->cursorX = 100;
   b->markCount = 3;
   b->calcA1 = 9;
   b->selElem = 1;
-  applyDesign(d, *b);
-  EXPECT_EQ(designFromState(*b), d);
+  restoreSnapshot(d, *b);
+  EXPECT_EQ(snapshotOf(*b), d);
   EXPECT_EQ(b->noAutoCount, 1);
   EXPECT_EQ(b->elemData[2][5], 7);
   EXPECT_EQ(b->loadTable[1][2], -30);
@@ -129,7 +129,7 @@ TEST(DesignHistory, TheDesignValueHoldsTheDesignAndNotTheView) {
            [](ProgramState& s) { s.loadTable[1][0] = 101; }, [](ProgramState& s) { s.zsForm = "I"; }}) {
     auto c = std::make_unique<ProgramState>(*a);
     change(*c);
-    EXPECT_NE(designFromState(*c), d);
+    EXPECT_NE(snapshotOf(*c), d);
   }
   // The evaluation's results and the selection are no part of it.
   auto c = std::make_unique<ProgramState>(*a);
@@ -138,7 +138,7 @@ TEST(DesignHistory, TheDesignValueHoldsTheDesignAndNotTheView) {
   c->selElem = 2;
   c->selPointMode = 1;
   c->gammaRe = 0.3;
-  EXPECT_EQ(designFromState(*c), d);
+  EXPECT_EQ(snapshotOf(*c), d);
 }
 
 }  // namespace
