@@ -131,11 +131,15 @@ std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s) {
   return *nearest < v ? std::pair{*nearest, *other} : std::pair{*other, *nearest};
 }
 
+bool roundedToSeries(const ElementValues& e) {
+  const ElementKind* kind = elementKindOf(e.kind);
+  return kind && kind->eSeriesValue;
+}
+
 std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain, ESeries s) {
   std::vector<ElementValues> out = chain;
   for (ElementValues& e : out) {
-    const ElementKind* kind = elementKindOf(e.kind);
-    if (!kind || !kind->eSeriesValue) continue;
+    if (!roundedToSeries(e)) continue;
     if (const auto v = roundToESeries(e.value, s)) e.value = *v;
   }
   return out;

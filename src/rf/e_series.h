@@ -34,8 +34,13 @@ std::optional<double> eSeriesStep(double m, ESeries s, int steps);
 // The members just below and just above v > 0 (both the same where v is one).
 std::optional<std::pair<double, double>> eSeriesBracket(double v, ESeries s);
 
+// Whether the value of `e` is one an E series rounds (the kind's row says:
+// inductances and capacitances).
+bool roundedToSeries(const ElementValues& e);
+
 // The chain with every inductance and capacitance rounded to the nearest
 // member of the series; lines and transformers stay.
+
 std::vector<ElementValues> roundChainToESeries(const std::vector<ElementValues>& chain, ESeries s);
 
 }  // namespace vtr

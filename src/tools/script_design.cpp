@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "core/regular_file.h"
 #include "rf/element_kinds.h"
+#include "rf/elements/registry.h"
 #include "rf/engine_constants.h"
 #include "rf/load_table_file.h"
 #include "rf/response_sweep.h"
@@ -122,9 +123,9 @@ void checkElement(const ElementValues& e, std::size_t position) {
   const ElementKind* kind = elementKindOf(e.kind);
   if (!kind) badValue(where + "the kind must be Z, L, C, T or M");
   if (!takesConnection(*kind, e.connection)) {
-    badValue(where + (e.kind == kKindT   ? "a line's connection must be 0..4"
-                      : e.kind == kKindM ? "a transformer has no connection"
-                                         : "the connection must be S or P"));
+    badValue(where + (isKind<TransmissionLine>(e.kind) ? "a line's connection must be 0..4"
+                      : isKind<Transformer>(e.kind)    ? "a transformer has no connection"
+                                                       : "the connection must be S or P"));
   }
   for (const double v : {e.value, e.aux0, e.aux1, e.aux2}) {
     if (!std::isfinite(v)) badValue(where + "the values must be finite numbers");

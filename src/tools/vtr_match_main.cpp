@@ -33,6 +33,7 @@
 #include "core/program_version.h"
 #include "rf/e_series.h"
 #include "rf/element_texts.h"
+#include "rf/elements/registry.h"
 #include "rf/load_table_file.h"
 #include "rf/match_chain.h"
 #include "rf/match_listing.h"
@@ -200,7 +201,7 @@ std::string elementText(const ElementValues& e) {
   std::string v = num(e.value) + " " + std::string(elementUnit(e));
   v.resize(16, ' ');
   std::string role(elementRole(e));
-  if (e.kind == kKindT) role += " (" + num(e.aux0) + " ohm, vf " + num(e.aux1) + ")";
+  if (isKind<TransmissionLine>(e.kind)) role += " (" + num(e.aux0) + " ohm, vf " + num(e.aux1) + ")";
   role.resize(40, ' ');
   return t + v + role;
 }
@@ -247,7 +248,7 @@ void printTable(const Options& o, const MatchProblem& p, const MatchLoad& load,
     for (std::size_t k = 0; k < l.solution.chain.size(); ++k) {
       const ElementValues& e = l.solution.chain[k];
       std::string line = "    " + std::to_string(k + 1) + "  " + elementText(e);
-      if (o.series && (e.kind == kKindL || e.kind == kKindC)) {
+      if (o.series && roundedToSeries(e)) {
         line += std::string(eSeriesName(*o.series)) + " " + num(l.rounded[k].value) + " " +
                 std::string(elementUnit(e));
       }
@@ -293,11 +294,11 @@ void printJson(const Options& o, const MatchProblem& p, const MatchLoad& load,
                 {"role", std::string(elementRole(e))},
                 {"value", e.value},
                 {"unit", std::string(elementUnit(e))}};
-      if (e.kind == kKindT) {
+      if (isKind<TransmissionLine>(e.kind)) {
         j["line_impedance_ohm"] = e.aux0;
         j["velocity_factor"] = e.aux1;
       }
-      if (o.series && (e.kind == kKindL || e.kind == kKindC)) j["e_series_value"] = l.rounded[k].value;
+      if (o.series && roundedToSeries(e)) j["e_series_value"] = l.rounded[k].value;
       elems.push_back(j);
     }
     s["elements"] = elems;
