@@ -31,10 +31,14 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/rf/chain_block.cpp
 # libmvec's vector sin and cos, fused multiply-add and division by a
 # reciprocal allowed; its results are not the scalar evaluation's bits (the
 # tests hold them within 1e-12). Only this file: every other keeps exact
-# arithmetic.
+# arithmetic. It is compiled once, outside the link-time optimisation, so
+# that every program and the Python module run the same machine code (its
+# entry points are calls through a table of instruction sets, which no
+# caller inlines; a link-time compilation per program vectorised its loops
+# in one and not in another).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/rf/chain_block_fast.cpp
                             PROPERTIES COMPILE_OPTIONS
-                            "-fno-trapping-math;-ffp-contract=fast;-fno-math-errno;-freciprocal-math;-fno-signed-zeros")
+                            "-fno-trapping-math;-ffp-contract=fast;-fno-math-errno;-freciprocal-math;-fno-signed-zeros;-fno-lto")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   target_link_libraries(vtr_rf PRIVATE mvec)
 endif()

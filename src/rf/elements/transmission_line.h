@@ -268,13 +268,16 @@ struct TransmissionLine {
       b[j] = phase(once, frequencyPart(once, f[j], c.lightSpeed).beta, le);
     }
     Kernel::cosSin(b, decay.coshA, cosB, sinB);
+    // A stub's u, the same in every lane, as two numbers (a Complex read
+    // in the loop keeps it from being vectorised).
     const Complex stubU = load(once, end, zl, Complex{0, 0});
+    const double stubUr = stubU.re, stubUi = stubU.im;
     Kernel::eachLane(check, [&](auto& l, std::size_t j) {
       const Complex z{zr[j], zi[j]};
       LineWork w;
       w.d = 2;
       tanhSteps(l, decay, cosB[j], sinB[j], w);
-      w.u = Conn == 0 ? load(l, z, zl, Complex{0, 0}) : stubU;
+      w.u = Conn == 0 ? load(l, z, zl, Complex{0, 0}) : Complex{stubUr, stubUi};
       const Complex out = connect(l, Conn, z, inputSteps(l, w, zl), Complex{0, 0});
       zr[j] = out.re;
       zi[j] = out.im;
