@@ -20,8 +20,8 @@ TEST(ElementKinds, CodesAndConnectionsOfEachKind) {
     const char* takes;    // connection letters the kind takes
     const char* refuses;  // some it does not
   } cases[] = {
-      {kKindZ, "ohm", "SP", " 03"},    {kKindL, "uH", "SP", " 0s"}, {kKindC, "pF", "SP", " 4p"},
-      {kKindT, "m", "01234", " 5SP/"}, {kKindM, "", " ", "SP0"},  {kKindLossyL, "uH", "SP", " 0s"},
+      {kKindZ, "ohm", "SP", " 03"},     {kKindL, "uH", "SP", " 0s"}, {kKindC, "pF", "SP", " 4p"},
+      {kKindT, "m", "01234", " 5SP/"},  {kKindM, "", " ", "SP0"},    {kKindLossyL, "uH", "SP", " 0s"},
       {kKindLossyC, "pF", "SP", " 4p"},
   };
   for (const auto& c : cases) {
