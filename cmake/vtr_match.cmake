@@ -9,7 +9,7 @@ if(VTR_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME vtr_match.cli
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/app/vtr_match_cli_test.py
-            --match $<TARGET_FILE:vtr-match> --replay $<TARGET_FILE:vtr-replay>
+            --match $<TARGET_FILE:vtr-match> --replay $<TARGET_FILE:vtr-replay> --eval $<TARGET_FILE:vtr-eval>
             --run-dir ${CMAKE_BINARY_DIR}/run --work ${CMAKE_BINARY_DIR}/tests/vtr_match_work)
   # Both tools under an Italian and a German LC_ALL: every byte as under C.
   add_test(NAME tools.process_locale

@@ -35,6 +35,8 @@ DESIGNS = {
     "load_table": (50, 100, "table", [L(0.0875, "S"), C(31.8, "P")], (70, 140)),
     "measured_load": (50, 600000, "measured", [C(0.002, "S"), L(1e-5, "P")], (520000, 700000)),
     "empty_chain": (50, 100, 30 + 10j, [], (10, 20)),
+    "lossy_parts": (50, 100, 25 - 30j, [L(0.0875, "S", esr=0.7), C(31.8, "P", esr=0.2), L(0.3, "P", esr=3),
+                                        C(100, "S", esr=0.1)], (50, 150)),
 }
 
 
@@ -408,6 +410,30 @@ def test_optimise_is_vtr_match_optimise(work, vtr_match):
         args.update(kwargs)
         with pytest.raises(ValueError, match=re.escape(message)):
             vantiro.optimise(**args)
+
+
+def test_lossy_parts_take_an_esr():
+    # esr 0 is the lossless part; above 0 the lossy kind, shown and read back.
+    assert L(0.1, "P", esr=0) == L(0.1, "P") and L(0.1, "P").kind == "L" and C(22).esr == 0
+    parts = [L(0.1, "S", esr=0.5), C(22, "P", esr=0.25)]
+    assert [(e.kind, e.esr) for e in parts] == [("l", 0.5), ("c", 0.25)]
+    assert [repr(e) for e in parts] == ["L(0.1, 'S', esr=0.5)", "C(22.0, 'P', esr=0.25)"]
+    d = vantiro.Design(z0=50, f0=100, load=50, elements=parts)
+    assert d.elements == parts
+    # Series dz = (ESR + jwL)/Z0, then the shunt dy = Z0/(ESR - j/(wC)).
+    w = 2 * 3.1415927 * 100
+    z = 1 / (1 / (1 + (0.5 + 1j * w * 0.1) / 50) + 50 / (0.25 - 1j / (w * 22e-6)))
+    assert abs(d.gamma([100])[0] - (z - 1) / (z + 1)) < 1e-14
+    for bad in (-1, float("nan"), float("inf")):
+        with pytest.raises(ValueError, match="ESR must be"):
+            L(0.1, esr=bad)
+        with pytest.raises(ValueError, match="ESR must be"):
+            C(10, "P", esr=bad)
+    # The optimiser's designs hold each part's loss: their worst SWR is the listed one.
+    for r in vantiro.optimise(50, (300, 500), "parallel:R=200,C=10p", max_elements=3, q_l=30, q_c=200)[:6]:
+        assert r.loss_written
+        worst = np.abs(r.design.gamma(np.linspace(300, 500, 101))).max()
+        assert abs((1 + worst) / (1 - worst) - r.listed_worst_swr) < 1e-9 * r.listed_worst_swr
 
 
 # A measured load from 75 to 110 GHz, as an antenna's file gives it.

@@ -28,6 +28,7 @@ closed-form networks) with :class:`MatchResult`, :func:`optimise`
 (``vtr-match --optimise``, broadband ladders) with :class:`OptimiseResult`.
 """
 
+import math as _math
 import numbers as _numbers
 import os as _os
 
@@ -63,16 +64,18 @@ class Element:
     ----------
     kind : str
         ``"Z"`` (R + jX), ``"L"`` (inductor), ``"C"`` (capacitor), ``"T"``
-        (transmission line or stub) or ``"M"`` (ideal transformer).
+        (transmission line or stub), ``"M"`` (ideal transformer), ``"l"``
+        (lossy inductor) or ``"c"`` (lossy capacitor).
     value : float
         R in ohm, L in uH, C in pF, the line's length in m, or the turns ratio N.
     connection : str
-        ``"S"`` series or ``"P"`` parallel for Z, L and C; ``"0"`` .. ``"4"``
+        ``"S"`` series or ``"P"`` parallel for Z, L, C, l and c; ``"0"`` .. ``"4"``
         for a line (0 in line; 1, 2 open and short stub in series; 3, 4 open
         and short stub in parallel); ``" "`` for a transformer.
     aux : tuple of 3 floats
         The element's further values as the net file holds them:
-        Z: (X ohm, 0, 0); T: (line impedance ohm, velocity factor, dB/m).
+        Z: (X ohm, 0, 0); T: (line impedance ohm, velocity factor, dB/m);
+        l and c: (ESR ohm, 0, 0).
 
     Notes
     -----
@@ -81,6 +84,8 @@ class Element:
 
     - series L: dz = j 2 pi f0 L / Z0;   series C: dz = -j / (2 pi f0 C 1E-6 Z0)
     - shunt C:  dy = j 2 pi f0 C 1E-6 Z0; shunt L: dy = -j Z0 / (2 pi f0 L)
+    - lossy L, C (ESR R, X = 2 pi f0 L or -1 / (2 pi f0 C 1E-6)):
+      series dz = (R + jX) / Z0; shunt dy = Z0 / (R + jX)
     - line:     Zin = Zl (Zt + Zl tanh(gl)) / (Zl + Zt tanh(gl)),
       g = (A/8.68589 + j 2 pi f0 / c) / v per metre, c = 299.792 m MHz
       (the attenuation is applied over the electrical length l/v, as the phase)
@@ -101,6 +106,11 @@ class Element:
     def x(self):
         """Z: the reactance X in ohm."""
         return self.aux[0]
+
+    @property
+    def esr(self):
+        """L and C: the equivalent series resistance in ohm (0: lossless)."""
+        return self.aux[0] if self.kind in ("l", "c") else 0.0
 
     @property
     def line_ohm(self):
@@ -128,6 +138,8 @@ class Element:
             return f"L({self.value!r}, {self.connection!r})"
         if self.kind == "C":
             return f"C({self.value!r}, {self.connection!r})"
+        if self.kind in ("l", "c"):
+            return f"{self.kind.upper()}({self.value!r}, {self.connection!r}, esr={self.esr!r})"
         if self.kind == "Z":
             return f"Z({self.value!r}, {self.x!r}, {self.connection!r})"
         if self.kind == "T":
@@ -146,20 +158,36 @@ def Z(r_ohm, x_ohm=0.0, connection="S"):
     return Element("Z", r_ohm, connection, (x_ohm, 0.0, 0.0))
 
 
-def L(uh, connection="S"):
+def _lossy(kind, value, connection, esr):
+    # esr 0 is the lossless kind (as every script before it); above 0 the
+    # lossy one of that ESR.
+    r = float(esr)
+    if not _math.isfinite(r) or r < 0:
+        raise ValueError(f"the ESR must be a finite number of 0 ohm or above, not {esr!r}")
+    if r == 0:
+        return Element(kind, value, connection)
+    return Element(kind.lower(), value, connection, (r, 0.0, 0.0))
+
+
+def L(uh, connection="S", esr=0.0):
     """An inductor of `uh` microhenry, series ``"S"`` or parallel ``"P"``.
 
-    Series: dz = j 2 pi f L / Z0; parallel: dy = -j Z0 / (2 pi f L).
+    Series: dz = j 2 pi f L / Z0; parallel: dy = -j Z0 / (2 pi f L). With
+    `esr` > 0 (ohm, constant over frequency) the lossy inductor (kind "l"):
+    series dz = (ESR + j 2 pi f L) / Z0; parallel dy = Z0 / (ESR + j 2 pi f L).
     """
-    return Element("L", uh, connection)
+    return _lossy("L", uh, connection, esr)
 
 
-def C(pf, connection="S"):
+def C(pf, connection="S", esr=0.0):
     """A capacitor of `pf` picofarad, series ``"S"`` or parallel ``"P"``.
 
     Series: dz = -j / (2 pi f C 1E-6 Z0); parallel: dy = j 2 pi f C 1E-6 Z0.
+    With `esr` > 0 (ohm, constant over frequency) the lossy capacitor (kind
+    "c"), X = -1 / (2 pi f C 1E-6): series dz = (ESR + jX) / Z0; parallel
+    dy = Z0 / (ESR + jX).
     """
-    return Element("C", pf, connection)
+    return _lossy("C", pf, connection, esr)
 
 
 def T(length_m, connection="0", line_ohm=50.0, velocity_factor=1.0, loss_db_per_m=0.0):
@@ -789,8 +817,8 @@ class OptimiseResult:
     topology : str
         Kind and connection of each part from the load side, ``"LS,CP,..."``.
     values, loss_ohm : list of float
-        The continuous optimum (uH or pF per part) and each part's series loss
-        resistance R = X(f0)/Q (0 for lossless parts).
+        The continuous optimum (uH or pF per part) and each part's loss
+        resistance (its ESR) R = X(f0)/Q (0 for lossless parts).
     worst_swr : float
         Its worst SWR over the band's frequencies.
     series_values, series_loss_ohm, series_worst_swr
@@ -800,9 +828,8 @@ class OptimiseResult:
         The worst SWR of the network as listed and written (the series values
         where asked for).
     design : Design
-        That network with the load, as its net file holds it. ``loss_written``
-        is False where a shunt part's loss cannot be held by the program's
-        elements (the design then lacks it).
+        That network with the load, as its net file holds it: a part with a
+        loss is a lossy L or C of that ESR (``loss_written`` is always True).
     bode_fano_gamma : float or None
         The Bode-Fano bound for a parallel RC or series RL load: the smallest
         worst-case |G| any lossless network can reach over the band.

@@ -88,7 +88,7 @@ void editElement(ProgramState& st, Platform& io) {
   print(fb, kPromptRow1, kPromptCol, "Comp.type(Z-L-C-T-M)");
   const std::string kind = askKey(io, kPromptRow1, 80);
   const ElementKind* row = kind.size() == 1 ? elementKindOf(charCode(kind[0])) : nullptr;
-  if (!row) {
+  if (!row || !row->typedInEditor) {
     io.beep();
     restorePromptArea(st, fb);
     return;

@@ -122,27 +122,11 @@ struct LoadSource {
   }
 };
 
-// One step of the ladder: a program element, or a shunt part with its loss
-// (branch R + jX), which no program element holds.
+// One step of the ladder: a program element (a lossy part is the lossy L
+// or C, its loss the ESR), so the network scored is the one written.
 struct Stage {
   ElementValues e;
-  double shuntLossOhm = 0;
 };
-
-// y' = y + Z0/(R + jX(f)), X = wL or -1/(wC), in the program's conversions.
-void lossyShuntBlock(const Stage& s, const BlockConditions& c, GammaBlock& g) {
-  for (std::size_t j = 0; j < kLanes; ++j) {
-    const Complex in = nudgedInputGamma(Complex{g.re[j], g.im[j]});
-    const Complex y = zToY(gammaToZ(in));
-    const double w = omega(c.fMhz[j]);
-    const double x = isKind<Inductor>(s.e.kind) ? w * s.e.value : -1 / (w * s.e.value * 1E-6);
-    const double r = s.shuntLossOhm, d = r * r + x * x;
-    const Complex yn = keepUsable(Complex{y.re + c.z0Ohm * r / d, y.im - c.z0Ohm * x / d}, y);
-    const Complex out = yToGamma(yn, in);
-    g.re[j] = out.re;
-    g.im[j] = out.im;
-  }
-}
 
 // Blocks of frequencies between two checks of the stop request: 8192
 // frequencies, well under a millisecond of any evaluation.
@@ -179,22 +163,10 @@ class Band {
       if (b % kBlocksPerCheck == 0) stop_.throwIfRequested();
       GammaBlock g = start_[b];
       const BlockConditions c{f_[b].data(), z0_, lightSpeed_};
-      // The program elements between lossy shunts as one chain.
       std::vector<ElementValues> run;
-      const auto flush = [&] {
-        const std::vector<Complex> stored(run.size());
-        applyChainBlock(run.data(), stored.data(), run.size(), c, g, math_);
-        run.clear();
-      };
-      for (const Stage& s : stages) {
-        if (s.shuntLossOhm > 0) {
-          flush();
-          lossyShuntBlock(s, c, g);
-        } else {
-          run.push_back(s.e);
-        }
-      }
-      flush();
+      for (const Stage& s : stages) run.push_back(s.e);
+      const std::vector<Complex> stored(run.size());
+      applyChainBlock(run.data(), stored.data(), run.size(), c, g, math_);
       const std::size_t count = std::min(kLanes, n_ - b * kLanes);
       for (std::size_t j = 0; j < count; ++j) fn(b * kLanes + j, g.re[j] * g.re[j] + g.im[j] * g.im[j]);
     }
@@ -237,7 +209,7 @@ struct Problem {
   const StopCheck* stop = &kNeverStop;
 };
 
-// Series loss resistance of a part at f0: R = X(f0)/Q.
+// Loss resistance of a part at f0, its ESR: R = X(f0)/Q.
 double lossOf(const Problem& p, const LadderPart& part, double value) {
   const std::optional<double>& q = isKind<Inductor>(part.kind) ? p.qL : p.qC;
   if (!q) return 0;
@@ -250,20 +222,18 @@ ElementValues partElement(const LadderPart& part, double value) {
   return {part.kind, value, part.connection, 0, 0, 0};
 }
 
-// The stages of a ladder: a series part with its loss as a series Z
-// element after it, a shunt part with its loss as one branch.
+// A part with its loss: the lossy L or C of ESR `loss` (series and shunt
+// alike), or the lossless part where the loss is 0.
+ElementValues lossyPartElement(const LadderPart& part, double value, double loss) {
+  if (!(loss > 0)) return partElement(part, value);
+  return {isKind<Inductor>(part.kind) ? kKindLossyL : kKindLossyC, value, part.connection, loss, 0, 0};
+}
+
+// The stages of a ladder: each part with its loss.
 std::vector<Stage> stagesOf(const Topology& t, const std::vector<double>& values,
                             const std::vector<double>& loss) {
   std::vector<Stage> s;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const ElementValues e = partElement(t[i], values[i]);
-    if (loss[i] > 0 && t[i].connection == kConnParallel) {
-      s.push_back({e, loss[i]});
-      continue;
-    }
-    s.push_back({e, 0});
-    if (loss[i] > 0) s.push_back({{kKindZ, loss[i], kConnSeries, 0, 0, 0}, 0});
-  }
+  for (std::size_t i = 0; i < t.size(); ++i) s.push_back({lossyPartElement(t[i], values[i], loss[i])});
   return s;
 }
 
@@ -444,7 +414,7 @@ std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, co
   if (t.size() >= 2) {
     const std::size_t front = t.size() - 2;
     std::vector<Stage> stages;
-    for (std::size_t i = 0; i < front; ++i) stages.push_back({partElement(t[i], valueOfRho(p, t[i], 0)), 0});
+    for (std::size_t i = 0; i < front; ++i) stages.push_back({partElement(t[i], valueOfRho(p, t[i], 0))});
     const Complex g = atF0.firstGamma(stages);
     const Cx z = p.z0 * (1.0 + Cx(g.re, g.im)) / (1.0 - Cx(g.re, g.im));
     MatchProblem mp;
@@ -569,27 +539,17 @@ double edgeOf(const LoadSource& load, const Problem& p, const std::vector<Stage>
 double gammaOfSwr(double swr) { return (swr - 1) / (swr + 1); }
 
 // Share of the copies, drawn as F10 draws its trials from the generator's
-// start (the tolerance of Z elements 0: a loss element keeps its value),
-// whose SWR stays within the limit over the whole band.
-double yieldOf(const Band& band, const std::vector<ElementValues>& chain, const Topology& t,
-               const std::vector<double>& loss, bool lossWritten, const Tolerances& tol, std::size_t copies,
-               double swrLimit) {
+// start (a lossy part's ESR keeps its value), whose SWR stays within the
+// limit over the whole band.
+double yieldOf(const Band& band, const std::vector<ElementValues>& chain, const Tolerances& tol,
+               std::size_t copies, double swrLimit) {
   std::uint64_t rng = kRandomSeed;
   std::size_t passing = 0;
   std::vector<ElementValues> copy = chain;
   for (std::size_t c = 0; c < copies; ++c) {
     for (std::size_t k = 0; k < chain.size(); ++k) drawElementCopy(copy[k], chain[k], tol, rng);
     std::vector<Stage> stages;
-    if (lossWritten) {
-      // The chain holds the whole network (its loss as Z elements).
-      for (const ElementValues& e : copy) stages.push_back({e, 0});
-    } else {
-      // The parts' drawn values in order, the loss of the listing nominal.
-      std::vector<double> values;
-      for (const ElementValues& e : copy)
-        if (isKind<Inductor>(e.kind) || isKind<Capacitor>(e.kind)) values.push_back(e.value);
-      stages = stagesOf(t, values, loss);
-    }
+    for (const ElementValues& e : copy) stages.push_back({e});
     if (swrOf(band.worst(stages)) <= swrLimit) ++passing;
   }
   return copies == 0 ? 0 : 100.0 * static_cast<double>(passing) / static_cast<double>(copies);
@@ -701,25 +661,11 @@ std::optional<LoadModel> boundModelOf(const BroadbandOptions& o) {
   return recogniseLoadModel(points);
 }
 
-// The listed network's chain: the parts with the Z elements of their
-// series loss, as long as the chain holds them all (8 elements).
+// The listed network's chain: each part with its loss, as scored.
 std::vector<ElementValues> chainOf(const Topology& t, const std::vector<double>& values,
-                                   const std::vector<double>& loss, bool& lossWritten,
-                                   bool& seriesLossWritten) {
+                                   const std::vector<double>& loss) {
   std::vector<ElementValues> chain;
-  lossWritten = seriesLossWritten = true;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    chain.push_back(partElement(t[i], values[i]));
-    if (loss[i] > 0 && t[i].connection == kConnSeries)
-      chain.push_back({kKindZ, loss[i], kConnSeries, 0, 0, 0});
-    if (loss[i] > 0 && t[i].connection == kConnParallel) lossWritten = false;
-  }
-  if (chain.size() > 8) {
-    chain.clear();
-    for (std::size_t i = 0; i < t.size(); ++i) chain.push_back(partElement(t[i], values[i]));
-    lossWritten = std::all_of(loss.begin(), loss.end(), [](double l) { return l == 0; });
-    seriesLossWritten = false;
-  }
+  for (const Stage& s : stagesOf(t, values, loss)) chain.push_back(s.e);
   return chain;
 }
 
@@ -758,7 +704,7 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   for (std::size_t i = 0; i < t.size(); ++i)
     n.normalisedAtF0.push_back(std::exp(logRhoOfValue(p, t[i], listed[i])));
   n.bodeFanoGamma = cx.result.bodeFanoGamma;
-  n.chain = chainOf(t, listed, listedLoss, n.lossWritten, n.seriesLossWritten);
+  n.chain = chainOf(t, listed, listedLoss);
   n.gammaAtF0 = chainInputGamma(broadbandChainModel(cx.result, n, p.z0, p.lightSpeed), p.f0);
   // The band around f0 with SWR <= limit, in the listed network's loss.
   const std::vector<Stage> stages = stagesOf(t, listed, listedLoss);
@@ -772,8 +718,7 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
     Tolerances tol;
     tol.l = *cx.o.tolLPercent;
     tol.c = *cx.o.tolCPercent;
-    n.yieldPercent =
-        yieldOf(cx.exact, n.chain, t, listedLoss, n.lossWritten, tol, cx.o.copies, cx.o.swrLimit);
+    n.yieldPercent = yieldOf(cx.exact, n.chain, tol, cx.o.copies, cx.o.swrLimit);
   }
   return n;
 }

@@ -98,7 +98,7 @@ std::string broadbandOptionsProblem(const BroadbandOptions& o);
 struct BroadbandNetwork {
   Topology topology;
   std::vector<double> values;   // continuous optimum, uH or pF per part
-  std::vector<double> lossOhm;  // series loss resistance per part (0: lossless)
+  std::vector<double> lossOhm;  // loss resistance (ESR) per part (0: lossless)
   // Per part, its normalised reactance (series) or susceptance (shunt) at
   // f0, |X|/Z0 or |B| Z0, of the listed values. The search keeps it within
   // 1e-3 .. 1e3: a part at 1e-3 does next to nothing (the ladder works as a
@@ -109,10 +109,9 @@ struct BroadbandNetwork {
   std::vector<double> seriesLossOhm;
   std::optional<double> seriesWorstSwr;
   // The network as listed and written (the series values where asked for):
-  // its parts with the Z elements of their loss where the chain holds them.
+  // each part with its loss as the lossy L or C of that ESR.
   std::vector<ElementValues> chain;
-  bool lossWritten = true;              // every part's loss is in `chain`
-  bool seriesLossWritten = true;        // the series parts' loss is (as Z elements)
+  bool lossWritten = true;              // every part's loss is in `chain` (always)
   double listedWorstSwr = 0;            // worst SWR of the listed network
   std::optional<double> bodeFanoGamma;  // the bound, beside it
   bool bandFound = false;               // SWR <= limit at f0

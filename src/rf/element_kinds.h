@@ -14,10 +14,13 @@ namespace vtr {
 // Character codes of the element kinds in elemData.
 inline constexpr double kKindZ = Impedance::kRow.code(), kKindL = Inductor::kRow.code(),
                         kKindC = Capacitor::kRow.code(), kKindT = TransmissionLine::kRow.code(),
-                        kKindM = Transformer::kRow.code();
+                        kKindM = Transformer::kRow.code(), kKindLossyL = LossyInductor::kRow.code(),
+                        kKindLossyC = LossyCapacitor::kRow.code();
 
-inline constexpr std::array<ElementKind, 5> kElementKinds{
-    {Impedance::kRow, Inductor::kRow, Capacitor::kRow, TransmissionLine::kRow, Transformer::kRow}};
+// The five kinds of the value prompt, then the lossy L and C.
+inline constexpr std::array<ElementKind, 7> kElementKinds{{Impedance::kRow, Inductor::kRow, Capacitor::kRow,
+                                                           TransmissionLine::kRow, Transformer::kRow,
+                                                           LossyInductor::kRow, LossyCapacitor::kRow}};
 static_assert(kElementKinds.size() == ElementKindTypes::kSize);
 
 // The row of the kind whose code elemData holds, or nothing for a code of no kind.

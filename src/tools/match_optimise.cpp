@@ -244,8 +244,9 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
               num(o.f1Mhz).c_str(), num(o.f2Mhz).c_str(), r.fMhz.size(), num(r.f0Mhz).c_str());
   std::printf("load %s: worst SWR %s alone\n", loadText(c).c_str(), num(r.loadWorstSwr).c_str());
   if (o.qL || o.qC) {
-    std::printf("loss: Q at f0 %s (L), %s (C): series R = X(f0)/Q, constant over frequency\n",
-                o.qL ? num(*o.qL).c_str() : "none", o.qC ? num(*o.qC).c_str() : "none");
+    std::printf(
+        "loss: Q at f0 %s (L), %s (C): series R = X(f0)/Q, constant over frequency (each part's ESR)\n",
+        o.qL ? num(*o.qL).c_str() : "none", o.qC ? num(*o.qC).c_str() : "none");
   }
   if (r.bodeFanoGamma) {
     const LoadModel& m = *r.boundModel;
@@ -292,10 +293,7 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
       if (n.normalisedAtF0[k] < 1.01e-3) line += " (next to no effect)";
       if (n.normalisedAtF0[k] > 0.99e3) line += p.connection == kConnSeries ? " (blocks)" : " (shorts)";
       const std::vector<double>& loss = n.seriesValues.empty() ? n.lossOhm : n.seriesLossOhm;
-      if (loss[k] > 0) {
-        const bool written = p.connection == kConnSeries && n.seriesLossWritten;
-        line += ", loss " + num(loss[k]) + " ohm" + (written ? " (Z element after it)" : " (listing only)");
-      }
+      if (loss[k] > 0) line += ", loss " + num(loss[k]) + " ohm (its ESR)";
       std::printf("%s\n", line.c_str());
     }
     std::printf("    input Gamma at f0 %s (the net file's chain)\n", gammaText(n.gammaAtF0).c_str());

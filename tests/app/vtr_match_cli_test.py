@@ -45,12 +45,12 @@ def fresh(d):
     return d
 
 
-def optimise_checks(match, work):
+def optimise_checks(match, work, evaluate):
     """--optimise: bad input (one line, exit 2, nothing written), the JSON of
     a search with its net files, and Ctrl-C during a long search (exit 130,
     the progress bar --progress asks for on standard error, no file
     written)."""
-    a = argparse.Namespace(match=match)
+    a = argparse.Namespace(match=match, eval=evaluate)
     load = ["--load-model", "parallel:R=200,C=10p"]
     base = ["--optimise", "--z0", "50", "--band", "300,500"]
 
@@ -119,6 +119,28 @@ def optimise_checks(match, work):
         for e in n["elements"]:
             check(e["loss_ohm"] > 0 if e["kind"] == "L" else e["loss_ohm"] == 0, "%s: loss %r" % (t, e))
     check(sorted(os.listdir(d)) == sorted(n["file"] for n in nets), "search: files %s" % os.listdir(d))
+    # --- lossy parts: vtr-eval of every written file gives the listed worst
+    # SWR, series and shunt parts with their ESR alike ---
+    d = fresh(os.path.join(work, "lossy"))
+    p = subprocess.run([a.match] + base + load + ["--max-elements", "3", "--q-l", "30", "--q-c", "200",
+                                                  "--dir", d, "--json"],
+                       capture_output=True, text=True, timeout=120)
+    out = json.loads(p.stdout) if p.returncode == 0 else {}
+    nets = out.get("networks", [])
+    check(len(nets) >= 20, "lossy: exit %d, %d networks" % (p.returncode, len(nets)))
+    lossy = set()
+    for n in nets:
+        for e in n["elements"]:
+            if e["loss_ohm"] > 0:
+                lossy.add(e["connection"])
+        check(n["loss_in_net_file"], "lossy %s: loss not written" % n["topology"])
+        q = subprocess.run([a.eval, n["path"], "--from", "300", "--to", "500", "--points",
+                            str(out["frequencies"]), "-q", "--csv", "-"], capture_output=True, text=True, timeout=60)
+        swr = [float(row.split(",")[5]) for row in q.stdout.splitlines()[1:]]
+        worst = max(swr) if swr else 0
+        check(abs(worst - n["worst_swr"]) <= 1e-9 * n["worst_swr"],
+              "lossy %s: vtr-eval worst SWR %r, listed %r" % (n["topology"], worst, n["worst_swr"]))
+    check(lossy == {"S", "P"}, "lossy: loss in %s parts only" % lossy)
     # A matched load: the one empty network.
     p = subprocess.run([a.match, "--optimise", "--z0", "50", "--band", "100,200", "--load", "50,0", "--json"],
                        capture_output=True, text=True, timeout=60)
@@ -265,6 +287,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--match", required=True)
     ap.add_argument("--replay", required=True)
+    ap.add_argument("--eval", required=True)
     ap.add_argument("--run-dir", required=True)
     ap.add_argument("--work", required=True)
     a = ap.parse_args()
@@ -515,7 +538,7 @@ def main():
         check(abs(st["endPixX"] - 234) < 1e-6 and abs(st["endPixY"] - 173) < 1e-6,
               f"{s['file']}: end marker {st['endPixX']}, {st['endPixY']}")
 
-    optimise_checks(m, fresh(os.path.join(work, "optimise")))
+    optimise_checks(m, fresh(os.path.join(work, "optimise")), a.eval)
     conventions_checks(m, fresh(os.path.join(work, "conventions")))
     kill_checks(m)
 

@@ -113,7 +113,7 @@ TEST(VtrMatchNetFiles, EverySolutionOpensWithCtrlRAtTheChartCentre) {
 }
 
 // The broadband networks as vtr-match --optimise writes them (a model load
-// in the admittance form, lossy series parts with their Z elements): ctrl-R
+// in the admittance form, lossy parts as the lossy L and C): ctrl-R
 // ends each path at the input Gamma the listing states at f0.
 TEST(VtrMatchNetFiles, OptimisedNetworksOpenAtTheListedInputGamma) {
   const test::ScratchDir scratch("match_optimised_files");
@@ -161,7 +161,8 @@ TEST(VtrMatchNetFiles, OptimisedNetworksOpenAtTheListedInputGamma) {
       EXPECT_EQ(st.f0Mhz, 420);
       EXPECT_EQ(st.elemCount, lengths[i]);
       for (int k = 1; k <= static_cast<int>(st.elemCount); ++k)
-        lossElements = lossElements || st.elemData[static_cast<std::size_t>(k)][0] == kKindZ;
+        lossElements = lossElements || st.elemData[static_cast<std::size_t>(k)][0] == kKindLossyL ||
+                       st.elemData[static_cast<std::size_t>(k)][0] == kKindLossyC;
       const auto n = static_cast<std::size_t>(st.elemCount);
       EXPECT_NEAR(st.nodeGamma[n][0], listed[i].re, 1e-12) << i + 1;
       EXPECT_NEAR(st.nodeGamma[n][1], listed[i].im, 1e-12) << i + 1;

@@ -87,6 +87,18 @@ const ChainCase kChains[] = {
       {'Z', 1e200, 'P', -1e200}}},
     // Codes of no kind in series and in parallel: a step of 0 in either form.
     {"no_kind_connected", {{'Q', 5, 'S', 7}, {'L', 0.3, 'S'}, {0, 2, 'P'}, {'C', 47, 'P'}}},
+    // Lossy L and C in series and in parallel, an ESR of 0, and failing
+    // ones: a shunt C of 0 (an infinite reactance), a shunt L of 0 (a
+    // reactance of 0) and values that overflow.
+    {"lossy",
+     {{'l', 0.12, 'S', 0.8},
+      {'c', 47, 'P', 0.3},
+      {'l', 0.5, 'P', 2},
+      {'c', 100, 'S', 0.05},
+      {'l', 0.2, 'P', 0},
+      {'c', 0, 'P', 1},
+      {'l', 0, 'P', 0.5},
+      {'c', 1e-300, 'P', 1e200}}},
     {"empty", {}},
 };
 
@@ -255,19 +267,21 @@ TEST_F(ChainResponseTest, FastEvaluationIsWithinOneInATrillionOfTheExactOne) {
   // parallel, transformers and lines of every connection.
   std::mt19937_64 rng(36);
   std::uniform_real_distribution<double> u(0, 1);
-  const char kinds[] = {'Z', 'L', 'C', 'T', 'M'};
+  const char kinds[] = {'Z', 'L', 'C', 'T', 'M', 'l', 'c'};
   const char conns[] = {'S', 'P'}, lineConns[] = {'0', '1', '2', '3', '4'};
   for (int trial = 0; trial < 200; ++trial) {
     *state = ProgramState{};
     test::setUpChain(st, {5 + 200 * u(rng), -150 + 300 * u(rng)}, {}, 1);
     const int n = 1 + static_cast<int>(rng() % 8);
     for (int k = 1; k <= n; ++k) {
-      const char kind = kinds[rng() % 5];
+      const char kind = kinds[rng() % 7];
       double value = 0, aux0 = 0, aux1 = 0, aux2 = 0;
       char conn = conns[rng() % 2];
       if (kind == 'Z') value = 100 * u(rng), aux0 = -200 + 400 * u(rng);
       if (kind == 'L') value = 0.01 + 2 * u(rng);
       if (kind == 'C') value = 1 + 500 * u(rng);
+      if (kind == 'l') value = 0.01 + 2 * u(rng), aux0 = u(rng) < 0.2 ? 0 : 10 * u(rng);
+      if (kind == 'c') value = 1 + 500 * u(rng), aux0 = u(rng) < 0.2 ? 0 : 2 * u(rng);
       if (kind == 'M') value = 0.3 + 3 * u(rng), conn = ' ';
       if (kind == 'T') {
         value = 0.05 + 3 * u(rng), aux0 = 20 + 100 * u(rng), aux1 = 0.5 + 0.5 * u(rng);

@@ -53,6 +53,42 @@ TEST(ParallelSample, SusceptancesAreOmegaCAndMinusOneOverOmegaL) {
   EXPECT_NEAR(yz.im - y.im, expected.imag(), 1E-15);
 }
 
+// The lossy L and C at 100 MHz in 50 ohm, X = 2 pi f L or -1/(2 pi f C):
+// series dz = t (ESR + jX)/Z0, parallel dy = t Z0/(ESR + jX); an ESR of 0
+// gives the lossless kind's result bit for bit.
+TEST(LossySample, SeriesAndParallelAddTheESRToTheReactance) {
+  const Complex z{0.6, -0.4};
+  const struct {
+    double kind, lossless, value, esr, xOhm;
+  } cases[] = {
+      {kKindLossyL, kKindL, 0.1, 2, 2 * kPi * 100 * 0.1},
+      {kKindLossyC, kKindC, 20, 0.5, -1 / (2 * kPi * 100 * 20E-6)},
+      {kKindLossyL, kKindL, 0.05, 0, 2 * kPi * 100 * 0.05},
+      {kKindLossyC, kKindC, 47, 0, -1 / (2 * kPi * 100 * 47E-6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.esr));
+    for (double t : {0.5, 1.0}) {
+      const Cx zBranch(c.esr, c.xOhm);
+      const Complex zs = seriesSample(lumped(c.kind, c.value, c.esr), z, t, 100, 50);
+      EXPECT_NEAR(zs.re - z.re, t * zBranch.real() / 50, 1E-15);
+      EXPECT_NEAR(zs.im - z.im, t * zBranch.imag() / 50, 1E-14);
+      const Complex yp = parallelSample(lumped(c.kind, c.value, c.esr), z, t, 100, 50);
+      const Cx dy = t * 50.0 / zBranch;
+      EXPECT_NEAR(yp.re - z.re, dy.real(), 1E-15 * std::abs(dy));
+      EXPECT_NEAR(yp.im - z.im, dy.imag(), 1E-14 * std::abs(dy));
+      if (c.esr == 0) {
+        const Complex zl = seriesSample(lumped(c.lossless, c.value), z, t, 100, 50);
+        const Complex yl = parallelSample(lumped(c.lossless, c.value), z, t, 100, 50);
+        EXPECT_EQ(zs.re, zl.re);
+        EXPECT_EQ(zs.im, zl.im);
+        EXPECT_EQ(yp.re, yl.re);
+        EXPECT_EQ(yp.im, yl.im);
+      }
+    }
+  }
+}
+
 TEST(ParallelSample, ZeroPartsOfAZElementAddNegligibleAdmittance) {
   const Complex y{0.8, -0.1};
   // R = X = 0: both parts 1E-35 instead of a short circuit

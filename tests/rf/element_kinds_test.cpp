@@ -20,8 +20,9 @@ TEST(ElementKinds, CodesAndConnectionsOfEachKind) {
     const char* takes;    // connection letters the kind takes
     const char* refuses;  // some it does not
   } cases[] = {
-      {kKindZ, "ohm", "SP", " 03"},    {kKindL, "uH", "SP", " 0s"}, {kKindC, "pF", "SP", " 4p"},
-      {kKindT, "m", "01234", " 5SP/"}, {kKindM, "", " ", "SP0"},
+      {kKindZ, "ohm", "SP", " 03"},     {kKindL, "uH", "SP", " 0s"}, {kKindC, "pF", "SP", " 4p"},
+      {kKindT, "m", "01234", " 5SP/"},  {kKindM, "", " ", "SP0"},    {kKindLossyL, "uH", "SP", " 0s"},
+      {kKindLossyC, "pF", "SP", " 4p"},
   };
   for (const auto& c : cases) {
     const ElementKind* k = elementKindOf(c.code);
@@ -39,6 +40,11 @@ TEST(ElementKinds, CodesAndConnectionsOfEachKind) {
   EXPECT_FALSE(isConnectionCode(std::numeric_limits<double>::quiet_NaN()));
   EXPECT_FALSE(isConnectionCode('0' + 0.5));
   EXPECT_TRUE(isConnectionCode(kConnBlank));
+  // The editor's kind prompt takes its five letters, no more.
+  std::string typed;
+  for (const ElementKind& k : kElementKinds)
+    if (k.typedInEditor) typed += k.letter;
+  EXPECT_EQ(typed, "ZLCTM");
 }
 
 // Each row of the table is its kind type's, and the parameter table fits
@@ -62,12 +68,14 @@ TEST(ElementKinds, EachRowFitsItsEntryTolerancesAndDispatch) {
     EXPECT_EQ(row.parameters[0].unit, row.unit);
     EXPECT_FALSE(row.parameters[0].name.empty());
     for (int a = 1; a <= 3; ++a) EXPECT_EQ(!row.parameters[a].name.empty(), a <= row.auxValues) << a;
-    // The editor asks exactly the auxiliary values in use, and the
-    // connection letter only where there is a choice.
+    // The editor asks exactly the auxiliary values in use of a kind typed
+    // there, and the connection letter only where there is a choice.
     const int asked = row.entry == ValueEntry::WithReactance    ? 1
                       : row.entry == ValueEntry::LineParameters ? 3
                                                                 : 0;
-    EXPECT_EQ(asked, row.auxValues);
+    if (row.typedInEditor) {
+      EXPECT_EQ(asked, row.auxValues);
+    }
     if (row.entry == ValueEntry::WithReactance) {
       EXPECT_EQ(row.parameters[1].unit, "ohm");
     }
@@ -76,9 +84,10 @@ TEST(ElementKinds, EachRowFitsItsEntryTolerancesAndDispatch) {
       EXPECT_EQ(row.connections, "SP");
     }
 
-    // Every kind varies its value; aux0 is varied exactly where it is in use.
+    // Every kind varies its value; aux0 is varied exactly where it is in
+    // use, but for an ESR (kept nominal).
     EXPECT_NE(row.valueTolerance, nullptr);
-    EXPECT_EQ(row.aux0Tolerance != nullptr, row.auxValues >= 1);
+    EXPECT_EQ(row.aux0Tolerance != nullptr, row.auxValues >= 1 && row.parameters[1].name != "ESR");
 
     // A row the editor makes runs exactly one computation.
     for (const char c : row.connections) {

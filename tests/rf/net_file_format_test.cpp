@@ -19,8 +19,8 @@ NetFileLines linesOf(const std::string& text) {
   return lines;
 }
 
-// A design with a start that follows f0 and a line section, written as
-// lines and read back: the design evaluates as before, bit for bit, and
+// A design with a start that follows f0, a line section and lossy L and C
+// in series and in parallel, written as lines and read back: the design evaluates as before, bit for bit, and
 // the lines no design field holds are left as they were.
 TEST(NetFileFormat, TheDesignsLinesReadBackToTheSameEvaluation) {
   Design d;
@@ -28,9 +28,11 @@ TEST(NetFileFormat, TheDesignsLinesReadBackToTheSameEvaluation) {
   d.f0Mhz = 433.92;
   d.start = DesignStart{4, 'C', 0.02, 3.3, 0, 0, 0, Complex{0.1, 0.2}};
   d.storedNodes[0] = Complex{0.1, 0.2};
-  d.elementCount = 2;
+  d.elementCount = 4;
   d.elements[1] = ElementValues{kKindL, 0.0123456789012345, kConnSeries, 0, 0, 0};
   d.elements[2] = ElementValues{kKindT, 0.171, 51, 50, 0.66, 0.05};
+  d.elements[3] = ElementValues{kKindLossyC, 3.3, kConnParallel, 0.4123456789, 0, 0};
+  d.elements[4] = ElementValues{kKindLossyL, 0.047, kConnSeries, 1.5, 0, 0};
 
   NetFileRecord r;
   r.zsForm = "A";
@@ -52,6 +54,8 @@ TEST(NetFileFormat, TheDesignsLinesReadBackToTheSameEvaluation) {
 
   const Design read = designOfLines(back, Design{});
   EXPECT_EQ(read.start.unit, 'C');
+  EXPECT_EQ(read.elements[3].kind, kKindLossyC);
+  EXPECT_EQ(read.elements[3].aux0, 0.4123456789);
   for (const double f : {300.0, 433.92, 500.0}) {
     const Complex a = chainInputGamma(chainModel(d), f), b = chainInputGamma(chainModel(read), f);
     EXPECT_TRUE(sameBits(a.re, b.re) && sameBits(a.im, b.im)) << f << " MHz";

@@ -52,7 +52,9 @@ class ToleranceDraw : public ::testing::Test {
     put(3, kKindL, 0.5, kConnSeries, 0);
     put(4, kKindM, 2, kConnBlank, 0);
     put(5, kKindT, 1.5, kConnSeries, 75);
-    nominal.elemCount = 5;
+    put(6, kKindLossyL, 0.2, kConnParallel, 1.5);
+    put(7, kKindLossyC, 47, kConnSeries, 0.3);
+    nominal.elemCount = 7;
     net = nominal;
   }
   static double varied(double v, double percent, std::uint64_t& s) {
@@ -69,7 +71,9 @@ TEST_F(ToleranceDraw, DrawsEachKindInTheOrderOfTheChainWithItsOwnTolerance) {
   const double zr = varied(20, 1, ref), zx = varied(5, 1, ref);
   const double c = varied(100, 2, ref), l = varied(0.5, 3, ref), n = varied(2, 6, ref);
   const double tl = varied(1.5, 4, ref), tz = varied(75, 5, ref);
-  EXPECT_EQ(s, ref);  // seven draws, no more
+  // The lossy L and C: the value as L's and C's, the ESR kept.
+  const double ll = varied(0.2, 3, ref), lc = varied(47, 2, ref);
+  EXPECT_EQ(s, ref);  // nine draws, no more
   EXPECT_EQ(net.elemData[1][1], zr);
   EXPECT_EQ(net.elemAux[1][0], zx);
   EXPECT_EQ(net.elemData[2][1], c);
@@ -77,7 +81,11 @@ TEST_F(ToleranceDraw, DrawsEachKindInTheOrderOfTheChainWithItsOwnTolerance) {
   EXPECT_EQ(net.elemData[4][1], n);
   EXPECT_EQ(net.elemData[5][1], tl);
   EXPECT_EQ(net.elemAux[5][0], tz);
-  for (int k = 1; k <= 5; ++k) {
+  EXPECT_EQ(net.elemData[6][1], ll);
+  EXPECT_EQ(net.elemAux[6][0], 1.5);
+  EXPECT_EQ(net.elemData[7][1], lc);
+  EXPECT_EQ(net.elemAux[7][0], 0.3);
+  for (int k = 1; k <= 7; ++k) {
     EXPECT_EQ(net.elemData[k][0], nominal.elemData[k][0]);
     EXPECT_EQ(net.elemData[k][2], nominal.elemData[k][2]);
     EXPECT_EQ(net.elemAux[k][1], nominal.elemAux[k][1]);

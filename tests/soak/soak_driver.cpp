@@ -147,7 +147,7 @@ std::string stateFault(ProgramState& st, bool emptyRowsCounted) {
   for (std::size_t k = 1; k <= count; ++k) {
     const double kind = st.elemData[k][0];
     if (kind == 0 && emptyRowsCounted) continue;
-    if (kind != kKindZ && kind != kKindL && kind != kKindC && kind != kKindT && kind != kKindM)
+    if (elementKindOf(kind) == nullptr)
       return "elemData[" + std::to_string(k) + "][0] = " + std::to_string(kind) + " is no element kind";
   }
   return "";

@@ -38,6 +38,12 @@ struct Capacitor : LumpedKind {
   static Complex parallelStep(G& g, const ElementValues& e, double t, double fMhz, double z0Ohm) {
     return Complex{0, g.keep(2 * t * piConst * fMhz * e.value * 1E-6 * z0Ohm, 0)};
   }
+  // The reactance in ohm, X = -1/(2*pi*f0*C*1E-6) (C = 0 or f0 = 0: stays
+  // 0), for the lossy capacitor.
+  template <class G>
+  static double reactanceOhm(G& g, const ElementValues& e, double fMhz) {
+    return g.keep(-1 / (2 * piConst * fMhz * e.value * 1E-6), 0);
+  }
 };
 
 }  // namespace vtr

@@ -12,10 +12,10 @@ namespace vtr {
 
 // One row of the element table, as the formulas read it.
 struct ElementValues {
-  double kind = 0;        // character code: Z, L, C, T or M
+  double kind = 0;        // character code: Z, L, C, T, M, l or c
   double value = 0;       // R ohm, L uH, C pF, length m, or turns ratio
   double connection = 0;  // S, P, "0".."4" or blank
-  double aux0 = 0;        // Z: X ohm; T: line impedance ohm
+  double aux0 = 0;        // Z: X ohm; T: line impedance ohm; l, c: ESR ohm
   double aux1 = 0;        // T: velocity factor
   double aux2 = 0;        // T: attenuation dB/m
 };
@@ -44,7 +44,7 @@ struct ParameterName {
 };
 
 struct ElementKind {
-  char letter;                   // 'Z', 'L', 'C', 'T', 'M'
+  char letter;                   // 'Z', 'L', 'C', 'T', 'M', 'l', 'c'
   std::string_view unit;         // of the value: "ohm", "uH", "pF", "m", "" (a ratio)
   std::string_view connections;  // the letters column 2 takes: "SP", "01234" or " "
   int auxValues;                 // elemAux columns in use: Z its reactance, T Zl, v, dB/m
@@ -65,6 +65,9 @@ struct ElementKind {
   bool (*isShunt)(double connection);
   std::string (*connectionText)(double connection);
   std::string (*shortText)(const ElementKind& kind, const ElementValues& e);
+  // Whether the element editor's kind prompt takes the letter (a kind that
+  // is not typed there enters by a net file, the tools or Python).
+  bool typedInEditor = true;
 
   constexpr double code() const { return static_cast<unsigned char>(letter); }
 };

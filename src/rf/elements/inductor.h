@@ -39,6 +39,11 @@ struct Inductor : LumpedKind {
   static Complex parallelStep(G& g, const ElementValues& e, double t, double fMhz, double z0Ohm) {
     return Complex{0, g.keep(-t * z0Ohm / (2 * piConst * fMhz * e.value), 0)};
   }
+  // The reactance in ohm, X = 2*pi*f0*L (for the lossy inductor).
+  template <class G>
+  static double reactanceOhm(G& g, const ElementValues& e, double fMhz) {
+    return g.keep(2 * piConst * fMhz * e.value, 0);
+  }
 };
 
 }  // namespace vtr

@@ -7,6 +7,7 @@
 #include "rf/elements/capacitor.h"
 #include "rf/elements/impedance.h"
 #include "rf/elements/inductor.h"
+#include "rf/elements/lossy_reactor.h"
 #include "rf/elements/lumped.h"
 #include "rf/elements/transformer.h"
 #include "rf/elements/transmission_line.h"
@@ -23,7 +24,8 @@ struct KindList {
   }
 };
 
-using ElementKindTypes = KindList<Impedance, Inductor, Capacitor, TransmissionLine, Transformer>;
+using ElementKindTypes =
+    KindList<Impedance, Inductor, Capacitor, TransmissionLine, Transformer, LossyInductor, LossyCapacitor>;
 
 // fn(Kind{}) for the kind of `code`; false for a code of no kind.
 template <class Fn>
