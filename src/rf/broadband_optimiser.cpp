@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <span>
 
 #include "core/error_policy.h"
 #include "rf/bode_fano_bound.h"
@@ -283,6 +284,13 @@ double worstOf(const Problem& p, const Band& band, const Topology& t, const std:
 //   series L: wL = rho Z0;  series C: 1/(wC) = rho Z0;
 //   shunt C: wC = rho/Z0;   shunt L: 1/(wL) = rho/Z0.
 constexpr double kLogRhoLimit = 6.907755;  // rho within 1e-3 .. 1e3
+// The wide starting points: how many per part of the ladder, the
+// iterations of their screening descent and how many go on to the whole
+// search (enough that the forced ladders of a load far from Z0 reach their
+// own optimum, at about twice the time of the near seeds alone).
+constexpr std::size_t kWideSeedsPerPart = 48, kScreenedKept = 4;
+constexpr int kScreenIterations = 8;
+constexpr double kGammaCeiling = 1 - 1e-9;  // a stretched |Gamma| of 1e9 at most
 
 double valueOfRho(const Problem& p, const LadderPart& part, double logRho) {
   const double rho = std::exp(std::clamp(logRho, -kLogRhoLimit, kLogRhoLimit));
@@ -314,10 +322,17 @@ class Objective {
     return v;
   }
 
-  // (sum (e_i/M)^p)^(1/p) M, M the largest e_i.
-  double leastPth(const std::vector<double>& x, double pExp) const {
+  // (sum (e_i/M)^p)^(1/p) M, M the largest e_i: e_i = |Gamma| at each
+  // frequency, or with `stretched` |Gamma|/(1 - |Gamma|) (the same minimax
+  // point). The sum overestimates M by up to a factor N^(1/p); on |Gamma|
+  // that is an error in the SWR growing as 1/(1 - |Gamma|)^2, which stops
+  // the descent short of the optimum of a load hard to match; stretched it
+  // grows as 1/(1 - |Gamma|).
+  double leastPth(const std::vector<double>& x, double pExp, bool stretched = false) const {
     const std::vector<double> v = values(x);
     band_.magnitudes(stagesOf(t_, v, lossesOf(p_, t_, v)), mags_);
+    if (stretched)
+      for (double& e : mags_) e = std::min(e, kGammaCeiling) / (1 - std::min(e, kGammaCeiling));
     const double m = *std::max_element(mags_.begin(), mags_.end());
     if (!(m > 0)) return 0;
     double sum = 0;
@@ -334,7 +349,8 @@ class Objective {
 
 // BFGS on the least-p-th function with forward-difference gradients and a
 // backtracking line search; x stays within the rho limits.
-void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp, int iterations) {
+void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp, int iterations,
+                      bool stretched = false) {
   const std::size_t n = x.size();
   auto clampAll = [](std::vector<double>& v) {
     for (double& e : v) e = std::clamp(e, -kLogRhoLimit, kLogRhoLimit);
@@ -345,13 +361,13 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
       std::vector<double> y = at;
       const double h = 1e-7 * std::max(1.0, std::abs(at[i]));
       y[i] += h;
-      g[i] = (obj.leastPth(y, pExp) - fAt) / h;
+      g[i] = (obj.leastPth(y, pExp, stretched) - fAt) / h;
     }
     return g;
   };
   std::vector<double> hInv(n * n, 0);
   for (std::size_t i = 0; i < n; ++i) hInv[i * n + i] = 1;
-  double fx = obj.leastPth(x, pExp);
+  double fx = obj.leastPth(x, pExp, stretched);
   std::vector<double> g = gradient(x, fx);
   for (int it = 0; it < iterations; ++it) {
     std::vector<double> d(n, 0);
@@ -374,7 +390,7 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
     for (int k = 0; k < 40; ++k, step /= 2) {
       for (std::size_t i = 0; i < n; ++i) xn[i] = x[i] + step * d[i];
       clampAll(xn);
-      fn = obj.leastPth(xn, pExp);
+      fn = obj.leastPth(xn, pExp, stretched);
       if (fn <= fx + 1e-4 * step * slope) {
         moved = true;
         break;
@@ -410,11 +426,13 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
 // Coordinate pattern search on the worst |Gamma| in value space: each value
 // times 1 + s and 1 - s while a move lowers it, s shrinking; the last pass
 // at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it.
+constexpr double kPatternSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
+                                    1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
+constexpr double kFinalStep[] = {0.005};
+
 void patternSearch(const Problem& p, const Band& band, const Topology& t, std::vector<double>& v,
-                   double& worst) {
-  static constexpr double kSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
-                                      1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
-  for (const double s : kSteps) {
+                   double& worst, std::span<const double> steps = kPatternSteps) {
+  for (const double s : steps) {
     for (int sweep = 0; sweep < 200; ++sweep) {
       bool improved = false;
       for (std::size_t i = 0; i < v.size(); ++i) {
@@ -435,34 +453,83 @@ void patternSearch(const Problem& p, const Band& band, const Topology& t, std::v
   }
 }
 
-// Starting points: the closed-form L-section at f0 for the last two parts
-// where they are one (the parts before them at rho = 1, the load seen
-// through them), then rho = 1 everywhere and values spread over
-// rho = e^-2 .. e^2 by a fixed sequence.
-std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, const Band& atF0) {
-  std::vector<std::vector<double>> seeds;
-  if (t.size() >= 2) {
-    const std::size_t front = t.size() - 2;
+// The log rho of part t[i] that cancels at f0 the reactance (series) or
+// susceptance (shunt) of the load seen through the parts before it, where
+// its kind can (a series L a capacitive one, ...); 0 (rho = 1) elsewhere.
+double resonantLogRho(const Topology& t, std::size_t i, Complex gammaBefore) {
+  const Cx g(gammaBefore.re, gammaBefore.im), z = (1.0 + g) / (1.0 - g);
+  const bool inductor = isKind<Inductor>(t[i].kind);
+  // What the part must add: a reactance -Im z, or a susceptance -Im y.
+  const double need = t[i].connection == kConnSeries ? -z.imag() : -(1.0 / z).imag();
+  // A series L and a shunt C add a positive one, a series C and a shunt L a
+  // negative one.
+  const bool positive = inductor == (t[i].connection == kConnSeries);
+  const double rho = positive ? need : -need;
+  if (!(rho > 0) || !std::isfinite(rho)) return 0;
+  return std::clamp(std::log(rho), -kLogRhoLimit, kLogRhoLimit);
+}
+
+// The seeds of masks: the parts before the last two each at rho = 1 (bit
+// clear) or resonating what they see (bit set; every combination for the
+// first three, the rest resonating where any bit is set), the last two the
+// closed-form L-section at f0 of the load seen through them where they are
+// one, else (with a bit set) resonating too.
+void closedFormSeeds(const Problem& p, const Topology& t, const Band& atF0, std::size_t maskFrom,
+                     std::size_t maskTo, std::vector<std::vector<double>>& seeds) {
+  const std::size_t front = t.size() >= 2 ? t.size() - 2 : 0;
+  for (std::size_t mask = maskFrom; mask < maskTo; ++mask) {
+    std::vector<double> x(t.size(), 0);
     std::vector<Stage> stages;
-    for (std::size_t i = 0; i < front; ++i) stages.push_back({partElement(t[i], valueOfRho(p, t[i], 0)), 0});
-    const Complex g = atF0.firstGamma(stages);
-    const Cx z = p.z0 * (1.0 + Cx(g.re, g.im)) / (1.0 - Cx(g.re, g.im));
-    MatchProblem mp;
-    mp.z0Ohm = p.z0;
-    mp.f0Mhz = p.f0;
-    mp.loadOhm = {z.real(), z.imag()};
-    for (const MatchSolution& s : z.real() > 0 ? lSectionMatches(mp) : std::vector<MatchSolution>{}) {
-      if (s.chain.size() != 2) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < 2; ++i)
-        same =
-            same && s.chain[i].kind == t[front + i].kind && s.chain[i].connection == t[front + i].connection;
-      if (!same) continue;
-      std::vector<double> x(t.size(), 0);
-      for (std::size_t i = 0; i < 2; ++i) x[front + i] = logRhoOfValue(p, t[front + i], s.chain[i].value);
+    const auto gammaNow = [&] { return atF0.firstGamma(stages); };
+    for (std::size_t i = 0; i < front; ++i) {
+      if (mask != 0 && (i >= 3 || (mask >> i) & 1)) x[i] = resonantLogRho(t, i, gammaNow());
+      stages.push_back({partElement(t[i], valueOfRho(p, t[i], x[i])), 0});
+    }
+    bool lSection = false;
+    if (t.size() >= 2) {
+      const Complex g = gammaNow();
+      const Cx z = p.z0 * (1.0 + Cx(g.re, g.im)) / (1.0 - Cx(g.re, g.im));
+      MatchProblem mp;
+      mp.z0Ohm = p.z0;
+      mp.f0Mhz = p.f0;
+      mp.loadOhm = {z.real(), z.imag()};
+      for (const MatchSolution& s : z.real() > 0 ? lSectionMatches(mp) : std::vector<MatchSolution>{}) {
+        if (s.chain.size() != 2) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < 2; ++i)
+          same = same && s.chain[i].kind == t[front + i].kind &&
+                 s.chain[i].connection == t[front + i].connection;
+        if (!same) continue;
+        for (std::size_t i = 0; i < 2; ++i) x[front + i] = logRhoOfValue(p, t[front + i], s.chain[i].value);
+        seeds.push_back(x);
+        lSection = true;
+      }
+    }
+    if (!lSection && mask != 0) {
+      for (std::size_t i = front; i < t.size(); ++i) {
+        x[i] = resonantLogRho(t, i, gammaNow());
+        stages.push_back({partElement(t[i], valueOfRho(p, t[i], x[i])), 0});
+      }
       seeds.push_back(x);
     }
   }
+}
+
+// The seeds with a part resonating (masks 1..7 of closedFormSeeds).
+std::vector<std::vector<double>> resonantSeedsOf(const Problem& p, const Topology& t, const Band& atF0) {
+  const std::size_t front = t.size() >= 2 ? t.size() - 2 : 0;
+  std::vector<std::vector<double>> seeds;
+  closedFormSeeds(p, t, atF0, 1, std::size_t{1} << std::min<std::size_t>(front, 3), seeds);
+  return seeds;
+}
+
+// Starting points near rho = 1: the closed-form L-section at f0 for the
+// last two parts where they are one (the parts before them at rho = 1),
+// then rho = 1 everywhere and values spread over rho = e^-2 .. e^2 by a
+// fixed sequence.
+std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, const Band& atF0) {
+  std::vector<std::vector<double>> seeds;
+  closedFormSeeds(p, t, atF0, 0, 1, seeds);
   seeds.push_back(std::vector<double>(t.size(), 0));  // rho = 1 everywhere
   std::uint64_t state = 0x5345'4544'5345'4544ULL ^ t.size();
   const std::size_t spread = 2 + 2 * t.size();
@@ -474,31 +541,91 @@ std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, co
   return seeds;
 }
 
+// Starting points over the whole range rho = 1e-3 .. 1e3, where a part's
+// own optimum may lie far from rho = 1 (a part that nearly blocks or shorts,
+// or one that nearly does nothing): a stratified sequence (each part's log
+// rho in its own shuffled strata, so every decade is covered by every part).
+std::vector<std::vector<double>> wideSeedsOf(const Topology& t) {
+  const std::size_t n = t.size(), count = kWideSeedsPerPart * n;
+  std::uint64_t state = 0x5749'4445'5345'4544ULL ^ n;
+  std::vector<std::vector<double>> seeds(count, std::vector<double>(n));
+  std::vector<std::size_t> strata(count);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < count; ++k) strata[k] = k;
+    for (std::size_t k = count; k > 1; --k) {
+      const auto j = static_cast<std::size_t>(nextUniform(state) * static_cast<double>(k));
+      std::swap(strata[k - 1], strata[std::min(j, k - 1)]);
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      seeds[k][i] = kLogRhoLimit * (2 * (static_cast<double>(strata[k]) + nextUniform(state)) /
+                                        static_cast<double>(count) -
+                                    1);
+  }
+  return seeds;
+}
+
 struct Optimum {
   std::vector<double> values;
   double worst = 1;
 };
 
-Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
-  const Objective obj(p, band, t);
-  std::vector<Optimum> found;
-  for (std::vector<double> x : seedsOf(p, t, atF0)) {
-    const std::vector<double> seedValues = obj.values(x);
-    const double seedWorst = worstOf(p, band, t, seedValues);
-    for (const double pExp : {4.0, 16.0, 64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60);
-    std::vector<double> v = obj.values(x);
-    double w = worstOf(p, band, t, v);
-    if (!(w <= seedWorst)) {
-      v = seedValues;  // a seed already better (a closed form at one frequency)
-      w = seedWorst;
-    }
-    found.push_back({v, w});
-  }
+// From a seed: the least-p-th chain on |Gamma| (or the seed itself where it
+// is better: a closed form at one frequency may be), and that chain's end
+// taken further on the stretched |Gamma| (the better of the two).
+struct Descent {
+  Optimum plain, stretched;
+};
+
+Descent descend(const Problem& p, const Band& band, const Topology& t, const Objective& obj,
+                std::vector<double> x) {
+  const std::vector<double> seedValues = obj.values(x);
+  const double seedWorst = worstOf(p, band, t, seedValues);
+  for (const double pExp : {4.0, 16.0, 64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60);
+  Descent d;
+  d.plain = {obj.values(x), 0};
+  d.plain.worst = worstOf(p, band, t, d.plain.values);
+  if (!(d.plain.worst <= seedWorst)) d.plain = {seedValues, seedWorst};
+  for (const double pExp : {64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60, true);
+  d.stretched = {obj.values(x), 0};
+  d.stretched.worst = worstOf(p, band, t, d.stretched.values);
+  if (!(d.stretched.worst < d.plain.worst)) d.stretched = d.plain;
+  return d;
+}
+
+// The best two of a set of optima, refined by the pattern search; the best.
+Optimum refineBestTwo(const Problem& p, const Band& band, const Topology& t, std::vector<Optimum> found) {
   std::sort(found.begin(), found.end(), [](const Optimum& a, const Optimum& b) { return a.worst < b.worst; });
   found.resize(std::min<std::size_t>(found.size(), 2));
   for (Optimum& o : found) patternSearch(p, band, t, o.values, o.worst);
   return *std::min_element(found.begin(), found.end(),
                            [](const Optimum& a, const Optimum& b) { return a.worst < b.worst; });
+}
+
+// Two searches, each refining its best two: the plain descents from the
+// seeds near rho = 1, and every other descent (stretched, from the resonant
+// and the wide seeds). The better of their results, so that the second
+// search only ever adds.
+Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
+  const Objective obj(p, band, t);
+  std::vector<Optimum> near, other;
+  const auto add = [&](const std::vector<double>& x, bool nearSeed) {
+    const Descent d = descend(p, band, t, obj, x);
+    (nearSeed ? near : other).push_back(d.plain);
+    other.push_back(d.stretched);
+  };
+  for (const std::vector<double>& x : seedsOf(p, t, atF0)) add(x, true);
+  for (const std::vector<double>& x : resonantSeedsOf(p, t, atF0)) add(x, false);
+  // The wide seeds screened by a short descent; the best few go on.
+  std::vector<std::pair<double, std::vector<double>>> screened;
+  for (std::vector<double> x : wideSeedsOf(t)) {
+    minimiseLeastPth(obj, x, 16, kScreenIterations, true);
+    screened.emplace_back(worstOf(p, band, t, obj.values(x)), x);
+  }
+  std::stable_sort(screened.begin(), screened.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < std::min(screened.size(), kScreenedKept); ++k) add(screened[k].second, false);
+  const Optimum a = refineBestTwo(p, band, t, near), b = refineBestTwo(p, band, t, other);
+  return b.worst < a.worst ? b : a;
 }
 
 // [SECTION] Buildable
@@ -739,8 +866,11 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   n.topology = t;
   const Optimum best = optimiseTopology(p, cx.band, t, cx.atF0);
   n.values = best.values;
+  // The last +-0.5 % pass again in the exact evaluation every figure comes
+  // from, so that no such move lowers the listed worst SWR either.
+  double worst = worstOf(p, cx.exact, t, n.values);
+  patternSearch(p, cx.exact, t, n.values, worst, kFinalStep);
   n.lossOhm = lossesOf(p, t, n.values);
-  const double worst = worstOf(p, cx.exact, t, n.values);
   n.worstSwr = swrOf(worst);
   std::vector<double> listed = n.values, listedLoss = n.lossOhm;
   double listedWorst = worst;
