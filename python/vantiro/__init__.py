@@ -804,8 +804,9 @@ class OptimiseResult:
         is False where a shunt part's loss cannot be held by the program's
         elements (the design then lacks it).
     bode_fano_gamma : float or None
-        The Bode-Fano bound for a parallel RC or series RL load: the smallest
-        worst-case |G| any lossless network can reach over the band.
+        The Bode-Fano bound for a load of R with one L or C, series or
+        parallel: the smallest worst-case |G| any lossless network can reach
+        over the band.
     band_found, band_mhz, band_open
         The band around f0 with SWR <= `swr_limit`, as for :class:`MatchResult`.
     yield_percent : float or None

@@ -425,7 +425,8 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
 
 // Coordinate pattern search on the worst |Gamma| in value space: each value
 // times 1 + s and 1 - s while a move lowers it, s shrinking; the last pass
-// at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it.
+// at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it
+// (none that stays within the rho limits).
 constexpr double kPatternSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
                                     1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
 constexpr double kFinalStep[] = {0.005};
@@ -439,6 +440,9 @@ void patternSearch(const Problem& p, const Band& band, const Topology& t, std::v
         for (const double factor : {1 + s, 1 - s}) {
           std::vector<double> w = v;
           w[i] *= factor;
+          // Within rho = 1e-3 .. 1e3: beyond, a part that has all but
+          // vanished would go on shrinking for ever smaller gains.
+          if (!(std::abs(logRhoOfValue(p, t[i], w[i])) <= kLogRhoLimit)) continue;
           const double e = worstOf(p, band, t, w);
           if (e < worst) {
             v = std::move(w);
@@ -630,23 +634,77 @@ Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, 
 
 // [SECTION] Buildable
 
-// The best series values among the neighbours of every value: all
-// combinations of the members just below and just above each, then single
-// steps to the next member while one lowers the worst |Gamma|.
+// The members of the series nearest v: two either side (v itself too
+// where it is one).
+std::vector<double> seriesCandidates(double v, ESeries s) {
+  const auto bracket = eSeriesBracket(v, s);
+  if (!bracket) return {v};
+  std::vector<double> out;
+  const auto add = [&](std::optional<double> m) {
+    if (m && std::find(out.begin(), out.end(), *m) == out.end()) out.push_back(*m);
+  };
+  const auto [lo, hi] = *bracket;
+  const int reach = lo == hi ? 2 : 1;  // beyond the bracket's own members
+  for (int k = reach; k >= 1; --k) add(eSeriesStep(lo, s, -k));
+  add(lo);
+  add(hi);
+  for (int k = 1; k <= reach; ++k) add(eSeriesStep(hi, s, k));
+  return out;
+}
+
+// Combinations the search of series values tries in full (4^6: six parts).
+constexpr std::size_t kSeriesExhaustiveLimit = 4096;
+
+// The best series values: every combination of each part's candidates
+// (two members either side) where they are at most kSeriesExhaustiveLimit,
+// else every pair of parts over their candidates, the others kept, while
+// a pair lowers the worst |Gamma|; then single steps to the next member
+// while one lowers it.
 std::vector<double> seriesOptimum(const Problem& p, const Band& band, const Topology& t,
                                   const std::vector<double>& values, ESeries s, double& worst) {
   const std::size_t n = t.size();
-  std::vector<std::pair<double, double>> bracket(n);
+  std::vector<std::vector<double>> cand(n);
+  std::size_t combinations = 1;
   for (std::size_t i = 0; i < n; ++i) {
-    bracket[i] = eSeriesBracket(values[i], s).value_or(std::pair{values[i], values[i]});
+    cand[i] = seriesCandidates(values[i], s);
+    combinations *= cand[i].size();
   }
   std::vector<double> best;
   worst = std::numeric_limits<double>::infinity();
-  for (std::size_t mask = 0; mask < (std::size_t{1} << n); ++mask) {
-    std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = (mask >> i) & 1 ? bracket[i].second : bracket[i].first;
+  const auto tryValues = [&](const std::vector<double>& v) {
     const double e = worstOf(p, band, t, v);
-    if (best.empty() || e < worst) best = v, worst = e;
+    if (best.empty() || e < worst) {
+      best = v, worst = e;
+      return true;
+    }
+    return false;
+  };
+  if (combinations <= kSeriesExhaustiveLimit) {
+    for (std::size_t c = 0; c < combinations; ++c) {
+      std::vector<double> v(n);
+      std::size_t rest = c;  // c in the mixed radix of the candidate counts
+      for (std::size_t i = 0; i < n; ++i) {
+        v[i] = cand[i][rest % cand[i].size()];
+        rest /= cand[i].size();
+      }
+      tryValues(v);
+    }
+  } else {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = roundToESeries(values[i], s).value_or(values[i]);
+    tryValues(v);
+    for (bool improved = true; improved;) {
+      improved = false;
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+          for (const double a : cand[i])
+            for (const double b : cand[j]) {
+              std::vector<double> w = best;
+              w[i] = a;
+              w[j] = b;
+              if (w != best && tryValues(w)) improved = true;
+            }
+    }
   }
   for (bool improved = true; improved;) {
     improved = false;
@@ -818,8 +876,7 @@ std::vector<double> bandFrequencies(const BroadbandOptions& o) {
 std::optional<LoadModel> boundModelOf(const BroadbandOptions& o) {
   if (o.load.model) {
     const LoadModel& m = *o.load.model;
-    const bool rc = m.parallel && m.cPf && !m.lUh, rl = !m.parallel && m.lUh && !m.cPf;
-    return rc || rl ? o.load.model : std::nullopt;
+    return m.lUh.has_value() != m.cPf.has_value() ? o.load.model : std::nullopt;
   }
   std::vector<LoadPoint> points;
   for (const LoadPoint& p : filePointsOf(o.load))

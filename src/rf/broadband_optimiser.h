@@ -128,7 +128,7 @@ struct BroadbandResult {
   std::vector<double> fMhz;             // the frequencies the worst SWR is taken over
   StartPoint start;                     // the load as the net files hold it
   bool startFollowsLoad = true;         // false: the net file holds the load at f0 only
-  std::optional<LoadModel> boundModel;  // parallel RC or series RL, given or recognised
+  std::optional<LoadModel> boundModel;  // R with one L or C, given or recognised
   std::optional<double> bodeFanoGamma;
   double loadWorstSwr = 0;  // the load alone
   bool matched = false;     // already matched: one empty network
