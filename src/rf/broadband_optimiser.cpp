@@ -425,8 +425,7 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
 
 // Coordinate pattern search on the worst |Gamma| in value space: each value
 // times 1 + s and 1 - s while a move lowers it, s shrinking; the last pass
-// at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it
-// (none that stays within the rho limits).
+// at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it.
 constexpr double kPatternSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
                                     1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
 constexpr double kFinalStep[] = {0.005};
@@ -440,9 +439,6 @@ void patternSearch(const Problem& p, const Band& band, const Topology& t, std::v
         for (const double factor : {1 + s, 1 - s}) {
           std::vector<double> w = v;
           w[i] *= factor;
-          // Within rho = 1e-3 .. 1e3: beyond, a part that has all but
-          // vanished would go on shrinking for ever smaller gains.
-          if (!(std::abs(logRhoOfValue(p, t[i], w[i])) <= kLogRhoLimit)) continue;
           const double e = worstOf(p, band, t, w);
           if (e < worst) {
             v = std::move(w);

@@ -195,9 +195,11 @@ TEST(BroadbandOptimiser, EveryLadderIsItsOwnOptimumAboveTheBound) {
         for (const double factor : {1.005, 0.995}) {
           std::vector<double> v = n.values;
           v[k] *= factor;
-          // Lower by more than rounding; a move out of the search's range
-          // (normalised 1e-3 .. 1e3) is none of the ladder's own problem.
-          if (n.normalisedAtF0[k] * 1.005 > 1e3 || n.normalisedAtF0[k] / 1.005 < 1e-3) continue;
+          // Lower by more than rounding. A part beyond normalised 1e-3 ..
+          // 1e3 has all but vanished (blocks or shorts): the ladder is a
+          // shorter one, whose optimum it approaches as the part goes on
+          // vanishing, for ever smaller gains.
+          if (n.normalisedAtF0[k] < 1e-3 || n.normalisedAtF0[k] > 1e3) continue;
           EXPECT_GE(ladderWorstSwr(o, r, n.topology, v, noLoss), n.worstSwr * (1 - 1e-12))
               << loadModelText(c.model) << " " << topologyText(n.topology) << " part " << k + 1 << " x"
               << factor;
