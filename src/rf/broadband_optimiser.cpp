@@ -290,6 +290,7 @@ constexpr double kLogRhoLimit = 6.907755;  // rho within 1e-3 .. 1e3
 // own optimum, at about twice the time of the near seeds alone).
 constexpr std::size_t kWideSeedsPerPart = 48, kScreenedKept = 4;
 constexpr int kScreenIterations = 8;
+constexpr std::size_t kStretchedKept = 4;  // the optima taken on stretched
 constexpr double kGammaCeiling = 1 - 1e-9;  // a stretched |Gamma| of 1e9 at most
 
 double valueOfRho(const Problem& p, const LadderPart& part, double logRho) {
@@ -569,27 +570,31 @@ struct Optimum {
   double worst = 1;
 };
 
-// From a seed: the least-p-th chain on |Gamma| (or the seed itself where it
-// is better: a closed form at one frequency may be), and that chain's end
-// taken further on the stretched |Gamma| (the better of the two).
-struct Descent {
-  Optimum plain, stretched;
-};
-
-Descent descend(const Problem& p, const Band& band, const Topology& t, const Objective& obj,
+// From a seed: the least-p-th chain on |Gamma|, or the seed itself where it
+// is better (a closed form at one frequency may be).
+Optimum descend(const Problem& p, const Band& band, const Topology& t, const Objective& obj,
                 std::vector<double> x) {
   const std::vector<double> seedValues = obj.values(x);
   const double seedWorst = worstOf(p, band, t, seedValues);
   for (const double pExp : {4.0, 16.0, 64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60);
-  Descent d;
-  d.plain = {obj.values(x), 0};
-  d.plain.worst = worstOf(p, band, t, d.plain.values);
-  if (!(d.plain.worst <= seedWorst)) d.plain = {seedValues, seedWorst};
+  Optimum o{obj.values(x), 0};
+  o.worst = worstOf(p, band, t, o.values);
+  if (!(o.worst <= seedWorst)) o = {seedValues, seedWorst};
+  return o;
+}
+
+// An optimum taken further by the last steps of the chain on the stretched
+// |Gamma|; nullopt where that does not lower it.
+std::optional<Optimum> stretchedDescent(const Problem& p, const Band& band, const Topology& t,
+                                        const Objective& obj, const Optimum& from) {
+  std::vector<double> x(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i)
+    x[i] = std::clamp(logRhoOfValue(p, t[i], from.values[i]), -kLogRhoLimit, kLogRhoLimit);
   for (const double pExp : {64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60, true);
-  d.stretched = {obj.values(x), 0};
-  d.stretched.worst = worstOf(p, band, t, d.stretched.values);
-  if (!(d.stretched.worst < d.plain.worst)) d.stretched = d.plain;
-  return d;
+  Optimum o{obj.values(x), 0};
+  o.worst = worstOf(p, band, t, o.values);
+  if (!(o.worst < from.worst)) return std::nullopt;
+  return o;
 }
 
 // The best two of a set of optima, refined by the pattern search; the best.
@@ -601,20 +606,18 @@ Optimum refineBestTwo(const Problem& p, const Band& band, const Topology& t, std
                            [](const Optimum& a, const Optimum& b) { return a.worst < b.worst; });
 }
 
-// Two searches, each refining its best two: the plain descents from the
-// seeds near rho = 1, and every other descent (stretched, from the resonant
-// and the wide seeds). The better of their results, so that the second
-// search only ever adds.
+bool lowerWorst(const Optimum& a, const Optimum& b) { return a.worst < b.worst; }
+
+// Two searches, each refining its best two: the descents from the seeds
+// near rho = 1, and the others (from the resonant and the wide seeds, and
+// the best few of all taken further on the stretched |Gamma|). The better of
+// their results, so that the second search only ever adds.
 Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
   const Objective obj(p, band, t);
   std::vector<Optimum> near, other;
-  const auto add = [&](const std::vector<double>& x, bool nearSeed) {
-    const Descent d = descend(p, band, t, obj, x);
-    (nearSeed ? near : other).push_back(d.plain);
-    other.push_back(d.stretched);
-  };
-  for (const std::vector<double>& x : seedsOf(p, t, atF0)) add(x, true);
-  for (const std::vector<double>& x : resonantSeedsOf(p, t, atF0)) add(x, false);
+  for (const std::vector<double>& x : seedsOf(p, t, atF0)) near.push_back(descend(p, band, t, obj, x));
+  for (const std::vector<double>& x : resonantSeedsOf(p, t, atF0))
+    other.push_back(descend(p, band, t, obj, x));
   // The wide seeds screened by a short descent; the best few go on.
   std::vector<std::pair<double, std::vector<double>>> screened;
   for (std::vector<double> x : wideSeedsOf(t)) {
@@ -623,9 +626,15 @@ Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, 
   }
   std::stable_sort(screened.begin(), screened.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t k = 0; k < std::min(screened.size(), kScreenedKept); ++k) add(screened[k].second, false);
+  for (std::size_t k = 0; k < std::min(screened.size(), kScreenedKept); ++k)
+    other.push_back(descend(p, band, t, obj, screened[k].second));
+  std::vector<Optimum> all = near;
+  all.insert(all.end(), other.begin(), other.end());
+  std::stable_sort(all.begin(), all.end(), lowerWorst);
+  for (std::size_t k = 0; k < std::min(all.size(), kStretchedKept); ++k)
+    if (auto o = stretchedDescent(p, band, t, obj, all[k])) other.push_back(std::move(*o));
   const Optimum a = refineBestTwo(p, band, t, near), b = refineBestTwo(p, band, t, other);
-  return b.worst < a.worst ? b : a;
+  return lowerWorst(b, a) ? b : a;
 }
 
 // [SECTION] Buildable
