@@ -288,8 +288,8 @@ constexpr double kLogRhoLimit = 6.907755;  // rho within 1e-3 .. 1e3
 // iterations of their screening descent and how many go on to the whole
 // search (enough that the forced ladders of a load far from Z0 reach their
 // own optimum, at about twice the time of the near seeds alone).
-constexpr std::size_t kWideSeedsPerPart = 48, kScreenedKept = 4;
-constexpr int kScreenIterations = 8;
+constexpr std::size_t kWideSeedsPerPart = 32, kScreenedKept = 4;
+constexpr int kScreenIterations = 6;
 constexpr std::size_t kStretchedKept = 4;  // the optima taken on stretched
 constexpr double kGammaCeiling = 1 - 1e-9;  // a stretched |Gamma| of 1e9 at most
 
