@@ -290,7 +290,7 @@ constexpr double kLogRhoLimit = 6.907755;  // rho within 1e-3 .. 1e3
 // own optimum, at about twice the time of the near seeds alone).
 constexpr std::size_t kWideSeedsPerPart = 32, kScreenedKept = 4;
 constexpr int kScreenIterations = 6;
-constexpr std::size_t kStretchedKept = 4;  // the optima taken on stretched
+constexpr std::size_t kStretchedKept = 4;   // the optima taken on stretched
 constexpr double kGammaCeiling = 1 - 1e-9;  // a stretched |Gamma| of 1e9 at most
 
 double valueOfRho(const Problem& p, const LadderPart& part, double logRho) {
@@ -558,9 +558,9 @@ std::vector<std::vector<double>> wideSeedsOf(const Topology& t) {
       std::swap(strata[k - 1], strata[std::min(j, k - 1)]);
     }
     for (std::size_t k = 0; k < count; ++k)
-      seeds[k][i] = kLogRhoLimit * (2 * (static_cast<double>(strata[k]) + nextUniform(state)) /
-                                        static_cast<double>(count) -
-                                    1);
+      seeds[k][i] =
+          kLogRhoLimit *
+          (2 * (static_cast<double>(strata[k]) + nextUniform(state)) / static_cast<double>(count) - 1);
   }
   return seeds;
 }

@@ -174,7 +174,7 @@ TEST(BroadbandOptimiser, EveryLadderIsItsOwnOptimumAboveTheBound) {
     LoadModel model;
     double f1, f2;
   } cases[] = {
-      {{true, 200, std::nullopt, 10}, 300, 500},   // parallel RC
+      {{true, 200, std::nullopt, 10}, 300, 500},    // parallel RC
       {{false, 15, 0.04, std::nullopt}, 400, 480},  // series RL
       {{false, 2, std::nullopt, 5}, 140, 160},      // series RC, Q 106 at f0
       {{true, 500, 0.1, std::nullopt}, 200, 260},   // parallel RL
@@ -242,8 +242,8 @@ std::vector<double> twoEitherSide(double v, ESeries s) {
 // series members either side of each part, for E12 and E24 on ladders of
 // two and three parts.
 TEST(BroadbandOptimiser, SeriesSearchBeatsEveryCombinationOfTwoMembersEitherSide) {
-  const LoadModel loads[] = {{true, 200, std::nullopt, 10}, {false, 15, 0.04, std::nullopt},
-                             {false, 2, std::nullopt, 5}};
+  const LoadModel loads[] = {
+      {true, 200, std::nullopt, 10}, {false, 15, 0.04, std::nullopt}, {false, 2, std::nullopt, 5}};
   const double bands[][2] = {{300, 500}, {400, 480}, {140, 160}};
   for (std::size_t l = 0; l < std::size(loads); ++l) {
     for (const ESeries s : {ESeries::E12, ESeries::E24}) {

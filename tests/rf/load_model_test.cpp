@@ -104,8 +104,9 @@ std::vector<LoadPoint> pointsOf(const LoadModel& m, double error) {
 }
 
 TEST(LoadModel, RecognisesEveryRcAndRlLoadWithinOnePercent) {
-  for (const LoadModel& m : {LoadModel{true, 200, std::nullopt, 10}, LoadModel{false, 12, 0.05, std::nullopt},
-                             LoadModel{false, 20, std::nullopt, 5}, LoadModel{true, 400, 0.1, std::nullopt}}) {
+  for (const LoadModel& m :
+       {LoadModel{true, 200, std::nullopt, 10}, LoadModel{false, 12, 0.05, std::nullopt},
+        LoadModel{false, 20, std::nullopt, 5}, LoadModel{true, 400, 0.1, std::nullopt}}) {
     const auto near = recogniseLoadModel(pointsOf(m, 0.003));
     ASSERT_TRUE(near) << loadModelText(m);
     EXPECT_EQ(near->parallel, m.parallel) << loadModelText(m);
