@@ -794,8 +794,8 @@ class OptimiseResult:
     worst_swr : float
         Its worst SWR over the band's frequencies.
     series_values, series_loss_ohm, series_worst_swr
-        With `e_series`: the buildable values found by a search over the
-        neighbouring series values of every part, and their worst SWR.
+        With `e_series`: the buildable values found by a search over the two
+        series values either side of every part, and their worst SWR.
     listed_worst_swr : float
         The worst SWR of the network as listed and written (the series values
         where asked for).
@@ -853,10 +853,12 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
 
     ``vtr-match --optimise`` from Python: every ladder of up to
     `max_elements` lumped parts (each a series or shunt L or C, equivalent
-    topologies once), or those of `topology`, each solved from several
-    starting points by least-p-th minimisation of the worst |G| over the band
-    and a final pattern search on the worst |G| itself (see ``man vtr-match``
-    for the method); every evaluation is the program's own chain arithmetic.
+    topologies once), or those of `topology`, each solved from starting
+    points over normalised values 1e-3..1e3 by least-p-th minimisation of the
+    worst |G| over the band and a final pattern search on the worst |G|
+    itself, so that every ladder listed is the optimum of its own topology
+    (see ``man vtr-match`` for the method); every evaluation is the program's
+    own chain arithmetic.
 
     Parameters
     ----------
