@@ -612,7 +612,11 @@ bool lowerWorst(const Optimum& a, const Optimum& b) { return a.worst < b.worst; 
 // near rho = 1, and the others (from the resonant and the wide seeds, and
 // the best few of all taken further on the stretched |Gamma|). The better of
 // their results, so that the second search only ever adds.
-Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
+struct TopologyOptima {
+  Optimum best, runnerUp;  // the better of the two searches' results, the other
+};
+
+TopologyOptima optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
   const Objective obj(p, band, t);
   std::vector<Optimum> near, other;
   for (const std::vector<double>& x : seedsOf(p, t, atF0)) near.push_back(descend(p, band, t, obj, x));
@@ -634,7 +638,7 @@ Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, 
   for (std::size_t k = 0; k < std::min(all.size(), kStretchedKept); ++k)
     if (auto o = stretchedDescent(p, band, t, obj, all[k])) other.push_back(std::move(*o));
   const Optimum a = refineBestTwo(p, band, t, near), b = refineBestTwo(p, band, t, other);
-  return lowerWorst(b, a) ? b : a;
+  return lowerWorst(b, a) ? TopologyOptima{b, a} : TopologyOptima{a, b};
 }
 
 // [SECTION] Buildable
@@ -926,8 +930,8 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   const Problem& p = cx.p;
   BroadbandNetwork n;
   n.topology = t;
-  const Optimum best = optimiseTopology(p, cx.band, t, cx.atF0);
-  n.values = best.values;
+  const TopologyOptima optima = optimiseTopology(p, cx.band, t, cx.atF0);
+  n.values = optima.best.values;
   // The last +-0.5 % pass again in the exact evaluation every figure comes
   // from, so that no such move lowers the listed worst SWR either.
   double worst = worstOf(p, cx.exact, t, n.values);
@@ -937,8 +941,14 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   std::vector<double> listed = n.values, listedLoss = n.lossOhm;
   double listedWorst = worst;
   if (cx.o.series) {
-    double searched = 0;
+    // From both searches' optima: the series values near a slightly worse
+    // continuous optimum (a part that vanished at another value, ...) may
+    // be the better ones.
+    double searched = 0, fromRunnerUp = 0;
     n.seriesValues = seriesOptimum(p, cx.band, t, n.values, *cx.o.series, searched);
+    std::vector<double> other =
+        seriesOptimum(p, cx.band, t, optima.runnerUp.values, *cx.o.series, fromRunnerUp);
+    if (fromRunnerUp < searched) n.seriesValues = std::move(other);
     n.seriesLossOhm = lossesOf(p, t, n.seriesValues);
     const double w = worstOf(p, cx.exact, t, n.seriesValues);
     n.seriesWorstSwr = swrOf(w);
