@@ -822,8 +822,8 @@ class OptimiseResult:
     worst_swr : float
         Its worst SWR over the band's frequencies.
     series_values, series_loss_ohm, series_worst_swr
-        With `e_series`: the buildable values found by a search over the
-        neighbouring series values of every part, and their worst SWR.
+        With `e_series`: the buildable values found by a search over the two
+        series values either side of every part, and their worst SWR.
     listed_worst_swr : float
         The worst SWR of the network as listed and written (the series values
         where asked for).
@@ -831,8 +831,9 @@ class OptimiseResult:
         That network with the load, as its net file holds it: a part with a
         loss is a lossy L or C of that ESR (``loss_written`` is always True).
     bode_fano_gamma : float or None
-        The Bode-Fano bound for a parallel RC or series RL load: the smallest
-        worst-case |G| any lossless network can reach over the band.
+        The Bode-Fano bound for a load of R with one L or C, series or
+        parallel: the smallest worst-case |G| any lossless network can reach
+        over the band.
     band_found, band_mhz, band_open
         The band around f0 with SWR <= `swr_limit`, as for :class:`MatchResult`.
     yield_percent : float or None
@@ -879,10 +880,12 @@ def optimise(z0, band, load, max_elements=4, topology=None, q_l=None, q_c=None, 
 
     ``vtr-match --optimise`` from Python: every ladder of up to
     `max_elements` lumped parts (each a series or shunt L or C, equivalent
-    topologies once), or those of `topology`, each solved from several
-    starting points by least-p-th minimisation of the worst |G| over the band
-    and a final pattern search on the worst |G| itself (see ``man vtr-match``
-    for the method); every evaluation is the program's own chain arithmetic.
+    topologies once), or those of `topology`, each solved from starting
+    points over normalised values 1e-3..1e3 by least-p-th minimisation of the
+    worst |G| over the band and a final pattern search on the worst |G|
+    itself, so that every ladder listed is the optimum of its own topology
+    (see ``man vtr-match`` for the method); every evaluation is the program's
+    own chain arithmetic.
 
     Parameters
     ----------

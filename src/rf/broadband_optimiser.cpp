@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <span>
 
 #include "core/error_policy.h"
 #include "rf/bode_fano_bound.h"
@@ -253,6 +254,14 @@ double worstOf(const Problem& p, const Band& band, const Topology& t, const std:
 //   series L: wL = rho Z0;  series C: 1/(wC) = rho Z0;
 //   shunt C: wC = rho/Z0;   shunt L: 1/(wL) = rho/Z0.
 constexpr double kLogRhoLimit = 6.907755;  // rho within 1e-3 .. 1e3
+// The wide starting points: how many per part of the ladder, the
+// iterations of their screening descent and how many go on to the whole
+// search (enough that the forced ladders of a load far from Z0 reach their
+// own optimum, at about twice the time of the near seeds alone).
+constexpr std::size_t kWideSeedsPerPart = 32, kScreenedKept = 4;
+constexpr int kScreenIterations = 6;
+constexpr std::size_t kStretchedKept = 4;   // the optima taken on stretched
+constexpr double kGammaCeiling = 1 - 1e-9;  // a stretched |Gamma| of 1e9 at most
 
 double valueOfRho(const Problem& p, const LadderPart& part, double logRho) {
   const double rho = std::exp(std::clamp(logRho, -kLogRhoLimit, kLogRhoLimit));
@@ -284,10 +293,17 @@ class Objective {
     return v;
   }
 
-  // (sum (e_i/M)^p)^(1/p) M, M the largest e_i.
-  double leastPth(const std::vector<double>& x, double pExp) const {
+  // (sum (e_i/M)^p)^(1/p) M, M the largest e_i: e_i = |Gamma| at each
+  // frequency, or with `stretched` |Gamma|/(1 - |Gamma|) (the same minimax
+  // point). The sum overestimates M by up to a factor N^(1/p); on |Gamma|
+  // that is an error in the SWR growing as 1/(1 - |Gamma|)^2, which stops
+  // the descent short of the optimum of a load hard to match; stretched it
+  // grows as 1/(1 - |Gamma|).
+  double leastPth(const std::vector<double>& x, double pExp, bool stretched = false) const {
     const std::vector<double> v = values(x);
     band_.magnitudes(stagesOf(t_, v, lossesOf(p_, t_, v)), mags_);
+    if (stretched)
+      for (double& e : mags_) e = std::min(e, kGammaCeiling) / (1 - std::min(e, kGammaCeiling));
     const double m = *std::max_element(mags_.begin(), mags_.end());
     if (!(m > 0)) return 0;
     double sum = 0;
@@ -304,7 +320,8 @@ class Objective {
 
 // BFGS on the least-p-th function with forward-difference gradients and a
 // backtracking line search; x stays within the rho limits.
-void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp, int iterations) {
+void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp, int iterations,
+                      bool stretched = false) {
   const std::size_t n = x.size();
   auto clampAll = [](std::vector<double>& v) {
     for (double& e : v) e = std::clamp(e, -kLogRhoLimit, kLogRhoLimit);
@@ -315,13 +332,13 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
       std::vector<double> y = at;
       const double h = 1e-7 * std::max(1.0, std::abs(at[i]));
       y[i] += h;
-      g[i] = (obj.leastPth(y, pExp) - fAt) / h;
+      g[i] = (obj.leastPth(y, pExp, stretched) - fAt) / h;
     }
     return g;
   };
   std::vector<double> hInv(n * n, 0);
   for (std::size_t i = 0; i < n; ++i) hInv[i * n + i] = 1;
-  double fx = obj.leastPth(x, pExp);
+  double fx = obj.leastPth(x, pExp, stretched);
   std::vector<double> g = gradient(x, fx);
   for (int it = 0; it < iterations; ++it) {
     std::vector<double> d(n, 0);
@@ -344,7 +361,7 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
     for (int k = 0; k < 40; ++k, step /= 2) {
       for (std::size_t i = 0; i < n; ++i) xn[i] = x[i] + step * d[i];
       clampAll(xn);
-      fn = obj.leastPth(xn, pExp);
+      fn = obj.leastPth(xn, pExp, stretched);
       if (fn <= fx + 1e-4 * step * slope) {
         moved = true;
         break;
@@ -380,11 +397,13 @@ void minimiseLeastPth(const Objective& obj, std::vector<double>& x, double pExp,
 // Coordinate pattern search on the worst |Gamma| in value space: each value
 // times 1 + s and 1 - s while a move lowers it, s shrinking; the last pass
 // at s = 0.5 % again, so that no single +-0.5 % move is left that lowers it.
+constexpr double kPatternSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
+                                    1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
+constexpr double kFinalStep[] = {0.005};
+
 void patternSearch(const Problem& p, const Band& band, const Topology& t, std::vector<double>& v,
-                   double& worst) {
-  static constexpr double kSteps[] = {0.05, 0.02, 0.01, 0.005, 0.002, 1e-3, 3e-4,
-                                      1e-4, 3e-5, 1e-5, 3e-6,  1e-6,  0.005};
-  for (const double s : kSteps) {
+                   double& worst, std::span<const double> steps = kPatternSteps) {
+  for (const double s : steps) {
     for (int sweep = 0; sweep < 200; ++sweep) {
       bool improved = false;
       for (std::size_t i = 0; i < v.size(); ++i) {
@@ -405,34 +424,83 @@ void patternSearch(const Problem& p, const Band& band, const Topology& t, std::v
   }
 }
 
-// Starting points: the closed-form L-section at f0 for the last two parts
-// where they are one (the parts before them at rho = 1, the load seen
-// through them), then rho = 1 everywhere and values spread over
-// rho = e^-2 .. e^2 by a fixed sequence.
-std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, const Band& atF0) {
-  std::vector<std::vector<double>> seeds;
-  if (t.size() >= 2) {
-    const std::size_t front = t.size() - 2;
+// The log rho of part t[i] that cancels at f0 the reactance (series) or
+// susceptance (shunt) of the load seen through the parts before it, where
+// its kind can (a series L a capacitive one, ...); 0 (rho = 1) elsewhere.
+double resonantLogRho(const Topology& t, std::size_t i, Complex gammaBefore) {
+  const Cx g(gammaBefore.re, gammaBefore.im), z = (1.0 + g) / (1.0 - g);
+  const bool inductor = isKind<Inductor>(t[i].kind);
+  // What the part must add: a reactance -Im z, or a susceptance -Im y.
+  const double need = t[i].connection == kConnSeries ? -z.imag() : -(1.0 / z).imag();
+  // A series L and a shunt C add a positive one, a series C and a shunt L a
+  // negative one.
+  const bool positive = inductor == (t[i].connection == kConnSeries);
+  const double rho = positive ? need : -need;
+  if (!(rho > 0) || !std::isfinite(rho)) return 0;
+  return std::clamp(std::log(rho), -kLogRhoLimit, kLogRhoLimit);
+}
+
+// The seeds of masks: the parts before the last two each at rho = 1 (bit
+// clear) or resonating what they see (bit set; every combination for the
+// first three, the rest resonating where any bit is set), the last two the
+// closed-form L-section at f0 of the load seen through them where they are
+// one, else (with a bit set) resonating too.
+void closedFormSeeds(const Problem& p, const Topology& t, const Band& atF0, std::size_t maskFrom,
+                     std::size_t maskTo, std::vector<std::vector<double>>& seeds) {
+  const std::size_t front = t.size() >= 2 ? t.size() - 2 : 0;
+  for (std::size_t mask = maskFrom; mask < maskTo; ++mask) {
+    std::vector<double> x(t.size(), 0);
     std::vector<Stage> stages;
-    for (std::size_t i = 0; i < front; ++i) stages.push_back({partElement(t[i], valueOfRho(p, t[i], 0))});
-    const Complex g = atF0.firstGamma(stages);
-    const Cx z = p.z0 * (1.0 + Cx(g.re, g.im)) / (1.0 - Cx(g.re, g.im));
-    MatchProblem mp;
-    mp.z0Ohm = p.z0;
-    mp.f0Mhz = p.f0;
-    mp.loadOhm = {z.real(), z.imag()};
-    for (const MatchSolution& s : z.real() > 0 ? lSectionMatches(mp) : std::vector<MatchSolution>{}) {
-      if (s.chain.size() != 2) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < 2; ++i)
-        same =
-            same && s.chain[i].kind == t[front + i].kind && s.chain[i].connection == t[front + i].connection;
-      if (!same) continue;
-      std::vector<double> x(t.size(), 0);
-      for (std::size_t i = 0; i < 2; ++i) x[front + i] = logRhoOfValue(p, t[front + i], s.chain[i].value);
+    const auto gammaNow = [&] { return atF0.firstGamma(stages); };
+    for (std::size_t i = 0; i < front; ++i) {
+      if (mask != 0 && (i >= 3 || (mask >> i) & 1)) x[i] = resonantLogRho(t, i, gammaNow());
+      stages.push_back({partElement(t[i], valueOfRho(p, t[i], x[i]))});
+    }
+    bool lSection = false;
+    if (t.size() >= 2) {
+      const Complex g = gammaNow();
+      const Cx z = p.z0 * (1.0 + Cx(g.re, g.im)) / (1.0 - Cx(g.re, g.im));
+      MatchProblem mp;
+      mp.z0Ohm = p.z0;
+      mp.f0Mhz = p.f0;
+      mp.loadOhm = {z.real(), z.imag()};
+      for (const MatchSolution& s : z.real() > 0 ? lSectionMatches(mp) : std::vector<MatchSolution>{}) {
+        if (s.chain.size() != 2) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < 2; ++i)
+          same = same && s.chain[i].kind == t[front + i].kind &&
+                 s.chain[i].connection == t[front + i].connection;
+        if (!same) continue;
+        for (std::size_t i = 0; i < 2; ++i) x[front + i] = logRhoOfValue(p, t[front + i], s.chain[i].value);
+        seeds.push_back(x);
+        lSection = true;
+      }
+    }
+    if (!lSection && mask != 0) {
+      for (std::size_t i = front; i < t.size(); ++i) {
+        x[i] = resonantLogRho(t, i, gammaNow());
+        stages.push_back({partElement(t[i], valueOfRho(p, t[i], x[i]))});
+      }
       seeds.push_back(x);
     }
   }
+}
+
+// The seeds with a part resonating (masks 1..7 of closedFormSeeds).
+std::vector<std::vector<double>> resonantSeedsOf(const Problem& p, const Topology& t, const Band& atF0) {
+  const std::size_t front = t.size() >= 2 ? t.size() - 2 : 0;
+  std::vector<std::vector<double>> seeds;
+  closedFormSeeds(p, t, atF0, 1, std::size_t{1} << std::min<std::size_t>(front, 3), seeds);
+  return seeds;
+}
+
+// Starting points near rho = 1: the closed-form L-section at f0 for the
+// last two parts where they are one (the parts before them at rho = 1),
+// then rho = 1 everywhere and values spread over rho = e^-2 .. e^2 by a
+// fixed sequence.
+std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, const Band& atF0) {
+  std::vector<std::vector<double>> seeds;
+  closedFormSeeds(p, t, atF0, 0, 1, seeds);
   seeds.push_back(std::vector<double>(t.size(), 0));  // rho = 1 everywhere
   std::uint64_t state = 0x5345'4544'5345'4544ULL ^ t.size();
   const std::size_t spread = 2 + 2 * t.size();
@@ -444,26 +512,63 @@ std::vector<std::vector<double>> seedsOf(const Problem& p, const Topology& t, co
   return seeds;
 }
 
+// Starting points over the whole range rho = 1e-3 .. 1e3, where a part's
+// own optimum may lie far from rho = 1 (a part that nearly blocks or shorts,
+// or one that nearly does nothing): a stratified sequence (each part's log
+// rho in its own shuffled strata, so every decade is covered by every part).
+std::vector<std::vector<double>> wideSeedsOf(const Topology& t) {
+  const std::size_t n = t.size(), count = kWideSeedsPerPart * n;
+  std::uint64_t state = 0x5749'4445'5345'4544ULL ^ n;
+  std::vector<std::vector<double>> seeds(count, std::vector<double>(n));
+  std::vector<std::size_t> strata(count);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < count; ++k) strata[k] = k;
+    for (std::size_t k = count; k > 1; --k) {
+      const auto j = static_cast<std::size_t>(nextUniform(state) * static_cast<double>(k));
+      std::swap(strata[k - 1], strata[std::min(j, k - 1)]);
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      seeds[k][i] =
+          kLogRhoLimit *
+          (2 * (static_cast<double>(strata[k]) + nextUniform(state)) / static_cast<double>(count) - 1);
+  }
+  return seeds;
+}
+
 struct Optimum {
   std::vector<double> values;
   double worst = 1;
 };
 
-Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
-  const Objective obj(p, band, t);
-  std::vector<Optimum> found;
-  for (std::vector<double> x : seedsOf(p, t, atF0)) {
-    const std::vector<double> seedValues = obj.values(x);
-    const double seedWorst = worstOf(p, band, t, seedValues);
-    for (const double pExp : {4.0, 16.0, 64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60);
-    std::vector<double> v = obj.values(x);
-    double w = worstOf(p, band, t, v);
-    if (!(w <= seedWorst)) {
-      v = seedValues;  // a seed already better (a closed form at one frequency)
-      w = seedWorst;
-    }
-    found.push_back({v, w});
-  }
+// From a seed: the least-p-th chain on |Gamma|, or the seed itself where it
+// is better (a closed form at one frequency may be).
+Optimum descend(const Problem& p, const Band& band, const Topology& t, const Objective& obj,
+                std::vector<double> x) {
+  const std::vector<double> seedValues = obj.values(x);
+  const double seedWorst = worstOf(p, band, t, seedValues);
+  for (const double pExp : {4.0, 16.0, 64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60);
+  Optimum o{obj.values(x), 0};
+  o.worst = worstOf(p, band, t, o.values);
+  if (!(o.worst <= seedWorst)) o = {seedValues, seedWorst};
+  return o;
+}
+
+// An optimum taken further by the last steps of the chain on the stretched
+// |Gamma|; nullopt where that does not lower it.
+std::optional<Optimum> stretchedDescent(const Problem& p, const Band& band, const Topology& t,
+                                        const Objective& obj, const Optimum& from) {
+  std::vector<double> x(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i)
+    x[i] = std::clamp(logRhoOfValue(p, t[i], from.values[i]), -kLogRhoLimit, kLogRhoLimit);
+  for (const double pExp : {64.0, 256.0, 1024.0}) minimiseLeastPth(obj, x, pExp, 60, true);
+  Optimum o{obj.values(x), 0};
+  o.worst = worstOf(p, band, t, o.values);
+  if (!(o.worst < from.worst)) return std::nullopt;
+  return o;
+}
+
+// The best two of a set of optima, refined by the pattern search; the best.
+Optimum refineBestTwo(const Problem& p, const Band& band, const Topology& t, std::vector<Optimum> found) {
   std::sort(found.begin(), found.end(), [](const Optimum& a, const Optimum& b) { return a.worst < b.worst; });
   found.resize(std::min<std::size_t>(found.size(), 2));
   for (Optimum& o : found) patternSearch(p, band, t, o.values, o.worst);
@@ -471,25 +576,114 @@ Optimum optimiseTopology(const Problem& p, const Band& band, const Topology& t, 
                            [](const Optimum& a, const Optimum& b) { return a.worst < b.worst; });
 }
 
+bool lowerWorst(const Optimum& a, const Optimum& b) { return a.worst < b.worst; }
+
+// Two searches, each refining its best two: the descents from the seeds
+// near rho = 1, and the others (from the resonant and the wide seeds, and
+// the best few of all taken further on the stretched |Gamma|). The better of
+// their results, so that the second search only ever adds.
+struct TopologyOptima {
+  Optimum best, runnerUp;  // the better of the two searches' results, the other
+};
+
+TopologyOptima optimiseTopology(const Problem& p, const Band& band, const Topology& t, const Band& atF0) {
+  const Objective obj(p, band, t);
+  std::vector<Optimum> near, other;
+  for (const std::vector<double>& x : seedsOf(p, t, atF0)) near.push_back(descend(p, band, t, obj, x));
+  for (const std::vector<double>& x : resonantSeedsOf(p, t, atF0))
+    other.push_back(descend(p, band, t, obj, x));
+  // The wide seeds screened by a short descent; the best few go on.
+  std::vector<std::pair<double, std::vector<double>>> screened;
+  for (std::vector<double> x : wideSeedsOf(t)) {
+    minimiseLeastPth(obj, x, 16, kScreenIterations, true);
+    screened.emplace_back(worstOf(p, band, t, obj.values(x)), x);
+  }
+  std::stable_sort(screened.begin(), screened.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < std::min(screened.size(), kScreenedKept); ++k)
+    other.push_back(descend(p, band, t, obj, screened[k].second));
+  std::vector<Optimum> all = near;
+  all.insert(all.end(), other.begin(), other.end());
+  std::stable_sort(all.begin(), all.end(), lowerWorst);
+  for (std::size_t k = 0; k < std::min(all.size(), kStretchedKept); ++k)
+    if (auto o = stretchedDescent(p, band, t, obj, all[k])) other.push_back(std::move(*o));
+  const Optimum a = refineBestTwo(p, band, t, near), b = refineBestTwo(p, band, t, other);
+  return lowerWorst(b, a) ? TopologyOptima{b, a} : TopologyOptima{a, b};
+}
+
 // [SECTION] Buildable
 
-// The best series values among the neighbours of every value: all
-// combinations of the members just below and just above each, then single
-// steps to the next member while one lowers the worst |Gamma|.
+// The members of the series nearest v: two either side (v itself too
+// where it is one).
+std::vector<double> seriesCandidates(double v, ESeries s) {
+  const auto bracket = eSeriesBracket(v, s);
+  if (!bracket) return {v};
+  std::vector<double> out;
+  const auto add = [&](std::optional<double> m) {
+    if (m && std::find(out.begin(), out.end(), *m) == out.end()) out.push_back(*m);
+  };
+  const auto [lo, hi] = *bracket;
+  const int reach = lo == hi ? 2 : 1;  // beyond the bracket's own members
+  for (int k = reach; k >= 1; --k) add(eSeriesStep(lo, s, -k));
+  add(lo);
+  add(hi);
+  for (int k = 1; k <= reach; ++k) add(eSeriesStep(hi, s, k));
+  return out;
+}
+
+// Combinations the search of series values tries in full (4^6: six parts).
+constexpr std::size_t kSeriesExhaustiveLimit = 4096;
+
+// The best series values: every combination of each part's candidates
+// (two members either side) where they are at most kSeriesExhaustiveLimit,
+// else every pair of parts over their candidates, the others kept, while
+// a pair lowers the worst |Gamma|; then single steps to the next member
+// while one lowers it.
 std::vector<double> seriesOptimum(const Problem& p, const Band& band, const Topology& t,
                                   const std::vector<double>& values, ESeries s, double& worst) {
   const std::size_t n = t.size();
-  std::vector<std::pair<double, double>> bracket(n);
+  std::vector<std::vector<double>> cand(n);
+  std::size_t combinations = 1;
   for (std::size_t i = 0; i < n; ++i) {
-    bracket[i] = eSeriesBracket(values[i], s).value_or(std::pair{values[i], values[i]});
+    cand[i] = seriesCandidates(values[i], s);
+    combinations *= cand[i].size();
   }
   std::vector<double> best;
   worst = std::numeric_limits<double>::infinity();
-  for (std::size_t mask = 0; mask < (std::size_t{1} << n); ++mask) {
-    std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = (mask >> i) & 1 ? bracket[i].second : bracket[i].first;
+  const auto tryValues = [&](const std::vector<double>& v) {
     const double e = worstOf(p, band, t, v);
-    if (best.empty() || e < worst) best = v, worst = e;
+    if (best.empty() || e < worst) {
+      best = v, worst = e;
+      return true;
+    }
+    return false;
+  };
+  if (combinations <= kSeriesExhaustiveLimit) {
+    for (std::size_t c = 0; c < combinations; ++c) {
+      std::vector<double> v(n);
+      std::size_t rest = c;  // c in the mixed radix of the candidate counts
+      for (std::size_t i = 0; i < n; ++i) {
+        v[i] = cand[i][rest % cand[i].size()];
+        rest /= cand[i].size();
+      }
+      tryValues(v);
+    }
+  } else {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = roundToESeries(values[i], s).value_or(values[i]);
+    tryValues(v);
+    for (bool improved = true; improved;) {
+      improved = false;
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+          for (const double a : cand[i])
+            for (const double b : cand[j]) {
+              std::vector<double> w = best;
+              w[i] = a;
+              w[j] = b;
+              if (w != best && tryValues(w)) improved = true;
+            }
+    }
   }
   for (bool improved = true; improved;) {
     improved = false;
@@ -651,8 +845,7 @@ std::vector<double> bandFrequencies(const BroadbandOptions& o) {
 std::optional<LoadModel> boundModelOf(const BroadbandOptions& o) {
   if (o.load.model) {
     const LoadModel& m = *o.load.model;
-    const bool rc = m.parallel && m.cPf && !m.lUh, rl = !m.parallel && m.lUh && !m.cPf;
-    return rc || rl ? o.load.model : std::nullopt;
+    return m.lUh.has_value() != m.cPf.has_value() ? o.load.model : std::nullopt;
   }
   std::vector<LoadPoint> points;
   for (const LoadPoint& p : filePointsOf(o.load))
@@ -683,16 +876,25 @@ BroadbandNetwork networkFor(const Context& cx, const Topology& t) {
   const Problem& p = cx.p;
   BroadbandNetwork n;
   n.topology = t;
-  const Optimum best = optimiseTopology(p, cx.band, t, cx.atF0);
-  n.values = best.values;
+  const TopologyOptima optima = optimiseTopology(p, cx.band, t, cx.atF0);
+  n.values = optima.best.values;
+  // The last +-0.5 % pass again in the exact evaluation every figure comes
+  // from, so that no such move lowers the listed worst SWR either.
+  double worst = worstOf(p, cx.exact, t, n.values);
+  patternSearch(p, cx.exact, t, n.values, worst, kFinalStep);
   n.lossOhm = lossesOf(p, t, n.values);
-  const double worst = worstOf(p, cx.exact, t, n.values);
   n.worstSwr = swrOf(worst);
   std::vector<double> listed = n.values, listedLoss = n.lossOhm;
   double listedWorst = worst;
   if (cx.o.series) {
-    double searched = 0;
+    // From both searches' optima: the series values near a slightly worse
+    // continuous optimum (a part that vanished at another value, ...) may
+    // be the better ones.
+    double searched = 0, fromRunnerUp = 0;
     n.seriesValues = seriesOptimum(p, cx.band, t, n.values, *cx.o.series, searched);
+    std::vector<double> other =
+        seriesOptimum(p, cx.band, t, optima.runnerUp.values, *cx.o.series, fromRunnerUp);
+    if (fromRunnerUp < searched) n.seriesValues = std::move(other);
     n.seriesLossOhm = lossesOf(p, t, n.seriesValues);
     const double w = worstOf(p, cx.exact, t, n.seriesValues);
     n.seriesWorstSwr = swrOf(w);

@@ -4,12 +4,16 @@
 // values moved to a standard series and the tolerance yield of built copies.
 //
 // Method: the worst |Gamma| over the band's frequencies is a minimax
-// problem in the part values. Each topology is solved from several starting
-// points (the closed-form L-section at f0 for its last two parts where they
-// are one, and values spread over normalised reactances 0.14..7.4 at f0) by least-p-th
-// minimisation (BFGS on (sum |Gamma_i|^p)^(1/p) for p = 4, 16, 64, 256,
-// 1024) and then a coordinate pattern search on the worst |Gamma| itself,
-// whose last pass moves each value by +-0.5 % until no such move lowers it.
+// problem in the part values. Each topology is solved from starting points
+// over normalised reactances 1e-3..1e3 at f0 (closed-form L-sections at f0
+// for its last two parts, parts resonating the load seen at f0, values near
+// rho = 1, and a stratified spread over the whole range screened by a short
+// descent) by least-p-th minimisation (BFGS on (sum |Gamma_i|^p)^(1/p) for
+// p = 4, 16, 64, 256, 1024; the best also on |Gamma|/(1 - |Gamma|)) and
+// then a coordinate pattern search on the worst |Gamma| itself, whose last
+// pass moves each value by +-0.5 % until no such move lowers it: every
+// listed topology is the local optimum of its own problem, not only the
+// best of all.
 // Every evaluation is the program's chain arithmetic over the frequencies
 // in blocks (chain_block.h), so the listed SWR is the one the program shows.
 //
@@ -127,7 +131,7 @@ struct BroadbandResult {
   std::vector<double> fMhz;             // the frequencies the worst SWR is taken over
   StartPoint start;                     // the load as the net files hold it
   bool startFollowsLoad = true;         // false: the net file holds the load at f0 only
-  std::optional<LoadModel> boundModel;  // parallel RC or series RL, given or recognised
+  std::optional<LoadModel> boundModel;  // R with one L or C, given or recognised
   std::optional<double> bodeFanoGamma;
   double loadWorstSwr = 0;  // the load alone
   bool matched = false;     // already matched: one empty network

@@ -142,9 +142,10 @@ Complex loadModelGamma(const LoadModel& m, double fMhz, double z0Ohm) {
 
 std::optional<LoadModel> recogniseLoadModel(const std::vector<LoadPoint>& points, double tolerance) {
   if (points.size() < 2) return std::nullopt;
-  // Parallel RC: G = 1/R and B/w = C constant; series RL: R and X/w = L
-  // constant. Each fitted as the mean, then every point checked.
-  double g = 0, c = 0, r = 0, l = 0;
+  // Parallel RC: G = 1/R and B/w = C constant; series RL: R and X/w = L;
+  // series RC: R and -1/(w X) = C; parallel RL: G and -1/(w B) = L. Each
+  // fitted as the mean, then every point checked.
+  double g = 0, c = 0, r = 0, l = 0, cSeries = 0, lParallel = 0;
   for (const LoadPoint& p : points) {
     const Cx z(p.zOhm.re, p.zOhm.im), y = 1.0 / z;
     const double w = omega(p.fMhz);
@@ -152,17 +153,24 @@ std::optional<LoadModel> recogniseLoadModel(const std::vector<LoadPoint>& points
     c += y.imag() / (w * 1E-6);
     r += z.real();
     l += z.imag() / w;
+    cSeries += -1 / (w * z.imag() * 1E-6);
+    lParallel += -1 / (w * y.imag());
   }
   const auto n = static_cast<double>(points.size());
-  const LoadModel candidates[] = {{true, n / g, std::nullopt, c / n}, {false, r / n, l / n, std::nullopt}};
+  const LoadModel candidates[] = {{true, n / g, std::nullopt, c / n},
+                                  {false, r / n, l / n, std::nullopt},
+                                  {false, r / n, std::nullopt, cSeries / n},
+                                  {true, n / g, lParallel / n, std::nullopt}};
   for (const LoadModel& m : candidates) {
     if (!(m.rOhm > 0) || !std::isfinite(m.rOhm)) continue;
-    if (m.cPf && !(*m.cPf > 0)) continue;
-    if (m.lUh && !(*m.lUh > 0)) continue;
+    if (m.cPf && !(*m.cPf > 0 && std::isfinite(*m.cPf))) continue;
+    if (m.lUh && !(*m.lUh > 0 && std::isfinite(*m.lUh))) continue;
     bool fits = true;
     for (const LoadPoint& p : points) {
       const double w = omega(p.fMhz);
-      const Cx z = m.parallel ? 1.0 / Cx(1 / m.rOhm, w * *m.cPf * 1E-6) : Cx(m.rOhm, w * *m.lUh);
+      const Cx reactive = m.cPf ? Cx(0, m.parallel ? w * *m.cPf * 1E-6 : -1 / (w * *m.cPf * 1E-6))
+                                : Cx(0, m.parallel ? -1 / (w * *m.lUh) : w * *m.lUh);
+      const Cx z = m.parallel ? 1.0 / (1 / m.rOhm + reactive) : m.rOhm + reactive;
       const Cx measured(p.zOhm.re, p.zOhm.im);
       fits = fits && std::abs(z - measured) <= tolerance * std::abs(measured);
     }

@@ -49,9 +49,10 @@ struct LoadPoint {
   Complex zOhm{};
 };
 
-// A parallel RC or a series RL that every point lies within `tolerance`
-// (relative to |Z| of the point) of, fitted to the points; nullopt when
-// neither fits or fewer than two points are given.
+// An R with one L or one C, series or parallel (tried in the order parallel
+// RC, series RL, series RC, parallel RL), that every point lies within
+// `tolerance` (relative to |Z| of the point) of, fitted to the points;
+// nullopt when none fits or fewer than two points are given.
 std::optional<LoadModel> recogniseLoadModel(const std::vector<LoadPoint>& points, double tolerance = 0.01);
 
 }  // namespace vtr

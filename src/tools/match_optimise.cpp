@@ -250,8 +250,8 @@ void printTable(const Cli& c, const BroadbandResult& r, const std::vector<int>& 
   }
   if (r.bodeFanoGamma) {
     const LoadModel& m = *r.boundModel;
-    const std::string what = m.parallel ? "parallel RC " + num(m.rOhm) + " ohm, " + num(*m.cPf) + " pF"
-                                        : "series RL " + num(m.rOhm) + " ohm, " + num(*m.lUh) + " uH";
+    const std::string what = std::string(m.parallel ? "parallel " : "series ") + (m.cPf ? "RC " : "RL ") +
+                             num(m.rOhm) + " ohm, " + (m.cPf ? num(*m.cPf) + " pF" : num(*m.lUh) + " uH");
     std::printf("Bode-Fano bound (%s%s): worst |Gamma| >= %s, SWR >= %s for any lossless network\n",
                 what.c_str(), o.load.model ? "" : ", recognised in the file", num(*r.bodeFanoGamma).c_str(),
                 num(swrOf(*r.bodeFanoGamma)).c_str());

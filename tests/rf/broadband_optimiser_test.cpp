@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -160,6 +161,121 @@ TEST(BroadbandOptimiser, SeriesValuesAreMembersFoundByASearchNotByRounding) {
     EXPECT_LE(*n.seriesWorstSwr, ladderWorstSwr(o, r, n.topology, rounded, noLoss))
         << topologyText(n.topology);
     EXPECT_EQ(n.listedWorstSwr, *n.seriesWorstSwr);
+  }
+}
+
+// Several loads of R with one L or C, every ladder up to four parts: each
+// listed ladder is the optimum of its own problem (no single value moved by
+// +-0.5 % lowers its worst SWR in the exact evaluation; the old search left
+// ladders 0.1 % and more above their optimum) and never below the
+// Bode-Fano bound of its load.
+TEST(BroadbandOptimiser, EveryLadderIsItsOwnOptimumAboveTheBound) {
+  struct Case {
+    LoadModel model;
+    double f1, f2;
+  } cases[] = {
+      {{true, 200, std::nullopt, 10}, 300, 500},    // parallel RC
+      {{false, 15, 0.04, std::nullopt}, 400, 480},  // series RL
+      {{false, 2, std::nullopt, 5}, 140, 160},      // series RC, Q 106 at f0
+      {{true, 500, 0.1, std::nullopt}, 200, 260},   // parallel RL
+  };
+  for (const Case& c : cases) {
+    BroadbandOptions o = hardLoad(4);
+    o.load.model = c.model;
+    o.f1Mhz = c.f1;
+    o.f2Mhz = c.f2;
+    const BroadbandResult r = optimiseBroadband(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.bodeFanoGamma) << loadModelText(c.model);
+    EXPECT_EQ(r.networks.size(), ladderTopologies(4).size());
+    for (const BroadbandNetwork& n : r.networks) {
+      const std::vector<double> noLoss(n.values.size(), 0);
+      EXPECT_GE(gammaOf(n.worstSwr), *r.bodeFanoGamma) << topologyText(n.topology);
+      for (std::size_t k = 0; k < n.values.size(); ++k) {
+        for (const double factor : {1.005, 0.995}) {
+          std::vector<double> v = n.values;
+          v[k] *= factor;
+          // Lower by more than rounding. A part beyond normalised 1e-3 ..
+          // 1e3 has all but vanished (blocks or shorts): the ladder is a
+          // shorter one, whose optimum it approaches as the part goes on
+          // vanishing, for ever smaller gains.
+          if (n.normalisedAtF0[k] < 1e-3 || n.normalisedAtF0[k] > 1e3) continue;
+          EXPECT_GE(ladderWorstSwr(o, r, n.topology, v, noLoss), n.worstSwr * (1 - 1e-12))
+              << loadModelText(c.model) << " " << topologyText(n.topology) << " part " << k + 1 << " x"
+              << factor;
+        }
+      }
+    }
+  }
+}
+
+// A load far from Z0 (2 ohm in series with 5 pF, Q 106 at 150 MHz) whose
+// forced four-part ladder has its optimum at a series part of normalised
+// reactance 37, outside the range of the seeds near rho = 1: an independent
+// minimax search of that ladder reaches a worst SWR of 14.354.
+TEST(BroadbandOptimiser, AForcedLadderReachesItsOwnOptimumFarFromRhoOne) {
+  BroadbandOptions o;
+  o.f1Mhz = 140;
+  o.f2Mhz = 160;
+  o.load.model = LoadModel{false, 2, std::nullopt, 5};
+  std::string error;
+  o.topologies = {*parseTopology("LP,LS,CP,LS", error)};
+  const BroadbandResult r = optimiseBroadband(o);
+  ASSERT_EQ(r.networks.size(), 1u);
+  EXPECT_LE(r.networks[0].worstSwr, 14.4);
+  EXPECT_GT(r.networks[0].normalisedAtF0[1], 10);
+}
+
+// The series members two either side of a value (it too where it is one).
+std::vector<double> twoEitherSide(double v, ESeries s) {
+  const auto [lo, hi] = *eSeriesBracket(v, s);
+  std::set<double> m = {lo, hi};
+  const int reach = lo == hi ? 2 : 1;
+  for (int k = 1; k <= reach; ++k) {
+    if (const auto below = eSeriesStep(lo, s, -k)) m.insert(*below);
+    if (const auto above = eSeriesStep(hi, s, k)) m.insert(*above);
+  }
+  return {m.begin(), m.end()};
+}
+
+// The discrete search never loses to trying every combination of the two
+// series members either side of each part, for E12 and E24 on ladders of
+// two and three parts.
+TEST(BroadbandOptimiser, SeriesSearchBeatsEveryCombinationOfTwoMembersEitherSide) {
+  const LoadModel loads[] = {
+      {true, 200, std::nullopt, 10}, {false, 15, 0.04, std::nullopt}, {false, 2, std::nullopt, 5}};
+  const double bands[][2] = {{300, 500}, {400, 480}, {140, 160}};
+  for (std::size_t l = 0; l < std::size(loads); ++l) {
+    for (const ESeries s : {ESeries::E12, ESeries::E24}) {
+      BroadbandOptions o = hardLoad(3);
+      o.load.model = loads[l];
+      o.f1Mhz = bands[l][0];
+      o.f2Mhz = bands[l][1];
+      o.series = s;
+      const BroadbandResult r = optimiseBroadband(o);
+      for (const BroadbandNetwork& n : r.networks) {
+        if (n.topology.size() < 2) continue;
+        std::vector<std::vector<double>> cand;
+        std::size_t combinations = 1;
+        for (const double v : n.values) {
+          cand.push_back(twoEitherSide(v, s));
+          combinations *= cand.back().size();
+        }
+        const std::vector<double> noLoss(n.values.size(), 0);
+        double exhaustive = std::numeric_limits<double>::infinity();
+        for (std::size_t c = 0; c < combinations; ++c) {
+          std::vector<double> v;
+          std::size_t rest = c;
+          for (const std::vector<double>& choices : cand) {
+            v.push_back(choices[rest % choices.size()]);
+            rest /= choices.size();
+          }
+          exhaustive = std::min(exhaustive, ladderWorstSwr(o, r, n.topology, v, noLoss));
+        }
+        EXPECT_LE(*n.seriesWorstSwr, exhaustive * (1 + 1e-9))
+            << loadModelText(loads[l]) << " " << topologyText(n.topology);
+      }
+    }
   }
 }
 

@@ -1,11 +1,12 @@
-// Load models: the grammar, the Bode-Fano bound of the two models it holds
-// for, and the recognition of those models in measured points.
+// Load models: the grammar, the Bode-Fano bound of the four models of R with
+// one L or C, and the recognition of those models in measured points.
 #include "rf/load_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "rf/bode_fano_bound.h"
 #include "rf/engine_constants.h"
@@ -47,15 +48,47 @@ TEST(LoadModel, GrammarTakesSeriesAndParallelPartsWithScaleLetters) {
   }
 }
 
-TEST(LoadModel, BodeFanoBoundOfParallelRcAndSeriesRlOnly) {
-  // pi/(dw R C) with dw = 2 pi 200 MHz, R C = 2 ns: 1.25; pi R/(dw L) with
-  // dw = 2 pi 100 MHz, R/L = 10 ohm / 20 nH: 2.5.
+// The four loads of R with one L or C against their integral bounds, the
+// band's |Gamma| constant at the bound and 1 outside:
+//   parallel RC: int ln(1/|G|) dw <= pi/(R C):  ln(1/|G|) (w2 - w1) = pi/(R C)
+//   series RL:   int ln(1/|G|) dw <= pi R/L:    ln(1/|G|) (w2 - w1) = pi R/L
+//   series RC:   int w^-2 ln(1/|G|) dw <= pi R C:  ln(1/|G|) (1/w1 - 1/w2) = pi R C
+//   parallel RL: int w^-2 ln(1/|G|) dw <= pi L/R:  ln(1/|G|) (1/w1 - 1/w2) = pi L/R
+TEST(LoadModel, BodeFanoBoundOfEveryRcAndRlLoad) {
+  const double w1 = 2 * std::numbers::pi * 300e6, w2 = 2 * std::numbers::pi * 500e6;
+  const double dw = w2 - w1, dInverse = 1 / w1 - 1 / w2;
+  struct Case {
+    LoadModel m;
+    double exponent;  // ln(1/|G|) from the formula
+  } cases[] = {
+      {{true, 200, std::nullopt, 10}, std::numbers::pi / (200 * 10e-12) / dw},  // 1.25
+      {{false, 10, 0.02, std::nullopt}, std::numbers::pi * 10 / 20e-9 / dw},
+      {{false, 20, std::nullopt, 5}, std::numbers::pi * 20 * 5e-12 / dInverse},
+      {{true, 400, 0.1, std::nullopt}, std::numbers::pi * 0.1e-6 / 400 / dInverse},
+  };
+  for (const Case& c : cases) {
+    const auto g = bodeFanoGamma(c.m, 300, 500);
+    ASSERT_TRUE(g) << loadModelText(c.m);
+    // pi' of the angular frequencies against the true pi: within 1e-6.
+    EXPECT_NEAR(std::log(1 / *g), c.exponent, 1e-6 * c.exponent) << loadModelText(c.m);
+  }
   EXPECT_NEAR(*bodeFanoGamma({true, 200, std::nullopt, 10}, 300, 500), std::exp(-1.25), 1e-7);
-  EXPECT_NEAR(*bodeFanoGamma({false, 10, 0.02, std::nullopt}, 100, 200), std::exp(-2.5), 1e-7);
-  EXPECT_FALSE(bodeFanoGamma({false, 200, std::nullopt, 10}, 300, 500));  // series RC
-  EXPECT_FALSE(bodeFanoGamma({true, 10, 0.02, std::nullopt}, 100, 200));  // parallel RL
-  EXPECT_FALSE(bodeFanoGamma({true, 200, 0.01, 10}, 300, 500));
+  // A wider band or a more reactive load (a smaller shunt L): a worse bound.
+  EXPECT_GT(*bodeFanoGamma({false, 20, std::nullopt, 5}, 200, 500),
+            *bodeFanoGamma({false, 20, std::nullopt, 5}, 300, 500));
+  EXPECT_GT(*bodeFanoGamma({true, 400, 0.05, std::nullopt}, 300, 500),
+            *bodeFanoGamma({true, 400, 0.1, std::nullopt}, 300, 500));
+  EXPECT_FALSE(bodeFanoGamma({true, 200, 0.01, 10}, 300, 500));  // both L and C
+  EXPECT_FALSE(bodeFanoGamma({false, 200, std::nullopt, std::nullopt}, 300, 500));
   EXPECT_FALSE(bodeFanoGamma({true, 200, std::nullopt, 10}, 500, 500));
+}
+
+std::complex<double> modelZ(const LoadModel& m, double fMhz) {
+  const double w = 2 * piConst * fMhz;
+  const std::complex<double> reactive =
+      m.cPf ? std::complex<double>(0, m.parallel ? w * *m.cPf * 1E-6 : -1 / (w * *m.cPf * 1E-6))
+            : std::complex<double>(0, m.parallel ? -1 / (w * *m.lUh) : w * *m.lUh);
+  return m.parallel ? 1.0 / (1 / m.rOhm + reactive) : m.rOhm + reactive;
 }
 
 // Points of a model with every impedance moved by a fraction `error` (in a
@@ -63,34 +96,36 @@ TEST(LoadModel, BodeFanoBoundOfParallelRcAndSeriesRlOnly) {
 std::vector<LoadPoint> pointsOf(const LoadModel& m, double error) {
   std::vector<LoadPoint> points;
   for (int i = 0; i < 9; ++i) {
-    const double f = 300 + 25 * i, w = 2 * piConst * f;
-    const std::complex<double> z = m.parallel ? 1.0 / std::complex<double>(1 / m.rOhm, w * *m.cPf * 1E-6)
-                                              : std::complex<double>(m.rOhm, w * *m.lUh);
-    const std::complex<double> moved = z * (1.0 + error * std::polar(1.0, 2.1 * i));
+    const double f = 300 + 25 * i;
+    const std::complex<double> moved = modelZ(m, f) * (1.0 + error * std::polar(1.0, 2.1 * i));
     points.push_back({f, {moved.real(), moved.imag()}});
   }
   return points;
 }
 
-TEST(LoadModel, RecognisesParallelRcAndSeriesRlWithinOnePercent) {
+TEST(LoadModel, RecognisesEveryRcAndRlLoadWithinOnePercent) {
   for (const LoadModel& m :
-       {LoadModel{true, 200, std::nullopt, 10}, LoadModel{false, 12, 0.05, std::nullopt}}) {
+       {LoadModel{true, 200, std::nullopt, 10}, LoadModel{false, 12, 0.05, std::nullopt},
+        LoadModel{false, 20, std::nullopt, 5}, LoadModel{true, 400, 0.1, std::nullopt}}) {
     const auto near = recogniseLoadModel(pointsOf(m, 0.003));
-    ASSERT_TRUE(near) << m.parallel;
-    EXPECT_EQ(near->parallel, m.parallel);
+    ASSERT_TRUE(near) << loadModelText(m);
+    EXPECT_EQ(near->parallel, m.parallel) << loadModelText(m);
     EXPECT_NEAR(near->rOhm, m.rOhm, 0.01 * m.rOhm);
+    ASSERT_EQ(near->cPf.has_value(), m.cPf.has_value()) << loadModelText(m);
     if (m.cPf) {
       EXPECT_NEAR(*near->cPf, *m.cPf, 0.01 * *m.cPf);
-    }
-    if (m.lUh) {
+    } else {
       EXPECT_NEAR(*near->lUh, *m.lUh, 0.01 * *m.lUh);
     }
-    EXPECT_FALSE(recogniseLoadModel(pointsOf(m, 0.03))) << m.parallel;
+    EXPECT_FALSE(recogniseLoadModel(pointsOf(m, 0.03))) << loadModelText(m);
   }
-  // A series RC is neither.
-  std::vector<LoadPoint> rc;
-  for (double f : {100.0, 200.0, 300.0}) rc.push_back({f, {20, -1 / (2 * piConst * f * 1E-6 * 50)}});
-  EXPECT_FALSE(recogniseLoadModel(rc));
+  // A series RLC is none of them.
+  std::vector<LoadPoint> rlc;
+  for (double f : {100.0, 200.0, 300.0}) {
+    const double w = 2 * piConst * f;
+    rlc.push_back({f, {20, w * 0.1 - 1 / (w * 1E-6 * 50)}});
+  }
+  EXPECT_FALSE(recogniseLoadModel(rlc));
   EXPECT_FALSE(recogniseLoadModel({}));
 }
 
