@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "core/error_policy.h"
 #include "core/number_format.h"
@@ -31,7 +31,7 @@ bool isLineBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'
 // The items of a load file's text, with the line each one starts on.
 class ItemReader {
  public:
-  explicit ItemReader(std::istream& in) : in_(in) {}
+  explicit ItemReader(std::string_view text) : text_(text) {}
 
   // The next item, or nothing at the end of the data. An item ends at a
   // blank, a line end, a comma or the end; a comma after the item (blanks
@@ -39,7 +39,7 @@ class ItemReader {
   // item. The DOS end-of-file mark (code 26) ends the data.
   std::optional<std::string> next() {
     constexpr int kEndOfFileMark = 26;
-    int c = in_.peek();
+    int c = peek();
     while (c != EOF && isLineBlank(c)) c = skip();
     if (c == EOF || c == kEndOfFileMark) return std::nullopt;
     line_ = nextLine_;
@@ -51,7 +51,7 @@ class ItemReader {
       c = skip();
     }
     while (c == ' ' || c == '\t') c = skip();
-    if (c == ',') in_.get();
+    if (c == ',') ++at_;
     return item;
   }
 
@@ -59,11 +59,16 @@ class ItemReader {
   bool cut() const { return cut_; }   // the last item was longer than kItemMax
 
  private:
+  // The character at the reading point (as an unsigned char), or EOF.
+  int peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : EOF; }
+  // Moves past it; the next one.
   int skip() {
-    if (in_.get() == '\n') ++nextLine_;
-    return in_.peek();
+    if (peek() == '\n') ++nextLine_;
+    if (at_ < text_.size()) ++at_;
+    return peek();
   }
-  std::istream& in_;
+  std::string_view text_;
+  std::size_t at_ = 0;
   int line_ = 1, nextLine_ = 1;
   bool cut_ = false;
 };
@@ -111,8 +116,8 @@ bool readInto(ItemReader& items, double& target, LoadFileItem* bad) {
 
 }  // namespace
 
-LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows, LoadFileItem* strict) {
-  ItemReader items(in);
+LoadFileRead readLoadTable(std::string_view text, LoadTable& table, double& rows, LoadFileItem* strict) {
+  ItemReader items(text);
   LoadFileItem bad;
   LoadFileItem* const check = strict ? &bad : nullptr;
   const auto refused = [&] {
@@ -143,8 +148,7 @@ LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& row
   const RegularFileRead file = readRegularFile(path, kLoadFileLimit);
   if (!file.read()) return LoadFileRead::NotOpened;
   if (file.longer) return LoadFileRead::TooLarge;
-  std::istringstream in(file.bytes);
-  return readLoadTable(in, table, rows, strict);
+  return readLoadTable(file.bytes, table, rows, strict);
 }
 
 std::string loadFileProblem(LoadFileRead read) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <string>
+#include <string_view>
 
 #include "core/stop_check.h"
 #include "rf/start_point.h"
@@ -39,7 +39,8 @@ inline constexpr std::size_t kLoadFileLimit = std::size_t{1} << 20;
 // Python module) every item read must be all one finite number ("30x",
 // "nan", "1e309", an empty item between two commas are not): the first
 // that is not is refused as NotNumber and described in *strict.
-LoadFileRead readLoadTable(std::istream& in, LoadTable& table, double& rows, LoadFileItem* strict = nullptr);
+LoadFileRead readLoadTable(std::string_view text, LoadTable& table, double& rows,
+                           LoadFileItem* strict = nullptr);
 
 // Opens path and reads it as above.
 LoadFileRead readLoadFile(const std::string& path, LoadTable& table, double& rows,

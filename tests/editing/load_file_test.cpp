@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "../core/fifo_guard.h"
@@ -25,9 +24,8 @@ LoadTable markedTable() {
 
 double readInto(const std::string& text, LoadTable& table, double rowsBefore = -1,
                 LoadFileRead expected = LoadFileRead::Read) {
-  std::istringstream in(text);
   double rows = rowsBefore;
-  EXPECT_EQ(readLoadTable(in, table, rows), expected) << text.substr(0, 60);
+  EXPECT_EQ(readLoadTable(text, table, rows), expected) << text.substr(0, 60);
   return rows;
 }
 
@@ -150,8 +148,7 @@ TEST(LoadFileRead, StrictReadRefusesAnItemThatIsNoFiniteNumber) {
     LoadTable t = markedTable();
     double rows = 12;
     LoadFileItem bad;
-    std::istringstream in(c.text);
-    EXPECT_EQ(readLoadTable(in, t, rows, &bad), LoadFileRead::NotNumber) << c.text;
+    EXPECT_EQ(readLoadTable(c.text, t, rows, &bad), LoadFileRead::NotNumber) << c.text;
     EXPECT_EQ(bad.line, c.line) << c.text;
     EXPECT_EQ(bad.text, c.item) << c.text;
     EXPECT_EQ(rows, 12) << c.text;
@@ -163,8 +160,7 @@ TEST(LoadFileRead, StrictReadRefusesAnItemThatIsNoFiniteNumber) {
   LoadTable t = markedTable();
   double rows = 0;
   LoadFileItem bad;
-  std::istringstream in("2\n10 +50 -1D1\n20, 1E+2, 0\n");
-  EXPECT_EQ(readLoadTable(in, t, rows, &bad), LoadFileRead::Read);
+  EXPECT_EQ(readLoadTable("2\n10 +50 -1D1\n20, 1E+2, 0\n", t, rows, &bad), LoadFileRead::Read);
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(t[1][2], -10);
   EXPECT_EQ(t[2][1], 100);

@@ -7,7 +7,6 @@
 // program's read gives the same one, and names a refused item printably.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -26,10 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vtr::LoadTable strict{}, lenient{};
   double strictRows = 0, lenientRows = 0;
   vtr::LoadFileItem bad;
-  std::istringstream a(text), b(text);
-  const vtr::LoadFileRead read = vtr::readLoadTable(a, strict, strictRows, &bad);
-  if (read == vtr::LoadFileRead::Read &&
-      (vtr::readLoadTable(b, lenient, lenientRows) != read || lenient != strict || lenientRows != strictRows))
+  const vtr::LoadFileRead read = vtr::readLoadTable(text, strict, strictRows, &bad);
+  if (read == vtr::LoadFileRead::Read && (vtr::readLoadTable(text, lenient, lenientRows) != read ||
+                                          lenient != strict || lenientRows != strictRows))
     fail("the strict read takes a table the program reads otherwise");
   if (read == vtr::LoadFileRead::NotNumber) {
     if (bad.line < 1) fail("a refused item without its line");
