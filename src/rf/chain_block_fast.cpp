@@ -6,6 +6,7 @@
 // cmake/engine_optimisation.cmake). The results are not the scalar
 // evaluation's bits; the tests hold them within 1e-12 of it.
 #include <cmath>
+#include <limits>
 
 #include "rf/chain_block.h"
 #include "rf/chain_block_kernels.h"
@@ -149,19 +150,20 @@ inline bool impedanceChain(const ElementValues* e, std::size_t n, const BlockCon
       });
     }
   }
-  // Gamma = (z - 1)/(z + 1), and whether every lane stayed finite and off the rim.
+  // Gamma = (z - 1)/(z + 1), and whether every lane stayed finite and off
+  // the rim (a lane that came near it gets a check of NaN: no reduction in
+  // the loop, which keeps it vectorised).
+  constexpr double kOffChart = std::numeric_limits<double>::quiet_NaN();
   alignas(64) double gr[kN], gi[kN];
-  double most = 1, least = 1;
   for (std::size_t j = 0; j < kN; ++j) {
     ReciprocalLane<ThisFile> l;
     gr[j] = 0;
     gi[j] = 0;
     zToGammaLane(l, zr[j], zi[j], gr[j], gi[j]);
-    check[j] += l.denominators + zr[j] + zi[j] + gr[j] + gi[j];
-    most = largest[j] > most ? largest[j] : most;
-    least = smallest[j] < least ? smallest[j] : least;
+    const bool offRim = largest[j] <= 1E30 && smallest[j] >= 1E-30;
+    check[j] += l.denominators + zr[j] + zi[j] + gr[j] + gi[j] + (offRim ? 0.0 : kOffChart);
   }
-  if (!(most <= 1E30 && least >= 1E-30) || !allUsable(check)) return false;
+  if (!allUsable(check)) return false;
   for (std::size_t j = 0; j < kN; ++j) {
     g.re[j] = gr[j];
     g.im[j] = gi[j];
