@@ -213,14 +213,17 @@ def conventions_checks(match, work):
             run(match, ["--json", "--load=25,-30", "--f0=100", "--z0=50"])]
     check(same[0] == same[1] and same[0][0] == 0, "--name=value and --name value differ")
     # A search of some seconds into a pipe: no bar unless --progress asks
-    # for it, with -q too. Too short a run proves nothing.
-    long_search = opt[:-1] + ["4", "--threads", "1", "--json"]
+    # for it, with -q too. Too short a run proves nothing: the smallest
+    # search that takes long enough on this build (a sanitizer build is
+    # many times slower than a release one).
     for extra, bar in (([], False), (["-q", "--progress"], True)):
-        start = time.monotonic()
-        rc, _, got = run(match, long_search + extra)
-        if time.monotonic() - start < 1.5:
-            continue
-        check(rc == 0 and ("vtr-match: topologies [" in got) == bar, f"{extra}: exit {rc}, stderr {got[:200]!r}")
+        for parts in ("3", "4"):
+            start = time.monotonic()
+            rc, _, got = run(match, opt[:-1] + [parts, "--threads", "1", "--json"] + extra)
+            if time.monotonic() - start >= 1.5:
+                check(rc == 0 and ("vtr-match: topologies [" in got) == bar,
+                      f"{extra}: exit {rc}, stderr {got[:200]!r}")
+                break
 
 
 def kill_checks(match):
